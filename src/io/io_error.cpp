@@ -1,0 +1,16 @@
+#include "io/io_error.h"
+
+namespace tarnel::io {
+
+std::string describe(IoErrorKind kind) {
+    switch (kind) {
+        case IoErrorKind::NotFound: return "文件不存在";
+        case IoErrorKind::Unreadable: return "无法读取文件";
+        case IoErrorKind::BadFormat: return "文件格式不正确";
+        case IoErrorKind::Damaged: return "文件已损坏";
+        case IoErrorKind::WriteFailed: return "写入文件失败";
+    }
+    return "未知错误";
+}
+
+}  // namespace tarnel::io

@@ -1,0 +1,25 @@
+#pragma once
+// Typed failures of everything that reads or writes outside files. Each carries
+// a Chinese message meant for the user.
+
+#include <string>
+
+namespace tarnel::io {
+
+enum class IoErrorKind {
+    NotFound,       ///< the file does not exist
+    Unreadable,     ///< the file cannot be opened or read
+    BadFormat,      ///< the file is not of the expected format
+    Damaged,        ///< the file is of the right kind but broken
+    WriteFailed,    ///< a copy or write did not complete
+};
+
+struct IoError {
+    IoErrorKind kind;
+    std::string message;  ///< Chinese, shown to the user as is
+};
+
+/// A short Chinese description of the kind, for messages that have no detail.
+std::string describe(IoErrorKind kind);
+
+}  // namespace tarnel::io
