@@ -1,0 +1,10 @@
+#include "core/bazi/nayin.h"
+
+namespace tarnel::bazi {
+
+std::string fixNaYin(std::string_view name) {
+    if (name == "覆灯火") return "佛灯火";
+    return std::string(name);
+}
+
+}  // namespace tarnel::bazi
