@@ -1,0 +1,528 @@
+#include "store/database.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <set>
+
+namespace tarnel::store {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+// Version 0 → 1: the four collections with their indexes. Ordered indexes are
+// B-tree indexes over the value; "hash" indexes (equality look-ups of the whole
+// value) are plain indexes over the value too. Setting.key is unique, and
+// storing uses INSERT OR REPLACE so an equal key replaces the stored row.
+constexpr const char* kSchemaV1 = R"sql(
+CREATE TABLE Liuyao (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  bianGua TEXT, createdAt INTEGER, date TEXT, ganZhiDate TEXT, question TEXT,
+  summary TEXT, tags TEXT, yaoList TEXT, zhuaGua TEXT);
+CREATE INDEX Liuyao_date ON Liuyao(date);
+CREATE INDEX Liuyao_createdAt ON Liuyao(createdAt);
+CREATE INDEX Liuyao_question ON Liuyao(question);
+CREATE INDEX Liuyao_zhuaGua ON Liuyao(zhuaGua);
+CREATE INDEX Liuyao_bianGua ON Liuyao(bianGua);
+CREATE INDEX Liuyao_tags ON Liuyao(tags);
+CREATE TABLE Bazi (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  createdAt INTEGER, date TEXT, gender INTEGER, isLunar INTEGER, isSolar INTEGER,
+  longitude REAL, name TEXT, region TEXT, siZhu TEXT, summary TEXT, tags TEXT);
+CREATE INDEX Bazi_name ON Bazi(name);
+CREATE INDEX Bazi_date ON Bazi(date);
+CREATE INDEX Bazi_tags ON Bazi(tags);
+CREATE INDEX Bazi_createdAt ON Bazi(createdAt);
+CREATE INDEX Bazi_siZhu ON Bazi(siZhu);
+CREATE TABLE Setting (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  boolValue INTEGER, intValue INTEGER, key TEXT NOT NULL UNIQUE, stringValue TEXT);
+CREATE TABLE Qimen (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  createdAt INTEGER, date TEXT, question TEXT, summary TEXT, tags TEXT);
+CREATE INDEX Qimen_date ON Qimen(date);
+CREATE INDEX Qimen_question ON Qimen(question);
+CREATE INDEX Qimen_tags ON Qimen(tags);
+CREATE INDEX Qimen_createdAt ON Qimen(createdAt);
+)sql";
+
+// Migration steps: kMigrations[i] takes the schema from version i to i + 1.
+// A later release appends its step; a file is never migrated downwards.
+constexpr const char* kMigrations[] = {kSchemaV1};
+static_assert(std::size(kMigrations) == Database::kSchemaVersion);
+
+const std::set<std::string> kOurTables = {"Liuyao", "Bazi", "Setting", "Qimen", "sqlite_sequence"};
+
+std::string openErrorMessage(const SQLite::Exception& e) {
+    switch (e.getErrorCode()) {
+        case SQLITE_NOTADB: return "无法打开数据库：该文件不是数据库文件";
+        case SQLITE_CORRUPT: return "无法打开数据库：数据库文件已损坏";
+        case SQLITE_CANTOPEN: return "无法打开数据库：文件无法打开或目录不可写";
+        case SQLITE_PERM:
+        case SQLITE_READONLY: return "无法打开数据库：没有写入权限";
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: return "无法打开数据库：数据库正被其他程序占用";
+        default: return std::string("无法打开数据库：") + e.what();
+    }
+}
+
+// ---- value conversion --------------------------------------------------
+
+void bindOptText(SQLite::Statement& st, const char* name, const std::optional<std::string>& v) {
+    if (v) st.bind(name, *v);
+    else st.bind(name);
+}
+
+void bindDate(SQLite::Statement& st, const char* name, const std::optional<CivilDateTime>& v) {
+    if (v) st.bind(name, v->toIso());
+    else st.bind(name);
+}
+
+void bindTags(SQLite::Statement& st, const char* name, const Tags& tags) {
+    if (tags) st.bind(name, json(*tags).dump());
+    else st.bind(name);
+}
+
+void bindId(SQLite::Statement& st, std::int64_t id) {
+    if (id == kAutoIncrement) st.bind(":id");
+    else st.bind(":id", static_cast<std::int64_t>(id));
+}
+
+std::optional<std::string> optText(const SQLite::Column& c) {
+    if (c.isNull()) return std::nullopt;
+    return c.getString();
+}
+
+std::optional<CivilDateTime> optDate(const SQLite::Column& c) {
+    if (c.isNull()) return std::nullopt;
+    return CivilDateTime::parse(c.getString());
+}
+
+Tags readTags(const SQLite::Column& c) {
+    if (c.isNull()) return std::nullopt;
+    const json j = json::parse(c.getString(), nullptr, false);
+    if (!j.is_array()) return std::nullopt;
+    std::vector<std::string> out;
+    out.reserve(j.size());
+    for (const auto& e : j) {
+        if (e.is_string()) out.push_back(e.get<std::string>());
+    }
+    return out;
+}
+
+Instant readInstant(const SQLite::Column& c) { return c.isNull() ? 0 : c.getInt64(); }
+
+// Column order of every SELECT below follows these lists.
+constexpr const char* kLiuyaoColumns = "id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua";
+constexpr const char* kBaziColumns =
+    "id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags";
+constexpr const char* kQimenColumns = "id, createdAt, date, question, summary, tags";
+
+Liuyao readLiuyao(SQLite::Statement& st) {
+    Liuyao r;
+    r.id = st.getColumn(0).getInt64();
+    r.bianGua = optText(st.getColumn(1));
+    r.createdAt = readInstant(st.getColumn(2));
+    r.date = optDate(st.getColumn(3));
+    r.ganZhiDate = optText(st.getColumn(4));
+    r.question = optText(st.getColumn(5)).value_or("");
+    r.summary = optText(st.getColumn(6));
+    r.tags = readTags(st.getColumn(7));
+    if (!st.getColumn(8).isNull()) {
+        const json j = json::parse(st.getColumn(8).getString(), nullptr, false);
+        if (j.is_array()) {
+            for (const auto& e : j) {
+                // A name this program does not know reads as young yin.
+                r.yaoList.push_back(e.is_string() ? yaoTypeFromName(e.get<std::string>()).value_or(YaoType::shaoyin)
+                                                  : YaoType::shaoyin);
+            }
+        }
+    }
+    r.zhuaGua = optText(st.getColumn(9)).value_or("");
+    return r;
+}
+
+Bazi readBazi(SQLite::Statement& st) {
+    Bazi::Fields f;
+    f.id = st.getColumn(0).getInt64();
+    f.createdAt = readInstant(st.getColumn(1));
+    f.date = optDate(st.getColumn(2));
+    f.gender = st.getColumn(3).isNull() ? std::numeric_limits<std::int64_t>::min() : st.getColumn(3).getInt64();
+    f.isLunar = !st.getColumn(4).isNull() && st.getColumn(4).getInt() != 0;
+    f.isSolar = !st.getColumn(5).isNull() && st.getColumn(5).getInt() != 0;
+    if (!st.getColumn(6).isNull()) {
+        const double v = st.getColumn(6).getDouble();
+        if (!std::isnan(v)) f.longitude = v;
+    }
+    f.name = optText(st.getColumn(7));
+    f.region = optText(st.getColumn(8));
+    f.siZhu = optText(st.getColumn(9));
+    f.summary = optText(st.getColumn(10));
+    f.tags = readTags(st.getColumn(11));
+    return Bazi(std::move(f));
+}
+
+Qimen readQimen(SQLite::Statement& st) {
+    Qimen::Fields f;
+    f.id = st.getColumn(0).getInt64();
+    f.createdAt = readInstant(st.getColumn(1));
+    f.date = optDate(st.getColumn(2));
+    f.question = optText(st.getColumn(3));
+    f.summary = optText(st.getColumn(4));
+    f.tags = readTags(st.getColumn(5));
+    return Qimen(std::move(f));
+}
+
+std::int64_t writeLiuyao(SQLite::Database& db, Liuyao& r) {
+    SQLite::Statement st(db,
+                         "INSERT OR REPLACE INTO Liuyao (id, bianGua, createdAt, date, ganZhiDate, question, summary, "
+                         "tags, yaoList, zhuaGua) VALUES (:id, :bianGua, :createdAt, :date, :ganZhiDate, :question, "
+                         ":summary, :tags, :yaoList, :zhuaGua)");
+    bindId(st, r.id);
+    bindOptText(st, ":bianGua", r.bianGua);
+    st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt));
+    bindDate(st, ":date", r.date);
+    bindOptText(st, ":ganZhiDate", r.ganZhiDate);
+    st.bind(":question", r.question);
+    bindOptText(st, ":summary", r.summary);
+    bindTags(st, ":tags", r.tags);
+    json lines = json::array();
+    for (auto y : r.yaoList) lines.push_back(std::string(yaoTypeName(y)));
+    st.bind(":yaoList", lines.dump());
+    st.bind(":zhuaGua", r.zhuaGua);
+    st.exec();
+    r.id = db.getLastInsertRowid();
+    return r.id;
+}
+
+std::int64_t writeBazi(SQLite::Database& db, const Bazi& r) {
+    SQLite::Statement st(db,
+                         "INSERT OR REPLACE INTO Bazi (id, createdAt, date, gender, isLunar, isSolar, longitude, name, "
+                         "region, siZhu, summary, tags) VALUES (:id, :createdAt, :date, :gender, :isLunar, :isSolar, "
+                         ":longitude, :name, :region, :siZhu, :summary, :tags)");
+    bindId(st, r.id());
+    st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt()));
+    bindDate(st, ":date", r.date());
+    st.bind(":gender", static_cast<std::int64_t>(r.gender()));
+    st.bind(":isLunar", r.isLunar() ? 1 : 0);
+    st.bind(":isSolar", r.isSolar() ? 1 : 0);
+    if (r.longitude() && !std::isnan(*r.longitude())) st.bind(":longitude", *r.longitude());
+    else st.bind(":longitude");
+    bindOptText(st, ":name", r.name());
+    bindOptText(st, ":region", r.region());
+    bindOptText(st, ":siZhu", r.siZhu());
+    bindOptText(st, ":summary", r.summary());
+    bindTags(st, ":tags", r.tags());
+    st.exec();
+    return db.getLastInsertRowid();
+}
+
+std::int64_t writeQimen(SQLite::Database& db, const Qimen& r) {
+    SQLite::Statement st(db,
+                         "INSERT OR REPLACE INTO Qimen (id, createdAt, date, question, summary, tags) VALUES (:id, "
+                         ":createdAt, :date, :question, :summary, :tags)");
+    bindId(st, r.id());
+    st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt()));
+    bindDate(st, ":date", r.date());
+    bindOptText(st, ":question", r.question());
+    bindOptText(st, ":summary", r.summary());
+    bindTags(st, ":tags", r.tags());
+    st.exec();
+    return db.getLastInsertRowid();
+}
+
+// The fields a kind's text search looks at, in the order they are tested.
+std::vector<std::string> searchColumns(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::liuyao: return {"zhuaGua", "bianGua", "question", "tags"};
+        case RecordKind::bazi: return {"siZhu", "tags", "name"};
+        case RecordKind::qimen: return {"question", "tags"};
+    }
+    return {};
+}
+
+// Builds "WHERE … ORDER BY …" with numbered parameters; values bound by bindQuery.
+std::string whereAndOrder(RecordKind kind, const RecordQuery& q) {
+    std::vector<std::string> conds;
+    if (q.dateRange) conds.emplace_back("date IS NOT NULL AND date BETWEEN :dateFrom AND :dateTo");
+    if (q.createdAtRange) conds.emplace_back("createdAt BETWEEN :createdFrom AND :createdTo");
+    if (!q.search.empty()) {
+        // instr() is a plain, case-sensitive substring test: no wildcards, no
+        // case folding (LIKE would treat % and _ as wildcards and fold ASCII case).
+        std::string any;
+        const std::string table = collectionName(kind);
+        for (const auto& col : searchColumns(kind)) {
+            if (!any.empty()) any += " OR ";
+            if (col == "tags")
+                any += "EXISTS (SELECT 1 FROM json_each(" + table + ".tags) WHERE instr(json_each.value, :search) > 0)";
+            else
+                any += "instr(" + col + ", :search) > 0";
+        }
+        conds.push_back("(" + any + ")");
+    }
+    std::string sql;
+    for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
+    std::string order;
+    for (const auto& k : q.order) {
+        if (!order.empty()) order += ", ";
+        if (k.field == SortField::date)
+            order += std::string("date IS NULL, date ") + (k.descending ? "DESC" : "ASC");
+        else
+            order += std::string("createdAt ") + (k.descending ? "DESC" : "ASC");
+    }
+    if (!order.empty()) order += ", ";
+    const bool newestIdFirst = q.order.empty() || q.order.back().descending;
+    order += newestIdFirst ? "id DESC" : "id ASC";
+    return sql + " ORDER BY " + order;
+}
+
+void bindQuery(SQLite::Statement& st, const RecordQuery& q) {
+    if (q.dateRange) {
+        st.bind(":dateFrom", q.dateRange->first.toIso());
+        st.bind(":dateTo", q.dateRange->second.toIso());
+    }
+    if (q.createdAtRange) {
+        st.bind(":createdFrom", static_cast<std::int64_t>(q.createdAtRange->first));
+        st.bind(":createdTo", static_cast<std::int64_t>(q.createdAtRange->second));
+    }
+    if (!q.search.empty()) st.bind(":search", q.search);
+}
+
+template <typename Record, typename Reader>
+std::vector<Record> selectAll(SQLite::Database& db, RecordKind kind, const char* columns, const RecordQuery& q,
+                              Reader read) {
+    SQLite::Statement st(db, std::string("SELECT ") + columns + " FROM " + collectionName(kind) + whereAndOrder(kind, q));
+    bindQuery(st, q);
+    std::vector<Record> out;
+    while (st.executeStep()) out.push_back(read(st));
+    return out;
+}
+
+template <typename Record, typename Reader>
+std::vector<Record> selectByIds(SQLite::Database& db, RecordKind kind, const char* columns,
+                                const std::vector<std::int64_t>& ids, Reader read) {
+    SQLite::Statement st(db, std::string("SELECT ") + columns + " FROM " + collectionName(kind) + " WHERE id = ?");
+    std::vector<Record> out;
+    out.reserve(ids.size());
+    for (auto id : ids) {
+        st.reset();
+        st.bind(1, static_cast<std::int64_t>(id));
+        if (st.executeStep()) out.push_back(read(st));
+    }
+    return out;
+}
+
+template <typename Fn>
+auto guarded(Fn&& fn) -> decltype(fn()) {
+    try {
+        return fn();
+    } catch (const SQLite::Exception& e) {
+        throw StoreError(std::string("数据库操作失败：") + e.what());
+    }
+}
+
+}  // namespace
+
+const char* collectionName(RecordKind kind) {
+    switch (kind) {
+        case RecordKind::liuyao: return "Liuyao";
+        case RecordKind::bazi: return "Bazi";
+        case RecordKind::qimen: return "Qimen";
+    }
+    return "";
+}
+
+Database::Database(const fs::path& file) : path_(file) {
+    try {
+        db_ = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        db_->setBusyTimeout(2000);
+        migrate();
+    } catch (const SQLite::Exception& e) {
+        db_.reset();
+        throw StoreError(openErrorMessage(e));
+    }
+}
+
+Database::~Database() = default;
+
+int Database::schemaVersion() const {
+    return guarded([&] { return db_->execAndGet("PRAGMA user_version").getInt(); });
+}
+
+void Database::migrate() {
+    // Reading the header first: a file that is not SQLite or is damaged fails
+    // here, before anything is written to it.
+    const int version = db_->execAndGet("PRAGMA user_version").getInt();
+    if (version > kSchemaVersion) {
+        throw StoreError("无法打开数据库：该数据库由更新版本的程序创建（数据库版本 " + std::to_string(version) +
+                         "，本程序支持到版本 " + std::to_string(kSchemaVersion) + "），请升级程序");
+    }
+    if (version == 0) {
+        SQLite::Statement tables(*db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
+        while (tables.executeStep()) {
+            if (!kOurTables.count(tables.getColumn(0).getString())) {
+                throw StoreError("无法打开数据库：该文件不是本程序的数据库");
+            }
+        }
+    }
+    if (version < kSchemaVersion) {
+        SQLite::Transaction tx(*db_);
+        for (int v = version; v < kSchemaVersion; ++v) db_->exec(kMigrations[v]);
+        db_->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
+        tx.commit();
+    }
+    // Check the file as a whole once it is ours; a damaged page shows here.
+    const std::string check = db_->execAndGet("PRAGMA quick_check").getString();
+    if (check != "ok") throw StoreError("无法打开数据库：数据库文件已损坏（" + check + "）");
+    db_->exec("PRAGMA journal_mode = WAL");
+    db_->exec("PRAGMA synchronous = NORMAL");
+}
+
+void Database::store(Liuyao& record) {
+    guarded([&] {
+        SQLite::Transaction tx(*db_);
+        writeLiuyao(*db_, record);
+        tx.commit();
+    });
+}
+
+void Database::store(std::vector<Liuyao>& records) {
+    guarded([&] {
+        SQLite::Transaction tx(*db_);
+        for (auto& r : records) writeLiuyao(*db_, r);
+        tx.commit();
+    });
+}
+
+std::int64_t Database::store(const Bazi& record) {
+    return guarded([&] {
+        SQLite::Transaction tx(*db_);
+        const auto id = writeBazi(*db_, record);
+        tx.commit();
+        return id;
+    });
+}
+
+void Database::store(const std::vector<Bazi>& records) {
+    guarded([&] {
+        SQLite::Transaction tx(*db_);
+        for (const auto& r : records) writeBazi(*db_, r);
+        tx.commit();
+    });
+}
+
+std::int64_t Database::store(const Qimen& record) {
+    return guarded([&] {
+        SQLite::Transaction tx(*db_);
+        const auto id = writeQimen(*db_, record);
+        tx.commit();
+        return id;
+    });
+}
+
+void Database::store(const std::vector<Qimen>& records) {
+    guarded([&] {
+        SQLite::Transaction tx(*db_);
+        for (const auto& r : records) writeQimen(*db_, r);
+        tx.commit();
+    });
+}
+
+void Database::store(Setting& s) {
+    guarded([&] {
+        SQLite::Transaction tx(*db_);
+        SQLite::Statement st(*db_,
+                             "INSERT OR REPLACE INTO Setting (id, boolValue, intValue, key, stringValue) "
+                             "VALUES (:id, :boolValue, :intValue, :key, :stringValue)");
+        bindId(st, s.id);
+        if (s.boolValue) st.bind(":boolValue", *s.boolValue ? 1 : 0);
+        else st.bind(":boolValue");
+        if (s.intValue) st.bind(":intValue", static_cast<std::int64_t>(*s.intValue));
+        else st.bind(":intValue");
+        st.bind(":key", s.key);
+        bindOptText(st, ":stringValue", s.stringValue);
+        st.exec();
+        s.id = db_->getLastInsertRowid();
+        tx.commit();
+    });
+}
+
+void Database::remove(RecordKind kind, std::int64_t id) {
+    guarded([&] {
+        SQLite::Transaction tx(*db_);
+        SQLite::Statement st(*db_, std::string("DELETE FROM ") + collectionName(kind) + " WHERE id = ?");
+        st.bind(1, static_cast<std::int64_t>(id));
+        st.exec();
+        tx.commit();
+    });
+}
+
+void Database::clear(RecordKind kind) {
+    guarded([&] {
+        SQLite::Transaction tx(*db_);
+        db_->exec(std::string("DELETE FROM ") + collectionName(kind));
+        tx.commit();
+    });
+}
+
+std::int64_t Database::count(RecordKind kind) const {
+    return guarded(
+        [&] { return db_->execAndGet(std::string("SELECT COUNT(*) FROM ") + collectionName(kind)).getInt64(); });
+}
+
+std::vector<std::int64_t> Database::queryIds(RecordKind kind, const RecordQuery& q) const {
+    return guarded([&] {
+        SQLite::Statement st(*db_, std::string("SELECT id FROM ") + collectionName(kind) + whereAndOrder(kind, q));
+        bindQuery(st, q);
+        std::vector<std::int64_t> ids;
+        while (st.executeStep()) ids.push_back(st.getColumn(0).getInt64());
+        return ids;
+    });
+}
+
+std::vector<Liuyao> Database::queryLiuyao(const RecordQuery& q) const {
+    return guarded([&] { return selectAll<Liuyao>(*db_, RecordKind::liuyao, kLiuyaoColumns, q, readLiuyao); });
+}
+
+std::vector<Bazi> Database::queryBazi(const RecordQuery& q) const {
+    return guarded([&] { return selectAll<Bazi>(*db_, RecordKind::bazi, kBaziColumns, q, readBazi); });
+}
+
+std::vector<Qimen> Database::queryQimen(const RecordQuery& q) const {
+    return guarded([&] { return selectAll<Qimen>(*db_, RecordKind::qimen, kQimenColumns, q, readQimen); });
+}
+
+std::vector<Liuyao> Database::liuyaoByIds(const std::vector<std::int64_t>& ids) const {
+    return guarded([&] { return selectByIds<Liuyao>(*db_, RecordKind::liuyao, kLiuyaoColumns, ids, readLiuyao); });
+}
+
+std::vector<Bazi> Database::baziByIds(const std::vector<std::int64_t>& ids) const {
+    return guarded([&] { return selectByIds<Bazi>(*db_, RecordKind::bazi, kBaziColumns, ids, readBazi); });
+}
+
+std::vector<Qimen> Database::qimenByIds(const std::vector<std::int64_t>& ids) const {
+    return guarded([&] { return selectByIds<Qimen>(*db_, RecordKind::qimen, kQimenColumns, ids, readQimen); });
+}
+
+std::optional<Setting> Database::findSetting(const std::string& key) const {
+    return guarded([&]() -> std::optional<Setting> {
+        SQLite::Statement st(*db_,
+                             "SELECT id, boolValue, intValue, key, stringValue FROM Setting WHERE key = ? "
+                             "ORDER BY id LIMIT 1");
+        st.bind(1, key);
+        if (!st.executeStep()) return std::nullopt;
+        Setting s;
+        s.id = st.getColumn(0).getInt64();
+        if (!st.getColumn(1).isNull()) s.boolValue = st.getColumn(1).getInt() != 0;
+        if (!st.getColumn(2).isNull()) s.intValue = st.getColumn(2).getInt64();
+        s.key = optText(st.getColumn(3)).value_or("");
+        s.stringValue = optText(st.getColumn(4));
+        return s;
+    });
+}
+
+}  // namespace tarnel::store

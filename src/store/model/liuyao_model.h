@@ -1,0 +1,28 @@
+#pragma once
+// A six-line divination record. Mutable: the chart page edits the opened
+// record in place and stores it again; storing a new record sets its id.
+
+#include <vector>
+
+#include "store/model/record_common.h"
+#include "store/model/yao_model.h"
+
+namespace tarnel::store {
+
+struct Liuyao {
+    std::int64_t id = kAutoIncrement;
+    /// The moment of the divination when cast from a calendar date (civil clock time).
+    std::optional<CivilDateTime> date;
+    /// Month part "-" day pillar (寅-甲子 or 丙寅-甲子) when cast from pillars; only without `date`.
+    std::optional<std::string> ganZhiDate;
+    std::string question;
+    std::string zhuaGua;
+    std::optional<std::string> bianGua;
+    std::optional<std::string> summary;
+    /// Six lines, position 0 the top line (line 6), position 5 the bottom line (line 1).
+    std::vector<YaoType> yaoList;
+    Tags tags;
+    Instant createdAt = 0;
+};
+
+}  // namespace tarnel::store

@@ -1,0 +1,62 @@
+#pragma once
+// A Qimen Dunjia chart record: an immutable value; the board is recomputed from
+// `date` alone.
+
+#include <cstddef>
+#include <functional>
+
+#include "store/model/bazi_model.h"
+#include "store/model/record_common.h"
+
+namespace tarnel::store {
+
+class Qimen {
+public:
+    struct Fields {
+        std::int64_t id = kAutoIncrement;
+        std::optional<CivilDateTime> date;
+        std::optional<std::string> question;
+        std::optional<std::string> summary;
+        Tags tags;
+        Instant createdAt = 0;
+        bool operator==(const Fields&) const = default;
+    };
+
+    explicit Qimen(Instant createdAt) { f_.createdAt = createdAt; }
+    explicit Qimen(Fields fields) : f_(std::move(fields)) {}
+
+    [[nodiscard]] std::int64_t id() const { return f_.id; }
+    [[nodiscard]] const std::optional<CivilDateTime>& date() const { return f_.date; }
+    [[nodiscard]] const std::optional<std::string>& question() const { return f_.question; }
+    [[nodiscard]] const std::optional<std::string>& summary() const { return f_.summary; }
+    [[nodiscard]] const Tags& tags() const { return f_.tags; }
+    [[nodiscard]] Instant createdAt() const { return f_.createdAt; }
+    [[nodiscard]] const Fields& fields() const { return f_; }
+
+    [[nodiscard]] Qimen withId(std::int64_t v) const { return with([&](Fields& f) { f.id = v; }); }
+    [[nodiscard]] Qimen withDate(std::optional<CivilDateTime> v) const { return with([&](Fields& f) { f.date = v; }); }
+    [[nodiscard]] Qimen withQuestion(std::optional<std::string> v) const { return with([&](Fields& f) { f.question = std::move(v); }); }
+    [[nodiscard]] Qimen withSummary(std::optional<std::string> v) const { return with([&](Fields& f) { f.summary = std::move(v); }); }
+    [[nodiscard]] Qimen withTags(Tags v) const { return with([&](Fields& f) { f.tags = std::move(v); }); }
+    [[nodiscard]] Qimen withCreatedAt(Instant v) const { return with([&](Fields& f) { f.createdAt = v; }); }
+    [[nodiscard]] Qimen with(const std::function<void(Fields&)>& change) const {
+        Fields copy = f_;
+        change(copy);
+        return Qimen(std::move(copy));
+    }
+
+    bool operator==(const Qimen& other) const { return f_ == other.f_; }
+    [[nodiscard]] std::size_t hash() const;
+    /// "Qimen(id: …, date: …, question: …, summary: …, tags: …, createdAt: …)"
+    [[nodiscard]] std::string toString() const;
+
+private:
+    Fields f_;
+};
+
+}  // namespace tarnel::store
+
+template <>
+struct std::hash<tarnel::store::Qimen> {
+    std::size_t operator()(const tarnel::store::Qimen& q) const { return q.hash(); }
+};
