@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/civil_time.h"
@@ -136,6 +137,16 @@ std::string lunarDayName(int day);                  ///< "初一" .. "三十"; "
 std::string weekdayName(int weekday);               ///< 0 → "日", 1 → "一" .. 6 → "六"
 /// Zodiac animal of the lunar year of a moment (changes at the lunar new year).
 std::string zodiacAnimal(const CivilDateTime& moment);
+/// Zodiac animal of a lunar year number: 鼠 for branch index (year − 4) mod 12 = 0, … 猪.
+std::string lunarAnimal(int lunarYear);
+/// "二〇二三年腊月廿五": year digits, 年, month name, 月, day name.
+std::string lunarDateText(const LunarDate& lunar);
+
+/// Reads a moment typed as "YYYY-MM-DD", "YYYY-MM-DD HH:MM" or
+/// "YYYY-MM-DD HH:MM:SS" and checks it against the calendar's range; raises
+/// CalendarError with a message that says what is wrong (format, no such day,
+/// 24:00, year outside 1..2200).
+CivilDateTime parseMoment(std::string_view text);
 /// Raw sound of one of the sixty pillars, "" for anything else.
 std::string nayinOf(const std::string& pillar);
 

@@ -1,0 +1,372 @@
+// The Chinese calendar rules on top of the astronomy: solar terms, lunar
+// months, the four pillars of a moment.
+//
+// Range and history. The engine answers for years 1 to 2200 of the proleptic
+// Gregorian calendar and applies the same astronomical rules (true Sun, true
+// new moons, China Standard Time, the modern leap-month rule) to every year.
+// From 1645 (the Shixian calendar) onwards this is how Chinese calendars were
+// made, and the results agree with the published ones apart from the few
+// documented exceptions below and the difference of meridian before 1929
+// (Beijing local time instead of UTC+8, which moves a handful of new moons
+// across midnight). Before 1645 historical calendars used mean solar terms and,
+// before 619, mean new moons, and they counted dates in the Julian calendar:
+// lunar dates, leap months and term dates from this engine can then differ by
+// a day or a month from what a historical almanac shows, while the sexagenary
+// day count, which never broke, stays right.
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/calendar/calendar_astronomy.h"
+#include "core/calendar/calendar_tables.h"
+#include "core/ganzhi.h"
+
+namespace tarnel::calendar {
+
+namespace detail {
+
+namespace {
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+std::int64_t civilDays(int year, int month, int day) {
+    CivilDateTime t;
+    t.year = year;
+    t.month = month;
+    t.day = day;
+    return t.daysSinceEpoch();
+}
+
+// Julian day (TT, close enough for a first guess) of a civil date at noon.
+double noonJd(int year, int month, int day) {
+    return kJdEpoch1970 + static_cast<double>(civilDays(year, month, day)) + 0.5;
+}
+
+constexpr double kMeanLunation = 29.530589;
+constexpr double kMeanTermGap = 365.2422 / 24.0;
+
+// Days of the principal terms (中气: the even positions of kTermNames, from 冬至)
+// inside [from, to).
+bool hasPrincipalTerm(const std::vector<TermMoment>& terms, std::int64_t from, std::int64_t to) {
+    for (const auto& t : terms) {
+        if (t.index % 2 != 0) continue;
+        const std::int64_t d = floorDiv(t.second, 86400);
+        if (d >= from && d < to) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+// Month starts of the published calendar that differ from astronomy. In each
+// case the true new moon fell a few minutes after midnight by UTC+8, and the
+// calendars of the time (computed for the Beijing meridian, 116°25′ E, whose
+// clock runs 14 minutes behind UTC+8) began the month one day earlier. We keep
+// the calendars as printed, since dates people were born on follow them:
+//   lunar 1914 month 10 began 1914-11-17 (astronomy with UTC+8: 11-18);
+//   lunar 1916 month 1 began 1916-02-03 (02-04), so the new year is 02-03;
+//   lunar 1920 month 10 began 1920-11-10 (11-11).
+const std::vector<PublishedMonthStart>& publishedMonthStarts() {
+    static const std::vector<PublishedMonthStart> table = {{1914, 11, 17}, {1916, 2, 3}, {1920, 11, 10}};
+    return table;
+}
+
+int YearTable::termAtOrBefore(std::int64_t second) const {
+    const auto it = std::upper_bound(terms.begin(), terms.end(), second,
+                                     [](std::int64_t s, const TermMoment& t) { return s < t.second; });
+    return static_cast<int>(it - terms.begin()) - 1;
+}
+
+int YearTable::monthOf(std::int64_t day) const {
+    if (months.size() < 2 || day < months.front().day || day >= months.back().day) return -1;
+    const auto it = std::upper_bound(months.begin(), months.end(), day,
+                                     [](std::int64_t d, const MonthStart& m) { return d < m.day; });
+    return static_cast<int>(it - months.begin()) - 1;
+}
+
+YearTable buildYearTable(const Astronomy& astronomy, int year) {
+    YearTable table;
+    table.year = year;
+
+    // Terms: 大雪 (255°) of year−1, then every 15° through 冬至 (270°) of year+1.
+    double jd = noonJd(year - 1, 12, 7);
+    double target = 255.0;
+    for (int n = 0; n < 50; ++n) {
+        jd = sunCrossing(astronomy, std::fmod(target, 360.0), jd);
+        const int index = static_cast<int>(std::lround((std::fmod(target, 360.0) - 270.0 + 360.0) / 15.0)) % 24;
+        table.terms.push_back({index, cstSecondsFromTT(jd)});
+        target += 15.0;
+        jd += kMeanTermGap;
+    }
+    for (const auto& t : table.terms) {
+        if (t.index == 3 && floorDiv(t.second, 86400) >= civilDays(year, 1, 1)) {
+            table.liChun = t.second;
+            break;
+        }
+    }
+
+    // The three 冬至 that bound the two lunar cycles (冬至 to 冬至) we label.
+    std::vector<std::int64_t> solsticeDays;
+    for (const auto& t : table.terms) {
+        if (t.index == 0) solsticeDays.push_back(floorDiv(t.second, 86400));
+    }
+    // solsticeDays: year−1, year, year+1.
+
+    // New moons from the one on or before the first 冬至's day until past the last.
+    auto moonDay = [&](double jdTT) { return floorDiv(cstSecondsFromTT(jdTT), 86400); };
+    const double solsticeJd = jdTTFromCstSeconds(static_cast<double>(solsticeDays[0]) * 86400.0 + 43200.0);
+    double nm = newMoonNear(astronomy,
+                            solsticeJd - wrap180(astronomy.moonLongitude(solsticeJd) - astronomy.sunLongitude(solsticeJd)) /
+                                             (360.0 / kMeanLunation));
+    while (moonDay(nm) > solsticeDays[0]) nm = newMoonNear(astronomy, nm - kMeanLunation);
+    std::vector<std::int64_t> newMoonDays;
+    for (;;) {
+        newMoonDays.push_back(moonDay(nm));
+        if (newMoonDays.back() > solsticeDays[2]) break;
+        nm = newMoonNear(astronomy, nm + kMeanLunation);
+    }
+    for (const auto& p : publishedMonthStarts()) {
+        const std::int64_t published = civilDays(p.year, p.month, p.day);
+        for (auto& d : newMoonDays) {
+            if (d == published + 1) d = published;
+        }
+    }
+
+    // Label the months of each cycle. The month holding 冬至 is the 11th; a
+    // cycle of 13 months has one leap month, the first that holds no principal
+    // term (the rule of the Shixian calendar, in use since 1645).
+    auto monthHolding = [&](std::int64_t day) {
+        std::size_t i = 0;
+        while (i + 1 < newMoonDays.size() && newMoonDays[i + 1] <= day) ++i;
+        return i;
+    };
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        const std::size_t first = monthHolding(solsticeDays[static_cast<std::size_t>(cycle)]);
+        const std::size_t next = monthHolding(solsticeDays[static_cast<std::size_t>(cycle) + 1]);
+        std::size_t leapAt = next;  // none (no month of the cycle sits at `next`)
+        if (next - first == 13) {
+            for (std::size_t i = first + 1; i < next; ++i) {
+                if (!hasPrincipalTerm(table.terms, newMoonDays[i], newMoonDays[i + 1])) {
+                    leapAt = i;
+                    break;
+                }
+            }
+        }
+        int number = 11;
+        int lunarYear = year - 1 + cycle;  // the 11th and 12th months close the previous lunar year
+        for (std::size_t i = first; i < next; ++i) {
+            const bool leap = i == leapAt;
+            if (i != first && !leap) {
+                number = number % 12 + 1;
+                if (number == 1) ++lunarYear;
+            }
+            table.months.push_back({newMoonDays[i], lunarYear, number, leap});
+        }
+        if (cycle == 1) table.months.push_back({newMoonDays[next], 0, 0, false});  // sentinel
+    }
+    return table;
+}
+
+}  // namespace detail
+
+namespace {
+
+using detail::floorDiv;
+
+constexpr const char* kRangeMessage = "日期超出历法范围：只支持公元1年至2200年";
+
+// The sexagenary day count: 1970-01-01 was a 辛巳 day (cycle index 17). The
+// count has run without a break since at least the 8th century BC.
+constexpr int kDayIndexAt1970 = 17;
+
+int mod(std::int64_t a, int m) { return static_cast<int>(((a % m) + m) % m); }
+
+int pillarFrom(int stem, int branch) { return mod(6 * stem - 5 * branch, 60); }
+
+void checkMoment(const CivilDateTime& m) {
+    if (m.year < detail::kMinYear || m.year > detail::kMaxYear) throw CalendarError(kRangeMessage);
+    if (!m.isValid()) {
+        throw CalendarError("日期时间无效：" + m.toString() + "（没有这一天或这一时刻）");
+    }
+}
+
+int yearIndex(int gregorianYear) { return mod(gregorianYear - 4, 60); }
+
+// Hour branch index: 子 from 23:00 to 00:59, 丑 from 01:00, and so on.
+int hourBranch(int hour) { return ((hour + 1) / 2) % 12; }
+
+// Day pillar with the 23:00 boundary: from 23:00 the next date's pillar.
+int dayIndexOf(const CivilDateTime& m) {
+    return mod(m.daysSinceEpoch() + (m.hour >= 23 ? 1 : 0) + kDayIndexAt1970, 60);
+}
+
+// Five rats rule: the 子 hour of a 甲 or 己 day is 甲子, of 乙/庚 丙子, of 丙/辛
+// 戊子, of 丁/壬 庚子, of 戊/癸 壬子; stem index = (day stem mod 5) × 2 + branch.
+int hourIndex(int dayIndex, int hour) {
+    const int branch = hourBranch(hour);
+    return pillarFrom(((dayIndex % 10) % 5 * 2 + branch) % 10, branch);
+}
+
+PillarInfo pillarInfo(int k) {
+    PillarInfo p;
+    p.pillar = ganzhi::pillar(k);
+    p.stem = std::string(ganzhi::kStems[static_cast<std::size_t>(k % 10)]);
+    p.branch = std::string(ganzhi::kBranches[static_cast<std::size_t>(k % 12)]);
+    p.nayin = nayinOf(p.pillar);
+    p.elements = std::string(ganzhi::kStemElements[static_cast<std::size_t>(k % 10)]) +
+                 std::string(ganzhi::kBranchElements[static_cast<std::size_t>(k % 12)]);
+    return p;
+}
+
+}  // namespace
+
+const detail::YearTable& ChineseCalendar::Impl::table(int year) const {
+    if (year < detail::kFirstTableYear || year > detail::kLastTableYear) throw CalendarError(kRangeMessage);
+    auto& slot = tables[static_cast<std::size_t>(year - detail::kFirstTableYear)];
+    if (const auto* t = slot.load(std::memory_order_acquire)) return *t;
+    std::lock_guard lock(buildMutex);
+    if (const auto* t = slot.load(std::memory_order_acquire)) return *t;
+    owned.push_back(std::make_unique<detail::YearTable>(detail::buildYearTable(*astronomy, year)));
+    slot.store(owned.back().get(), std::memory_order_release);
+    return *owned.back();
+}
+
+ChineseCalendar::ChineseCalendar(std::shared_ptr<const Astronomy> astronomy)
+    : impl_(std::make_unique<Impl>(std::move(astronomy))) {}
+
+ChineseCalendar::~ChineseCalendar() = default;
+
+const ChineseCalendar& ChineseCalendar::instance() {
+    static const ChineseCalendar calendar(swissEphemeris());
+    return calendar;
+}
+
+std::vector<SolarTerm> ChineseCalendar::termsOfYear(int year) const {
+    if (year < detail::kMinYear || year > detail::kMaxYear) throw CalendarError(kRangeMessage);
+    const auto& t = impl_->table(year);
+    std::vector<SolarTerm> out;
+    for (const auto& term : t.terms) {
+        const auto moment = CivilDateTime::fromSecondsSinceEpoch(term.second);
+        if (moment.year == year) out.push_back({std::string(ganzhi::kTermNames[static_cast<std::size_t>(term.index)]), moment});
+    }
+    return out;
+}
+
+SolarTerm ChineseCalendar::previousTerm(const CivilDateTime& moment) const {
+    checkMoment(moment);
+    const auto& t = impl_->table(moment.year);
+    const int i = t.termAtOrBefore(moment.secondsSinceEpoch());
+    const auto& term = t.terms[static_cast<std::size_t>(i)];
+    return {std::string(ganzhi::kTermNames[static_cast<std::size_t>(term.index)]),
+            CivilDateTime::fromSecondsSinceEpoch(term.second)};
+}
+
+LunarDate ChineseCalendar::lunarDate(const CivilDateTime& moment) const {
+    checkMoment(moment);
+    const auto& t = impl_->table(moment.year);
+    const std::int64_t day = moment.daysSinceEpoch();
+    const auto& m = t.months[static_cast<std::size_t>(t.monthOf(day))];
+    return {m.year, m.month, m.leap, static_cast<int>(day - m.day) + 1};
+}
+
+CivilDateTime ChineseCalendar::lunarToSolar(const LunarDate& lunar) const {
+    if (lunar.month < 1 || lunar.month > 12 || lunar.day < 1 || lunar.day > 30) {
+        throw CalendarError("农历日期无效：月应为1至12，日应为1至30");
+    }
+    if (lunar.year < detail::kFirstTableYear || lunar.year > detail::kMaxYear) throw CalendarError(kRangeMessage);
+    const auto& t = impl_->table(lunar.year);
+    for (std::size_t i = 0; i + 1 < t.months.size(); ++i) {
+        const auto& m = t.months[i];
+        if (m.year != lunar.year || m.month != lunar.month || m.leap != lunar.leap) continue;
+        const auto length = static_cast<int>(t.months[i + 1].day - m.day);
+        if (lunar.day > length) {
+            throw CalendarError("农历" + std::to_string(lunar.year) + "年" + lunarMonthName(lunar.month, lunar.leap) +
+                                "月只有" + std::to_string(length) + "天，没有" + lunarDayName(lunar.day));
+        }
+        const auto date = CivilDateTime::fromDaysSinceEpoch(m.day + lunar.day - 1);
+        if (date.year < detail::kMinYear || date.year > detail::kMaxYear) throw CalendarError(kRangeMessage);
+        return date;
+    }
+    throw CalendarError("农历" + std::to_string(lunar.year) + "年没有" + lunarMonthName(lunar.month, lunar.leap) + "月");
+}
+
+std::string ChineseCalendar::yearPillar(const CivilDateTime& moment) const {
+    checkMoment(moment);
+    const auto& t = impl_->table(moment.year);
+    return ganzhi::pillar(yearIndex(moment.secondsSinceEpoch() >= t.liChun ? moment.year : moment.year - 1));
+}
+
+std::string ChineseCalendar::yearPillarByLichunDay(const CivilDateTime& moment) const {
+    checkMoment(moment);
+    const auto& t = impl_->table(moment.year);
+    return ganzhi::pillar(
+        yearIndex(moment.daysSinceEpoch() >= floorDiv(t.liChun, 86400) ? moment.year : moment.year - 1));
+}
+
+std::string ChineseCalendar::monthPillar(const CivilDateTime& moment) const { return chart(moment).month.pillar; }
+
+std::string ChineseCalendar::dayPillar(const CivilDateTime& moment) const {
+    checkMoment(moment);
+    return ganzhi::pillar(dayIndexOf(moment));
+}
+
+std::string ChineseCalendar::hourPillar(const CivilDateTime& moment) const {
+    checkMoment(moment);
+    return ganzhi::pillar(hourIndex(dayIndexOf(moment), moment.hour));
+}
+
+MomentChart ChineseCalendar::chart(const CivilDateTime& moment) const {
+    checkMoment(moment);
+    const auto& t = impl_->table(moment.year);
+    const std::int64_t second = moment.secondsSinceEpoch();
+    const std::int64_t day = moment.daysSinceEpoch();
+
+    MomentChart c;
+    c.moment = moment;
+    const auto& m = t.months[static_cast<std::size_t>(t.monthOf(day))];
+    c.lunar = {m.year, m.month, m.leap, static_cast<int>(day - m.day) + 1};
+
+    // Year: changes at the exact second of 立春.
+    const int year = yearIndex(second >= t.liChun ? moment.year : moment.year - 1);
+    c.year = pillarInfo(year);
+    c.yearByLichunDay = ganzhi::pillar(yearIndex(day >= floorDiv(t.liChun, 86400) ? moment.year : moment.year - 1));
+
+    // Month: the latest jie at or before the moment gives the branch; the stem
+    // follows the exact year stem by the five tigers rule (the 寅 month of a
+    // 甲 or 己 year is 丙寅, of 乙/庚 戊寅, of 丙/辛 庚寅, of 丁/壬 壬寅, of 戊/癸 甲寅).
+    const int termPos = t.termAtOrBefore(second);
+    int jiePos = termPos;
+    while (t.terms[static_cast<std::size_t>(jiePos)].index % 2 == 0) --jiePos;
+    const int monthOrder = mod((t.terms[static_cast<std::size_t>(jiePos)].index - 3) / 2, 12);  // 寅 = 0
+    const int monthStem = ((year % 10) % 5 * 2 + 2 + monthOrder) % 10;
+    const int monthBranch = (monthOrder + 2) % 12;
+    const int month = pillarFrom(monthStem, monthBranch);
+    c.month = pillarInfo(month);
+
+    const int dayIndex = dayIndexOf(moment);
+    c.day = pillarInfo(dayIndex);
+    c.hour = pillarInfo(hourIndex(dayIndex, moment.hour));
+
+    // Conception palace (胎元): the stem after the month stem on the branch
+    // three after the month branch.
+    c.conceptionPalace = ganzhi::pillar(pillarFrom((monthStem + 1) % 10, (monthBranch + 3) % 12));
+    c.conceptionNayin = nayinOf(c.conceptionPalace);
+    c.dayVoid = ganzhi::xunKong(c.day.pillar);
+    c.hourVoid = ganzhi::xunKong(c.hour.pillar);
+
+    const auto& term = t.terms[static_cast<std::size_t>(termPos)];
+    c.prevTerm = {std::string(ganzhi::kTermNames[static_cast<std::size_t>(term.index)]),
+                  CivilDateTime::fromSecondsSinceEpoch(term.second)};
+    return c;
+}
+
+std::string MomentChart::siZhu() const {
+    return year.pillar + " " + month.pillar + " " + day.pillar + " " + hour.pillar;
+}
+
+}  // namespace tarnel::calendar

@@ -1,0 +1,112 @@
+// Luck cycles (大运), yearly pillars (流年) and small luck (小运) of a chart.
+
+#include <algorithm>
+
+#include "core/calendar/calendar_tables.h"
+#include "core/ganzhi.h"
+
+namespace tarnel::calendar {
+
+namespace {
+
+// Two-hour period of a clock hour for the start count: 子 = 0 for 00:00-00:59,
+// 丑 = 1 from 01:00, … 亥 = 11 until 22:59; the hour 23 also counts as 亥 (11),
+// not as the next day's 子: the count runs on the calendar dates of A and B.
+int periodOf(int hour) { return hour == 23 ? 11 : (hour + 1) / 2; }
+
+CivilDateTime addYearsMonthsDays(const CivilDateTime& from, int years, int months, int days) {
+    CivilDateTime t = from;
+    t.year += years;
+    if (t.month == 2 && t.day == 29 && !isLeapYear(t.year)) t.day = 28;
+    const int monthCount = t.month - 1 + months;
+    t.year += monthCount / 12;
+    t.month = monthCount % 12 + 1;
+    t.day = std::min(t.day, daysInMonth(t.year, t.month));
+    return t.addDays(days);
+}
+
+int step(int k, int places, bool forward) { return (((k + (forward ? places : -places)) % 60) + 60) % 60; }
+
+}  // namespace
+
+Luck ChineseCalendar::luck(const CivilDateTime& moment, int gender) const {
+    const MomentChart c = chart(moment);  // validates the moment
+    const auto& t = impl_->table(moment.year);
+    const std::int64_t second = moment.secondsSinceEpoch();
+
+    Luck luck;
+    // Yang year stem and a man, or yin year stem and a woman: forward.
+    const bool yangYear = ganzhi::stemIndex(c.year.stem) % 2 == 0;
+    const bool male = gender == 1;
+    luck.forward = yangYear == male;
+
+    // The jie on either side of the birth: the latest at or before it, the
+    // earliest after it.
+    int prev = t.termAtOrBefore(second);
+    while (t.terms[static_cast<std::size_t>(prev)].index % 2 == 0) --prev;
+    int next = t.termAtOrBefore(second) + 1;
+    while (t.terms[static_cast<std::size_t>(next)].index % 2 == 0) ++next;
+    const CivilDateTime jie = CivilDateTime::fromSecondsSinceEpoch(
+        t.terms[static_cast<std::size_t>(luck.forward ? next : prev)].second);
+    const CivilDateTime& a = luck.forward ? moment : jie;
+    const CivilDateTime& b = luck.forward ? jie : moment;
+
+    // Three days make a year, one day four months, one two-hour period ten days.
+    auto d = static_cast<int>(b.daysSinceEpoch() - a.daysSinceEpoch());
+    int h = periodOf(b.hour) - periodOf(a.hour);
+    if (h < 0) {
+        h += 12;
+        d -= 1;
+    }
+    int months = d * 4 + h * 10 / 30;
+    const int days = h * 10 - h * 10 / 30 * 30;
+    const int years = months / 12;
+    months -= years * 12;
+    luck.startYears = years;
+    luck.startMonths = months;
+    luck.startDays = days;
+    luck.start = addYearsMonthsDays(moment, years, months, days);
+
+    const int birthYear = moment.year;
+    const int startYear = luck.start.year;
+    const int monthK = ganzhi::pillarIndex(c.month.pillar);
+    const int hourK = ganzhi::pillarIndex(c.hour.pillar);
+    // A year's pillar in a cycle is the year pillar of that Gregorian year
+    // itself: counted from the pillar in force at the 立春 of the birth's
+    // Gregorian year, so a birth between 1 January and the lunar new year
+    // still shows each calendar year with its own pillar.
+    auto yearPillarOf = [](int year) { return ganzhi::pillar(((year - 4) % 60 + 60) % 60); };
+
+    luck.cycles.reserve(11);
+    LuckCycle before;
+    before.index = 0;
+    before.startYear = birthYear;
+    before.endYear = startYear - 1;
+    before.startAge = 1;
+    before.endAge = before.endYear - birthYear + 1;
+    for (int j = 0; j <= before.endYear - before.startYear; ++j) {
+        before.years.push_back(yearPillarOf(before.startYear + j));
+        before.smallLuck.push_back(ganzhi::pillar(step(hourK, j + 1, luck.forward)));
+    }
+    luck.cycles.push_back(std::move(before));
+
+    for (int i = 1; i <= 10; ++i) {
+        LuckCycle cycle;
+        cycle.index = i;
+        cycle.startYear = startYear + (i - 1) * 10;
+        cycle.endYear = cycle.startYear + 9;
+        cycle.startAge = cycle.startYear - birthYear + 1;
+        cycle.endAge = cycle.endYear - birthYear + 1;
+        cycle.pillar = ganzhi::pillar(step(monthK, i, luck.forward));
+        cycle.years.reserve(10);
+        cycle.smallLuck.reserve(10);
+        for (int j = 0; j < 10; ++j) {
+            cycle.years.push_back(yearPillarOf(cycle.startYear + j));
+            cycle.smallLuck.push_back(ganzhi::pillar(step(hourK, j + cycle.startAge, luck.forward)));
+        }
+        luck.cycles.push_back(std::move(cycle));
+    }
+    return luck;
+}
+
+}  // namespace tarnel::calendar
