@@ -1,0 +1,154 @@
+#include "providers/app_provider.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusVariant>
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlEngine>
+#include <QScreen>
+#include <algorithm>
+
+#include "providers/database_provider.h"
+#include "store/database.h"
+
+namespace {
+constexpr const char* kPortalService = "org.freedesktop.portal.Desktop";
+constexpr const char* kPortalPath = "/org/freedesktop/portal/desktop";
+constexpr const char* kPortalInterface = "org.freedesktop.portal.Settings";
+constexpr const char* kAppearance = "org.freedesktop.appearance";
+constexpr const char* kColorScheme = "color-scheme";
+
+// The portal wraps the value in one or two variants depending on the version.
+uint unwrapPortalValue(QVariant v) {
+    while (v.canConvert<QDBusVariant>() && v.userType() == qMetaTypeId<QDBusVariant>()) {
+        v = v.value<QDBusVariant>().variant();
+    }
+    return v.toUInt();
+}
+}  // namespace
+
+bool isDarkMode(int themeMode, bool systemDark) {
+    if (themeMode == 2) return true;
+    if (themeMode == 1) return false;
+    return systemDark;
+}
+
+double clampTextScale(double systemFactor) { return std::clamp(systemFactor, 1.0, 1.3); }
+
+SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
+    // Until (or without) the portal: a dark window colour means a dark desktop.
+    dark_ = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    const QByteArray forced = qgetenv("TARNEL_SYSTEM_DARK");
+    if (!forced.isEmpty()) {
+        dark_ = forced == "1";
+        return;
+    }
+    auto bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected()) return;
+    bus.connect(kPortalService, kPortalPath, kPortalInterface, "SettingChanged", this,
+                SLOT(onSettingChanged(QString, QString, QDBusVariant)));
+    auto msg = QDBusMessage::createMethodCall(kPortalService, kPortalPath, kPortalInterface, "Read");
+    msg << QString(kAppearance) << QString(kColorScheme);
+    // Asynchronous: start-up never waits for the portal.
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(msg, 1000), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+        QDBusPendingReply<QVariant> reply = *w;
+        if (!reply.isError()) applyPortalValue(unwrapPortalValue(reply.value()));
+        w->deleteLater();
+    });
+}
+
+void SystemColorScheme::applyPortalValue(uint value) { setDark(value == 1); }
+
+void SystemColorScheme::onSettingChanged(const QString& ns, const QString& key, const QDBusVariant& value) {
+    if (ns == kAppearance && key == kColorScheme) applyPortalValue(unwrapPortalValue(value.variant()));
+}
+
+void SystemColorScheme::setDark(bool dark) {
+    if (dark == dark_) return;
+    dark_ = dark;
+    emit darkChanged();
+}
+
+ThemeProvider* ThemeProvider::instance() {
+    static auto* theme = new ThemeProvider(DatabaseClientProvider::instance());
+    return theme;
+}
+
+ThemeProvider* ThemeProvider::create(QQmlEngine*, QJSEngine*) {
+    auto* t = instance();
+    QQmlEngine::setObjectOwnership(t, QQmlEngine::CppOwnership);
+    return t;
+}
+
+ThemeProvider::ThemeProvider(DatabaseClientProvider* client, QObject* parent)
+    : QObject(parent), client_(client), system_(new SystemColorScheme(this)) {
+    connect(system_, &SystemColorScheme::darkChanged, this, &ThemeProvider::isDarkModeChanged);
+    connect(client_, &DatabaseClientProvider::databaseChanged, this, &ThemeProvider::reload);
+    reload();
+}
+
+void ThemeProvider::reload() {
+    const bool wasDark = isDarkMode();
+    int value = 0;
+    // A database that cannot be opened or read leaves the app following the system.
+    if (auto* db = client_->database()) {
+        try {
+            if (auto s = db->findSetting("theme"); s && s->intValue) value = static_cast<int>(*s->intValue);
+        } catch (const std::exception&) {
+            value = 0;
+        }
+    }
+    mode_ = (value >= 0 && value <= 2) ? value : 0;
+    loaded_ = true;
+    emit modeChanged();
+    if (wasDark != isDarkMode()) emit isDarkModeChanged();
+}
+
+void ThemeProvider::update(int mode) {
+    if (auto* db = client_->database()) {
+        tarnel::store::Setting s;  // a new id: the unique key replaces the stored setting
+        s.key = "theme";
+        s.intValue = mode;
+        try {
+            db->store(s);
+        } catch (const std::exception&) {
+            // The write failed; the theme stays as it was read.
+        }
+    }
+    override_.reset();
+    reload();
+}
+
+void ThemeProvider::setOverride(int mode) {
+    const bool wasDark = isDarkMode();
+    override_ = mode;
+    emit modeChanged();
+    if (wasDark != isDarkMode()) emit isDarkModeChanged();
+}
+
+AppProvider* AppProvider::instance() {
+    static auto* app = new AppProvider();
+    return app;
+}
+
+AppProvider* AppProvider::create(QQmlEngine*, QJSEngine*) {
+    auto* a = instance();
+    QQmlEngine::setObjectOwnership(a, QQmlEngine::CppOwnership);
+    return a;
+}
+
+AppProvider::AppProvider(QObject* parent) : QObject(parent), textScale_(clampTextScale(systemTextScale())) {}
+
+QString AppProvider::version() const { return QCoreApplication::applicationVersion(); }
+
+double AppProvider::systemTextScale() {
+    bool ok = false;
+    const double forced = qEnvironmentVariable("TARNEL_TEXT_SCALE").toDouble(&ok);
+    if (ok) return forced;
+    if (auto* screen = QGuiApplication::primaryScreen()) return screen->logicalDotsPerInch() / 96.0;
+    return 1.0;
+}

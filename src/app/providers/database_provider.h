@@ -1,0 +1,65 @@
+#pragma once
+// The database client as a view model: opens the current database of the
+// documents folder and hands it to every list, count and the theme. Watchers
+// reload on databaseChanged (the database was opened anew, e.g. after a restore).
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+#include <memory>
+
+#include "store/data_paths.h"
+#include "store/database.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+class DatabaseClientProvider : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(DatabaseClient)
+    QML_SINGLETON
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
+    Q_PROPERTY(QString databaseDir READ databaseDir NOTIFY statusChanged)
+    Q_PROPERTY(QString databaseName READ databaseName NOTIFY statusChanged)
+
+public:
+    enum Status { Loading, Failed, Ready };
+    Q_ENUM(Status)
+
+    /// The program's one client. Paths: TARNEL_HOME when set, else Qt's
+    /// documents folder and the application's config folder.
+    static DatabaseClientProvider* instance();
+    static DatabaseClientProvider* create(QQmlEngine*, QJSEngine*);
+    /// A client over given paths (tests).
+    explicit DatabaseClientProvider(tarnel::store::DataPaths paths, QObject* parent = nullptr);
+    ~DatabaseClientProvider() override;
+
+    [[nodiscard]] Status status() const { return status_; }
+    [[nodiscard]] QString errorText() const { return errorText_; }
+    [[nodiscard]] QString databaseDir() const;
+    [[nodiscard]] QString databaseName() const;
+    [[nodiscard]] const tarnel::store::DataPaths& paths() const { return paths_; }
+
+    /// The opened database, opening it on first use; nullptr when it failed.
+    tarnel::store::Database* database();
+
+    /// Reads the current name again and opens that database (after a restore).
+    Q_INVOKABLE void invalidate();
+
+signals:
+    void statusChanged();
+    /// The database was (re)opened or failed: every watcher reloads.
+    void databaseChanged();
+
+private:
+    void open();
+    tarnel::store::DataPaths paths_;
+    std::unique_ptr<tarnel::store::Database> db_;
+    Status status_ = Loading;
+    QString errorText_;
+    bool opened_ = false;
+};
+
+/// The data paths of the app: TARNEL_HOME, else Qt's standard locations.
+tarnel::store::DataPaths appDataPaths();

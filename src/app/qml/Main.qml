@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tarnel
+
+// The root window: theme, font, text scale and the page stack. Chart pages are
+// pushed on the stack above the four-tab main screen.
+ApplicationWindow {
+    id: root
+    width: 1000
+    height: 700
+    minimumWidth: 360
+    minimumHeight: 480
+    visible: true
+    title: "Tarnel排盘"
+
+    property alias stackView: stack
+    property alias navigation: mainNavigation
+
+    Material.theme: ThemeProvider.isDarkMode ? Material.Dark : Material.Light
+    Material.primary: "#673AB7"
+    Material.accent: ThemeProvider.isDarkMode ? "#D0BCFF" : "#673AB7"
+    font.family: "Noto Sans CJK SC"
+    font.pixelSize: Math.round(14 * AppProvider.textScale)
+
+    // A theme change fades over 200 ms.
+    Behavior on color { ColorAnimation { duration: 200 } }
+
+    FocusReleaser { window: root }
+
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: MainNavigation { id: mainNavigation }
+    }
+}

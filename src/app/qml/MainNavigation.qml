@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarnel
+
+// The four-tab main screen. Below 600 wide a top bar opens a drawer holding
+// the extended rail; from 600 a compact rail; from 840 an extended rail. The
+// four pages are made once and kept, so a page keeps its state across tabs.
+Page {
+    id: nav
+    property int currentIndex: 0
+    /// 0 drawer, 1 compact rail, 2 extended rail
+    readonly property int layoutMode: width < 600 ? 0 : (width < 840 ? 1 : 2)
+    readonly property var destinations: [
+        { label: "Vessa六爻", icon: Icons.token, selectedIcon: Icons.token, outlineByStroke: true },
+        { label: "Ombri八字", icon: Icons.dashboard, selectedIcon: Icons.dashboard, outlineByStroke: true },
+        { label: "奇门遁甲", icon: Icons.trackChanges, selectedIcon: Icons.trackChanges, outlineByStroke: true },
+        { label: "我的", icon: Icons.personOutline, selectedIcon: Icons.person, outlineByStroke: false }
+    ]
+    readonly property alias pages: pageStack.children
+
+    function select(index) {
+        currentIndex = index
+    }
+
+    header: ToolBar {
+        objectName: "topBar"
+        visible: nav.layoutMode === 0
+        height: visible ? implicitHeight : 0
+        Material.background: ThemeProvider.isDarkMode ? "#1D1B20" : "#F7F2FA"
+        Material.foreground: Material.theme === Material.Dark ? "#E6E1E5" : "#1D1B20"
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                objectName: "menuButton"
+                contentItem: MaterialIcon { codePoint: Icons.menu; iconColor: Material.foreground }
+                onClicked: drawer.open()
+            }
+            Label {
+                text: nav.destinations[nav.currentIndex].label
+                font.pixelSize: 20 * AppProvider.textScale
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+            }
+        }
+    }
+
+    Drawer {
+        id: drawer
+        objectName: "navDrawer"
+        width: 220
+        height: nav.height + (nav.header ? nav.header.height : 0)
+        interactive: nav.layoutMode === 0
+        NavigationRail {
+            objectName: "drawerRail"
+            anchors.fill: parent
+            extended: true
+            destinations: nav.destinations
+            currentIndex: nav.currentIndex
+            onSelected: (index) => { nav.select(index); drawer.close() }
+        }
+    }
+    onLayoutModeChanged: if (layoutMode !== 0) drawer.close()
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        NavigationRail {
+            objectName: "sideRail"
+            visible: nav.layoutMode > 0
+            extended: nav.layoutMode === 2
+            destinations: nav.destinations
+            currentIndex: nav.currentIndex
+            Layout.fillHeight: true
+            Layout.preferredWidth: extended ? 220 : 72
+            onSelected: (index) => nav.select(index)
+        }
+
+        StackLayout {
+            id: pageStack
+            objectName: "pageStack"
+            currentIndex: nav.currentIndex
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+
+            PlaceholderPage { objectName: "page0"; title: nav.destinations[0].label }
+            PlaceholderPage { objectName: "page1"; title: nav.destinations[1].label }
+            PlaceholderPage { objectName: "page2"; title: nav.destinations[2].label }
+            PlaceholderPage { objectName: "page3"; title: nav.destinations[3].label }
+        }
+    }
+}

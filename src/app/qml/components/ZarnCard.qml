@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Controls.Material.impl
+import QtQuick.Layouts
+
+// The content card of every grouped section and list item: raised (elevation
+// 2), corners of radius 8, 8 of outer margin, content clipped to the shape and
+// laid out with `innerSpacing` (8 by default). With `tappable` it shows touch
+// feedback and emits tapped().
+Item {
+    id: card
+    default property alias contentData: holder.data
+    property real innerSpacing: 8
+    property bool tappable: false
+    signal tapped()
+
+    implicitWidth: holder.implicitWidth + 2 * innerSpacing + 16
+    implicitHeight: holder.implicitHeight + 2 * innerSpacing + 16
+
+    Rectangle {
+        id: surface
+        anchors.fill: parent
+        anchors.margins: 8
+        radius: 8
+        color: card.Material.theme === Material.Dark ? "#2B2930" : "#FFFFFF"
+        layer.enabled: true
+        layer.effect: ElevationEffect { elevation: 2 }
+    }
+
+    Item {
+        id: clipper
+        anchors.fill: surface
+        clip: true
+
+        AbstractButton {
+            id: touch
+            objectName: "cardTouch"
+            anchors.fill: parent
+            enabled: card.tappable
+            focusPolicy: Qt.NoFocus
+            onClicked: card.tapped()
+            background: Rectangle {
+                radius: 8
+                color: touch.pressed ? Qt.alpha(card.Material.foreground, 0.10)
+                                     : (touch.hovered ? Qt.alpha(card.Material.foreground, 0.04) : "transparent")
+            }
+        }
+
+        ColumnLayout {
+            id: holder
+            x: card.innerSpacing
+            y: card.innerSpacing
+            width: parent.width - 2 * card.innerSpacing
+            spacing: 0
+        }
+    }
+}
