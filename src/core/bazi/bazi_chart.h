@@ -1,0 +1,114 @@
+#pragma once
+// The content of a Four Pillars chart panel as plain data: the birthday line,
+// the chart table's text rows, the eighteen symbolic stars and the luck card.
+// The desktop panel and the command line both render exactly these texts.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/bazi/bazi_create.h"
+#include "core/calendar/chinese_calendar.h"
+#include "core/common/civil_time.h"
+
+namespace tarnel::bazi {
+
+using Row4 = std::array<std::string, 4>;  ///< year, month, day, hour columns
+
+/// The text rows of the chart table, columns year, month, day, hour.
+struct ChartTable {
+    Row4 stemGods;     ///< ten gods of the stems; the day column is "男"/"女"
+    Row4 stems;
+    Row4 branches;
+    Row4 branchGods;   ///< ten gods of the branches
+    Row4 palaces;      ///< "命宫:…", "胎元:…", "旬空-…", the five-element count
+    Row4 sounds;       ///< sound (display form) + "-" + growth stage, e.g. "海中金-沐浴"
+    Row4 hiddenStems;  ///< e.g. "癸辛己"
+    Row4 hiddenGods;   ///< short ten gods of the hidden stems, e.g. "印官才"
+
+    /// Which columns of the stem-god row are red: every column but the day's.
+    static constexpr std::array<bool, 4> kStemGodRed = {true, true, false, true};
+
+    /// The eight rows in display order.
+    [[nodiscard]] std::array<Row4, 8> rows() const {
+        return {stemGods, stems, branches, branchGods, palaces, sounds, hiddenStems, hiddenGods};
+    }
+};
+
+/// One row of the luck card: four texts, all red or none.
+struct LuckRow {
+    Row4 texts;
+    bool red = false;
+    bool operator==(const LuckRow&) const = default;
+};
+
+/// The tabbed luck card: the "大运" tab with the ten cycles, then one tab of
+/// years per cycle that has years.
+struct LuckCard {
+    std::vector<std::string> tabs;             ///< "大运", then "<start age − 1>岁" per tab cycle
+    std::vector<LuckRow> cycles;               ///< the ten rows of the "大运" tab
+    std::vector<std::vector<LuckRow>> years;   ///< one list per tab after "大运", in tab order
+};
+
+/// What the chart is drawn from (the record's birth fields).
+struct BirthInput {
+    std::optional<CivilDateTime> date;  ///< absent: the current moment
+    std::int64_t gender = 1;            ///< 1 male, anything else female
+    bool isSolar = false;
+    std::optional<double> longitude;    ///< degrees east; needed for true solar time
+
+    static BirthInput of(const BaziDraft& draft) {
+        return BirthInput{draft.date, draft.gender, draft.isSolar, draft.longitude};
+    }
+};
+
+struct BaziChartContent {
+    CivilDateTime enteredMoment;  ///< the record's date, or now
+    CivilDateTime chartMoment;    ///< after true-solar-time correction
+    /// True solar time was asked for but no usable longitude is known: the chart
+    /// is drawn for the clock time as entered (the screen says so).
+    bool solarTimeWithoutLongitude = false;
+    calendar::MomentChart chart;  ///< of the chart moment, 23:00 day boundary
+    std::string birthday;         ///< the whole line, from "生日：" on
+    ChartTable table;
+    std::vector<std::string> stars;                  ///< eighteen texts
+    std::vector<std::vector<std::string>> starRows;  ///< rows of 4, 4, 4, 4 and 2
+    calendar::Luck luck;
+    LuckCard luckCard;
+};
+
+/// The moment the chart is drawn for: the date (or now), shifted to true solar
+/// time when asked and a finite longitude is known.
+CivilDateTime chartMomentOf(const BirthInput& input, const CivilDateTime& now);
+
+/// Zodiac animal of a lunar year: 鼠 for branch index (year − 4) mod 12 = 0, … 猪.
+std::string zodiacOfLunarYear(int lunarYear);
+
+/// "生日：" + entered "yyyy-MM-dd HH:mm" + " " + animal + " " + (corrected moment
+/// "yyyy-MM-dd HH:mm" when true solar time is on, else nothing).
+std::string birthdayLine(const CivilDateTime& entered, std::string_view animal,
+                         const std::optional<CivilDateTime>& corrected);
+
+/// The chart table of a chart for a gender.
+ChartTable buildChartTable(const calendar::MomentChart& chart, std::int64_t gender);
+
+/// The eighteen star texts of a chart for a gender.
+std::vector<std::string> buildStars(const calendar::MomentChart& chart, std::int64_t gender);
+
+/// The luck card for the chart's day stem; rows of `currentYear` are red.
+LuckCard buildLuckCard(const calendar::Luck& luck, std::string_view dayStem, int currentYear);
+
+/// The whole panel content. `now` stands in for an absent date; `currentYear`
+/// decides the red rows of the luck card. Raises calendar::CalendarError when
+/// the moment lies outside the calendar's range.
+BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& now, int currentYear,
+                                const calendar::ChineseCalendar& calendar);
+BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& now, int currentYear);
+
+/// The pillars text "年 月 日 时" of a clock time as entered (23:00 day boundary).
+std::string siZhuOf(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar);
+std::string siZhuOf(const CivilDateTime& moment);
+
+}  // namespace tarnel::bazi
