@@ -1,0 +1,85 @@
+#pragma once
+// A whole Qimen board as the chart panel shows it: the pillars text, the header
+// line and the nine palace cells, computed from the term and pillars of a moment.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/common/civil_time.h"
+#include "core/qimen/qimen_calculator.h"
+
+namespace tarnel::qimen {
+
+/// The three rows of palaces as they stand on the board.
+inline constexpr std::array<std::array<int, 3>, 3> kBoardRows = {{{4, 9, 2}, {3, 5, 7}, {8, 1, 6}}};
+
+/// A piece of cell text and whether the board marks it in red.
+struct MarkedText {
+    std::string text;
+    bool marked = false;
+    bool operator==(const MarkedText&) const = default;
+};
+
+/// One palace cell.
+struct QimenGridItem {
+    int palace = 0;
+    std::string diPan;                   ///< earth stems (palace 2: its own + the centre's)
+    std::optional<std::string> tianPan;  ///< heaven stems; nothing for the centre
+    std::optional<std::string> door, god, star;
+    std::string yima;     ///< horse branch
+    std::string shiKong;  ///< void branches of the hour
+    std::string zhiFu, zhiShi;
+    DunJu dunJu;
+    std::string riGanZhi, shiGanZhi;
+
+    /// Top-right marks: "〇" when a void branch of the hour lies here, then "🐴"
+    /// when the horse branch lies here.
+    [[nodiscard]] std::string marks() const;
+    /// The stem-over-stem message shown when a stem is tapped; nothing for the centre.
+    [[nodiscard]] std::optional<std::string> meaning() const;
+    /// The star as shown: a combined 芮禽/禽芮 split into its characters when the
+    /// duty star is 天芮 or 天禽 (the duty one marked), otherwise whole and marked
+    /// when it is the duty star. Empty for the centre.
+    [[nodiscard]] std::vector<MarkedText> starParts() const;
+    /// Heaven stems one by one, marked when equal to the day or hour stem as they
+    /// stand on the plates (a 甲 pillar counts as its hidden stem).
+    [[nodiscard]] std::vector<MarkedText> heavenParts() const;
+    /// True when the cell's door is the duty door.
+    [[nodiscard]] bool doorIsDuty() const;
+};
+
+/// What a board is computed from.
+struct QimenInput {
+    std::string termName;  ///< latest solar term at or before the moment
+    std::string yearPillar, monthPillar, dayPillar, hourPillar;  ///< day changing at 23:00
+    std::string dayVoid, hourVoid;  ///< computed from the pillars when left empty
+};
+
+struct QimenBoard {
+    std::optional<CivilDateTime> moment;
+    QimenInput input;
+    DunJu dunJu;
+    Plate diPan;  ///< nine entries
+    Plate tianPan, stars, doors, gods;  ///< eight entries each, none for 5
+    ZhiFuZhiShi zhi;
+    std::string shiGan;
+    int startPalace = 0;  ///< palace of the hour stem on the earth plate
+    std::string horse;
+    std::array<QimenGridItem, 9> cells;  ///< cells[p − 1] is palace p
+
+    [[nodiscard]] const QimenGridItem& cell(int palace) const { return cells.at(static_cast<std::size_t>(palace - 1)); }
+    /// "甲辰 丙寅 戊辰 庚申": year, month, day and hour pillars.
+    [[nodiscard]] std::string pillarsText() const;
+    /// "值符:天蓬  值使:休门   日空:戌亥  时空:戌亥  驿马:申".
+    [[nodiscard]] std::string headerLine() const;
+};
+
+/// The board from texts. Throws std::invalid_argument for an unknown term or pillar.
+QimenBoard buildQimenBoard(const QimenInput& input);
+/// The board of a clock time, asking the program's calendar for the term and
+/// pillars. Throws calendar::CalendarError for a moment outside the calendar's range.
+QimenBoard buildQimenBoard(const CivilDateTime& moment);
+
+}  // namespace tarnel::qimen
