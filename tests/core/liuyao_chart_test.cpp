@@ -70,6 +70,30 @@ TEST(LiuyaoTime, DateLineWithCalendarPillars) {
     EXPECT_EQ(sunday.dateLine, "2024-05-05 23:30  星期日  甲辰年 丙子时");
 }
 
+TEST(LiuyaoTimeCalendar, PillarsFromTheCalendar) {
+    struct Case {
+        const char* moment;
+        const char* dateLine;
+        const char* monthDay;
+        const char* voidCell;
+    };
+    const Case cases[] = {
+        {"2024-05-06 09:30", "2024-05-06 09:30  星期一  甲辰年 辛巳时", "[己巳月  庚午日]", "[旬空：戌亥]"},
+        // 立春 falls at 16:27 that day: the date line's year already changes on the
+        // day, the month pillar only at the exact moment.
+        {"2024-02-04 10:00", "2024-02-04 10:00  星期日  甲辰年 丁巳时", "[乙丑月  戊戌日]", "[旬空：辰巳]"},
+        {"2024-02-04 16:30", "2024-02-04 16:30  星期日  甲辰年 庚申时", "[丙寅月  戊戌日]", "[旬空：辰巳]"},
+        // From 23:00 the next day's pillar counts; the date line keeps the calendar day.
+        {"2024-05-06 23:30", "2024-05-06 23:30  星期一  甲辰年 戊子时", "[己巳月  辛未日]", "[旬空：戌亥]"},
+    };
+    for (const auto& c : cases) {
+        const auto chart = buildLiuyaoChart(kEmptyYaoList, liuyaoTimeFromDate(*tarnel::CivilDateTime::parse(c.moment)));
+        EXPECT_EQ(chart.time.dateLine, c.dateLine) << c.moment;
+        EXPECT_EQ(chart.monthDayCell(), c.monthDay) << c.moment;
+        EXPECT_EQ(chart.voidCell(), c.voidCell) << c.moment;
+    }
+}
+
 // Digits 012300: line 1 old yin, 2 young yang, 3 young yin, 4 old yang, 5 and 6
 // old yin. Main 雷水解 (震宫 wood, world 2), changed 风泽中孚 (艮宫, 游魂).
 class SampleChart : public ::testing::Test {
