@@ -33,7 +33,7 @@ bool FocusReleaser::eventFilter(QObject* watched, QEvent* event) {
                 QPointer<QQuickItem> was = focused;
                 QPointer<QQuickWindow> win = window_;
                 QTimer::singleShot(0, this, [was, win] {
-                    if (win && was && win->activeFocusItem() == was) win->contentItem()->forceActiveFocus();
+                    if (win && was && win->activeFocusItem() == was) was->setFocus(false);
                 });
             }
         }

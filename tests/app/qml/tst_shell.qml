@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Tarnel
+
+// The main window: title, the four destinations, the adaptive navigation with
+// the selected tab kept, pages made once, and the theme choice.
+TestCase {
+    id: tc
+    name: "Shell"
+    when: windowShown
+
+    Component { id: mainComponent; Main {} }
+
+    function makeWindow(w) {
+        const win = createTemporaryObject(mainComponent, null, { width: w, height: 700 })
+        verify(win)
+        waitForRendering(win.contentItem)
+        return win
+    }
+
+    function test_titleAndDestinations() {
+        const win = makeWindow(1000)
+        compare(win.title, "Tarnel排盘")
+        const labels = win.navigation.destinations.map(d => d.label)
+        compare(labels, ["Vessa六爻", "Ombri八字", "奇门遁甲", "我的"])
+        compare(win.navigation.currentIndex, 0)
+    }
+
+    function test_adaptiveLayoutKeepsTab() {
+        const win = makeWindow(560)
+        const nav = win.navigation
+        const topBar = findChild(nav, "topBar")
+        const side = findChild(nav, "sideRail")
+        const pagesBefore = []
+        for (let i = 0; i < 4; ++i) pagesBefore.push(findChild(nav, "page" + i))
+
+        // Below 600: a top bar whose menu opens a drawer with the extended rail.
+        verify(topBar.visible)
+        verify(!side.visible)
+        mouseClick(findChild(nav, "menuButton"))
+        const drawer = findChild(nav, "navDrawer")
+        tryCompare(drawer, "position", 1.0)
+        verify(findChild(nav, "drawerRail").extended)
+        mouseClick(findChild(findChild(nav, "drawerRail"), "railItem2"))
+        compare(nav.currentIndex, 2)
+        tryCompare(drawer, "position", 0.0)
+
+        // 600 to 840: a compact rail 72 wide; the tab is kept.
+        win.width = 700
+        tryCompare(side, "visible", true)
+        verify(!topBar.visible)
+        verify(!side.extended)
+        compare(side.width, 72)
+        compare(nav.currentIndex, 2)
+
+        // From 840: an extended rail 220 wide.
+        win.width = 1000
+        tryCompare(side, "extended", true)
+        compare(side.width, 220)
+        compare(nav.currentIndex, 2)
+        mouseClick(findChild(side, "railItem3"))
+        compare(nav.currentIndex, 3)
+        compare(findChild(nav, "pageStack").currentIndex, 3)
+
+        // The page objects are the same ones as before every change.
+        for (let i = 0; i < 4; ++i) verify(findChild(nav, "page" + i) === pagesBefore[i])
+    }
+
+    function test_themeChoice() {
+        const win = makeWindow(1000)
+        ThemeProvider.update(2)
+        verify(ThemeProvider.isDarkMode)
+        compare(win.Material.theme, 1)  // Material.Dark
+        ThemeProvider.update(1)
+        verify(!ThemeProvider.isDarkMode)
+        compare(win.Material.theme, 0)
+        ThemeProvider.update(0)
+        compare(ThemeProvider.mode, 0)
+    }
+}

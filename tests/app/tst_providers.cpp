@@ -1,0 +1,97 @@
+// The app's view models without QML: database client, theme, text scale.
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <fstream>
+
+#include "providers/app_provider.h"
+#include "providers/database_provider.h"
+#include "store/data_paths.h"
+#include "ui_test_support.h"
+
+class ProvidersTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void themeFollowsSystemUntilChosen() {
+        QTemporaryDir dir;
+        DatabaseClientProvider client(tarnel::store::dataPathsIn(dir.path().toStdString()));
+        ThemeProvider theme(&client);
+        QCOMPARE(theme.mode(), 0);
+        theme.systemScheme()->applyPortalValue(1);  // the desktop turns dark
+        QVERIFY(theme.isDarkMode());
+        theme.systemScheme()->applyPortalValue(0);
+        QVERIFY(!theme.isDarkMode());
+
+        QSignalSpy darkSpy(&theme, &ThemeProvider::isDarkModeChanged);
+        theme.update(2);  // "深色模式" while the system is light
+        QVERIFY(theme.isDarkMode());
+        QCOMPARE(darkSpy.count(), 1);
+        theme.systemScheme()->applyPortalValue(0);
+        QVERIFY(theme.isDarkMode());  // regardless of the system
+        theme.update(1);
+        QVERIFY(!theme.isDarkMode());
+        QCOMPARE(client.database()->connection().execAndGet("SELECT COUNT(*) FROM Setting WHERE key='theme'").getInt(),
+                 1);
+        QCOMPARE(client.database()->findSetting("theme")->intValue.value(), 1);
+
+        // A second client on the same folder reads the stored choice.
+        DatabaseClientProvider again(tarnel::store::dataPathsIn(dir.path().toStdString()));
+        ThemeProvider reread(&again);
+        QCOMPARE(reread.mode(), 1);
+    }
+
+    void brokenDatabaseFailsClearlyAndThemeFollowsSystem() {
+        QTemporaryDir dir;
+        const auto file = dir.filePath("default.sqlite").toStdString();
+        std::ofstream(file) << "not a database at all, but a text file someone renamed..........";
+        DatabaseClientProvider client(tarnel::store::dataPathsIn(dir.path().toStdString()));
+        ThemeProvider theme(&client);
+        QCOMPARE(client.status(), DatabaseClientProvider::Failed);
+        QVERIFY2(client.errorText().contains("不是数据库文件"), qPrintable(client.errorText()));
+        QVERIFY(client.database() == nullptr);
+        QCOMPARE(theme.mode(), 0);
+        theme.update(2);  // cannot be stored: nothing crashes, nothing is written
+        QCOMPARE(theme.mode(), 0);
+        std::ifstream in(file);
+        std::string content((std::istreambuf_iterator<char>(in)), {});
+        QVERIFY(content.rfind("not a database", 0) == 0);
+    }
+
+    void reopeningReadsTheNameAgain() {
+        QTemporaryDir dir;
+        const auto paths = tarnel::store::dataPathsIn(dir.path().toStdString());
+        DatabaseClientProvider client(paths);
+        QVERIFY(client.database());
+        QCOMPARE(client.databaseName(), QString("default"));
+        {
+            tarnel::store::Database other(paths.documentsDir / "1718000000000.sqlite");
+        }
+        std::ofstream(paths.preferencesFile) << R"({"dbname": "1718000000000"})";
+        QSignalSpy changed(&client, &DatabaseClientProvider::databaseChanged);
+        client.invalidate();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(client.databaseName(), QString("1718000000000"));
+    }
+
+    void textScaleIsClamped() {
+        QCOMPARE(clampTextScale(2.0), 1.3);
+        QCOMPARE(clampTextScale(0.8), 1.0);
+        QCOMPARE(clampTextScale(1.15), 1.15);
+        QVERIFY(isDarkMode(2, false));
+        QVERIFY(!isDarkMode(1, true));
+        QVERIFY(isDarkMode(0, true));
+    }
+};
+
+int main(int argc, char** argv) {
+    tarnel::test::prepareUiTestEnvironment();
+    QGuiApplication app(argc, argv);
+    ProvidersTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_providers.moc"
