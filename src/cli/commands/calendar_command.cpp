@@ -1,0 +1,342 @@
+// tarnel-cli calendar: the calendar of a moment — lunar date, four pillars,
+// previous solar term, void branches, conception palace, sounds and, with
+// --luck, the luck of both genders — as text for people or as one compact JSON
+// object per line for other tools. Without --date it streams: one moment per
+// line of standard input, one result per line of output, so thousands of
+// moments go through one process.
+
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/cli_registry.h"
+#include "core/calendar/chinese_calendar.h"
+
+namespace tarnel::cli {
+
+namespace {
+
+using calendar::ChineseCalendar;
+using calendar::Luck;
+using calendar::MomentChart;
+
+constexpr const char* kUsage =
+    "用法: tarnel-cli calendar [--date \"YYYY-MM-DD HH:MM[:SS]\"] [--luck] [--json]\n"
+    "      不带 --date 时从标准输入逐行读取时刻，每行输出一个结果（JSON 模式下无效的行输出 error 字段，继续处理）。\n"
+    "      时刻按北京时间（UTC+8）理解；--luck 同时给出男、女两命的大运、流年与小运。\n";
+
+// JSON text of a string: quotes, backslashes and control characters escaped;
+// bytes that are not valid UTF-8 (an input line may hold anything) become U+FFFD.
+void appendJsonString(std::string& out, std::string_view s) {
+    out += '"';
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+            ++i;
+        } else if (c < 0x20) {
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            ++i;
+        } else if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else {
+            std::size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+            bool valid = n > 0 && i + n <= s.size();
+            for (std::size_t k = 1; valid && k < n; ++k) valid = (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
+            if (valid) {
+                out.append(s.substr(i, n));
+                i += n;
+            } else {
+                out += "\xEF\xBF\xBD";
+                ++i;
+            }
+        }
+    }
+    out += '"';
+}
+
+void key(std::string& out, const char* name) {
+    out += '"';
+    out += name;
+    out += "\":";
+}
+
+void appendPillarList(std::string& out, const std::vector<std::string>& pillars) {
+    out += '[';
+    for (std::size_t i = 0; i < pillars.size(); ++i) {
+        if (i) out += ',';
+        appendJsonString(out, pillars[i]);
+    }
+    out += ']';
+}
+
+void appendLuckJson(std::string& out, const Luck& luck) {
+    out += '{';
+    key(out, "forward");
+    out += luck.forward ? "true" : "false";
+    out += ',';
+    key(out, "startYears");
+    out += std::to_string(luck.startYears) + ',';
+    key(out, "startMonths");
+    out += std::to_string(luck.startMonths) + ',';
+    key(out, "startDays");
+    out += std::to_string(luck.startDays) + ',';
+    key(out, "start");
+    appendJsonString(out, luck.start.toString());
+    out += ',';
+    key(out, "cycles");
+    out += '[';
+    for (std::size_t i = 0; i < luck.cycles.size(); ++i) {
+        const auto& c = luck.cycles[i];
+        if (i) out += ',';
+        out += '{';
+        key(out, "index");
+        out += std::to_string(c.index) + ',';
+        key(out, "startYear");
+        out += std::to_string(c.startYear) + ',';
+        key(out, "endYear");
+        out += std::to_string(c.endYear) + ',';
+        key(out, "startAge");
+        out += std::to_string(c.startAge) + ',';
+        key(out, "endAge");
+        out += std::to_string(c.endAge) + ',';
+        key(out, "pillar");
+        appendJsonString(out, c.pillar);
+        out += ',';
+        key(out, "years");
+        appendPillarList(out, c.years);
+        out += ',';
+        key(out, "smallLuck");
+        appendPillarList(out, c.smallLuck);
+        out += '}';
+    }
+    out += "]}";
+}
+
+std::string chartJson(const MomentChart& c, const Luck* male, const Luck* female) {
+    std::string out;
+    out.reserve(male ? 4096 : 768);
+    out += '{';
+    key(out, "moment");
+    appendJsonString(out, c.moment.toString());
+    out += ',';
+    key(out, "weekday");
+    appendJsonString(out, calendar::weekdayName(c.moment.weekday()));
+    out += ',';
+    key(out, "lunar");
+    out += '{';
+    key(out, "year");
+    out += std::to_string(c.lunar.year) + ',';
+    key(out, "month");
+    out += std::to_string(c.lunar.month) + ',';
+    key(out, "leap");
+    out += c.lunar.leap ? "true," : "false,";
+    key(out, "day");
+    out += std::to_string(c.lunar.day) + ',';
+    key(out, "text");
+    appendJsonString(out, calendar::lunarDateText(c.lunar));
+    out += ',';
+    key(out, "animal");
+    appendJsonString(out, calendar::lunarAnimal(c.lunar.year));
+    out += "},";
+    key(out, "pillars");
+    out += '{';
+    key(out, "year");
+    appendJsonString(out, c.year.pillar);
+    out += ',';
+    key(out, "month");
+    appendJsonString(out, c.month.pillar);
+    out += ',';
+    key(out, "day");
+    appendJsonString(out, c.day.pillar);
+    out += ',';
+    key(out, "hour");
+    appendJsonString(out, c.hour.pillar);
+    out += "},";
+    key(out, "yearByLichunDay");
+    appendJsonString(out, c.yearByLichunDay);
+    out += ',';
+    key(out, "prevTerm");
+    out += '{';
+    key(out, "name");
+    appendJsonString(out, c.prevTerm.name);
+    out += ',';
+    key(out, "moment");
+    appendJsonString(out, c.prevTerm.moment.toString());
+    out += "},";
+    key(out, "void");
+    out += '{';
+    key(out, "day");
+    appendJsonString(out, c.dayVoid);
+    out += ',';
+    key(out, "hour");
+    appendJsonString(out, c.hourVoid);
+    out += "},";
+    key(out, "conceptionPalace");
+    appendJsonString(out, c.conceptionPalace);
+    out += ',';
+    key(out, "nayin");
+    out += '{';
+    key(out, "year");
+    appendJsonString(out, c.year.nayin);
+    out += ',';
+    key(out, "month");
+    appendJsonString(out, c.month.nayin);
+    out += ',';
+    key(out, "day");
+    appendJsonString(out, c.day.nayin);
+    out += ',';
+    key(out, "hour");
+    appendJsonString(out, c.hour.nayin);
+    out += ',';
+    key(out, "conceptionPalace");
+    appendJsonString(out, c.conceptionNayin);
+    out += '}';
+    if (male && female) {
+        out += ',';
+        key(out, "luck");
+        out += '{';
+        key(out, "male");
+        appendLuckJson(out, *male);
+        out += ',';
+        key(out, "female");
+        appendLuckJson(out, *female);
+        out += '}';
+    }
+    out += '}';
+    return out;
+}
+
+std::string errorJson(std::string_view line, const std::string& message) {
+    std::string out = "{";
+    key(out, "moment");
+    appendJsonString(out, line);
+    out += ',';
+    key(out, "error");
+    appendJsonString(out, message);
+    out += '}';
+    return out;
+}
+
+std::string joined(const std::vector<std::string>& pillars) {
+    std::string s;
+    for (const auto& p : pillars) {
+        if (!s.empty()) s += ' ';
+        s += p;
+    }
+    return s;
+}
+
+std::string luckText(const Luck& luck, const char* gender) {
+    std::string out = std::string("大运（") + gender + "）：" + (luck.forward ? "顺排" : "逆排") + "，出生后" +
+                      std::to_string(luck.startYears) + "年" + std::to_string(luck.startMonths) + "个月" +
+                      std::to_string(luck.startDays) + "天起运（" + luck.start.toString() + "）\n";
+    for (const auto& c : luck.cycles) {
+        out += "  " + std::to_string(c.startYear) + "—" + std::to_string(c.endYear) + "年 " +
+               std::to_string(c.startAge) + "—" + std::to_string(c.endAge) + "岁 " +
+               (c.pillar.empty() ? std::string("未起运") : c.pillar);
+        if (!c.years.empty()) out += "  流年 " + joined(c.years) + "  小运 " + joined(c.smallLuck);
+        out += '\n';
+    }
+    return out;
+}
+
+std::string chartText(const MomentChart& c, const Luck* male, const Luck* female) {
+    std::string out;
+    out += "时刻：" + c.moment.toString() + " 星期" + calendar::weekdayName(c.moment.weekday()) + '\n';
+    out += "农历：" + calendar::lunarDateText(c.lunar) + "（" + calendar::lunarAnimal(c.lunar.year) + "年）\n";
+    out += "四柱：" + c.siZhu() + "（年柱按立春日：" + c.yearByLichunDay + "）\n";
+    out += "节气：" + c.prevTerm.name + " " + c.prevTerm.moment.toString() + '\n';
+    out += "旬空：日 " + c.dayVoid + "  时 " + c.hourVoid + '\n';
+    out += "胎元：" + c.conceptionPalace + '\n';
+    out += "纳音：年 " + c.year.nayin + "  月 " + c.month.nayin + "  日 " + c.day.nayin + "  时 " + c.hour.nayin +
+           "  胎元 " + c.conceptionNayin + '\n';
+    if (male && female) out += luckText(*male, "男") + luckText(*female, "女");
+    return out;
+}
+
+struct Options {
+    bool json = false;
+    bool luck = false;
+};
+
+// One moment: the output text (without the final newline for JSON), or a
+// CalendarError for bad input.
+std::string render(const CivilDateTime& moment, const Options& options) {
+    const auto& cal = ChineseCalendar::instance();
+    const MomentChart chart = cal.chart(moment);
+    if (options.luck) {
+        const Luck male = cal.luck(moment, 1);
+        const Luck female = cal.luck(moment, 0);
+        return options.json ? chartJson(chart, &male, &female) : chartText(chart, &male, &female);
+    }
+    return options.json ? chartJson(chart, nullptr, nullptr) : chartText(chart, nullptr, nullptr);
+}
+
+int runCalendar(CliContext& ctx) {
+    Options options;
+    std::optional<std::string> date;
+    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
+        const auto& a = ctx.args[i];
+        if (a == "--help" || a == "-h") {
+            ctx.out << kUsage;
+            return kExitOk;
+        }
+        if (a == "--json") {
+            options.json = true;
+        } else if (a == "--luck") {
+            options.luck = true;
+        } else if (a == "--date" && i + 1 < ctx.args.size()) {
+            date = ctx.args[++i];
+        } else if (a.rfind("--date=", 0) == 0) {
+            date = a.substr(7);
+        } else {
+            ctx.err << "错误: " << (a == "--date" ? "--date 需要一个时刻" : "不认识的参数“" + a + "”") << '\n'
+                    << kUsage;
+            return kExitBadInput;
+        }
+    }
+
+    if (date) {
+        try {
+            const std::string text = render(calendar::parseMoment(*date), options);
+            ctx.out << text << (options.json ? "\n" : "");
+            return kExitOk;
+        } catch (const calendar::CalendarError& e) {
+            if (options.json) ctx.out << errorJson(*date, e.what()) << '\n';
+            ctx.err << "错误: " << e.what() << '\n';
+            return kExitBadInput;
+        }
+    }
+
+    // Streaming: a blank line is skipped, a bad line answered and passed over.
+    bool first = true;
+    for (std::string line; std::getline(ctx.in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        std::string text;
+        try {
+            text = render(calendar::parseMoment(line), options);
+        } catch (const calendar::CalendarError& e) {
+            text = options.json ? errorJson(line, e.what()) : "时刻：" + line + "\n错误：" + e.what() + "\n";
+        }
+        if (!options.json && !first) ctx.out << '\n';
+        first = false;
+        ctx.out << text;
+        if (options.json) ctx.out << '\n';
+        ctx.out.flush();
+    }
+    return kExitOk;
+}
+
+const CliCommandRegistrar kRegistrar{{"calendar", "历法：农历、干支四柱、节气、旬空、胎元、纳音、大运", runCalendar}};
+
+}  // namespace
+
+}  // namespace tarnel::cli
