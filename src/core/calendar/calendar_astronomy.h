@@ -30,8 +30,10 @@ std::int64_t cstSecondsFromTT(double jdTT);
 double jdTTFromCstSeconds(double cstSeconds);
 
 /// TT Julian day at which the Sun's apparent longitude equals targetDeg,
-/// searching from a guess within a few days of the answer.
-double sunCrossing(const Astronomy& astronomy, double targetDeg, double jdGuessTT);
+/// searching from a guess within a few days of the answer. `rate`, when given,
+/// holds the Sun's speed (degrees per day) to start from, 0 for the mean, and
+/// receives the speed found at the crossing (a good start for the next term).
+double sunCrossing(const Astronomy& astronomy, double targetDeg, double jdGuessTT, double* rate = nullptr);
 
 /// TT Julian day of the new moon (Moon and Sun at equal apparent longitude)
 /// nearest to a guess that lies within about a week of it.

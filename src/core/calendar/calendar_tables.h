@@ -51,8 +51,53 @@ struct YearTable {
     [[nodiscard]] int monthOf(std::int64_t day) const;
 };
 
-/// Builds the table of one year from the astronomy (a few hundred ephemeris calls).
+/// The 24 terms whose moments fall in one Gregorian year, 小寒 to 冬至.
+using YearTerms = std::array<TermMoment, 24>;
+YearTerms computeYearTerms(const Astronomy& astronomy, int year);
+
+/// The lunar months from the 11th month holding 冬至 of year−1 up to (not
+/// including) the 11th month holding 冬至 of year, labelled; endDay is the
+/// first day of that next 11th month.
+struct LunarCycle {
+    std::vector<MonthStart> months;
+    std::int64_t endDay = 0;
+};
+LunarCycle computeLunarCycle(const Astronomy& astronomy, const YearTerms& previousYear, const YearTerms& year,
+                             int yearNumber);
+
+/// The table of a year from its pieces: the terms of year−1, year and year+1,
+/// and the lunar cycles ending in year and year+1.
+YearTable assembleYearTable(int year, const YearTerms& previous, const YearTerms& current, const YearTerms& next,
+                            const LunarCycle& cycle, const LunarCycle& nextCycle);
+
+/// Builds the table of one year from the astronomy alone, with no caching.
 YearTable buildYearTable(const Astronomy& astronomy, int year);
+
+/// One immutable value per year, built on first use and then read without
+/// locking (one atomic load); building is serialised per cache.
+template <class T, int First, int Last>
+class YearCache {
+public:
+    YearCache() {
+        for (auto& slot : slots_) slot.store(nullptr, std::memory_order_relaxed);
+    }
+    template <class Build>
+    const T& get(int year, Build&& build) const {
+        auto& slot = slots_[static_cast<std::size_t>(year - First)];
+        if (const T* value = slot.load(std::memory_order_acquire)) return *value;
+        std::lock_guard lock(mutex_);
+        if (const T* value = slot.load(std::memory_order_acquire)) return *value;
+        owned_.push_back(std::make_unique<T>(build()));
+        slot.store(owned_.back().get(), std::memory_order_release);
+        return *owned_.back();
+    }
+    static constexpr bool holds(int year) { return year >= First && year <= Last; }
+
+private:
+    mutable std::array<std::atomic<const T*>, Last - First + 1> slots_;
+    mutable std::mutex mutex_;
+    mutable std::vector<std::unique_ptr<T>> owned_;
+};
 
 /// A published month start that differs from astronomy (see the table in
 /// chinese_calendar.cpp).
@@ -66,19 +111,18 @@ const std::vector<PublishedMonthStart>& publishedMonthStarts();
 namespace tarnel::calendar {
 
 struct ChineseCalendar::Impl {
-    explicit Impl(std::shared_ptr<const Astronomy> a) : astronomy(std::move(a)) {
-        for (auto& slot : tables) slot.store(nullptr, std::memory_order_relaxed);
-    }
+    explicit Impl(std::shared_ptr<const Astronomy> a) : astronomy(std::move(a)) {}
 
     /// The table of a year (built on first use; later calls are one atomic load).
     /// Raises CalendarError for a year outside the tables.
     const detail::YearTable& table(int year) const;
 
     std::shared_ptr<const Astronomy> astronomy;
-    mutable std::array<std::atomic<const detail::YearTable*>, detail::kLastTableYear - detail::kFirstTableYear + 1>
-        tables;
-    mutable std::mutex buildMutex;
-    mutable std::vector<std::unique_ptr<detail::YearTable>> owned;  // guarded by buildMutex
+    // Each year's terms and each lunar cycle are computed once and shared by
+    // the tables of neighbouring years. Lock order: tables, cycles, terms.
+    detail::YearCache<detail::YearTerms, detail::kFirstTableYear - 1, detail::kLastTableYear + 1> terms;
+    detail::YearCache<detail::LunarCycle, detail::kFirstTableYear, detail::kLastTableYear + 1> cycles;
+    detail::YearCache<detail::YearTable, detail::kFirstTableYear, detail::kLastTableYear> tables;
 };
 
 }  // namespace tarnel::calendar

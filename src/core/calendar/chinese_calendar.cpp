@@ -48,18 +48,6 @@ double noonJd(int year, int month, int day) {
 }
 
 constexpr double kMeanLunation = 29.530589;
-constexpr double kMeanTermGap = 365.2422 / 24.0;
-
-// Days of the principal terms (中气: the even positions of kTermNames, from 冬至)
-// inside [from, to).
-bool hasPrincipalTerm(const std::vector<TermMoment>& terms, std::int64_t from, std::int64_t to) {
-    for (const auto& t : terms) {
-        if (t.index % 2 != 0) continue;
-        const std::int64_t d = floorDiv(t.second, 86400);
-        if (d >= from && d < to) return true;
-    }
-    return false;
-}
 
 }  // namespace
 
@@ -89,87 +77,107 @@ int YearTable::monthOf(std::int64_t day) const {
     return static_cast<int>(it - months.begin()) - 1;
 }
 
-YearTable buildYearTable(const Astronomy& astronomy, int year) {
-    YearTable table;
-    table.year = year;
-
-    // Terms: 大雪 (255°) of year−1, then every 15° through 冬至 (270°) of year+1.
-    double jd = noonJd(year - 1, 12, 7);
-    double target = 255.0;
-    for (int n = 0; n < 50; ++n) {
-        jd = sunCrossing(astronomy, std::fmod(target, 360.0), jd);
-        const int index = static_cast<int>(std::lround((std::fmod(target, 360.0) - 270.0 + 360.0) / 15.0)) % 24;
-        table.terms.push_back({index, cstSecondsFromTT(jd)});
-        target += 15.0;
-        jd += kMeanTermGap;
+YearTerms computeYearTerms(const Astronomy& astronomy, int year) {
+    // 小寒 (285°) falls on 5 or 6 January; each next term 15° on, guessed from
+    // the Sun's speed at the last one (good to a few hours).
+    YearTerms terms;
+    double jd = noonJd(year, 1, 5);
+    double rate = 0;
+    for (int n = 0; n < 24; ++n) {
+        const double target = std::fmod(285.0 + 15.0 * n, 360.0);
+        jd = sunCrossing(astronomy, target, jd, &rate);
+        terms[static_cast<std::size_t>(n)] = {(n + 1) % 24, cstSecondsFromTT(jd)};
+        jd += 15.0 / rate;
     }
-    for (const auto& t : table.terms) {
-        if (t.index == 3 && floorDiv(t.second, 86400) >= civilDays(year, 1, 1)) {
-            table.liChun = t.second;
-            break;
-        }
-    }
+    return terms;
+}
 
-    // The three 冬至 that bound the two lunar cycles (冬至 to 冬至) we label.
-    std::vector<std::int64_t> solsticeDays;
-    for (const auto& t : table.terms) {
-        if (t.index == 0) solsticeDays.push_back(floorDiv(t.second, 86400));
-    }
-    // solsticeDays: year−1, year, year+1.
+LunarCycle computeLunarCycle(const Astronomy& astronomy, const YearTerms& previousYear, const YearTerms& year,
+                             int yearNumber) {
+    const std::int64_t firstSolstice = floorDiv(previousYear[23].second, 86400);
+    const std::int64_t lastSolstice = floorDiv(year[23].second, 86400);
 
-    // New moons from the one on or before the first 冬至's day until past the last.
-    auto moonDay = [&](double jdTT) { return floorDiv(cstSecondsFromTT(jdTT), 86400); };
-    const double solsticeJd = jdTTFromCstSeconds(static_cast<double>(solsticeDays[0]) * 86400.0 + 43200.0);
-    double nm = newMoonNear(astronomy,
-                            solsticeJd - wrap180(astronomy.moonLongitude(solsticeJd) - astronomy.sunLongitude(solsticeJd)) /
-                                             (360.0 / kMeanLunation));
-    while (moonDay(nm) > solsticeDays[0]) nm = newMoonNear(astronomy, nm - kMeanLunation);
-    std::vector<std::int64_t> newMoonDays;
+    // New moons from the one on or before the day of the first 冬至 to the
+    // first one after the day of the second.
+    auto moonDay = [](double jdTT) { return floorDiv(cstSecondsFromTT(jdTT), 86400); };
+    const double solsticeJd = jdTTFromCstSeconds(static_cast<double>(previousYear[23].second));
+    const double elongation = wrap180(astronomy.moonLongitude(solsticeJd) - astronomy.sunLongitude(solsticeJd));
+    double nm = newMoonNear(astronomy, solsticeJd - elongation / (360.0 / kMeanLunation));
+    while (moonDay(nm) > firstSolstice) nm = newMoonNear(astronomy, nm - kMeanLunation);
+    std::vector<std::int64_t> days;
     for (;;) {
-        newMoonDays.push_back(moonDay(nm));
-        if (newMoonDays.back() > solsticeDays[2]) break;
+        days.push_back(moonDay(nm));
+        if (days.back() > lastSolstice) break;
         nm = newMoonNear(astronomy, nm + kMeanLunation);
     }
     for (const auto& p : publishedMonthStarts()) {
         const std::int64_t published = civilDays(p.year, p.month, p.day);
-        for (auto& d : newMoonDays) {
+        for (auto& d : days) {
             if (d == published + 1) d = published;
         }
     }
 
-    // Label the months of each cycle. The month holding 冬至 is the 11th; a
-    // cycle of 13 months has one leap month, the first that holds no principal
-    // term (the rule of the Shixian calendar, in use since 1645).
-    auto monthHolding = [&](std::int64_t day) {
-        std::size_t i = 0;
-        while (i + 1 < newMoonDays.size() && newMoonDays[i + 1] <= day) ++i;
-        return i;
-    };
-    for (int cycle = 0; cycle < 2; ++cycle) {
-        const std::size_t first = monthHolding(solsticeDays[static_cast<std::size_t>(cycle)]);
-        const std::size_t next = monthHolding(solsticeDays[static_cast<std::size_t>(cycle) + 1]);
-        std::size_t leapAt = next;  // none (no month of the cycle sits at `next`)
-        if (next - first == 13) {
-            for (std::size_t i = first + 1; i < next; ++i) {
-                if (!hasPrincipalTerm(table.terms, newMoonDays[i], newMoonDays[i + 1])) {
-                    leapAt = i;
-                    break;
-                }
-            }
-        }
-        int number = 11;
-        int lunarYear = year - 1 + cycle;  // the 11th and 12th months close the previous lunar year
-        for (std::size_t i = first; i < next; ++i) {
-            const bool leap = i == leapAt;
-            if (i != first && !leap) {
-                number = number % 12 + 1;
-                if (number == 1) ++lunarYear;
-            }
-            table.months.push_back({newMoonDays[i], lunarYear, number, leap});
-        }
-        if (cycle == 1) table.months.push_back({newMoonDays[next], 0, 0, false});  // sentinel
+    // The month holding the second 冬至 opens the next cycle.
+    std::size_t next = days.size() - 1;
+    while (days[next] > lastSolstice) --next;
+
+    // The month holding 冬至 is the 11th; a cycle of 13 months has one leap
+    // month, the first that holds no principal term (中气: the even positions
+    // of the term list, from 冬至). This is the rule of the Shixian calendar,
+    // in use since 1645.
+    std::vector<std::int64_t> principal;
+    for (const auto& t : year) {
+        if (t.index % 2 == 0) principal.push_back(floorDiv(t.second, 86400));
     }
+    auto holdsPrincipal = [&](std::int64_t from, std::int64_t to) {
+        return std::any_of(principal.begin(), principal.end(), [&](std::int64_t d) { return d >= from && d < to; });
+    };
+    std::size_t leapAt = next;  // none: no month of the cycle sits at `next`
+    if (next == 13) {
+        for (std::size_t i = 1; i < next; ++i) {
+            if (!holdsPrincipal(days[i], days[i + 1])) {
+                leapAt = i;
+                break;
+            }
+        }
+    }
+    LunarCycle cycle;
+    int number = 11;
+    int lunarYear = yearNumber - 1;  // the 11th and 12th months close the previous lunar year
+    for (std::size_t i = 0; i < next; ++i) {
+        const bool leap = i == leapAt;
+        if (i != 0 && !leap) {
+            number = number % 12 + 1;
+            if (number == 1) ++lunarYear;
+        }
+        cycle.months.push_back({days[i], lunarYear, number, leap});
+    }
+    cycle.endDay = days[next];
+    return cycle;
+}
+
+YearTable assembleYearTable(int year, const YearTerms& previous, const YearTerms& current, const YearTerms& next,
+                            const LunarCycle& cycle, const LunarCycle& nextCycle) {
+    YearTable table;
+    table.year = year;
+    table.terms.reserve(50);
+    table.terms.push_back(previous[22]);  // 大雪
+    table.terms.push_back(previous[23]);  // 冬至
+    table.terms.insert(table.terms.end(), current.begin(), current.end());
+    table.terms.insert(table.terms.end(), next.begin(), next.end());
+    table.liChun = current[2].second;
+    table.months = cycle.months;
+    table.months.insert(table.months.end(), nextCycle.months.begin(), nextCycle.months.end());
+    table.months.push_back({nextCycle.endDay, 0, 0, false});  // sentinel
     return table;
+}
+
+YearTable buildYearTable(const Astronomy& astronomy, int year) {
+    const YearTerms previous = computeYearTerms(astronomy, year - 1);
+    const YearTerms current = computeYearTerms(astronomy, year);
+    const YearTerms next = computeYearTerms(astronomy, year + 1);
+    return assembleYearTable(year, previous, current, next, computeLunarCycle(astronomy, previous, current, year),
+                             computeLunarCycle(astronomy, current, next, year + 1));
 }
 
 }  // namespace detail
@@ -226,14 +234,17 @@ PillarInfo pillarInfo(int k) {
 }  // namespace
 
 const detail::YearTable& ChineseCalendar::Impl::table(int year) const {
-    if (year < detail::kFirstTableYear || year > detail::kLastTableYear) throw CalendarError(kRangeMessage);
-    auto& slot = tables[static_cast<std::size_t>(year - detail::kFirstTableYear)];
-    if (const auto* t = slot.load(std::memory_order_acquire)) return *t;
-    std::lock_guard lock(buildMutex);
-    if (const auto* t = slot.load(std::memory_order_acquire)) return *t;
-    owned.push_back(std::make_unique<detail::YearTable>(detail::buildYearTable(*astronomy, year)));
-    slot.store(owned.back().get(), std::memory_order_release);
-    return *owned.back();
+    if (!decltype(tables)::holds(year)) throw CalendarError(kRangeMessage);
+    return tables.get(year, [&] {
+        auto termsOf = [&](int y) -> const detail::YearTerms& {
+            return terms.get(y, [&] { return detail::computeYearTerms(*astronomy, y); });
+        };
+        auto cycleOf = [&](int y) -> const detail::LunarCycle& {
+            return cycles.get(y, [&] { return detail::computeLunarCycle(*astronomy, termsOf(y - 1), termsOf(y), y); });
+        };
+        return detail::assembleYearTable(year, termsOf(year - 1), termsOf(year), termsOf(year + 1), cycleOf(year),
+                                         cycleOf(year + 1));
+    });
 }
 
 ChineseCalendar::ChineseCalendar(std::shared_ptr<const Astronomy> astronomy)

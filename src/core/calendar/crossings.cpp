@@ -12,21 +12,24 @@ namespace {
 // Mean daily motions, only used for the first step of each search.
 constexpr double kSunMeanRate = 360.0 / 365.2422;           // degrees per day
 constexpr double kMoonSunMeanRate = 360.0 / 29.530589;      // elongation, degrees per day
-// Stop when the longitude is this close: 1e-7° of the Sun is 0.009 s of time,
-// of the elongation 0.0007 s; both far below the second we report.
-constexpr double kTolerance = 1e-7;
+// Stop once the next correction is below this many days (0.009 s): the
+// secant steps converge faster than linearly, so the remaining error is far
+// smaller still, and the last ephemeris call (15 µs each) is saved.
+constexpr double kStepTolerance = 1e-7;
 constexpr int kMaxSteps = 30;
 
 // Secant search of f(jd) = 0 from a guess, where f is an angle difference in
-// degrees folded to [-180, 180) and rate its rough slope in degrees per day.
+// degrees folded to [-180, 180) and rate its rough slope in degrees per day;
+// rate is updated to the slope found near the root.
 template <class F>
-double solve(F f, double jd, double rate) {
+double solve(F f, double jd, double& rate) {
     double value = f(jd);
-    for (int step = 0; step < kMaxSteps && std::fabs(value) > kTolerance; ++step) {
+    for (int step = 0; step < kMaxSteps; ++step) {
         const double next = jd - value / rate;
+        if (std::fabs(next - jd) < kStepTolerance) return next;
         const double nextValue = f(next);
         // Keep the secant slope only while it is sane (same sign, within a
-        // factor of two of the mean): near the fold at ±180° it is not.
+        // factor of two of the mean): across the fold at ±180° it is not.
         const double slope = (nextValue - value) / (next - jd);
         if (std::isfinite(slope) && slope > rate * 0.5 && slope < rate * 2.0) rate = slope;
         jd = next;
@@ -54,14 +57,18 @@ double jdTTFromCstSeconds(double cstSeconds) {
     return jdUT + deltaTSeconds(decimalYear(jdUT)) / 86400.0;
 }
 
-double sunCrossing(const Astronomy& astronomy, double targetDeg, double jdGuessTT) {
-    return solve([&](double jd) { return wrap180(astronomy.sunLongitude(jd) - targetDeg); }, jdGuessTT,
-                 kSunMeanRate);
+double sunCrossing(const Astronomy& astronomy, double targetDeg, double jdGuessTT, double* rate) {
+    double r = rate && *rate > 0 ? *rate : kSunMeanRate;
+    const double jd =
+        solve([&](double x) { return wrap180(astronomy.sunLongitude(x) - targetDeg); }, jdGuessTT, r);
+    if (rate) *rate = r;
+    return jd;
 }
 
 double newMoonNear(const Astronomy& astronomy, double jdGuessTT) {
-    return solve([&](double jd) { return wrap180(astronomy.moonLongitude(jd) - astronomy.sunLongitude(jd)); },
-                 jdGuessTT, kMoonSunMeanRate);
+    double r = kMoonSunMeanRate;
+    return solve([&](double x) { return wrap180(astronomy.moonLongitude(x) - astronomy.sunLongitude(x)); },
+                 jdGuessTT, r);
 }
 
 }  // namespace tarnel::calendar::detail
