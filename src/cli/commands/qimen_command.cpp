@@ -1,0 +1,192 @@
+// tarnel-cli qimen: the Qimen board of a moment as the chart panel shows it —
+// the four pillars, escape and ju, the header line and the nine palaces laid out
+// 4 9 2 / 3 5 7 / 8 1 6 — as text or JSON; one board from --date, or a sweep of
+// moments from standard input.
+
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_registry.h"
+#include "core/calendar/chinese_calendar.h"
+#include "core/qimen/qimen_board.h"
+
+namespace tarnel::cli {
+
+namespace {
+
+using nlohmann::json;
+using qimen::QimenBoard;
+
+constexpr const char* kUsage =
+    "用法: tarnel-cli qimen --date \"YYYY-MM-DD HH:MM\" [--json]\n"
+    "      不带 --date 时从标准输入逐行读取时刻“YYYY-MM-DD HH:MM”，每行输出一个结果。\n";
+
+/// Input the user must correct: reported in Chinese, exit code 2.
+struct BadInput {
+    std::string message;
+};
+
+std::string trim(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
+    std::size_t start = 0;
+    while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
+    return s.substr(start);
+}
+
+QimenBoard boardOf(const std::string& text) {
+    try {
+        return qimen::buildQimenBoard(calendar::parseMoment(trim(text)));
+    } catch (const calendar::CalendarError& e) {
+        throw BadInput{e.what()};
+    }
+}
+
+// ---- output -------------------------------------------------------------------
+
+json boardJson(const QimenBoard& board) {
+    json palaces = json::object();
+    for (const auto& cell : board.cells) {
+        palaces[std::to_string(cell.palace)] = json{{"earth", cell.diPan},
+                                                    {"heaven", cell.tianPan.value_or("")},
+                                                    {"star", cell.star.value_or("")},
+                                                    {"door", cell.door.value_or("")},
+                                                    {"god", cell.god.value_or("")},
+                                                    {"marks", cell.marks()}};
+    }
+    return json{
+        {"date", board.moment ? json(board.moment->toMinuteString()) : json(nullptr)},
+        {"pillars", board.pillarsText()},
+        {"term", board.input.termName},
+        {"dunJu", board.dunJu.toString()},
+        {"zhiFu", board.zhi.zhiFu},
+        {"zhiShi", board.zhi.zhiShi},
+        {"xunHead", board.zhi.xunHead},
+        {"fuShouGan", board.zhi.fuShouGan},
+        {"shiGan", board.shiGan},
+        {"dayVoid", board.input.dayVoid},
+        {"hourVoid", board.input.hourVoid},
+        {"horse", board.horse},
+        {"header", board.headerLine()},
+        {"palaces", palaces},
+    };
+}
+
+std::string dumpLine(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
+
+/// Terminal columns of a text: East Asian wide characters and emoji take two.
+std::size_t displayWidth(const std::string& text) {
+    std::size_t width = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        char32_t cp = n == 1 ? lead : static_cast<char32_t>(lead & (0xFF >> (n + 1)));
+        for (std::size_t k = 1; k < n && i + k < text.size(); ++k) {
+            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        }
+        const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
+                          (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+                          (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
+                          (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1FAFF);
+        width += wide ? 2 : 1;
+        i += n;
+    }
+    return width;
+}
+
+constexpr std::size_t kCellWidth = 14;
+
+/// One cell line: left text, blanks, right text, kCellWidth columns in all.
+std::string cellLine(const std::string& left, const std::string& right) {
+    const auto used = displayWidth(left) + displayWidth(right);
+    return " " + left + std::string(used < kCellWidth ? kCellWidth - used : 1, ' ') + right + " ";
+}
+
+std::string centred(const std::string& text) {
+    const auto w = displayWidth(text);
+    const auto space = w < kCellWidth ? kCellWidth - w : 0;
+    return " " + std::string(space / 2, ' ') + text + std::string(space - space / 2, ' ') + " ";
+}
+
+void printText(std::ostream& out, const QimenBoard& board) {
+    if (board.moment) out << board.moment->toDateString() << "  " << board.moment->toTimeString() << "  ";
+    out << board.pillarsText() << '\n';
+    out << board.input.termName << "  " << board.dunJu.toString() << '\n';
+    out << board.headerLine() << '\n';
+    const std::string rule = "+" + std::string(kCellWidth + 2, '-') + "+" + std::string(kCellWidth + 2, '-') + "+" +
+                             std::string(kCellWidth + 2, '-') + "+";
+    out << rule << '\n';
+    for (const auto& row : qimen::kBoardRows) {
+        std::vector<std::string> lines(3, "|");
+        for (const int palace : row) {
+            const auto& cell = board.cell(palace);
+            lines[0] += cellLine(cell.god.value_or(""), cell.marks()) + "|";
+            if (palace == 5) {
+                lines[1] += centred(cell.dunJu.toString()) + "|";
+            } else {
+                lines[1] += cellLine(cell.star.value_or(""), cell.tianPan.value_or("")) + "|";
+            }
+            lines[2] += cellLine(cell.door.value_or(""), cell.diPan) + "|";
+        }
+        for (const auto& line : lines) out << line << '\n';
+        out << rule << '\n';
+    }
+}
+
+void emit(CliContext& ctx, const QimenBoard& board, bool asJson) {
+    if (asJson) {
+        ctx.out << dumpLine(boardJson(board)) << '\n';
+    } else {
+        printText(ctx.out, board);
+    }
+}
+
+// ---- the two modes ------------------------------------------------------------
+
+int runSweep(CliContext& ctx, bool asJson) {
+    int bad = 0;
+    for (std::string line; std::getline(ctx.in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        try {
+            const auto board = boardOf(line);
+            emit(ctx, board, asJson);
+            if (!asJson) ctx.out << '\n';
+        } catch (const BadInput& e) {
+            ++bad;
+            if (asJson) {
+                ctx.out << dumpLine(json{{"input", line}, {"error", e.message}}) << '\n';
+            } else {
+                ctx.err << "错误: “" << line << "”：" << e.message << '\n';
+            }
+        }
+        ctx.out.flush();
+    }
+    return bad ? kExitBadInput : kExitOk;
+}
+
+int runQimen(CliContext& ctx) {
+    if (ctx.hasFlag("--help") || ctx.hasFlag("-h")) {
+        ctx.out << kUsage;
+        return kExitOk;
+    }
+    try {
+        const bool asJson = ctx.hasFlag("--json");
+        const auto date = ctx.option("--date");
+        if (!date) return runSweep(ctx, asJson);
+        if (date->empty()) throw BadInput{"--date 需要一个时刻“YYYY-MM-DD HH:MM”"};
+        emit(ctx, boardOf(*date), asJson);
+        return kExitOk;
+    } catch (const BadInput& e) {
+        ctx.err << "错误: " << e.message << '\n';
+        return kExitBadInput;
+    }
+}
+
+const CliCommandRegistrar kRegistrar{{"qimen", "奇门遁甲：阴阳遁局、九宫天地盘、九星八门八神", runQimen}};
+
+}  // namespace
+
+}  // namespace tarnel::cli

@@ -1,0 +1,148 @@
+// tarnel-cli liuyao, run in-process.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_registry.h"
+
+namespace {
+
+struct Run {
+    int code;
+    std::string out, err;
+};
+
+Run run(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = tarnel::cli::runCli(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<nlohmann::json> jsonLines(const std::string& text) {
+    std::vector<nlohmann::json> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(nlohmann::json::parse(line));
+    return lines;
+}
+
+TEST(LiuyaoCommand, JsonFromPillars) {
+    const auto r = run({"liuyao", "--lines", "012300", "--month", "丙寅", "--day", "甲子", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["lines"], nlohmann::json({"laoyin", "laoyin", "laoyang", "shaoyin", "shaoyang", "laoyin"}));
+    EXPECT_EQ(j["code"], "001010");
+    EXPECT_EQ(j["changedCode"], "110011");
+    EXPECT_EQ(j["main"]["f"], "雷水解");
+    EXPECT_EQ(j["main"]["p"], "震宫");
+    EXPECT_EQ(j["changed"]["a"], "游魂");
+    EXPECT_EQ(j["month"], "丙寅");
+    EXPECT_EQ(j["day"], "甲子");
+    EXPECT_EQ(j["void"], "戌亥");
+    EXPECT_EQ(j["dateLine"], "丙寅月甲子日");
+    EXPECT_TRUE(j["stars"].get<std::string>().starts_with("禄神-寅 羊刃-卯")) << j["stars"];
+    ASSERT_EQ(j["rows"].size(), 6u);
+    EXPECT_EQ(j["rows"][0]["line"], 6);
+    EXPECT_EQ(j["rows"][4], (nlohmann::json{{"line", 2}, {"spirit", "朱雀"}, {"hidden", "兄弟寅木"}, {"main", "妻财辰土"},
+                                            {"mark", "世"}, {"moving", false}, {"changed", "兄弟卯木"}}));
+    EXPECT_EQ(j["rows"][5]["spirit"], "青龙");
+}
+
+TEST(LiuyaoCommand, JsonFromDateWithoutMovingLines) {
+    const auto r = run({"liuyao", "--lines", "121212", "--date", "2024-05-06 23:30", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(j["changedCode"].is_null());
+    EXPECT_TRUE(j["changed"].is_null());
+    EXPECT_EQ(j["month"], "己巳");
+    EXPECT_EQ(j["day"], "辛未");  // 23:00 starts the next day
+    EXPECT_EQ(j["dateLine"], "2024-05-06 23:30  星期一  甲辰年 戊子时");
+    for (const auto& row : j["rows"]) {
+        EXPECT_EQ(row["changed"], "");
+        EXPECT_EQ(row["moving"], false);
+    }
+}
+
+TEST(LiuyaoCommand, TextShowsThePanelRows) {
+    const auto r = run({"liuyao", "--lines", "012300", "--month", "寅", "--day", "甲子"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::vector<std::string> lines;
+    std::istringstream in(r.out);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 10u) << r.out;
+    EXPECT_EQ(lines[0], "寅月甲子日");
+    EXPECT_TRUE(lines[1].starts_with("禄神-"));
+    EXPECT_NE(lines[2].find("[寅月  甲子日]"), std::string::npos);
+    EXPECT_NE(lines[2].find("[旬空：戌亥]"), std::string::npos);
+    EXPECT_NE(lines[3].find("震宫:雷水解"), std::string::npos);
+    EXPECT_NE(lines[3].find("艮宫:风泽中孚(游魂)"), std::string::npos);
+    EXPECT_TRUE(lines[4].starts_with("玄武")) << lines[4];  // line 6 first
+    EXPECT_NE(lines[5].find("官鬼申金 -- -- 应 ×→"), std::string::npos) << lines[5];
+    EXPECT_TRUE(lines[9].starts_with("青龙")) << lines[9];
+    EXPECT_NE(lines[9].find("父母子水"), std::string::npos) << lines[9];
+}
+
+TEST(LiuyaoCommand, BadInputExitsWithTwo) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"five digits", {"--lines", "01230", "--month", "寅", "--day", "甲子"}, "阳面数需要6位"},
+        {"digit 4", {"--lines", "012340", "--month", "寅", "--day", "甲子"}, "阳面数每位只能是0-3"},
+        {"letter", {"--lines", "01a300", "--month", "寅", "--day", "甲子"}, "阳面数只能是数字0-3"},
+        {"unknown day", {"--lines", "012300", "--month", "寅", "--day", "甲丑"}, "干支日期不正确"},
+        {"month with 月", {"--lines", "012300", "--month", "寅月", "--day", "甲子"}, "地支月份不正确"},
+        {"day missing", {"--lines", "012300", "--month", "寅"}, "干支日期不能为空"},
+        {"impossible date", {"--lines", "012300", "--date", "2023-02-30 10:00"}, "2023-02-30"},
+        {"no time", {"--lines", "012300"}, "需要时间"},
+        {"date and pillars", {"--lines", "012300", "--date", "2024-05-06 09:30", "--day", "甲子"}, "只能选其一"},
+        {"date without lines", {"--date", "2024-05-06 09:30"}, "缺少 --lines"},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args{"liuyao"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = run(args);
+        EXPECT_EQ(r.code, 2) << c.name;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_EQ(r.out, "") << c.name;
+    }
+}
+
+TEST(LiuyaoCommand, StandardInputSweepGoesOnAfterABadLine) {
+    const std::string input =
+        "012300|2024-05-06 09:30\n"
+        "333000|丙寅|甲子\n"
+        "\n"
+        "0123|寅|甲子\n"
+        "222222|2024-13-01 10:00\r\n"
+        "222222|寅\n"
+        "111111|亥|癸亥\n";
+    const auto r = run({"liuyao", "--json"}, input);
+    EXPECT_EQ(r.code, 2);
+    const auto lines = jsonLines(r.out);
+    ASSERT_EQ(lines.size(), 6u) << r.out;
+    EXPECT_EQ(lines[0]["code"], "001010");
+    EXPECT_EQ(lines[0]["month"], "己巳");
+    EXPECT_EQ(lines[1]["code"], "000111");
+    EXPECT_EQ(lines[1]["main"]["f"], "地天泰");
+    EXPECT_EQ(lines[2]["input"], "0123|寅|甲子");
+    EXPECT_NE(lines[2]["error"].get<std::string>().find("阳面数需要6位"), std::string::npos);
+    EXPECT_EQ(lines[3]["input"], "222222|2024-13-01 10:00");
+    EXPECT_TRUE(lines[3].contains("error"));
+    EXPECT_EQ(lines[4]["input"], "222222|寅");
+    EXPECT_TRUE(lines[4].contains("error"));
+    EXPECT_EQ(lines[5]["main"]["f"], "乾为天");
+    EXPECT_EQ(lines[5]["void"], "子丑");
+}
+
+TEST(LiuyaoCommand, CleanSweepExitsWithZero) {
+    const auto r = run({"liuyao", "--json"}, "222222|寅|甲子\n333333|2000-01-01 00:00\n");
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(jsonLines(r.out).size(), 2u);
+}
+
+}  // namespace
