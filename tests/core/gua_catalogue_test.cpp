@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <iostream>
 #include <set>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -255,6 +257,38 @@ TEST(GuaRepositoryLoad, UnreadableFileNamesThePath) {
     } catch (const GuaCatalogueError& e) {
         EXPECT_NE(std::string(e.what()).find("无法读取卦库文件：/nonexistent/gua.json"), std::string::npos) << e.what();
     }
+}
+
+TEST(GuaRepositoryShared, OneInstanceForAllThreads) {
+    std::vector<const GuaRepository*> seen(4, nullptr);
+    std::vector<std::thread> threads;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&seen, i] { seen[i] = &GuaRepository::getInstance(); });
+    }
+    for (auto& t : threads) t.join();
+    for (const auto* repo : seen) EXPECT_EQ(repo, &GuaRepository::getInstance());
+}
+
+TEST(GuaRepositoryDeathTest, BrokenAssetIsAnErrorAndALaterCallRetries) {
+    // Runs in a fresh process so that the shared catalogue is not loaded yet.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const auto dir = std::filesystem::temp_directory_path() / "tarnel_broken_gua";
+            std::filesystem::create_directories(dir);
+            std::ofstream(dir / "gua.json") << R"([{"n": 1}])";
+            ::setenv("TARNEL_ASSET_DIR", dir.c_str(), 1);
+            try {
+                (void)GuaRepository::getInstance();
+                std::exit(1);
+            } catch (const GuaCatalogueError& e) {
+                std::cerr << e.what() << std::endl;
+            }
+            std::filesystem::remove_all(dir);
+            ::setenv("TARNEL_ASSET_DIR", TARNEL_ASSET_DIR, 1);
+            std::exit(GuaRepository::getInstance().guaList().size() == 64 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "卦条目缺少文本字段");
 }
 
 TEST(AssetPath, EnvironmentFolderComesFirst) {
