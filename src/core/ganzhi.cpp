@@ -26,11 +26,18 @@ int stemIndex(std::string_view stem) { return indexIn(kStems, stem); }
 int branchIndex(std::string_view branch) { return indexIn(kBranches, branch); }
 int termIndex(std::string_view name) { return indexIn(kTermNames, name); }
 
-std::string pillar(int k) {
-    k = ((k % 60) + 60) % 60;
-    std::string s(kStems[static_cast<std::size_t>(k % 10)]);
-    s += kBranches[static_cast<std::size_t>(k % 12)];
-    return s;
+std::string pillar(int k) { return pillarText(k); }
+
+const std::string& pillarText(int k) {
+    // Built once: luck cycles alone ask for a few hundred pillars per chart.
+    static const std::array<std::string, 60> kPillars = [] {
+        std::array<std::string, 60> all;
+        for (std::size_t i = 0; i < 60; ++i) {
+            all[i] = std::string(kStems[i % 10]) + std::string(kBranches[i % 12]);
+        }
+        return all;
+    }();
+    return kPillars[static_cast<std::size_t>(((k % 60) + 60) % 60)];
 }
 
 std::string_view pillarStem(std::string_view p) { return p.substr(0, p.empty() ? 0 : utf8Length(static_cast<unsigned char>(p[0]))); }

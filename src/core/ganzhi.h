@@ -44,6 +44,8 @@ int termIndex(std::string_view name);
 
 /// The pillar at cycle index k (taken mod 60): stem k mod 10 + branch k mod 12.
 std::string pillar(int k);
+/// The same text from the built-in table of the sixty (no copy).
+const std::string& pillarText(int k);
 /// Cycle index 0..59 of a two-character pillar text, -1 when it is not one of the sixty.
 int pillarIndex(std::string_view pillar);
 /// First character (the stem) and second character (the branch) of a pillar text.

@@ -272,8 +272,8 @@ std::string render(const CivilDateTime& moment, const Options& options) {
     const auto& cal = ChineseCalendar::instance();
     const MomentChart chart = cal.chart(moment);
     if (options.luck) {
-        const Luck male = cal.luck(moment, 1);
-        const Luck female = cal.luck(moment, 0);
+        const Luck male = cal.luck(chart, 1);
+        const Luck female = cal.luck(chart, 0);
         return options.json ? chartJson(chart, &male, &female) : chartText(chart, &male, &female);
     }
     return options.json ? chartJson(chart, nullptr, nullptr) : chartText(chart, nullptr, nullptr);

@@ -124,6 +124,8 @@ public:
     [[nodiscard]] MomentChart chart(const CivilDateTime& moment) const;
     /// Luck for a gender (1 = male, anything else female) of the chart of a moment.
     [[nodiscard]] Luck luck(const CivilDateTime& moment, int gender) const;
+    /// The same from a chart already made by chart() (saves computing it again).
+    [[nodiscard]] Luck luck(const MomentChart& chart, int gender) const;
 
 private:
     struct Impl;

@@ -30,7 +30,11 @@ int step(int k, int places, bool forward) { return (((k + (forward ? places : -p
 }  // namespace
 
 Luck ChineseCalendar::luck(const CivilDateTime& moment, int gender) const {
-    const MomentChart c = chart(moment);  // validates the moment
+    return luck(chart(moment), gender);  // chart() validates the moment
+}
+
+Luck ChineseCalendar::luck(const MomentChart& c, int gender) const {
+    const CivilDateTime& moment = c.moment;
     const auto& t = impl_->table(moment.year);
     const std::int64_t second = moment.secondsSinceEpoch();
 
@@ -75,18 +79,20 @@ Luck ChineseCalendar::luck(const CivilDateTime& moment, int gender) const {
     // itself: counted from the pillar in force at the 立春 of the birth's
     // Gregorian year, so a birth between 1 January and the lunar new year
     // still shows each calendar year with its own pillar.
-    auto yearPillarOf = [](int year) { return ganzhi::pillar(((year - 4) % 60 + 60) % 60); };
+    auto yearPillarOf = [](int year) -> const std::string& { return ganzhi::pillarText(year - 4); };
 
     luck.cycles.reserve(11);
     LuckCycle before;
     before.index = 0;
+    before.years.reserve(static_cast<std::size_t>(std::max(0, startYear - birthYear)));
+    before.smallLuck.reserve(before.years.capacity());
     before.startYear = birthYear;
     before.endYear = startYear - 1;
     before.startAge = 1;
     before.endAge = before.endYear - birthYear + 1;
     for (int j = 0; j <= before.endYear - before.startYear; ++j) {
         before.years.push_back(yearPillarOf(before.startYear + j));
-        before.smallLuck.push_back(ganzhi::pillar(step(hourK, j + 1, luck.forward)));
+        before.smallLuck.push_back(ganzhi::pillarText(step(hourK, j + 1, luck.forward)));
     }
     luck.cycles.push_back(std::move(before));
 
@@ -102,7 +108,7 @@ Luck ChineseCalendar::luck(const CivilDateTime& moment, int gender) const {
         cycle.smallLuck.reserve(10);
         for (int j = 0; j < 10; ++j) {
             cycle.years.push_back(yearPillarOf(cycle.startYear + j));
-            cycle.smallLuck.push_back(ganzhi::pillar(step(hourK, j + cycle.startAge, luck.forward)));
+            cycle.smallLuck.push_back(ganzhi::pillarText(step(hourK, j + cycle.startAge, luck.forward)));
         }
         luck.cycles.push_back(std::move(cycle));
     }

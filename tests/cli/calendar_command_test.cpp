@@ -1,0 +1,180 @@
+// tarnel-cli calendar, run in-process: the JSON keys other tools read, text
+// output, luck, streaming from standard input, and refused input.
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "cli/cli_registry.h"
+
+using nlohmann::json;
+
+namespace {
+
+struct Run {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+Run run(std::vector<std::string> args, const std::string& input = "") {
+    args.insert(args.begin(), "calendar");
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    const int code = tarnel::cli::runCli(args, in, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::vector<std::string> keysOf(const json& j) {
+    std::vector<std::string> keys;
+    for (auto it = j.begin(); it != j.end(); ++it) keys.push_back(it.key());
+    return keys;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> out;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+}
+
+}  // namespace
+
+TEST(CalendarCli, JsonOfOneMomentHasExactlyTheDocumentedKeys) {
+    const auto r = run({"--date", "2024-02-04 16:27:08", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    ASSERT_EQ(lines(r.out).size(), 1u);  // one compact line
+    const json j = json::parse(r.out);
+    using V = std::vector<std::string>;
+    // (nlohmann::json lists keys sorted.)
+    EXPECT_EQ(keysOf(j), (V{"conceptionPalace", "lunar", "moment", "nayin",
+                                                                      "pillars", "prevTerm", "void", "weekday",
+                                                                      "yearByLichunDay"}));
+    EXPECT_EQ(j["moment"], "2024-02-04 16:27:08");
+    EXPECT_EQ(j["weekday"], "日");
+    EXPECT_EQ(j["lunar"], json::parse(R"({"year":2023,"month":12,"leap":false,"day":25,"text":"二〇二三年腊月廿五","animal":"兔"})"));
+    EXPECT_EQ(j["pillars"], json::parse(R"({"year":"甲辰","month":"丙寅","day":"戊戌","hour":"庚申"})"));
+    EXPECT_EQ(j["yearByLichunDay"], "甲辰");
+    EXPECT_EQ(j["prevTerm"]["name"], "立春");
+    EXPECT_EQ(j["prevTerm"]["moment"], "2024-02-04 16:27:08");
+    EXPECT_EQ(j["void"], json::parse(R"({"day":"辰巳","hour":"子丑"})"));
+    EXPECT_EQ(j["conceptionPalace"], "丁巳");
+    // Raw table names: 覆灯火, not the display form.
+    EXPECT_EQ(j["nayin"], json::parse(R"({"year":"覆灯火","month":"炉中火","day":"平地木","hour":"石榴木","conceptionPalace":"沙中土"})"));
+    EXPECT_FALSE(j.contains("luck"));
+    // Key order as documented (other tools may read the line as text).
+    EXPECT_LT(r.out.find("\"moment\""), r.out.find("\"weekday\""));
+    EXPECT_LT(r.out.find("\"yearByLichunDay\""), r.out.find("\"prevTerm\""));
+    EXPECT_LT(r.out.find("\"void\""), r.out.find("\"conceptionPalace\""));
+}
+
+TEST(CalendarCli, LuckForBothGenders) {
+    const auto r = run({"--date", "1921-04-29 09:33:53", "--json", "--luck"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json j = json::parse(r.out);
+    ASSERT_TRUE(j.contains("luck"));
+    for (const char* gender : {"male", "female"}) {
+        SCOPED_TRACE(gender);
+        const json& l = j["luck"][gender];
+        EXPECT_EQ(keysOf(l), (std::vector<std::string>{"cycles", "forward", "start", "startDays", "startMonths",
+                                                       "startYears"}));
+        ASSERT_EQ(l["cycles"].size(), 11u);
+        for (std::size_t i = 0; i < 11; ++i) {
+            const json& c = l["cycles"][i];
+            EXPECT_EQ(keysOf(c), (std::vector<std::string>{"endAge", "endYear", "index", "pillar", "smallLuck",
+                                                           "startAge", "startYear", "years"}));
+            EXPECT_EQ(c["index"], i);
+        }
+    }
+    // Reference values for this moment: the year stem 辛 is yin, so the woman
+    // counts forward, the man backward.
+    const json& f = j["luck"]["female"];
+    EXPECT_EQ(f["forward"], true);
+    EXPECT_EQ(f["startYears"], 2);
+    EXPECT_EQ(f["startMonths"], 4);
+    EXPECT_EQ(f["startDays"], 0);
+    EXPECT_EQ(f["start"], "1923-08-29 09:33:53");
+    EXPECT_EQ(f["cycles"][0]["years"], json::parse(R"(["辛酉","壬戌"])"));
+    EXPECT_EQ(f["cycles"][0]["smallLuck"], json::parse(R"(["丙午","丁未"])"));
+    EXPECT_EQ(f["cycles"][0]["pillar"], "");
+    EXPECT_EQ(f["cycles"][1]["pillar"], "癸巳");
+    const json& m = j["luck"]["male"];
+    EXPECT_EQ(m["forward"], false);
+    EXPECT_EQ(m["start"], "1929-03-29 09:33:53");
+    EXPECT_EQ(m["cycles"][1]["pillar"], "辛卯");
+}
+
+TEST(CalendarCli, StreamsLinesAndAnswersBadOnesWithoutStopping) {
+    const std::string input =
+        "2024-02-10 00:00\n"
+        "2023-02-30 10:00\n"
+        "\n"
+        "2023-01-01 24:00\n"
+        "0000-01-01\n"
+        "2201-01-01 00:00\n"
+        "hello \"world\"\n"
+        "2024-02-09 23:30:00\r\n";
+    const auto r = run({"--json"}, input);
+    EXPECT_EQ(r.code, 0) << r.err;
+    const auto out = lines(r.out);
+    ASSERT_EQ(out.size(), 7u) << r.out;  // the blank line is skipped
+    struct Row { std::size_t line; const char* moment; const char* error; };
+    const Row errors[] = {
+        {1, "2023-02-30 10:00", "日期无效：2023年2月没有30日（“2023-02-30 10:00”）"},
+        {2, "2023-01-01 24:00", "时刻无效：小时应为00至23，24:00 请写作次日 00:00（“2023-01-01 24:00”）"},
+        {3, "0000-01-01", "日期超出历法范围：只支持公元1年至2200年（收到“0000-01-01”）"},
+        {4, "2201-01-01 00:00", "日期超出历法范围：只支持公元1年至2200年（收到“2201-01-01 00:00”）"},
+        {5, "hello \"world\"", "无法识别的日期时间“hello \"world\"”：应写作 YYYY-MM-DD HH:MM 或 YYYY-MM-DD HH:MM:SS"},
+    };
+    for (const auto& e : errors) {
+        const json j = json::parse(out[e.line]);
+        EXPECT_EQ(keysOf(j), (std::vector<std::string>{"error", "moment"})) << out[e.line];
+        EXPECT_EQ(j["moment"], e.moment);
+        EXPECT_EQ(j["error"], e.error);
+    }
+    const json first = json::parse(out[0]);
+    EXPECT_EQ(first["lunar"]["text"], "二〇二四年正月初一");
+    EXPECT_EQ(first["lunar"]["animal"], "龙");
+    const json last = json::parse(out[6]);
+    EXPECT_EQ(last["pillars"]["day"], first["pillars"]["day"]);  // 23:30 takes the next date's day
+    EXPECT_EQ(last["lunar"]["day"], 30);                         // but the lunar date stays
+}
+
+TEST(CalendarCli, TextForPeople) {
+    const auto r = run({"--date", "2024-02-05 12:00", "--luck"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("农历：二〇二三年腊月廿六（兔年）"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("四柱：甲辰 丙寅"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("节气：立春 2024-02-04 16:27"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("大运（男）：顺排"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("大运（女）：逆排"), std::string::npos) << r.out;
+    // Streaming text: one block per moment, an error block for a bad line.
+    const auto s = run({}, "2024-02-05 12:00\nbad\n");
+    EXPECT_EQ(s.code, 0);
+    EXPECT_NE(s.out.find("时刻：bad\n错误：无法识别的日期时间“bad”"), std::string::npos) << s.out;
+}
+
+TEST(CalendarCli, RefusedArguments) {
+    struct Row { const char* name; std::vector<std::string> args; const char* message; };
+    const Row rows[] = {
+        {"impossible date", {"--date", "2023-02-30"}, "日期无效：2023年2月没有30日"},
+        {"24:00", {"--date", "2023-01-01 24:00"}, "时刻无效"},
+        {"year 0", {"--date", "0000-06-01 00:00"}, "日期超出历法范围"},
+        {"year 2201", {"--date", "2201-06-01 00:00"}, "日期超出历法范围"},
+        {"date without value", {"--date"}, "--date 需要一个时刻"},
+        {"unknown option", {"--gender", "男"}, "不认识的参数“--gender”"},
+    };
+    for (const auto& r : rows) {
+        const auto got = run(r.args);
+        EXPECT_EQ(got.code, tarnel::cli::kExitBadInput) << r.name;
+        EXPECT_NE(got.err.find(r.message), std::string::npos) << r.name << ": " << got.err;
+    }
+    // With --json a refused --date is also answered as a JSON line.
+    const auto j = run({"--date", "2023-02-30", "--json"});
+    EXPECT_EQ(j.code, tarnel::cli::kExitBadInput);
+    EXPECT_EQ(json::parse(j.out)["moment"], "2023-02-30");
+}
