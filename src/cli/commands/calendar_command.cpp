@@ -61,6 +61,14 @@ void appendJsonString(std::string& out, std::string_view s) {
     out += '"';
 }
 
+// A text the engine made (pillars, names, clock times): valid UTF-8 with no
+// quote, backslash or control character, so it goes out as it is.
+void appendText(std::string& out, std::string_view s) {
+    out += '"';
+    out.append(s);
+    out += '"';
+}
+
 void key(std::string& out, const char* name) {
     out += '"';
     out += name;
@@ -71,7 +79,7 @@ void appendPillarList(std::string& out, const std::vector<std::string>& pillars)
     out += '[';
     for (std::size_t i = 0; i < pillars.size(); ++i) {
         if (i) out += ',';
-        appendJsonString(out, pillars[i]);
+        appendText(out, pillars[i]);
     }
     out += ']';
 }
@@ -88,7 +96,7 @@ void appendLuckJson(std::string& out, const Luck& luck) {
     key(out, "startDays");
     out += std::to_string(luck.startDays) + ',';
     key(out, "start");
-    appendJsonString(out, luck.start.toString());
+    appendText(out, luck.start.toString());
     out += ',';
     key(out, "cycles");
     out += '[';
@@ -107,7 +115,7 @@ void appendLuckJson(std::string& out, const Luck& luck) {
         key(out, "endAge");
         out += std::to_string(c.endAge) + ',';
         key(out, "pillar");
-        appendJsonString(out, c.pillar);
+        appendText(out, c.pillar);
         out += ',';
         key(out, "years");
         appendPillarList(out, c.years);
@@ -124,10 +132,10 @@ std::string chartJson(const MomentChart& c, const Luck* male, const Luck* female
     out.reserve(male ? 4096 : 768);
     out += '{';
     key(out, "moment");
-    appendJsonString(out, c.moment.toString());
+    appendText(out, c.moment.toString());
     out += ',';
     key(out, "weekday");
-    appendJsonString(out, calendar::weekdayName(c.moment.weekday()));
+    appendText(out, calendar::weekdayName(c.moment.weekday()));
     out += ',';
     key(out, "lunar");
     out += '{';
@@ -140,63 +148,63 @@ std::string chartJson(const MomentChart& c, const Luck* male, const Luck* female
     key(out, "day");
     out += std::to_string(c.lunar.day) + ',';
     key(out, "text");
-    appendJsonString(out, calendar::lunarDateText(c.lunar));
+    appendText(out, calendar::lunarDateText(c.lunar));
     out += ',';
     key(out, "animal");
-    appendJsonString(out, calendar::lunarAnimal(c.lunar.year));
+    appendText(out, calendar::lunarAnimal(c.lunar.year));
     out += "},";
     key(out, "pillars");
     out += '{';
     key(out, "year");
-    appendJsonString(out, c.year.pillar);
+    appendText(out, c.year.pillar);
     out += ',';
     key(out, "month");
-    appendJsonString(out, c.month.pillar);
+    appendText(out, c.month.pillar);
     out += ',';
     key(out, "day");
-    appendJsonString(out, c.day.pillar);
+    appendText(out, c.day.pillar);
     out += ',';
     key(out, "hour");
-    appendJsonString(out, c.hour.pillar);
+    appendText(out, c.hour.pillar);
     out += "},";
     key(out, "yearByLichunDay");
-    appendJsonString(out, c.yearByLichunDay);
+    appendText(out, c.yearByLichunDay);
     out += ',';
     key(out, "prevTerm");
     out += '{';
     key(out, "name");
-    appendJsonString(out, c.prevTerm.name);
+    appendText(out, c.prevTerm.name);
     out += ',';
     key(out, "moment");
-    appendJsonString(out, c.prevTerm.moment.toString());
+    appendText(out, c.prevTerm.moment.toString());
     out += "},";
     key(out, "void");
     out += '{';
     key(out, "day");
-    appendJsonString(out, c.dayVoid);
+    appendText(out, c.dayVoid);
     out += ',';
     key(out, "hour");
-    appendJsonString(out, c.hourVoid);
+    appendText(out, c.hourVoid);
     out += "},";
     key(out, "conceptionPalace");
-    appendJsonString(out, c.conceptionPalace);
+    appendText(out, c.conceptionPalace);
     out += ',';
     key(out, "nayin");
     out += '{';
     key(out, "year");
-    appendJsonString(out, c.year.nayin);
+    appendText(out, c.year.nayin);
     out += ',';
     key(out, "month");
-    appendJsonString(out, c.month.nayin);
+    appendText(out, c.month.nayin);
     out += ',';
     key(out, "day");
-    appendJsonString(out, c.day.nayin);
+    appendText(out, c.day.nayin);
     out += ',';
     key(out, "hour");
-    appendJsonString(out, c.hour.nayin);
+    appendText(out, c.hour.nayin);
     out += ',';
     key(out, "conceptionPalace");
-    appendJsonString(out, c.conceptionNayin);
+    appendText(out, c.conceptionNayin);
     out += '}';
     if (male && female) {
         out += ',';
