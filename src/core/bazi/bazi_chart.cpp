@@ -138,7 +138,7 @@ BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& no
     c.table = buildChartTable(c.chart, input.gender);
     c.stars = buildStars(c.chart, input.gender);
     c.starRows = splitArray(c.stars, 4);
-    c.luck = calendar.luck(c.chartMoment, input.gender == 1 ? 1 : 0);
+    c.luck = calendar.luck(c.chart, input.gender == 1 ? 1 : 0);  // reuses the chart just read
     c.luckCard = buildLuckCard(c.luck, c.chart.day.stem, currentYear);
     return c;
 }
