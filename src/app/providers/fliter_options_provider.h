@@ -1,0 +1,62 @@
+#pragma once
+// The filter options of the three record lists, one set per kind, in memory
+// only: every start begins with no range and newest first. The filter drawer
+// reads a kind's options when it opens and replaces them on "确定"; the record
+// list of that kind watches optionsChanged and runs its base query again.
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+#include <array>
+
+#include "store/model/filter_option_model.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+class FliterOptions : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(FliterOptionsProvider)
+    QML_SINGLETON
+    /// Limits of the two date-range pickers, as "yyyy-MM-dd".
+    Q_PROPERTY(QString dateRangeFirst READ dateRangeFirst CONSTANT)
+    Q_PROPERTY(QString dateRangeLast READ dateRangeLast CONSTANT)
+    Q_PROPERTY(QString createdAtRangeFirst READ createdAtRangeFirst CONSTANT)
+
+public:
+    /// The kinds as QML sees them (FilterOptionType in the store).
+    enum Kind { Liuyao = 0, Bazi = 1, Qimen = 2 };
+    Q_ENUM(Kind)
+
+    static FliterOptions* instance();
+    static FliterOptions* create(QQmlEngine*, QJSEngine*);
+    explicit FliterOptions(QObject* parent = nullptr);
+
+    [[nodiscard]] const tarnel::store::FilterOptionModel& value(tarnel::store::FilterOptionType type) const;
+    /// Replaces the options of their kind. Always announced, also when equal:
+    /// confirming the drawer reloads the list (and so ends a search).
+    void set(const tarnel::store::FilterOptionModel& options);
+
+    /// The options of a kind for the drawer's working copies: dateFrom, dateTo,
+    /// createdFrom, createdTo ("yyyy-MM-dd", "" when no range), sortByDateDesc,
+    /// sortByCreatedAtDesc, sortByDateFirst.
+    Q_INVOKABLE QVariantMap options(int kind) const;
+    /// Replaces the options of a kind from the drawer's working copies (same keys).
+    Q_INVOKABLE void confirm(int kind, const QVariantMap& working);
+    /// The text of a range button: "选择日期范围" without a range, else
+    /// "yyyy-MM-dd - yyyy-MM-dd".
+    Q_INVOKABLE QString rangeText(const QString& from, const QString& to) const;
+    /// Today's local date as "yyyy-MM-dd": the last day the creation picker offers.
+    Q_INVOKABLE QString today() const;
+
+    [[nodiscard]] QString dateRangeFirst() const { return QStringLiteral("0001-01-01"); }
+    [[nodiscard]] QString dateRangeLast() const { return QStringLiteral("2200-01-01"); }
+    [[nodiscard]] QString createdAtRangeFirst() const { return QStringLiteral("2024-05-01"); }
+
+signals:
+    void optionsChanged(int kind);
+
+private:
+    std::array<tarnel::store::FilterOptionModel, 3> options_;
+};

@@ -1,0 +1,233 @@
+#include "list_utils.h"
+
+#include <QTimeZone>
+
+#include "core/calendar/chinese_calendar.h"
+
+namespace tarnel::app {
+
+namespace cal = tarnel::calendar;
+
+QDateTime getEndOfTheDay(const QDateTime& d) {
+    return QDateTime(d.toLocalTime().date(), QTime(23, 59, 59, 0), Qt::LocalTime);
+}
+
+store::Instant localToInstant(const CivilDateTime& t) {
+    return QDateTime(QDate(t.year, t.month, t.day), QTime(t.hour, t.minute, t.second, t.millisecond), Qt::LocalTime)
+        .toMSecsSinceEpoch();
+}
+
+CivilDateTime localNow() {
+    const QDateTime now = QDateTime::currentDateTime();
+    const QDate d = now.date();
+    const QTime t = now.time();
+    return CivilDateTime{d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second(), 0};
+}
+
+std::optional<CivilDateTime> dateFromText(const QString& text) {
+    if (text.isEmpty()) return std::nullopt;
+    auto d = CivilDateTime::parse(text.toStdString());
+    if (!d) return std::nullopt;
+    return CivilDateTime{d->year, d->month, d->day, 0, 0, 0, 0};
+}
+
+QString dateToText(const CivilDateTime& d) { return QString::fromStdString(d.toDateString()); }
+
+namespace {
+// Pillars of a moment outside the calendar's years (1..2200) cannot be read;
+// such a heading stays empty rather than failing the whole list.
+template <typename Fn>
+std::string pillarsOr(Fn&& fn) {
+    try {
+        return fn();
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+}  // namespace
+
+std::string liuyaoHeading(const store::Liuyao& r) {
+    const auto& calendar = cal::ChineseCalendar::instance();
+    if (r.date || !r.ganZhiDate) {
+        // A record with neither date is shown at the present moment (not stored).
+        const CivilDateTime moment = r.date ? *r.date : localNow();
+        return pillarsOr(
+            [&] { return calendar.monthPillar(moment) + "月" + calendar.dayPillar(moment) + "日"; });
+    }
+    const std::string& g = *r.ganZhiDate;
+    const auto dash = g.find('-');
+    if (dash == std::string::npos) return g;  // not in month-day form: shown as written
+    return g.substr(0, dash) + "月" + g.substr(dash + 1) + "日";
+}
+
+std::string liuyaoTitle(const store::Liuyao& r, const std::string& heading) {
+    std::string t = heading + "，" + r.zhuaGua;
+    if (r.bianGua) t += "之" + *r.bianGua;
+    return t;
+}
+
+std::string liuyaoDateText(const store::Liuyao& r, const std::string& heading) {
+    return r.date ? r.date->toMinuteString() : heading;
+}
+
+std::string baziDateText(const store::Bazi& r) {
+    if (!r.date()) return "未记录出生时间";
+    const CivilDateTime& d = *r.date();
+    if (!r.isLunar()) return d.toMinuteString();
+    return pillarsOr([&] {
+        const auto l = cal::ChineseCalendar::instance().lunarDate(d);
+        return cal::lunarYearName(l.year) + "年" + cal::lunarMonthName(l.month, l.leap) + "月" +
+               cal::lunarDayName(l.day) + "  " + d.toTimeString();
+    });
+}
+
+std::string qimenHeading(const store::Qimen& r) {
+    if (!r.date()) return {};
+    return pillarsOr([&] {
+        const auto& c = cal::ChineseCalendar::instance();
+        const CivilDateTime& d = *r.date();
+        return c.yearPillar(d) + " " + c.monthPillar(d) + " " + c.dayPillar(d) + " " + c.hourPillar(d);
+    });
+}
+
+std::string qimenDateText(const store::Qimen& r) { return r.date() ? r.date()->toMinuteString() : std::string(); }
+
+QString qs(const std::string& s) { return QString::fromStdString(s); }
+QString qs(const std::optional<std::string>& s) { return s ? QString::fromStdString(*s) : QString(); }
+
+QStringList tagList(const store::Tags& tags) {
+    QStringList out;
+    if (tags) {
+        out.reserve(static_cast<qsizetype>(tags->size()));
+        for (const auto& t : *tags) out << QString::fromStdString(t);
+    }
+    return out;
+}
+
+namespace {
+void putText(QVariantMap& m, const char* key, const std::optional<std::string>& v) {
+    if (v) m.insert(key, QString::fromStdString(*v));
+}
+void putDate(QVariantMap& m, const std::optional<CivilDateTime>& v) {
+    if (v) m.insert("date", QString::fromStdString(v->toString()));
+}
+void putTags(QVariantMap& m, const store::Tags& v) {
+    if (v) m.insert("tags", tagList(v));
+}
+std::optional<std::string> getText(const QVariantMap& m, const char* key) {
+    const QVariant v = m.value(key);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toString().toStdString();
+}
+std::optional<CivilDateTime> getDate(const QVariantMap& m) {
+    const auto t = getText(m, "date");
+    if (!t || t->empty()) return std::nullopt;
+    return CivilDateTime::parse(*t);
+}
+store::Tags getTags(const QVariantMap& m) {
+    const QVariant v = m.value("tags");
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    std::vector<std::string> out;
+    for (const QString& t : v.toStringList()) out.push_back(t.toStdString());
+    return out;
+}
+std::int64_t getId(const QVariantMap& m) {
+    const QVariant v = m.value("id");
+    return v.isValid() && !v.isNull() ? v.toLongLong() : store::kAutoIncrement;
+}
+store::Instant getCreatedAt(const QVariantMap& m) {
+    const QVariant v = m.value("createdAt");
+    return v.isValid() && !v.isNull() ? v.toLongLong() : QDateTime::currentMSecsSinceEpoch();
+}
+}  // namespace
+
+QVariantMap toMap(const store::Liuyao& r) {
+    QVariantMap m;
+    m.insert("id", QVariant::fromValue<qint64>(r.id));
+    putDate(m, r.date);
+    putText(m, "ganZhiDate", r.ganZhiDate);
+    m.insert("question", qs(r.question));
+    m.insert("zhuaGua", qs(r.zhuaGua));
+    putText(m, "bianGua", r.bianGua);
+    putText(m, "summary", r.summary);
+    QStringList lines;
+    for (auto y : r.yaoList) lines << QString::fromLatin1(store::yaoTypeName(y).data());
+    m.insert("yaoList", lines);
+    putTags(m, r.tags);
+    m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt));
+    return m;
+}
+
+QVariantMap toMap(const store::Bazi& r) {
+    QVariantMap m;
+    m.insert("id", QVariant::fromValue<qint64>(r.id()));
+    putText(m, "name", r.name());
+    m.insert("gender", QVariant::fromValue<qint64>(r.gender()));
+    putDate(m, r.date());
+    m.insert("isLunar", r.isLunar());
+    m.insert("isSolar", r.isSolar());
+    putText(m, "region", r.region());
+    if (r.longitude()) m.insert("longitude", *r.longitude());
+    putText(m, "summary", r.summary());
+    putTags(m, r.tags());
+    m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt()));
+    putText(m, "siZhu", r.siZhu());
+    return m;
+}
+
+QVariantMap toMap(const store::Qimen& r) {
+    QVariantMap m;
+    m.insert("id", QVariant::fromValue<qint64>(r.id()));
+    putDate(m, r.date());
+    putText(m, "question", r.question());
+    putText(m, "summary", r.summary());
+    putTags(m, r.tags());
+    m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt()));
+    return m;
+}
+
+store::Liuyao liuyaoFromMap(const QVariantMap& m) {
+    store::Liuyao r;
+    r.id = getId(m);
+    r.date = getDate(m);
+    r.ganZhiDate = getText(m, "ganZhiDate");
+    r.question = getText(m, "question").value_or("");
+    r.zhuaGua = getText(m, "zhuaGua").value_or("");
+    r.bianGua = getText(m, "bianGua");
+    r.summary = getText(m, "summary");
+    for (const QString& name : m.value("yaoList").toStringList())
+        r.yaoList.push_back(store::yaoTypeFromName(name.toStdString()).value_or(store::YaoType::shaoyin));
+    r.tags = getTags(m);
+    r.createdAt = getCreatedAt(m);
+    return r;
+}
+
+store::Bazi baziFromMap(const QVariantMap& m) {
+    store::Bazi::Fields f;
+    f.id = getId(m);
+    f.name = getText(m, "name");
+    if (m.contains("gender")) f.gender = m.value("gender").toLongLong();
+    f.date = getDate(m);
+    f.isLunar = m.value("isLunar").toBool();
+    f.isSolar = m.value("isSolar").toBool();
+    f.region = getText(m, "region");
+    if (m.contains("longitude") && !m.value("longitude").isNull()) f.longitude = m.value("longitude").toDouble();
+    f.summary = getText(m, "summary");
+    f.tags = getTags(m);
+    f.createdAt = getCreatedAt(m);
+    f.siZhu = getText(m, "siZhu");
+    return store::Bazi(std::move(f));
+}
+
+store::Qimen qimenFromMap(const QVariantMap& m) {
+    store::Qimen::Fields f;
+    f.id = getId(m);
+    f.date = getDate(m);
+    f.question = getText(m, "question");
+    f.summary = getText(m, "summary");
+    f.tags = getTags(m);
+    f.createdAt = getCreatedAt(m);
+    return store::Qimen(std::move(f));
+}
+
+}  // namespace tarnel::app

@@ -1,0 +1,68 @@
+#pragma once
+// Helpers of the record lists: the end of a day, local clock times as
+// instants, and the texts of the list items (pillar headings from the
+// calendar engine, the lunar date form of a birth chart).
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <optional>
+#include <string>
+
+#include "core/common/civil_time.h"
+#include "store/model/bazi_model.h"
+#include "store/model/liuyao_model.h"
+#include "store/model/qimen_model.h"
+
+namespace tarnel::app {
+
+/// Local time, the same calendar date, 23:59:59.000: the last instant a day
+/// range includes (a record made at 23:59:59.5 lies outside it).
+QDateTime getEndOfTheDay(const QDateTime& d);
+
+/// The instant (UTC milliseconds) of a local clock time.
+store::Instant localToInstant(const CivilDateTime& local);
+/// The current local clock time.
+CivilDateTime localNow();
+
+/// "2024-05-01" ↔ civil date at 00:00; nothing for an empty or bad text.
+std::optional<CivilDateTime> dateFromText(const QString& text);
+QString dateToText(const CivilDateTime& d);
+
+/// Heading H of a six-line record: month pillar + "月" + day pillar + "日" of
+/// `date` (month changing at each jie moment, day at 23:00), or the two parts
+/// of `ganZhiDate` (寅-甲子 → 寅月甲子日). A record with neither is read at the
+/// present moment.
+std::string liuyaoHeading(const store::Liuyao& r);
+/// H + "，" + main hexagram, + "之" + changed hexagram when there is one.
+std::string liuyaoTitle(const store::Liuyao& r, const std::string& heading);
+/// The date row: "yyyy-MM-dd HH:mm" of `date`, else H.
+std::string liuyaoDateText(const store::Liuyao& r, const std::string& heading);
+
+/// The date row of a birth chart: lunar form "二〇二四年正月二十  08:30" when
+/// entered as a lunar date, else "yyyy-MM-dd HH:mm"; "未记录出生时间" without a date.
+std::string baziDateText(const store::Bazi& r);
+
+/// The four pillars of a Qimen chart's moment, "甲辰 丙寅 戊辰 庚申" (year at
+/// the 立春 moment, month at each jie moment, day at 23:00, hour); "" without a date.
+std::string qimenHeading(const store::Qimen& r);
+/// The date row: "yyyy-MM-dd HH:mm", "" without a date.
+std::string qimenDateText(const store::Qimen& r);
+
+QString qs(const std::string& s);
+QString qs(const std::optional<std::string>& s);
+/// Tags for QML: a string list (empty when absent).
+QStringList tagList(const store::Tags& tags);
+
+// Map forms of the records (for QML and the chart pages): ids as numbers,
+// `date` as "yyyy-MM-dd HH:mm:ss" (absent → missing key), `createdAt` as UTC
+// milliseconds, absent texts and tags as missing keys.
+QVariantMap toMap(const store::Liuyao& r);
+QVariantMap toMap(const store::Bazi& r);
+QVariantMap toMap(const store::Qimen& r);
+store::Liuyao liuyaoFromMap(const QVariantMap& m);
+store::Bazi baziFromMap(const QVariantMap& m);
+store::Qimen qimenFromMap(const QVariantMap& m);
+
+}  // namespace tarnel::app

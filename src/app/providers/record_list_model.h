@@ -1,0 +1,114 @@
+#pragma once
+// What the three record lists share: the ordered ids of the records that pass
+// the kind's filter options (or a search), with the rows themselves fetched
+// from the database in windows of kWindow as the view asks for them and kept
+// in a bounded cache. An archive of 100,000 charts thus costs the ids (8 bytes
+// each) plus the windows on screen, and a new query touches no record text.
+//
+// States: loading (the previous rows stay), failed (errorText), ready. Every
+// change runs: loading → one write transaction → recount → base query. A
+// search waits 100 ms after the last keystroke; the search text is not kept,
+// so any later rebuild shows the base query again.
+
+#include <QAbstractListModel>
+#include <QCache>
+#include <QString>
+#include <QTimer>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <vector>
+
+#include "store/database.h"
+#include "store/model/filter_option_model.h"
+
+class DatabaseClientProvider;
+class FliterOptions;
+class RecordCount;
+
+class RecordListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ANONYMOUS
+    Q_PROPERTY(bool loading READ loading NOTIFY statusChanged)
+    Q_PROPERTY(bool failed READ failed NOTIFY statusChanged)
+    Q_PROPERTY(bool ready READ ready NOTIFY statusChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
+    /// Rows in the current result.
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Status { Loading, Failed, Ready };
+    /// Rows fetched together when the view first needs one of them.
+    static constexpr int kWindow = 64;
+    /// Windows kept; 32 × 64 rows cover any screen many times over.
+    static constexpr int kCachedWindows = 32;
+    /// The pause after the last keystroke before a search runs.
+    static constexpr int kSearchDelayMs = 100;
+
+    RecordListModel(tarnel::store::FilterOptionType type, DatabaseClientProvider* client, FliterOptions* options,
+                    RecordCount* count, QObject* parent = nullptr);
+    ~RecordListModel() override;
+
+    [[nodiscard]] Status status() const { return status_; }
+    [[nodiscard]] bool loading() const { return status_ == Loading; }
+    [[nodiscard]] bool failed() const { return status_ == Failed; }
+    [[nodiscard]] bool ready() const { return status_ == Ready; }
+    [[nodiscard]] QString errorText() const { return errorText_; }
+    [[nodiscard]] int count() const { return static_cast<int>(ids_.size()); }
+    [[nodiscard]] const std::vector<std::int64_t>& ids() const { return ids_; }
+
+    [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
+    [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
+    [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+
+    /// Id of a row, or the marker for a row outside the list.
+    Q_INVOKABLE qint64 idAt(int row) const;
+    /// Schedules a search 100 ms ahead, replacing one still pending. An empty
+    /// text runs the base query.
+    Q_INVOKABLE void search(const QString& text);
+    /// Runs the base query again (the search field's clear button, a changed
+    /// database or options). A pending search is dropped with it: the field it
+    /// came from has been cleared.
+    Q_INVOKABLE void invalidate();
+    /// Deletes the record with this id (an unknown id deletes nothing), then reloads.
+    Q_INVOKABLE void remove(qint64 id);
+    /// Deletes every record of the kind, then reloads.
+    Q_INVOKABLE void clear();
+
+    [[nodiscard]] bool searchPending() const { return searchTimer_.isActive(); }
+    /// Runs a pending search now (benchmarks measure from the timer's expiry).
+    void flushSearch();
+
+signals:
+    void statusChanged();
+    void countChanged();
+
+protected:
+    /// The role names of the kind's rows, from Qt::UserRole + 1 on.
+    [[nodiscard]] virtual QList<QByteArray> rowRoles() const = 0;
+    /// Loads the rows of these ids: one vector of role values per id found,
+    /// with the id at [0] of each.
+    virtual std::vector<std::vector<QVariant>> loadRows(const tarnel::store::Database& db,
+                                                        const std::vector<std::int64_t>& ids) const = 0;
+    /// Whether a running search shows the loading state (six-line list only).
+    [[nodiscard]] virtual bool loadingWhileSearching() const { return false; }
+
+    /// Runs a write guarded: loading, the write, recount, base query, outcome.
+    void change(const std::function<void(tarnel::store::Database&)>& write);
+    [[nodiscard]] tarnel::store::Database* database() const;
+
+private:
+    void runQuery(const QString& text);
+    void fail(const QString& text);
+    const std::vector<QVariant>* row(int index) const;
+
+    tarnel::store::FilterOptionType type_;
+    DatabaseClientProvider* client_;
+    FliterOptions* options_;
+    RecordCount* count_;
+    Status status_ = Loading;
+    QString errorText_;
+    std::vector<std::int64_t> ids_;
+    QTimer searchTimer_;
+    QString pendingSearch_;
+    mutable QCache<int, std::vector<std::vector<QVariant>>> windows_{kCachedWindows};
+};
