@@ -47,3 +47,12 @@ TEST(Ganzhi, Utf8Chars) {
     EXPECT_EQ(utf8Chars("甲a子"), (std::vector<std::string>{"甲", "a", "子"}));
     EXPECT_TRUE(utf8Chars("").empty());
 }
+
+TEST(Ganzhi, PillarTextMatchesPillarForAnyIndex) {
+    for (int k : {-61, -1, 0, 1, 59, 60, 119, 1000}) {
+        EXPECT_EQ(pillarText(k), pillar(k)) << k;
+        EXPECT_EQ(pillarIndex(pillarText(k)), ((k % 60) + 60) % 60) << k;
+    }
+    EXPECT_EQ(pillarText(-1), "癸亥");
+    EXPECT_EQ(pillarText(60), "甲子");
+}
