@@ -85,9 +85,9 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            PlaceholderPage { objectName: "page0"; title: nav.destinations[0].label }
-            PlaceholderPage { objectName: "page1"; title: nav.destinations[1].label }
-            PlaceholderPage { objectName: "page2"; title: nav.destinations[2].label }
+            LiuyaoListPage { objectName: "page0" }
+            BaziListPage { objectName: "page1" }
+            QimenListPage { objectName: "page2" }
             PlaceholderPage { objectName: "page3"; title: nav.destinations[3].label }
         }
     }

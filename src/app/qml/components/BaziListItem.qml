@@ -1,0 +1,58 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarnel
+
+// One birth chart in the list: name with the four pillars at the end of the
+// row, tags when there are any, and the birth date (lunar form for a chart
+// entered as a lunar date). The texts come formed from BaziListProvider.
+// Tapping emits tapped().
+ZarnCard {
+    id: item
+    property string name: ""
+    property string siZhu: ""
+    property var tags: []
+    property string dateText: ""
+    tappable: true
+
+    RowLayout {
+        spacing: 8
+        Layout.fillWidth: true
+        MaterialIcon { codePoint: Icons.badge; size: 18 }
+        Label {
+            objectName: "nameText"
+            text: item.name
+            font.pixelSize: Math.round(18 * AppProvider.textScale)
+            elide: Text.ElideRight
+            Layout.fillWidth: true
+            Layout.minimumWidth: Math.min(implicitWidth, 48)
+        }
+        Label {
+            objectName: "siZhuText"
+            text: item.siZhu
+            font.pixelSize: Math.round(18 * AppProvider.textScale)
+            Layout.alignment: Qt.AlignRight
+        }
+    }
+    TagRow {
+        objectName: "tagRow"
+        visible: item.tags.length > 0
+        tags: item.tags
+        Layout.fillWidth: true
+        Layout.topMargin: 8
+    }
+    RowLayout {
+        spacing: 8
+        Layout.fillWidth: true
+        // 8 above the tags and 8 below them; without tags an empty row keeps 16.
+        Layout.topMargin: item.tags.length > 0 ? 8 : 16
+        MaterialIcon { codePoint: Icons.calendarMonth; size: 18 }
+        Label {
+            objectName: "dateText"
+            text: item.dateText
+            Layout.fillWidth: true
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,125 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarnel
+
+// The frame the three list pages share: the search field (with the record
+// count in its label) and the filter button in the top bar, the filter drawer
+// at the end side, the add button, and the body by the list's state:
+// progress indicator, error text, the lazily built list, or the empty state.
+// The page object is made once, so the search text stays across tab changes.
+Page {
+    id: frame
+    /// The kind's record list (LiuyaoListProvider, ...) and count.
+    property var listModel: null
+    property var countProvider: null
+    property int kind: 0
+    property string hint: ""
+    property string emptyTitle: ""
+    property string emptySubtitle: ""
+    /// The list item; it gets `model` (the row's roles) and emits tapped().
+    property Component itemDelegate: null
+    readonly property alias searchText: searchField.text
+    readonly property alias filterDrawer: filterDrawer
+    readonly property alias listView: listView
+
+    /// The add button or the empty state: start a new record.
+    signal newRecordRequested()
+    /// A list item: open the record (its map form, with "id").
+    signal openRecordRequested(var record)
+
+    header: ToolBar {
+        objectName: "searchBar"
+        Material.background: ThemeProvider.isDarkMode ? "#1D1B20" : "#F7F2FA"
+        Material.foreground: ThemeProvider.isDarkMode ? "#E6E1E5" : "#1D1B20"
+        implicitHeight: 72
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 4
+            spacing: 4
+            ClearableTextField {
+                id: searchField
+                objectName: "searchField"
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
+                label: frame.countProvider ? frame.countProvider.label : ""
+                hint: frame.hint
+                onEdited: (text) => frame.listModel.search(text.trim())
+                onCleared: frame.listModel.invalidate()
+            }
+            ToolButton {
+                objectName: "filterButton"
+                Layout.alignment: Qt.AlignVCenter
+                contentItem: MaterialIcon { codePoint: Icons.filterList; iconColor: Material.foreground }
+                onClicked: filterDrawer.open()
+            }
+        }
+    }
+
+    ListFilterDrawer {
+        id: filterDrawer
+        objectName: "filterDrawer"
+        kind: frame.kind
+    }
+
+    BusyIndicator {
+        objectName: "loadingIndicator"
+        anchors.centerIn: parent
+        running: frame.listModel !== null && frame.listModel.loading
+        visible: running
+    }
+
+    Label {
+        objectName: "errorText"
+        anchors.centerIn: parent
+        width: Math.min(implicitWidth, parent.width - 32)
+        visible: frame.listModel !== null && frame.listModel.failed
+        text: frame.listModel ? frame.listModel.errorText : ""
+        wrapMode: Text.Wrap
+        horizontalAlignment: Text.AlignHCenter
+    }
+
+    ListView {
+        id: listView
+        objectName: "recordList"
+        anchors.fill: parent
+        visible: frame.listModel !== null && frame.listModel.ready && frame.listModel.count > 0
+        model: frame.listModel
+        delegate: frame.itemDelegate
+        clip: true
+        topMargin: 4
+        // Room under the last card for the add button.
+        bottomMargin: 88
+        reuseItems: true
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar { }
+    }
+
+    ListEmptyWidget {
+        objectName: "emptyState"
+        anchors.fill: parent
+        visible: frame.listModel !== null && frame.listModel.ready && frame.listModel.count === 0
+        title: frame.emptyTitle
+        subtitle: frame.emptySubtitle
+        onTapped: frame.newRecordRequested()
+    }
+
+    RoundButton {
+        objectName: "addButton"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 16
+        width: 56
+        height: 56
+        radius: 16
+        Material.background: ThemeProvider.isDarkMode ? "#4F378B" : "#EADDFF"
+        Material.elevation: 3
+        contentItem: MaterialIcon {
+            codePoint: Icons.add
+            iconColor: ThemeProvider.isDarkMode ? "#EADDFF" : "#21005D"
+        }
+        onClicked: frame.newRecordRequested()
+    }
+}
