@@ -26,4 +26,7 @@ QtObject {
     readonly property int dateRange: 0xe916
     readonly property int schedule: 0xe8b5
     readonly property int arrowBack: 0xe5c4
+    readonly property int chevronLeft: 0xe5cb
+    readonly property int chevronRight: 0xe5cc
+    readonly property int cancel: 0xe5c9
 }

@@ -1,0 +1,155 @@
+#include "providers/qimen_create_provider.h"
+
+#include <QQmlEngine>
+
+#include "core/common/random_date.h"
+
+using tarnel::CivilDateTime;
+using tarnel::store::Qimen;
+
+namespace {
+
+QString fromOptional(const std::optional<std::string>& text) {
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+}  // namespace
+
+QimenCreateProvider* QimenCreateProvider::instance() {
+    static auto* state = new QimenCreateProvider({});
+    return state;
+}
+
+QimenCreateProvider* QimenCreateProvider::create(QQmlEngine*, QJSEngine*) {
+    auto* state = instance();
+    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+    return state;
+}
+
+QimenCreateProvider::QimenCreateProvider(std::function<CivilDateTime()> now, QObject* parent)
+    : QObject(parent), now_(now ? std::move(now) : [] { return tarnel::localNow(); }),
+      record_(tarnel::store::nowInstant()) {}
+
+CivilDateTime QimenCreateProvider::now() const { return now_(); }
+
+CivilDateTime QimenCreateProvider::chartMoment() const { return record_.date().value_or(now()); }
+
+QString QimenCreateProvider::dateText() const { return QString::fromStdString(chartMoment().toDateString()); }
+
+QString QimenCreateProvider::timeText() const { return QString::fromStdString(chartMoment().toTimeString()); }
+
+QString QimenCreateProvider::question() const { return fromOptional(record_.question()); }
+
+QString QimenCreateProvider::summary() const { return fromOptional(record_.summary()); }
+
+QStringList QimenCreateProvider::tags() const {
+    QStringList list;
+    if (record_.tags()) {
+        for (const auto& tag : *record_.tags()) list.append(QString::fromStdString(tag));
+    }
+    return list;
+}
+
+bool QimenCreateProvider::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
+
+void QimenCreateProvider::replace(Qimen next) {
+    const Qimen previous = record_;
+    record_ = std::move(next);
+    if (record_ == previous) return;
+    if (record_.date() != previous.date()) emit dateChanged();
+    if (record_.question() != previous.question()) emit questionChanged();
+    if (record_.summary() != previous.summary()) emit summaryChanged();
+    if (record_.tags() != previous.tags()) emit tagsChanged();
+    emit recordChanged();
+}
+
+void QimenCreateProvider::setDate(std::optional<CivilDateTime> date) { replace(record_.withDate(date)); }
+
+void QimenCreateProvider::setQuestion(const QString& text) { replace(record_.withQuestion(text.toStdString())); }
+
+void QimenCreateProvider::setSummary(const QString& text) { replace(record_.withSummary(text.toStdString())); }
+
+void QimenCreateProvider::setTags(const QStringList& tags) {
+    std::vector<std::string> list;
+    list.reserve(static_cast<std::size_t>(tags.size()));
+    for (const auto& tag : tags) list.push_back(tag.toStdString());
+    replace(record_.withTags(std::move(list)));
+}
+
+void QimenCreateProvider::reset() {
+    // Always announce a reset: a fresh record made within the same millisecond
+    // would compare equal to the previous fresh one, yet the page that asked for
+    // it must start from scratch.
+    record_ = Qimen(tarnel::store::nowInstant());
+    emit dateChanged();
+    emit questionChanged();
+    emit summaryChanged();
+    emit tagsChanged();
+    emit recordChanged();
+}
+
+void QimenCreateProvider::load(const Qimen& record) { replace(record); }
+
+bool QimenCreateProvider::pickDate(int year, int month, int day) {
+    const CivilDateTime moment = chartMoment();
+    const CivilDateTime picked{year, month, day, moment.hour, moment.minute, 0};
+    if (!picked.isValid()) return false;
+    setDate(picked);
+    return true;
+}
+
+bool QimenCreateProvider::pickTime(int hour, int minute) {
+    const CivilDateTime moment = chartMoment();
+    const CivilDateTime picked{moment.year, moment.month, moment.day, hour, minute, 0};
+    if (!picked.isValid()) return false;
+    setDate(picked);
+    return true;
+}
+
+void QimenCreateProvider::fixMoment() {
+    if (!hasDate()) setDate(now());
+}
+
+void QimenCreateProvider::randomDate() {
+    std::mt19937_64 engine{std::random_device{}()};
+    setDate(tarnel::getRandomDate(now(), engine));
+}
+
+QString QimenCreateProvider::checkQuestion(const QString& text) const {
+    return questionError(std::optional<std::string>(text.toStdString()));
+}
+
+QString QimenCreateProvider::questionError(const std::optional<std::string>& text) {
+    if (!text || text->empty()) return QStringLiteral("卦题不能为空");
+    return {};
+}
+
+Qimen QimenCreateProvider::recordForSave(std::optional<std::int64_t> openedId) const {
+    return openedId ? record_.withId(*openedId) : record_;
+}
+
+void QimenCreateProvider::setRecordSinks(RecordSink add, RecordSink remove) {
+    add_ = std::move(add);
+    remove_ = std::move(remove);
+}
+
+std::optional<std::int64_t> QimenCreateProvider::openedId(const QVariant& opened) {
+    if (!opened.isValid() || opened.isNull()) return std::nullopt;
+    const QVariant id = opened.typeId() == QMetaType::QVariantMap ? opened.toMap().value(QStringLiteral("id")) : opened;
+    bool ok = false;
+    const qint64 value = id.toLongLong(&ok);
+    if (!ok) return std::nullopt;
+    return value;
+}
+
+void QimenCreateProvider::save(const QVariant& opened) {
+    const Qimen record = recordForSave(openedId(opened));
+    if (add_) add_(record);
+    reset();
+}
+
+void QimenCreateProvider::remove(const QVariant& opened) {
+    const auto id = openedId(opened);
+    if (!id || !remove_) return;
+    remove_(record_.withId(*id));
+}

@@ -1,0 +1,133 @@
+#pragma once
+// The Qimen chart being made or edited (`qimenCreateProvider`): one immutable
+// `Qimen` record, replaced by a copy with one field changed at every edit. The
+// page, its input area and its panel all read the record from here; the list
+// page resets it before a new chart and loads a stored record before editing.
+//
+// A record without `date` is drawn for the current moment, which is never
+// stored until the user fixes it ("开始起卦", a picker, the die).
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+
+#include "core/common/civil_time.h"
+#include "store/model/qimen_model.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+class QimenCreateProvider : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(QimenCreate)
+    QML_SINGLETON
+    /// True when the record carries a moment of its own.
+    Q_PROPERTY(bool hasDate READ hasDate NOTIFY dateChanged)
+    /// The chart moment (the record's date, or now) as "yyyy-MM-dd" and "HH:mm".
+    Q_PROPERTY(QString dateText READ dateText NOTIFY dateChanged)
+    Q_PROPERTY(QString timeText READ timeText NOTIFY dateChanged)
+    /// The chart moment's parts, for the pickers' initial values.
+    Q_PROPERTY(int year READ year NOTIFY dateChanged)
+    Q_PROPERTY(int month READ month NOTIFY dateChanged)
+    Q_PROPERTY(int day READ day NOTIFY dateChanged)
+    Q_PROPERTY(int hour READ hour NOTIFY dateChanged)
+    Q_PROPERTY(int minute READ minute NOTIFY dateChanged)
+    Q_PROPERTY(QString question READ question NOTIFY questionChanged)
+    Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
+    Q_PROPERTY(QStringList tags READ tags NOTIFY tagsChanged)
+    /// True when the record has been stored before (its id is not the new-record marker).
+    Q_PROPERTY(bool stored READ stored NOTIFY recordChanged)
+
+public:
+    static QimenCreateProvider* instance();
+    static QimenCreateProvider* create(QQmlEngine*, QJSEngine*);
+
+    /// `now` gives the current clock time (the moment of a record without date
+    /// and of "开始起卦"); empty means the computer's clock; tests pass a fixed
+    /// one. There is deliberately no default constructor: with one, the QML
+    /// engine would make a second state of its own instead of calling create().
+    explicit QimenCreateProvider(std::function<tarnel::CivilDateTime()> now, QObject* parent = nullptr);
+
+    /// The record as it stands now.
+    [[nodiscard]] const tarnel::store::Qimen& value() const { return record_; }
+    /// The record's date, or the current moment when it has none.
+    [[nodiscard]] tarnel::CivilDateTime chartMoment() const;
+    [[nodiscard]] tarnel::CivilDateTime now() const;
+
+    [[nodiscard]] bool hasDate() const { return record_.date().has_value(); }
+    [[nodiscard]] QString dateText() const;
+    [[nodiscard]] QString timeText() const;
+    [[nodiscard]] int year() const { return chartMoment().year; }
+    [[nodiscard]] int month() const { return chartMoment().month; }
+    [[nodiscard]] int day() const { return chartMoment().day; }
+    [[nodiscard]] int hour() const { return chartMoment().hour; }
+    [[nodiscard]] int minute() const { return chartMoment().minute; }
+    [[nodiscard]] QString question() const;
+    [[nodiscard]] QString summary() const;
+    [[nodiscard]] QStringList tags() const;
+    [[nodiscard]] bool stored() const;
+
+    // One field replaced; id, createdAt and the other fields stay.
+    void setDate(std::optional<tarnel::CivilDateTime> date);
+    Q_INVOKABLE void setQuestion(const QString& text);
+    Q_INVOKABLE void setSummary(const QString& text);
+    Q_INVOKABLE void setTags(const QStringList& tags);
+
+    /// A fresh record: new-record id, created at this instant, nothing else.
+    Q_INVOKABLE void reset();
+    /// Edit a stored record: the state becomes that record, unchanged.
+    void load(const tarnel::store::Qimen& record);
+
+    /// Date picker confirmed: the picked day at the hour and minute of the
+    /// chart moment, seconds zero. False (and nothing changes) for a day that
+    /// does not exist.
+    Q_INVOKABLE bool pickDate(int year, int month, int day);
+    /// Time picker confirmed: the chart moment's day at the picked hour and minute, seconds zero.
+    Q_INVOKABLE bool pickTime(int hour, int minute);
+    /// "开始起卦": a record without date gets the current moment as its date.
+    Q_INVOKABLE void fixMoment();
+    /// The die: a random moment within thirty years of the current year.
+    Q_INVOKABLE void randomDate();
+
+    /// The question check of the chart panel, run only on saving: "卦题不能为空"
+    /// for an empty or missing text, "" otherwise (blanks count as text).
+    Q_INVOKABLE QString checkQuestion(const QString& text) const;
+    static QString questionError(const std::optional<std::string>& text);
+
+    /// The copy handed to the record list on saving: the current record, with
+    /// `openedId` as its id when the page edits a stored record (so the stored
+    /// one is replaced, not duplicated).
+    [[nodiscard]] tarnel::store::Qimen recordForSave(std::optional<std::int64_t> openedId) const;
+
+    /// Where saved and removed records go (the Qimen record list). Neither is
+    /// awaited: the list shows the outcome.
+    using RecordSink = std::function<void(const tarnel::store::Qimen&)>;
+    void setRecordSinks(RecordSink add, RecordSink remove);
+
+    /// "保存" after the check passed: hands the record (with the opened
+    /// record's id when `opened` is one) to the list, then starts afresh.
+    /// `opened` is the page's record: a map holding its "id", or null.
+    Q_INVOKABLE void save(const QVariant& opened);
+    /// "确定" in the delete dialog: removes the opened record from the list.
+    Q_INVOKABLE void remove(const QVariant& opened);
+    /// The id of an opened record given as the page holds it; nothing for null.
+    static std::optional<std::int64_t> openedId(const QVariant& opened);
+
+signals:
+    void recordChanged();
+    void dateChanged();
+    void questionChanged();
+    void summaryChanged();
+    void tagsChanged();
+
+private:
+    void replace(tarnel::store::Qimen next);
+
+    std::function<tarnel::CivilDateTime()> now_;
+    tarnel::store::Qimen record_;
+    RecordSink add_;
+    RecordSink remove_;
+};

@@ -1,0 +1,92 @@
+#include "providers/qimen_panel_model.h"
+
+#include <exception>
+
+#include "core/calendar/chinese_calendar.h"
+#include "providers/qimen_create_provider.h"
+
+namespace {
+
+QVariantList markedList(const std::vector<tarnel::qimen::MarkedText>& parts) {
+    QVariantList list;
+    for (const auto& part : parts) {
+        list.append(QVariantMap{{"text", QString::fromStdString(part.text)}, {"marked", part.marked}});
+    }
+    return list;
+}
+
+QVariantMap cellMap(const tarnel::qimen::QimenGridItem& cell) {
+    const bool centre = cell.palace == 5;
+    return QVariantMap{
+        {"palace", cell.palace},
+        {"centre", centre},
+        {"god", QString::fromStdString(cell.god.value_or(""))},
+        {"marks", QString::fromStdString(cell.marks())},
+        {"centreText", centre ? QString::fromStdString(cell.dunJu.toString()) : QString()},
+        {"stars", markedList(cell.starParts())},
+        {"heaven", markedList(cell.heavenParts())},
+        {"door", QString::fromStdString(cell.door.value_or(""))},
+        {"doorMarked", cell.doorIsDuty()},
+        {"diPan", QString::fromStdString(cell.diPan)},
+        {"hasMeaning", cell.meaning().has_value()},
+    };
+}
+
+}  // namespace
+
+QimenPanelModel::QimenPanelModel(QObject* parent) : QObject(parent) { setSource(QimenCreateProvider::instance()); }
+
+void QimenPanelModel::setSource(QimenCreateProvider* source) {
+    if (source == source_) return;
+    if (source_) disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source_) {
+        // The panel's opening moment: the record's date, or now when it has none.
+        initDate_ = source_->chartMoment();
+        connect(source_, &QimenCreateProvider::dateChanged, this, &QimenPanelModel::rebuild);
+    }
+    emit sourceChanged();
+    rebuild();
+}
+
+void QimenPanelModel::rebuild() {
+    board_.reset();
+    cells_.clear();
+    errorText_.clear();
+    dateText_.clear();
+    timeText_.clear();
+    pillarsText_.clear();
+    headerLine_.clear();
+    dunJuText_.clear();
+    if (source_) {
+        const tarnel::CivilDateTime moment = source_->chartMoment();
+        dateText_ = QString::fromStdString(moment.toDateString());
+        timeText_ = QString::fromStdString(moment.toTimeString());
+        try {
+            board_ = tarnel::qimen::buildQimenBoard(moment);
+        } catch (const std::exception& e) {
+            // Only a moment outside the calendar's years (a record imported from
+            // a spreadsheet) gets here; the panel says so instead of a board.
+            errorText_ = QStringLiteral("无法排盘：") + QString::fromUtf8(e.what());
+        }
+    }
+    if (board_) {
+        pillarsText_ = QString::fromStdString(board_->pillarsText());
+        headerLine_ = QString::fromStdString(board_->headerLine());
+        dunJuText_ = QString::fromStdString(board_->dunJu.toString());
+        for (const auto& row : tarnel::qimen::kBoardRows) {
+            for (const int palace : row) cells_.append(cellMap(board_->cell(palace)));
+        }
+    }
+    emit boardChanged();
+}
+
+QString QimenPanelModel::meaning(int palace) const {
+    if (!board_ || palace < 1 || palace > 9) return {};
+    const auto message = board_->cell(palace).meaning();
+    return message ? QString::fromStdString(*message) : QString();
+}
+
+void QimenPanelModel::restoreInitDate() {
+    if (source_) source_->setDate(initDate_);
+}

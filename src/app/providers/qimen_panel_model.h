@@ -1,0 +1,76 @@
+#pragma once
+// What the Qimen chart panel shows, computed from the creation state's moment:
+// the date and time texts, the pillars, the header line and the nine palace
+// cells in board order (4 9 2 / 3 5 7 / 8 1 6), plus the stem-over-stem message
+// of a palace. The board is rebuilt whenever the moment changes; the other
+// fields of the record (question, summary, tags) do not touch it.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+#include <optional>
+
+#include "core/common/civil_time.h"
+#include "core/qimen/qimen_board.h"
+
+class QimenCreateProvider;
+
+class QimenPanelModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    /// The creation state read by the panel; the app's one state unless set.
+    Q_PROPERTY(QimenCreateProvider* source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QString dateText READ dateText NOTIFY boardChanged)
+    Q_PROPERTY(QString timeText READ timeText NOTIFY boardChanged)
+    /// "甲辰 丙寅 戊辰 庚申": year, month, day (from 23:00 the next day's) and hour pillars.
+    Q_PROPERTY(QString pillarsText READ pillarsText NOTIFY boardChanged)
+    /// "值符:天蓬  值使:休门   日空:戌亥  时空:戌亥  驿马:申".
+    Q_PROPERTY(QString headerLine READ headerLine NOTIFY boardChanged)
+    /// "阳遁1局", shown in the centre palace.
+    Q_PROPERTY(QString dunJuText READ dunJuText NOTIFY boardChanged)
+    /// Why no board could be drawn (a moment outside the calendar); "" normally.
+    Q_PROPERTY(QString errorText READ errorText NOTIFY boardChanged)
+    /// Nine cells in board order; empty when there is no board. Each cell:
+    /// palace, centre, god, marks, centreText, stars [{text, marked}],
+    /// heaven [{text, marked}], door, doorMarked, diPan, hasMeaning.
+    Q_PROPERTY(QVariantList cells READ cells NOTIFY boardChanged)
+    /// The moment the panel was first shown with, "yyyy-MM-dd HH:mm".
+    Q_PROPERTY(QString initDateText READ initDateText CONSTANT)
+
+public:
+    explicit QimenPanelModel(QObject* parent = nullptr);
+
+    [[nodiscard]] QimenCreateProvider* source() const { return source_; }
+    void setSource(QimenCreateProvider* source);
+
+    [[nodiscard]] QString dateText() const { return dateText_; }
+    [[nodiscard]] QString timeText() const { return timeText_; }
+    [[nodiscard]] QString pillarsText() const { return pillarsText_; }
+    [[nodiscard]] QString headerLine() const { return headerLine_; }
+    [[nodiscard]] QString dunJuText() const { return dunJuText_; }
+    [[nodiscard]] QString errorText() const { return errorText_; }
+    [[nodiscard]] QVariantList cells() const { return cells_; }
+    [[nodiscard]] QString initDateText() const { return QString::fromStdString(initDate_.toMinuteString()); }
+    [[nodiscard]] const std::optional<tarnel::qimen::QimenBoard>& board() const { return board_; }
+
+    /// The message of a palace's stems: one line "天+地：meaning" per heaven and
+    /// earth stem; "" for the centre (no heaven stems) or an unknown palace.
+    Q_INVOKABLE QString meaning(int palace) const;
+    /// Double tap on the date or time: back to the moment the panel opened with.
+    Q_INVOKABLE void restoreInitDate();
+    /// Computes the board again from the creation state's moment.
+    Q_INVOKABLE void rebuild();
+
+signals:
+    void sourceChanged();
+    void boardChanged();
+
+private:
+    QPointer<QimenCreateProvider> source_;
+    tarnel::CivilDateTime initDate_;
+    std::optional<tarnel::qimen::QimenBoard> board_;
+    QString dateText_, timeText_, pillarsText_, headerLine_, dunJuText_, errorText_;
+    QVariantList cells_;
+};

@@ -1,0 +1,58 @@
+#include "providers/tag_input.h"
+
+namespace tarnel::app {
+
+TagEdit tagFromEditedText(const QString& text) {
+    // A separator standing first (typed into an empty field) does not fire:
+    // nothing precedes it that could become a tag.
+    const qsizetype blank = text.indexOf(QLatin1Char(' '), 1);
+    const qsizetype comma = text.indexOf(QLatin1Char(','), 1);
+    if (blank < 0 && comma < 0) return {};
+    const QLatin1Char separator = blank >= 0 ? QLatin1Char(' ') : QLatin1Char(',');
+    const QStringList pieces = text.split(separator);
+    // What was typed before the last separator: with one separator typed at the
+    // end that is the whole text before it.
+    const QString piece = (pieces.size() >= 2 ? pieces.at(pieces.size() - 2) : pieces.first()).trimmed();
+    TagEdit result;
+    result.consumed = true;
+    if (!piece.isEmpty()) result.tag = piece;
+    return result;
+}
+
+std::optional<QString> tagFromSubmittedText(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) return std::nullopt;
+    return trimmed;
+}
+
+}  // namespace tarnel::app
+
+void TagInput::setTags(const QStringList& tags) {
+    if (tags == tags_) return;
+    tags_ = tags;
+    emit tagsChanged();
+}
+
+void TagInput::add(const QString& tag) {
+    tags_.append(tag);
+    emit tagsChanged();
+}
+
+bool TagInput::edit(const QString& text) {
+    const auto result = tarnel::app::tagFromEditedText(text);
+    if (result.tag) add(*result.tag);
+    return result.consumed;
+}
+
+bool TagInput::submit(const QString& text) {
+    const auto tag = tarnel::app::tagFromSubmittedText(text);
+    if (!tag) return false;
+    add(*tag);
+    return true;
+}
+
+void TagInput::removeAt(int index) {
+    if (index < 0 || index >= tags_.size()) return;
+    tags_.removeAt(index);
+    emit tagsChanged();
+}

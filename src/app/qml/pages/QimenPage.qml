@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarnel
+
+// The Qimen chart page, pushed on the window's stack by the Qimen list page.
+// A new chart (no `qimen`) starts with the input area; a stored record starts
+// with the panel and carries the delete action. The two areas cross-fade over
+// 300 ms. Saving and deleting hand the record to the Qimen list and close the
+// page at once; the list shows the outcome.
+Page {
+    id: page
+    /// The stored record the page edits, as the list hands it over; null for a new chart.
+    property var qimen: null
+    readonly property bool editing: qimen !== null && qimen !== undefined
+    property bool showResult: editing
+    readonly property alias messageBar: messages
+    readonly property alias datePicker: datePicker
+    readonly property alias timePicker: timePicker
+    readonly property alias deleteDialog: deleteDialog
+    readonly property Item panel: panelLoader.item
+    readonly property Item input: inputLoader.item
+    /// Emitted when the page hands a record to the list: save or delete.
+    signal saveRequested()
+    signal removeRequested()
+
+    objectName: "qimenPage"
+
+    function openDatePicker() { datePicker.openAt(QimenCreate.year, QimenCreate.month, QimenCreate.day) }
+    function openTimePicker() { timePicker.openAt(QimenCreate.hour, QimenCreate.minute) }
+    function close() {
+        const view = page.StackView.view
+        if (view && view.currentItem === page) view.pop()
+    }
+    function save() {
+        if (!page.panel || !page.panel.validate()) return
+        QimenCreate.setTags(page.panel.tagField.tags)
+        page.saveRequested()
+        QimenCreate.save(page.qimen)
+        page.close()
+    }
+    function remove() {
+        page.removeRequested()
+        QimenCreate.remove(page.qimen)
+        page.close()
+    }
+
+    header: ToolBar {
+        Material.background: page.Material.theme === Material.Dark ? "#1D1B20" : "#F7F2FA"
+        Material.foreground: page.Material.theme === Material.Dark ? "#E6E1E5" : "#1D1B20"
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                objectName: "pageBack"
+                contentItem: MaterialIcon { codePoint: Icons.arrowBack; iconColor: Material.foreground }
+                onClicked: page.close()
+            }
+            Label {
+                text: "奇门遁甲"
+                font.pixelSize: 20
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            ToolButton {
+                objectName: "deleteButton"
+                visible: page.editing
+                contentItem: MaterialIcon { codePoint: Icons.deleteIcon; iconColor: Material.foreground }
+                onClicked: deleteDialog.open()
+            }
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "scroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: body.height
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        // Dragging the content ends the typing in any field.
+        onDraggingChanged: if (dragging) page.forceActiveFocus()
+
+        Item {
+            id: body
+            // Wide windows keep the board readable instead of stretching it.
+            width: Math.min(scroller.width, 760)
+            x: (scroller.width - width) / 2
+            height: Math.max(inputLoader.visible ? inputLoader.height : 0,
+                             panelLoader.visible ? panelLoader.height : 0) + 8
+            y: 8
+
+            Loader {
+                id: inputLoader
+                objectName: "inputLoader"
+                width: body.width
+                opacity: page.showResult ? 0 : 1
+                visible: opacity > 0
+                active: !page.showResult || visible
+                Behavior on opacity { NumberAnimation { duration: 300 } }
+                sourceComponent: QimenInputWidget {
+                    onSelectDate: page.openDatePicker()
+                    onSelectTime: page.openTimePicker()
+                    onStart: page.showResult = true
+                }
+            }
+            Loader {
+                id: panelLoader
+                objectName: "panelLoader"
+                width: body.width
+                opacity: page.showResult ? 1 : 0
+                visible: opacity > 0
+                active: page.showResult || visible
+                Behavior on opacity { NumberAnimation { duration: 300 } }
+                sourceComponent: QimenPanel {
+                    editing: page.editing
+                    onSelectDate: page.openDatePicker()
+                    onSelectTime: page.openTimePicker()
+                    onBack: page.showResult = false
+                    onSave: page.save()
+                    onMeaningRequested: (text) => messages.replace(text, messages.queue.longDuration)
+                }
+            }
+        }
+    }
+
+    DatePickerDialog {
+        id: datePicker
+        objectName: "datePicker"
+        onPicked: (year, month, day) => QimenCreate.pickDate(year, month, day)
+    }
+    TimePickerDialog {
+        id: timePicker
+        objectName: "timePicker"
+        onPicked: (hour, minute) => QimenCreate.pickTime(hour, minute)
+    }
+    ConfirmDialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        title: "提醒"
+        text: "确定要删除吗？"
+        onConfirmed: page.remove()
+    }
+    MessageBar { id: messages; objectName: "messageBar" }
+}

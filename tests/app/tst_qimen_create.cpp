@@ -1,0 +1,360 @@
+// The Qimen chart's view models without QML: the creation state, the panel's
+// board texts, the tag field's rules and the message queue.
+
+#include <QGuiApplication>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "core/qimen/qimen_board.h"
+#include "core/qimen/qimen_meaning.h"
+#include "providers/message_queue.h"
+#include "providers/qimen_create_provider.h"
+#include "providers/qimen_panel_model.h"
+#include "providers/tag_input.h"
+#include "ui_test_support.h"
+
+using tarnel::CivilDateTime;
+using tarnel::store::Qimen;
+
+namespace {
+
+/// A clock that stands still at a chosen moment.
+struct FixedClock {
+    CivilDateTime at{2024, 3, 1, 10, 30, 15};
+    std::function<CivilDateTime()> fn() {
+        return [this] { return at; };
+    }
+};
+
+QString text(const std::optional<CivilDateTime>& d) {
+    return d ? QString::fromStdString(d->toString()) : QStringLiteral("(none)");
+}
+
+}  // namespace
+
+class QimenCreateTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void freshStateIsNewAndEmpty() {
+        const auto before = tarnel::store::nowInstant();
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        const auto after = tarnel::store::nowInstant();
+        const Qimen& r = state.value();
+        QCOMPARE(r.id(), tarnel::store::kAutoIncrement);
+        QVERIFY(r.createdAt() >= before && r.createdAt() <= after);
+        QVERIFY(!r.date() && !r.question() && !r.summary() && !r.tags());
+        QVERIFY(!state.stored());
+        // Without a date the chart moment is now, and nothing is stored.
+        QCOMPARE(state.dateText(), QStringLiteral("2024-03-01"));
+        QCOMPARE(state.timeText(), QStringLiteral("10:30"));
+        QVERIFY(!state.hasDate());
+    }
+
+    void eachSetterChangesOneFieldOnly() {
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        state.load(Qimen(Qimen::Fields{42, CivilDateTime{2020, 5, 6, 7, 8, 0}, "问", "旧", std::vector<std::string>{"x"},
+                                       1'600'000'000'000}));
+        QSignalSpy dateSpy(&state, &QimenCreateProvider::dateChanged);
+        QSignalSpy questionSpy(&state, &QimenCreateProvider::questionChanged);
+
+        state.setQuestion("新问题");
+        QCOMPARE(questionSpy.count(), 1);
+        QCOMPARE(dateSpy.count(), 0);  // the board is not rebuilt by typing
+        state.setSummary("断语");
+        state.setTags({"甲", "乙", "甲"});
+        const Qimen& r = state.value();
+        QCOMPARE(r.id(), 42);
+        QCOMPARE(r.createdAt(), 1'600'000'000'000);
+        QCOMPARE(text(r.date()), QStringLiteral("2020-05-06 07:08:00"));
+        QCOMPARE(r.question().value(), std::string("新问题"));
+        QCOMPARE(r.summary().value(), std::string("断语"));
+        QCOMPARE(r.tags().value(), (std::vector<std::string>{"甲", "乙", "甲"}));
+        QVERIFY(state.stored());
+    }
+
+    void pickersKeepTheOtherHalfOfTheMoment_data() {
+        QTest::addColumn<QString>("start");  // "" = no date yet (the clock's moment counts)
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("date keeps hour and minute") << "2020-05-06 07:08:09" << "date 2023-12-31"
+                                                    << "2023-12-31 07:08:00";
+        QTest::newRow("time keeps the day") << "2020-05-06 07:08:09" << "time 23:59" << "2020-05-06 23:59:00";
+        QTest::newRow("date without a date uses now's time") << "" << "date 1999-01-02" << "1999-01-02 10:30:00";
+        QTest::newRow("time without a date uses today") << "" << "time 00:00" << "2024-03-01 00:00:00";
+        QTest::newRow("year 1 at the picker's start") << "2020-05-06 07:08:09" << "date 0001-01-01"
+                                                      << "0001-01-01 07:08:00";
+        QTest::newRow("no such day changes nothing") << "2020-05-06 07:08:09" << "date 2023-02-30"
+                                                     << "2020-05-06 07:08:09";
+        QTest::newRow("no such time changes nothing") << "2020-05-06 07:08:09" << "time 24:00"
+                                                      << "2020-05-06 07:08:09";
+    }
+    void pickersKeepTheOtherHalfOfTheMoment() {
+        QFETCH(QString, start);
+        QFETCH(QString, action);
+        QFETCH(QString, expected);
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        if (!start.isEmpty()) state.setDate(CivilDateTime::parse(start.toStdString()));
+        const QStringList parts = action.split(' ');
+        const QStringList nums = parts[1].split(QRegularExpression("[-:]"));
+        if (parts[0] == "date") state.pickDate(nums[0].toInt(), nums[1].toInt(), nums[2].toInt());
+        else state.pickTime(nums[0].toInt(), nums[1].toInt());
+        QCOMPARE(QString::fromStdString(state.chartMoment().toString()), expected);
+    }
+
+    void startFixesNowOnlyWhenNoDateWasChosen() {
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        state.fixMoment();
+        QCOMPARE(text(state.value().date()), QStringLiteral("2024-03-01 10:30:15"));
+        clock.at = CivilDateTime{2030, 1, 1, 0, 0, 0};
+        state.fixMoment();  // a chosen moment stays
+        QCOMPARE(text(state.value().date()), QStringLiteral("2024-03-01 10:30:15"));
+    }
+
+    void dieGivesAMomentWithinThirtyYears() {
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        for (int i = 0; i < 50; ++i) {
+            state.randomDate();
+            const auto d = state.value().date();
+            QVERIFY(d.has_value());
+            QVERIFY2(d->isValid() && d->year >= 1994 && d->year <= 2054, qPrintable(text(d)));
+        }
+    }
+
+    void resetMakesAFreshRecord() {
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        state.load(Qimen(Qimen::Fields{7, CivilDateTime{2020, 5, 6}, "问", "总结", std::nullopt, 5}));
+        QSignalSpy spy(&state, &QimenCreateProvider::recordChanged);
+        state.reset();
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(state.value().id(), tarnel::store::kAutoIncrement);
+        QVERIFY(!state.value().date() && !state.value().question() && !state.value().summary());
+        QVERIFY(state.value().createdAt() > 5);
+    }
+
+    void questionCheck_data() {
+        QTest::addColumn<bool>("present");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("missing") << false << "" << "卦题不能为空";
+        QTest::newRow("empty") << true << "" << "卦题不能为空";
+        QTest::newRow("blanks pass") << true << "   " << "";
+        QTest::newRow("text passes") << true << "今日出行如何" << "";
+    }
+    void questionCheck() {
+        QFETCH(bool, present);
+        QFETCH(QString, question);
+        QFETCH(QString, error);
+        const std::optional<std::string> value =
+            present ? std::optional<std::string>(question.toStdString()) : std::nullopt;
+        QCOMPARE(QimenCreateProvider::questionError(value), error);
+        if (present) QCOMPARE(QimenCreateProvider({}).checkQuestion(question), error);
+    }
+
+    void saveHandsACopyAndStartsAfresh() {
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        std::vector<Qimen> added;
+        std::vector<Qimen> removed;
+        state.setRecordSinks([&](const Qimen& q) { added.push_back(q); }, [&](const Qimen& q) { removed.push_back(q); });
+
+        // A new chart keeps the marker: the list inserts it.
+        state.fixMoment();
+        state.setQuestion("   ");
+        const auto createdAt = state.value().createdAt();
+        state.save(QVariant());
+        QCOMPARE(added.size(), std::size_t(1));
+        QCOMPARE(added[0].id(), tarnel::store::kAutoIncrement);
+        QCOMPARE(added[0].createdAt(), createdAt);
+        QCOMPARE(added[0].question().value(), std::string("   "));  // blanks saved as they are
+        QVERIFY(!state.value().date());  // reset after saving
+
+        // An opened record is saved under its own id, createdAt untouched;
+        // without a date it stays without one.
+        state.load(Qimen(Qimen::Fields{99, std::nullopt, "问", std::nullopt, std::nullopt, 123}));
+        state.setSummary("改过");
+        state.save(QVariantMap{{"id", 99}});
+        QCOMPARE(added.size(), std::size_t(2));
+        QCOMPARE(added[1].id(), 99);
+        QCOMPARE(added[1].createdAt(), 123);
+        QVERIFY(!added[1].date());
+        QCOMPARE(added[1].summary().value(), std::string("改过"));
+
+        state.remove(QVariant());  // nothing opened: nothing to remove
+        QVERIFY(removed.empty());
+        state.remove(QVariantMap{{"id", 99}});
+        QCOMPARE(removed.size(), std::size_t(1));
+        QCOMPARE(removed[0].id(), 99);
+    }
+
+    // --- the panel ---------------------------------------------------------
+
+    void panelShowsTheBoardOfTheMoment() {
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        // 23:30 on 1999-12-31: the day is already 2000-01-01's 戊午 (a 甲寅-week
+        // day before 己未, so its fu tou is 甲寅: middle yuan; 冬至 middle is 7).
+        const CivilDateTime moment{1999, 12, 31, 23, 30, 0};
+        state.setDate(moment);
+        QimenPanelModel panel;
+        panel.setSource(&state);
+        QCOMPARE(panel.dateText(), QStringLiteral("1999-12-31"));  // the calendar day as entered
+        QCOMPARE(panel.timeText(), QStringLiteral("23:30"));
+        QCOMPARE(panel.pillarsText(), QStringLiteral("己卯 丙子 戊午 壬子"));
+        QCOMPARE(panel.dunJuText(), QStringLiteral("阳遁7局"));
+        QVERIFY(panel.errorText().isEmpty());
+
+        // The cells stand in board order and match the calculators.
+        const auto board = tarnel::qimen::buildQimenBoard(moment);
+        QCOMPARE(panel.headerLine(), QString::fromStdString(board.headerLine()));
+        const QVariantList cells = panel.cells();
+        QCOMPARE(cells.size(), 9);
+        const int order[9] = {4, 9, 2, 3, 5, 7, 8, 1, 6};
+        for (int i = 0; i < 9; ++i) {
+            const QVariantMap cell = cells[i].toMap();
+            const auto& expected = board.cell(order[i]);
+            QCOMPARE(cell["palace"].toInt(), order[i]);
+            QCOMPARE(cell["diPan"].toString(), QString::fromStdString(expected.diPan));
+            QCOMPARE(cell["door"].toString(), QString::fromStdString(expected.door.value_or("")));
+            QCOMPARE(cell["god"].toString(), QString::fromStdString(expected.god.value_or("")));
+            QString heaven;
+            for (const auto& part : cell["heaven"].toList()) heaven += part.toMap()["text"].toString();
+            QCOMPARE(heaven, QString::fromStdString(expected.tianPan.value_or("")));
+        }
+        // The centre: the escape and ju and its earth stem, nothing else, no message.
+        const QVariantMap centre = cells[4].toMap();
+        QVERIFY(centre["centre"].toBool());
+        QCOMPARE(centre["centreText"].toString(), QStringLiteral("阳遁7局"));
+        QVERIFY(centre["heaven"].toList().isEmpty() && centre["stars"].toList().isEmpty());
+        QVERIFY(centre["door"].toString().isEmpty() && centre["god"].toString().isEmpty());
+        QCOMPARE(centre["diPan"].toString().size(), 1);
+        QCOMPARE(panel.meaning(5), QString());
+        // An outer palace's message is its stem pairs' meanings.
+        const auto& p7 = board.cell(7);
+        QCOMPARE(panel.meaning(7), QString::fromStdString(*tarnel::qimen::composeMeaning(*p7.tianPan, p7.diPan)));
+        QVERIFY(panel.meaning(7).endsWith('\n'));
+    }
+
+    void panelFollowsTheDateAndReturnsToItsOpeningMoment() {
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        state.setDate(CivilDateTime{2024, 6, 1, 12, 0, 0});
+        QimenPanelModel panel;
+        panel.setSource(&state);
+        QSignalSpy rebuilt(&panel, &QimenPanelModel::boardChanged);
+        state.setQuestion("不重算");
+        QCOMPARE(rebuilt.count(), 0);
+        state.pickDate(2001, 1, 1);
+        state.pickTime(5, 5);
+        QCOMPARE(rebuilt.count(), 2);
+        QCOMPARE(panel.dateText() + " " + panel.timeText(), QStringLiteral("2001-01-01 05:05"));
+        panel.restoreInitDate();
+        QCOMPARE(text(state.value().date()), QStringLiteral("2024-06-01 12:00:00"));
+        QCOMPARE(panel.initDateText(), QStringLiteral("2024-06-01 12:00"));
+    }
+
+    void panelOpenedWithoutDateKeepsItEmpty() {
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        QimenPanelModel panel;
+        panel.setSource(&state);
+        QCOMPARE(panel.dateText(), QStringLiteral("2024-03-01"));  // now, not stored
+        QVERIFY(!state.value().date());
+        QCOMPARE(panel.cells().size(), 9);
+    }
+
+    void panelOutsideTheCalendarSaysSo() {
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        state.setDate(CivilDateTime{2500, 1, 1, 0, 0, 0});  // e.g. from a spreadsheet
+        QimenPanelModel panel;
+        panel.setSource(&state);
+        QVERIFY2(panel.errorText().startsWith("无法排盘："), qPrintable(panel.errorText()));
+        QVERIFY(panel.cells().isEmpty());
+        QCOMPARE(panel.meaning(7), QString());
+        QCOMPARE(panel.dateText(), QStringLiteral("2500-01-01"));
+    }
+
+    // --- the tag field's rules -----------------------------------------------
+
+    void tagRule_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("consumed");
+        QTest::addColumn<QString>("tag");  // "-" = none
+        QTest::newRow("comma after text") << "a," << true << "a";
+        QTest::newRow("blank after text") << "b " << true << "b";
+        QTest::newRow("text is trimmed") << "  卦 " << true << "卦";
+        QTest::newRow("comma in an empty field") << "," << false << "-";
+        QTest::newRow("blank in an empty field") << " " << false << "-";
+        QTest::newRow("two blanks give nothing") << "  " << true << "-";
+        QTest::newRow("leading blank then text and comma") << " a," << true << "a";
+        QTest::newRow("blank tried before comma") << "a,b " << true << "a,b";
+        QTest::newRow("no separator yet") << "abc" << false << "-";
+        QTest::newRow("full-width comma is text") << "甲，乙" << false << "-";
+    }
+    void tagRule() {
+        QFETCH(QString, typed);
+        QFETCH(bool, consumed);
+        QFETCH(QString, tag);
+        const auto result = tarnel::app::tagFromEditedText(typed);
+        QCOMPARE(result.consumed, consumed);
+        QCOMPARE(result.tag.value_or("-"), tag);
+    }
+
+    void tagInputKeepsOrderAndRepeats() {
+        TagInput input;
+        QVERIFY(input.edit("a,"));
+        QVERIFY(!input.edit(","));
+        QVERIFY(input.edit("b "));
+        QVERIFY(input.submit(" a "));
+        QVERIFY(!input.submit("   "));  // nothing to add, the field keeps its text
+        QCOMPARE(input.tags(), (QStringList{"a", "b", "a"}));
+        input.removeAt(0);
+        input.removeAt(5);  // out of range: ignored
+        QCOMPARE(input.tags(), (QStringList{"b", "a"}));
+    }
+
+    // --- the message queue ---------------------------------------------------
+
+    void messagesQueueOrReplace() {
+        MessageQueue queue;
+        queue.show("已保存");
+        QCOMPARE(queue.text(), QStringLiteral("已保存"));
+        QCOMPARE(queue.duration(), MessageQueue::kShort);
+        queue.show("第二条", MessageQueue::kLong);
+        QCOMPARE(queue.pending(), 1);
+        queue.dismiss();  // the close button: the next one follows
+        QCOMPARE(queue.text(), QStringLiteral("第二条"));
+        QCOMPARE(queue.duration(), MessageQueue::kLong);
+        queue.show("第三条");
+        queue.replace("乙+丙：……");  // a meaning removes everything else at once
+        QCOMPARE(queue.text(), QStringLiteral("乙+丙：……"));
+        QCOMPARE(queue.pending(), 0);
+        QCOMPARE(queue.duration(), MessageQueue::kLong);
+        queue.dismiss();
+        QVERIFY(!queue.showing());
+    }
+
+    void messagesGoAwayByThemselves() {
+        MessageQueue queue;
+        queue.show("一", 30);
+        queue.show("二", 30);
+        QTRY_COMPARE_WITH_TIMEOUT(queue.text(), QStringLiteral("二"), 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(!queue.showing(), 1000);
+    }
+};
+
+int main(int argc, char** argv) {
+    tarnel::test::prepareUiTestEnvironment();
+    QGuiApplication app(argc, argv);
+    QimenCreateTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_qimen_create.moc"
