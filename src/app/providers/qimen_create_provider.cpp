@@ -1,8 +1,11 @@
 #include "providers/qimen_create_provider.h"
 
+#include <QJSValue>
 #include <QQmlEngine>
 
 #include "core/common/random_date.h"
+#include "providers/list_utils.h"
+#include "providers/qimen_list_provider.h"
 
 using tarnel::CivilDateTime;
 using tarnel::store::Qimen;
@@ -16,7 +19,14 @@ QString fromOptional(const std::optional<std::string>& text) {
 }  // namespace
 
 QimenCreateProvider* QimenCreateProvider::instance() {
-    static auto* state = new QimenCreateProvider({});
+    static auto* state = [] {
+        auto* s = new QimenCreateProvider({});
+        // Every write goes through the kind's record list, which stores it in
+        // one transaction, recounts and reloads every page that shows Qimen charts.
+        s->setRecordSinks([](const Qimen& q) { QimenList::instance()->add(q); },
+                          [](const Qimen& q) { QimenList::instance()->remove(q); });
+        return s;
+    }();
     return state;
 }
 
@@ -90,6 +100,8 @@ void QimenCreateProvider::reset() {
 
 void QimenCreateProvider::load(const Qimen& record) { replace(record); }
 
+void QimenCreateProvider::loadRecord(const QVariantMap& record) { load(tarnel::app::qimenFromMap(record)); }
+
 bool QimenCreateProvider::pickDate(int year, int month, int day) {
     const CivilDateTime moment = chartMoment();
     const CivilDateTime picked{year, month, day, moment.hour, moment.minute, 0};
@@ -134,8 +146,12 @@ void QimenCreateProvider::setRecordSinks(RecordSink add, RecordSink remove) {
 }
 
 std::optional<std::int64_t> QimenCreateProvider::openedId(const QVariant& opened) {
-    if (!opened.isValid() || opened.isNull()) return std::nullopt;
-    const QVariant id = opened.typeId() == QMetaType::QVariantMap ? opened.toMap().value(QStringLiteral("id")) : opened;
+    // From QML the page's record arrives as a JavaScript object.
+    const QVariant record =
+        opened.userType() == qMetaTypeId<QJSValue>() ? opened.value<QJSValue>().toVariant() : opened;
+    if (!record.isValid() || record.isNull()) return std::nullopt;
+    const QVariant id =
+        record.typeId() == QMetaType::QVariantMap ? record.toMap().value(QStringLiteral("id")) : record;
     bool ok = false;
     const qint64 value = id.toLongLong(&ok);
     if (!ok) return std::nullopt;

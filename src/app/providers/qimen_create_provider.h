@@ -80,6 +80,8 @@ public:
     Q_INVOKABLE void reset();
     /// Edit a stored record: the state becomes that record, unchanged.
     void load(const tarnel::store::Qimen& record);
+    /// The same from QML, given the record's map form (QimenListProvider.recordMap).
+    Q_INVOKABLE void loadRecord(const QVariantMap& record);
 
     /// Date picker confirmed: the picked day at the hour and minute of the
     /// chart moment, seconds zero. False (and nothing changes) for a day that
@@ -102,7 +104,8 @@ public:
     /// one is replaced, not duplicated).
     [[nodiscard]] tarnel::store::Qimen recordForSave(std::optional<std::int64_t> openedId) const;
 
-    /// Where saved and removed records go (the Qimen record list). Neither is
+    /// Where saved and removed records go: the app's state hands them to the
+    /// Qimen record list (QimenList::add, QimenList::remove). Neither is
     /// awaited: the list shows the outcome.
     using RecordSink = std::function<void(const tarnel::store::Qimen&)>;
     void setRecordSinks(RecordSink add, RecordSink remove);

@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Tarnel
 
-// The Qimen list page (third tab). The add button, the empty state and a
-// tapped item emit newRecordRequested() / openRecordRequested(record); the
-// Qimen page connects to them (resetting or loading its creation state; in
-// C++ the stored record is QimenList::record(record.id)).
+// The Qimen list page (third tab). The add button and the empty state start
+// a new chart: the creation state is reset and a fresh QimenPage is pushed on
+// the window's stack. A tapped item loads its record into the creation state
+// and opens the page on it, for editing or deletion.
 RecordListFrame {
     id: page
     listModel: QimenListProvider
@@ -14,6 +14,20 @@ RecordListFrame {
     hint: "输入卦题、标签，支持模糊匹配"
     emptyTitle: "暂无奇门数据"
     emptySubtitle: "高效管理奇门数据，点击添加"
+    Component { id: chartPage; QimenPage {} }
+    function openChart(record) {
+        const win = page.ApplicationWindow.window
+        if (win && win.stackView) win.stackView.push(chartPage, { qimen: record })
+    }
+    onNewRecordRequested: {
+        QimenCreate.reset()
+        openChart(null)
+    }
+    onOpenRecordRequested: (record) => {
+        QimenCreate.loadRecord(record)
+        openChart(record)
+    }
+
     itemDelegate: Component {
         QimenListItem {
             required property var model

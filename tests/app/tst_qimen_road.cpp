@@ -1,0 +1,251 @@
+// The road of one Qimen chart through the whole app, headless: the Qimen tab,
+// add, pick a moment, "开始起卦", read the board, type a question, save, find
+// it at the top of the list, reopen and edit it, then delete it (after a
+// "取消" first). Clicks go to the real QML items of the main window.
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "core/qimen/qimen_board.h"
+#include "providers/app_setup.h"
+#include "providers/qimen_create_provider.h"
+#include "providers/qimen_list_provider.h"
+#include "ui_test_support.h"
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name && root->isVisible()) return root;
+    for (auto* child : root->childItems()) {
+        if (auto* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+/// An item inside a popup (dialog, picker): its content and footer live under the popup's own item.
+QQuickItem* findInPopup(QObject* popup, const QString& name) {
+    auto* content = popup->property("contentItem").value<QQuickItem*>();
+    return content ? findItem(content->parentItem(), name) : nullptr;
+}
+
+QObject* objectProperty(QObject* o, const char* name) { return o->property(name).value<QObject*>(); }
+
+}  // namespace
+
+class QimenRoadTest : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine* engine_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+
+    QQuickItem* root() const { return window_->contentItem(); }
+    QObject* stack() const { return objectProperty(window_, "stackView"); }
+    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
+    int depth() const { return stack()->property("depth").toInt(); }
+
+    void click(QQuickItem* item) {
+        QVERIFY2(item, "item to click");
+        // Wait for a page push or pop to finish sliding.
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        // Bring it into view first when it sits in a scrolled page.
+        for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+            if (p->objectName() == "scroller") {
+                const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+                const qreal maxY = std::max(0.0, p->property("contentHeight").toReal() - p->height());
+                p->setProperty("contentY", std::clamp(inContent.y() - 40, 0.0, maxY));
+                break;
+            }
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    void type(const char* text) {
+        for (const char* c = text; *c; ++c) QTest::keyClick(window_, *c);
+    }
+
+    QQuickItem* panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
+
+    void waitForPanel(QQuickItem* page) {
+        QTRY_VERIFY_WITH_TIMEOUT(panelOf(page) && panelOf(page)->isVisible() &&
+                                     findItem(page, "panelLoader")->opacity() == 1.0,
+                                 3000);
+        QTest::qWait(50);
+    }
+
+    QQuickItem* firstListItem() {
+        auto* list = findItem(root(), "recordList");
+        if (!list) return nullptr;
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        QQuickItem* top = nullptr;
+        for (auto* child : content->childItems()) {
+            if (child->isVisible() && child->height() > 0 && (!top || child->y() < top->y())) top = child;
+        }
+        return top;
+    }
+
+private slots:
+    void initTestCase() {
+        engine_ = new QQmlApplicationEngine(this);
+        engine_->addImportPath(QStringLiteral("qrc:/"));
+        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
+        QVERIFY(!engine_->rootObjects().isEmpty());
+        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        QVERIFY(window_);
+        window_->resize(1000, 1400);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        objectProperty(window_, "navigation")->setProperty("currentIndex", 2);
+        QTest::qWait(50);
+    }
+
+    void theRoadOfOneChart() {
+        auto* list = QimenList::instance();
+        QTRY_VERIFY(list->ready());
+        QCOMPARE(list->count(), 0);
+
+        // Add: a fresh creation state and a new page with the input area.
+        click(findItem(root(), "addButton"));
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem* page = currentPage();
+        QCOMPARE(page->objectName(), QStringLiteral("qimenPage"));
+        auto* input = page->property("input").value<QQuickItem*>();
+        QVERIFY(input);
+        QVERIFY(!QimenCreateProvider::instance()->hasDate());
+
+        // A fixed date through the date picker: 31 December 1999 ...
+        click(findItem(input, "dateButton"));
+        QObject* datePicker = objectProperty(page, "datePicker");
+        QTRY_VERIFY(datePicker->property("opened").toBool());
+        QMetaObject::invokeMethod(datePicker, "showMonth", Q_ARG(QVariant, 1999), Q_ARG(QVariant, 12));
+        QTest::qWait(50);
+        click(findInPopup(datePicker, "day31"));
+        click(findInPopup(datePicker, "confirmButton"));
+        QTRY_VERIFY(!datePicker->property("visible").toBool());
+        // ... and 23:30 through the time picker.
+        click(findItem(input, "timeButton"));
+        QObject* timePicker = objectProperty(page, "timePicker");
+        QTRY_VERIFY(timePicker->property("opened").toBool());
+        timePicker->setProperty("hour", 23);
+        timePicker->setProperty("minute", 30);
+        click(findInPopup(timePicker, "confirmButton"));
+        QTRY_VERIFY(!timePicker->property("visible").toBool());
+        QCOMPARE(findItem(input, "dateButton")->property("text").toString(), QStringLiteral("1999-12-31"));
+        QCOMPARE(findItem(input, "timeButton")->property("text").toString(), QStringLiteral("23:30"));
+
+        click(findItem(input, "startButton"));
+        waitForPanel(page);
+        QQuickItem* panel = panelOf(page);
+
+        // The board against the calculators.
+        const tarnel::CivilDateTime moment{1999, 12, 31, 23, 30, 0};
+        const auto board = tarnel::qimen::buildQimenBoard(moment);
+        QCOMPARE(findItem(findItem(panel, "palace5"), "centreText")->property("text").toString(),
+                 QString::fromStdString(board.dunJu.toString()));
+        QCOMPARE(findItem(panel, "pillarsText")->property("text").toString(), QString::fromStdString(board.pillarsText()));
+        QCOMPARE(findItem(panel, "headerLine")->property("text").toString(), QString::fromStdString(board.headerLine()));
+        for (const int palace : {4, 7, 1}) {
+            const auto& cell = board.cell(palace);
+            auto* item = findItem(panel, QStringLiteral("palace%1").arg(palace));
+            QVERIFY(item);
+            QCOMPARE(findItem(item, "god")->property("text").toString(), QString::fromStdString(cell.god.value_or("")));
+            QCOMPARE(findItem(item, "door")->property("text").toString(), QString::fromStdString(cell.door.value_or("")));
+            QCOMPARE(findItem(item, "earth")->property("text").toString(), QString::fromStdString(cell.diPan));
+            QCOMPARE(findItem(item, "marks")->property("text").toString(), QString::fromStdString(cell.marks()));
+            QString heaven;
+            for (int i = 0; auto* stem = findItem(item, QStringLiteral("heaven%1").arg(i)); ++i)
+                heaven += stem->property("text").toString();
+            QCOMPARE(heaven, QString::fromStdString(cell.tianPan.value_or("")));
+        }
+
+        // A question, then save: the page closes and the list shows the record on top.
+        click(findItem(panel, "questionField"));
+        type("trip");
+        QCOMPARE(QimenCreateProvider::instance()->question(), QStringLiteral("trip"));
+        click(findItem(panel, "saveButton"));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(list->count(), 1);
+        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 1 条记录)"));
+        QQuickItem* item = nullptr;
+        QTRY_VERIFY((item = firstListItem()) != nullptr);
+        QTRY_COMPARE(findItem(item, "titleText")->property("text").toString(), QString::fromStdString(board.pillarsText()));
+        QCOMPARE(findItem(item, "questionText")->property("text").toString(), QStringLiteral("trip"));
+        const qint64 id = list->idAt(0);
+        const auto stored = list->record(id);
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->date().value(), moment);
+
+        // Open it, change the summary, save: still one record, same id and creation time.
+        click(item);
+        QTRY_COMPARE(depth(), 2);
+        page = currentPage();
+        QVERIFY(page->property("editing").toBool());
+        waitForPanel(page);
+        panel = panelOf(page);
+        QVERIFY(!findItem(panel, "backButton"));  // a stored record has no way back to the input
+        QCOMPARE(findItem(panel, "questionField")->property("text").toString(), QStringLiteral("trip"));
+        click(findItem(panel, "summaryField"));
+        type("ok");
+        click(findItem(panel, "saveButton"));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(list->count(), 1);
+        QCOMPARE(list->idAt(0), id);
+        const auto edited = list->record(id);
+        QVERIFY(edited.has_value());
+        QCOMPARE(edited->summary().value_or(""), std::string("ok"));
+        QCOMPARE(edited->createdAt(), stored->createdAt());
+        QCOMPARE(edited->question().value_or(""), std::string("trip"));
+
+        // Open it, delete: "取消" keeps it, "确定" removes it.
+        QTRY_VERIFY((item = firstListItem()) != nullptr);
+        click(item);
+        QTRY_COMPARE(depth(), 2);
+        page = currentPage();
+        waitForPanel(page);
+        QObject* dialog = objectProperty(page, "deleteDialog");
+        click(findItem(page, "deleteButton"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        click(findInPopup(dialog, "cancelButton"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(depth(), 2);
+        QCOMPARE(list->count(), 1);
+        click(findItem(page, "deleteButton"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        click(findInPopup(dialog, "confirmButton"));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(list->count(), 0);
+        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 0 条记录)"));
+    }
+
+    void theEmptyStateStartsANewChartToo() {
+        QimenCreateProvider::instance()->setQuestion("left over");
+        auto* empty = findItem(root(), "emptyState");
+        QVERIFY(empty);
+        click(empty);
+        QTRY_COMPARE(depth(), 2);
+        QCOMPARE(QimenCreateProvider::instance()->question(), QString());  // reset before opening
+        QVERIFY(!currentPage()->property("editing").toBool());
+        QMetaObject::invokeMethod(currentPage(), "close");
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
+};
+
+int main(int argc, char** argv) {
+    tarnel::test::prepareUiTestEnvironment();
+    tarnel::test::failOnQmlWarnings();
+    QGuiApplication app(argc, argv);
+    tarnel::app::setUpApplication(app);
+    QimenRoadTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_qimen_road.moc"
