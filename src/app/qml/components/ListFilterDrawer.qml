@@ -75,7 +75,6 @@ Drawer {
                 required property int index
                 readonly property bool selected: segments.value === modelData.value
                 objectName: "segment" + index
-                checkable: true
                 checked: selected
                 implicitHeight: 36
                 implicitWidth: segRow.implicitWidth + 24
