@@ -474,14 +474,49 @@ std::int64_t Database::count(RecordKind kind) const {
         [&] { return db_->execAndGet(std::string("SELECT COUNT(*) FROM ") + collectionName(kind)).getInt64(); });
 }
 
+std::string Database::queryIdsSql(RecordKind kind, const RecordQuery& q) {
+    return std::string("SELECT id FROM ") + collectionName(kind) + whereAndOrder(kind, q);
+}
+
 std::vector<std::int64_t> Database::queryIds(RecordKind kind, const RecordQuery& q) const {
     return guarded([&] {
-        SQLite::Statement st(*db_, std::string("SELECT id FROM ") + collectionName(kind) + whereAndOrder(kind, q));
+        SQLite::Statement st(*db_, queryIdsSql(kind, q));
         bindQuery(st, q);
         std::vector<std::int64_t> ids;
         while (st.executeStep()) ids.push_back(st.getColumn(0).getInt64());
         return ids;
     });
+}
+
+void Database::forEachSearchText(RecordKind kind,
+                                 const std::function<void(std::int64_t, const std::string&)>& visit) const {
+    guarded([&] {
+        const auto cols = searchColumns(kind);
+        std::string sql = "SELECT id";
+        for (const auto& c : cols) sql += ", " + c;
+        sql += std::string(" FROM ") + collectionName(kind) + " ORDER BY id";
+        SQLite::Statement st(*db_, sql);
+        std::string text;
+        while (st.executeStep()) {
+            text.clear();
+            for (std::size_t i = 0; i < cols.size(); ++i) {
+                const auto& col = st.getColumn(static_cast<int>(i + 1));
+                if (col.isNull()) continue;
+                if (cols[i] == "tags") {
+                    if (const auto tags = readTags(col)) {
+                        for (const auto& t : *tags) (text += t) += '\x1f';
+                    }
+                } else {
+                    (text += col.getString()) += '\x1f';
+                }
+            }
+            visit(st.getColumn(0).getInt64(), text);
+        }
+    });
+}
+
+std::int64_t Database::dataVersion() const {
+    return guarded([&] { return db_->execAndGet("PRAGMA data_version").getInt64(); });
 }
 
 std::vector<Liuyao> Database::queryLiuyao(const RecordQuery& q) const {

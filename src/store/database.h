@@ -9,6 +9,7 @@
 // JSON arrays, an absent list is NULL and an empty list is "[]".
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -86,9 +87,24 @@ public:
 
     /// Ids of the matching records, in order.
     [[nodiscard]] std::vector<std::int64_t> queryIds(RecordKind kind, const RecordQuery& query) const;
+    /// The SQL text queryIds runs, with its named parameters (:search,
+    /// :dateFrom, :dateTo, :createdFrom, :createdTo): for timing the same
+    /// statement in the sqlite3 shell.
+    [[nodiscard]] static std::string queryIdsSql(RecordKind kind, const RecordQuery& query);
     [[nodiscard]] std::vector<Liuyao> queryLiuyao(const RecordQuery& query) const;
     [[nodiscard]] std::vector<Bazi> queryBazi(const RecordQuery& query) const;
     [[nodiscard]] std::vector<Qimen> queryQimen(const RecordQuery& query) const;
+
+    /// Every record of the kind, in ascending id order, as its id and the text
+    /// of its search fields (the same fields a query's `search` looks at; each
+    /// tag on its own), joined by the unit separator U+001F, which never occurs
+    /// in a search text that is looked up this way. Streams the rows: for an
+    /// in-memory search index without a temporary copy of every text.
+    void forEachSearchText(RecordKind kind,
+                           const std::function<void(std::int64_t id, const std::string& text)>& visit) const;
+    /// SQLite's data_version: changes when another connection (another
+    /// process on the same file) has committed since the last call.
+    [[nodiscard]] std::int64_t dataVersion() const;
 
     /// Records by id, in the order of the ids given (ids not stored are skipped).
     [[nodiscard]] std::vector<Liuyao> liuyaoByIds(const std::vector<std::int64_t>& ids) const;

@@ -46,11 +46,11 @@ struct Lists {
     QimenList qimen{&client, &options, &qimenCount};
 };
 
-Qimen qimen(const char* question, Instant createdAt, const char* date = "2024-06-01 10:00") {
+Qimen makeQimen(const char* question, Instant createdAt, const char* date = "2024-06-01 10:00") {
     return Qimen(createdAt).withQuestion(std::string(question)).withDate(at(date));
 }
 
-Liuyao liuyao(const char* question, Instant createdAt) {
+Liuyao makeLiuyao(const char* question, Instant createdAt) {
     Liuyao r;
     r.question = question;
     r.zhuaGua = "乾为天";
@@ -79,9 +79,9 @@ private slots:
         Lists l;
         QCOMPARE(l.qimen.count(), 0);
         QVERIFY(l.qimen.ready());
-        l.qimen.add(qimen("一", 1'000));
-        l.qimen.add(qimen("二", 2'000));
-        l.qimen.add(qimen("三", QDateTime::currentMSecsSinceEpoch()));
+        l.qimen.add(makeQimen("一", 1'000));
+        l.qimen.add(makeQimen("二", 2'000));
+        l.qimen.add(makeQimen("三", QDateTime::currentMSecsSinceEpoch()));
         QCOMPARE(column(l.qimen, "question"), QStringList({"三", "二", "一"}));
         QCOMPARE(l.qimenCount.value(), 3);
         QCOMPARE(l.qimenCount.label(), QString("搜索(共 3 条记录)"));
@@ -106,7 +106,7 @@ private slots:
         QFETCH(int, ms);
         QFETCH(bool, listed);
         Lists l;
-        l.qimen.add(qimen("q", localMs(clock.toUtf8().constData(), ms)));
+        l.qimen.add(makeQimen("q", localMs(clock.toUtf8().constData(), ms)));
         l.options.set(l.options.value(FilterOptionType::qimen)
                           .withCreatedAtRange(DateRange{at("2024-06-10"), at("2024-06-10")}));
         QCOMPARE(l.qimen.count(), listed ? 1 : 0);
@@ -115,9 +115,9 @@ private slots:
 
     void sexagenaryRecordHiddenByDateRangeOnly() {
         Lists l;
-        Liuyao byPillars = liuyao("按干支", localMs("2024-06-10 09:00:00"));
+        Liuyao byPillars = makeLiuyao("按干支", localMs("2024-06-10 09:00:00"));
         byPillars.ganZhiDate = "寅-甲子";
-        Liuyao byDate = liuyao("按日期", localMs("2024-06-10 10:00:00"));
+        Liuyao byDate = makeLiuyao("按日期", localMs("2024-06-10 10:00:00"));
         byDate.date = at("2024-03-05 08:00");
         l.liuyao.add(byPillars);
         l.liuyao.add(byDate);
@@ -172,17 +172,38 @@ private slots:
         Lists l;
         Instant t = 1'000;
         for (const char* q : {"Career move", "100% sure", "a_b", "axb", "say \"'hi'\"", "C:\\path", "1000 sure"})
-            l.qimen.add(qimen(q, ++t));
-        l.qimen.add(qimen("tagged", ++t).withTags(Tags({"x\"y"})));
+            l.qimen.add(makeQimen(q, ++t));
+        l.qimen.add(makeQimen("tagged", ++t).withTags(Tags({"x\"y"})));
         l.qimen.search(text);
         QTRY_VERIFY(!l.qimen.searchPending());
         QCOMPARE(column(l.qimen, "question"), found);
         QCOMPARE(l.qimenCount.value(), 8);
     }
 
+    void searchSeesWhatAnotherProgramWrote() {
+        Lists l;
+        l.qimen.add(makeQimen("问事业", 1));
+        l.qimen.search("事业");
+        QTRY_VERIFY(!l.qimen.searchPending());
+        QCOMPARE(l.qimen.count(), 1);
+        {
+            // The command line writing to the same file while the app runs.
+            Database other(l.client.database()->path());
+            other.store(makeQimen("问事业二", 2));
+        }
+        l.qimen.search("事业");
+        QTRY_VERIFY(!l.qimen.searchPending());
+        QCOMPARE(column(l.qimen, "question"), QStringList({"问事业二", "问事业"}));
+        // A record saved through the list is searchable at once.
+        l.qimen.add(makeQimen("事业三", 3));
+        l.qimen.search("事业");
+        QTRY_VERIFY(!l.qimen.searchPending());
+        QCOMPARE(l.qimen.count(), 3);
+    }
+
     void qimenSearchLooksAtQuestionAndTagsNotPillars() {
         Lists l;
-        l.qimen.add(qimen("问事业", 1, "2000-01-01 12:00").withTags(Tags({"工作"})));
+        l.qimen.add(makeQimen("问事业", 1, "2000-01-01 12:00").withTags(Tags({"工作"})));
         const QString pillars = role(l.qimen, 0, "title").toString();
         QVERIFY(!pillars.isEmpty());
         l.qimen.search("事业");
@@ -198,8 +219,8 @@ private slots:
 
     void fiveQuickKeystrokesRunOneSearch() {
         Lists l;
-        l.liuyao.add(liuyao("问婚姻", 1));
-        l.liuyao.add(liuyao("问财运", 2));
+        l.liuyao.add(makeLiuyao("问婚姻", 1));
+        l.liuyao.add(makeLiuyao("问财运", 2));
         QSignalSpy resets(&l.liuyao, &QAbstractItemModel::modelReset);
         QElapsedTimer clock;
         clock.start();
@@ -230,12 +251,12 @@ private slots:
 
     void aChangeShowsTheBaseQueryAgain() {
         Lists l;
-        l.qimen.add(qimen("甲事", 1));
-        l.qimen.add(qimen("乙事", 2));
+        l.qimen.add(makeQimen("甲事", 1));
+        l.qimen.add(makeQimen("乙事", 2));
         l.qimen.search("甲");
         QTRY_VERIFY(!l.qimen.searchPending());
         QCOMPARE(l.qimen.count(), 1);
-        l.qimen.add(qimen("丙事", 3));  // saving while a search is shown
+        l.qimen.add(makeQimen("丙事", 3));  // saving while a search is shown
         QCOMPARE(column(l.qimen, "question"), QStringList({"丙事", "乙事", "甲事"}));
 
         // Clearing the field within the pause drops the pending search too.
@@ -247,7 +268,7 @@ private slots:
 
     void replacingRemovingAndClearing() {
         Lists l;
-        Liuyao r = liuyao("原题", 1);
+        Liuyao r = makeLiuyao("原题", 1);
         l.liuyao.add(r);
         QVERIFY(r.id != kAutoIncrement);
         r.question = "改题";
@@ -255,7 +276,7 @@ private slots:
         QCOMPARE(column(l.liuyao, "question"), QStringList({"改题"}));
         QCOMPARE(l.liuyao.recordMap(r.id).value("question").toString(), QString("改题"));
 
-        const Qimen stored = qimen("原题", 1);
+        const Qimen stored = makeQimen("原题", 1);
         l.qimen.add(stored);
         const qint64 id = l.qimen.idAt(0);
         l.qimen.add(l.qimen.record(id)->withQuestion(std::string("改题")));
@@ -281,9 +302,9 @@ private slots:
 
     void theThreeOptionsAreIndependent() {
         Lists l;
-        l.liuyao.add(liuyao("六爻", localMs("2024-06-01 08:00:00")));
+        l.liuyao.add(makeLiuyao("六爻", localMs("2024-06-01 08:00:00")));
         l.bazi.add(Bazi(localMs("2024-06-01 08:00:00")).withName(std::string("八字")));
-        l.qimen.add(qimen("奇门", localMs("2024-06-01 08:00:00")));
+        l.qimen.add(makeQimen("奇门", localMs("2024-06-01 08:00:00")));
         QSignalSpy liuyaoResets(&l.liuyao, &QAbstractItemModel::modelReset);
         l.options.confirm(FliterOptions::Bazi, {{"createdFrom", "2024-07-01"}, {"createdTo", "2024-07-02"}});
         QCOMPARE(l.bazi.count(), 0);
@@ -296,8 +317,8 @@ private slots:
 
     void dateOrderCanLead() {
         Lists l;
-        l.qimen.add(qimen("早盘晚存", 3, "2001-01-01 00:00"));
-        l.qimen.add(qimen("晚盘早存", 1, "2020-01-01 00:00"));
+        l.qimen.add(makeQimen("早盘晚存", 3, "2001-01-01 00:00"));
+        l.qimen.add(makeQimen("晚盘早存", 1, "2020-01-01 00:00"));
         l.qimen.add(Qimen(2).withQuestion(std::string("无日期")));
         QCOMPARE(column(l.qimen, "question"), QStringList({"早盘晚存", "无日期", "晚盘早存"}));
         l.options.confirm(FliterOptions::Qimen, {{"sortByDateDesc", true}, {"sortByDateFirst", true}});
@@ -330,7 +351,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, dateText);
         Lists l;
-        Liuyao r = liuyao("问", 1);
+        Liuyao r = makeLiuyao("问", 1);
         if (!date.isEmpty()) r.date = at(date.toUtf8().constData());
         if (!ganZhi.isEmpty()) r.ganZhiDate = ganZhi.toStdString();
         if (!bian.isEmpty()) r.bianGua = bian.toStdString();
@@ -366,7 +387,7 @@ private slots:
 
     void qimenHeadingAt2330TakesTheNextDay() {
         Lists l;
-        l.qimen.add(qimen("夜盘", 1, "2000-01-01 23:30"));
+        l.qimen.add(makeQimen("夜盘", 1, "2000-01-01 23:30"));
         l.qimen.add(Qimen(2));  // no date, no question (an imported record)
         // 己卯 year (before 立春), 丙子 month, next day's 己未, and the 子 hour of a 己 day: 甲子.
         QCOMPARE(role(l.qimen, 1, "title").toString(), QString("己卯 丙子 己未 甲子"));
@@ -380,7 +401,7 @@ private slots:
         Lists l;
         std::vector<Qimen> many;
         const int n = RecordListModel::kWindow * 3 + 5;
-        for (int i = 0; i < n; ++i) many.push_back(qimen(std::to_string(i).c_str(), i));
+        for (int i = 0; i < n; ++i) many.push_back(makeQimen(std::to_string(i).c_str(), i));
         l.qimen.addList(many);
         QCOMPARE(l.qimen.count(), n);
         for (int row : {0, RecordListModel::kWindow - 1, RecordListModel::kWindow, n - 1}) {
@@ -407,7 +428,7 @@ private slots:
         QVERIFY2(list.errorText().contains("不是数据库文件"), qPrintable(list.errorText()));
         QVERIFY(count.failed());
         QCOMPARE(count.label(), QString("搜索(记录数读取失败)"));
-        list.add(qimen("q", 1));  // no crash, still failed
+        list.add(makeQimen("q", 1));  // no crash, still failed
         QVERIFY(list.failed());
     }
 

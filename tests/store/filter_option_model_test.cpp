@@ -73,8 +73,9 @@ TEST(FilterOptionModel, OrderLeadsByCreationUnlessDateIsChosen) {
     };
     const FilterOptionModel base(FilterOptionType::liuyao);
     const std::vector<Case> cases = {
-        {"defaults", base, {{SortField::createdAt, true}, {SortField::date, true}}},
-        {"oldest first", base.withSortByCreatedAtDesc(false), {{SortField::createdAt, false}, {SortField::date, true}}},
+        {"defaults", base, {{SortField::createdAt, true}}},
+        {"oldest first", base.withSortByCreatedAtDesc(false), {{SortField::createdAt, false}}},
+        {"date order set but not leading", base.withSortByDateDesc(false), {{SortField::createdAt, true}}},
         {"date leads, ascending", base.withSortByDateFirst(true).withSortByDateDesc(false),
          {{SortField::date, false}, {SortField::createdAt, true}}},
     };

@@ -1,6 +1,6 @@
 #include "record_list_model.h"
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "database_provider.h"
 #include "fliter_options_provider.h"
@@ -16,7 +16,11 @@ RecordListModel::RecordListModel(tarnel::store::FilterOptionType type, DatabaseC
     searchTimer_.setSingleShot(true);
     searchTimer_.setInterval(kSearchDelayMs);
     connect(&searchTimer_, &QTimer::timeout, this, [this] { runQuery(pendingSearch_); });
-    connect(client_, &DatabaseClientProvider::databaseChanged, this, &RecordListModel::invalidate);
+    connect(client_, &DatabaseClientProvider::databaseChanged, this, [this] {
+        dropCaches();
+        dataVersion_ = -1;
+        invalidate();
+    });
     connect(options_, &FliterOptions::optionsChanged, this, [this](int kind) {
         if (kind == static_cast<int>(type_)) invalidate();
     });
@@ -96,7 +100,57 @@ void RecordListModel::flushSearch() {
 
 void RecordListModel::invalidate() {
     searchTimer_.stop();
-    runQuery(QString());
+    runQuery(QString());  // also renews the cached base ids
+}
+
+void RecordListModel::dropCaches() {
+    index_.reset();
+    baseIds_.reset();
+}
+
+std::optional<std::vector<std::int64_t>> RecordListModel::searchInMemory(Database& db, const std::string& needle) {
+    if (needle.find('\x1f') != std::string::npos) return std::nullopt;  // would match across fields
+    const std::int64_t version = db.dataVersion();
+    if (version != dataVersion_) {
+        dropCaches();  // another process wrote to the file
+        dataVersion_ = version;
+    }
+    const auto kind = tarnel::store::recordKindOf(type_);
+    if (!baseIds_) {
+        baseIds_ = db.queryIds(kind, options_->value(type_).toQuery(tarnel::app::localToInstant));
+        if (index_) index_->baseSpans.clear();
+    }
+    if (!index_) {
+        SearchIndex index;
+        db.forEachSearchText(kind, [&index](std::int64_t id, const std::string& text) {
+            index.ids.push_back(id);
+            index.spans.emplace_back(static_cast<std::uint32_t>(index.text.size()),
+                                     static_cast<std::uint32_t>(text.size()));
+            index.text += text;
+        });
+        index.text.shrink_to_fit();
+        index.ids.shrink_to_fit();
+        index.spans.shrink_to_fit();
+        index_ = std::move(index);
+    }
+    if (index_->baseSpans.size() != baseIds_->size()) {
+        // Once per base query: where each listed record's text lies.
+        index_->baseSpans.assign(baseIds_->size(), {0, 0});
+        for (std::size_t i = 0; i < baseIds_->size(); ++i) {
+            const auto it = std::lower_bound(index_->ids.begin(), index_->ids.end(), (*baseIds_)[i]);
+            if (it != index_->ids.end() && *it == (*baseIds_)[i])
+                index_->baseSpans[i] = index_->spans[static_cast<std::size_t>(it - index_->ids.begin())];
+        }
+    }
+    std::vector<std::int64_t> found;
+    const std::string_view all(index_->text);
+    for (std::size_t i = 0; i < baseIds_->size(); ++i) {
+        const auto [offset, length] = index_->baseSpans[i];
+        // A byte match of UTF-8 in UTF-8 is a match of whole characters, as instr() finds.
+        if (length > 0 && all.substr(offset, length).find(needle) != std::string_view::npos)
+            found.push_back((*baseIds_)[i]);
+    }
+    return found;
 }
 
 void RecordListModel::remove(qint64 id) {
@@ -113,6 +167,7 @@ void RecordListModel::change(const std::function<void(Database&)>& write) {
     try {
         auto* db = database();
         if (!db) throw StoreError(client_->errorText().toStdString());
+        dropCaches();
         write(*db);
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
@@ -137,8 +192,20 @@ void RecordListModel::runQuery(const QString& text) {
     try {
         auto* db = database();
         if (!db) throw StoreError(client_->errorText().toStdString());
-        const auto query = options_->value(type_).toQuery(tarnel::app::localToInstant, text.toStdString());
-        ids = db->queryIds(tarnel::store::recordKindOf(type_), query);
+        const std::string needle = text.toStdString();
+        std::optional<std::vector<std::int64_t>> hits;
+        if (!needle.empty()) hits = searchInMemory(*db, needle);
+        if (hits) {
+            ids = std::move(*hits);
+        } else {
+            const auto query = options_->value(type_).toQuery(tarnel::app::localToInstant, needle);
+            ids = db->queryIds(tarnel::store::recordKindOf(type_), query);
+            if (needle.empty()) {
+                baseIds_ = ids;
+                if (index_) index_->baseSpans.clear();
+                dataVersion_ = db->dataVersion();
+            }
+        }
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
         return;

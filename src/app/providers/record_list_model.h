@@ -5,6 +5,13 @@
 // in a bounded cache. An archive of 100,000 charts thus costs the ids (8 bytes
 // each) plus the windows on screen, and a new query touches no record text.
 //
+// A search filters the ids of the last base query (already filtered and
+// ordered) against an in-memory copy of the kind's search fields, made on the
+// first search and dropped after every change; a commit by another process
+// (seen through SQLite's data_version) drops it too. One keystroke over
+// 100,000 records is then a pass over a few megabytes of text, with no table
+// scan and no sort.
+//
 // States: loading (the previous rows stay), failed (errorText), ready. Every
 // change runs: loading → one write transaction → recount → base query. A
 // search waits 100 ms after the last keystroke; the search text is not kept,
@@ -16,6 +23,9 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "store/database.h"
@@ -97,7 +107,20 @@ protected:
     [[nodiscard]] tarnel::store::Database* database() const;
 
 private:
+    /// The search fields of every record, each record's fields joined by
+    /// U+001F, in one text; `ids` ascending with `spans` (offset, length) beside.
+    struct SearchIndex {
+        std::string text;
+        std::vector<std::int64_t> ids;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
+        /// The span of each of the cached base ids (length 0: not indexed).
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> baseSpans;
+    };
     void runQuery(const QString& text);
+    /// Ids of the base query (cached until a change) filtered by `needle`;
+    /// nothing when the in-memory search does not apply.
+    std::optional<std::vector<std::int64_t>> searchInMemory(tarnel::store::Database& db, const std::string& needle);
+    void dropCaches();
     void fail(const QString& text);
     const std::vector<QVariant>* row(int index) const;
 
@@ -111,4 +134,7 @@ private:
     QTimer searchTimer_;
     QString pendingSearch_;
     mutable QCache<int, std::vector<std::vector<QVariant>>> windows_{kCachedWindows};
+    std::optional<SearchIndex> index_;
+    std::optional<std::vector<std::int64_t>> baseIds_;  ///< the last base query's ids
+    std::int64_t dataVersion_ = -1;
 };
