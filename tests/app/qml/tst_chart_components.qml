@@ -96,8 +96,8 @@ TestCase {
         tryCompare(picker, "opened", true)
         // Typing a year shows that year's month at once: year 1 is one edit away.
         const yearField = findChild(picker, "yearField")
-        yearField.value = 1
-        yearField.valueModified()
+        yearField.text = "1"
+        yearField.editingFinished()
         compare(picker.shownYear, 1)
         compare(picker.shownMonth, 3)
         mouseClick(findChild(picker, "day1"))
@@ -144,6 +144,9 @@ TestCase {
         picker.openAt(13, 45)
         tryCompare(picker, "opened", true)
         compare(picker.title, "13:45")
+        // The wheels show the rows they report.
+        tryCompare(findChild(picker, "hourWheel").currentItem, "text", "13")
+        tryCompare(findChild(picker, "minuteWheel").currentItem, "text", "45")
         picker.hour = 0
         picker.minute = 7
         compare(picker.title, "00:07")

@@ -5,8 +5,7 @@ import QtQuick.Layouts
 import Tarnel
 
 // A date picker: a month grid under a year field and a month selector. The
-// year can be typed (or stepped) anywhere in the range, so years 1 to 2200 are
-// one edit apart. "确定" emits picked(year, month, day), "取消" closes.
+// year is typed, so years 1 to 2200 are one edit apart; the arrows step months. "确定" emits picked(year, month, day), "取消" closes.
 // Dates are plain numbers throughout: no JavaScript Date is involved, so years
 // before 100 and old local-time offsets cannot shift the day.
 Dialog {
@@ -69,20 +68,24 @@ Dialog {
                 contentItem: MaterialIcon { codePoint: Icons.chevronLeft; iconColor: parent.enabled ? Material.foreground : Material.hintTextColor }
                 onClicked: picker.showMonth(picker.shownYear, picker.shownMonth - 1)
             }
-            SpinBox {
+            // The year is typed: any year of the range is one edit away.
+            TextField {
                 id: yearField
                 objectName: "yearField"
-                from: picker.minimumYear
-                to: picker.maximumYear
-                value: picker.shownYear
-                editable: true
+                text: picker.shownYear
+                horizontalAlignment: TextInput.AlignHCenter
+                inputMethodHints: Qt.ImhDigitsOnly
+                validator: IntValidator { bottom: picker.minimumYear; top: picker.maximumYear }
+                selectByMouse: true
                 Layout.fillWidth: true
-                Layout.minimumWidth: 110
-                textFromValue: function(value) { return value.toString() }
-                valueFromText: function(text) { return parseInt(text, 10) }
-                validator: IntValidator { bottom: yearField.from; top: yearField.to }
-                onValueModified: picker.showMonth(value, picker.shownMonth)
+                Layout.minimumWidth: 56
+                onEditingFinished: {
+                    const y = parseInt(text, 10)
+                    if (!isNaN(y)) picker.showMonth(y, picker.shownMonth)
+                    text = Qt.binding(() => picker.shownYear)
+                }
             }
+            Label { text: "年" }
             ComboBox {
                 id: monthBox
                 objectName: "monthBox"

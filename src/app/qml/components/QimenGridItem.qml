@@ -46,7 +46,9 @@ Rectangle {
             anchors.right: parent.right
             anchors.top: parent.top
             text: item.cell.marks !== undefined ? item.cell.marks : ""
-            font.pixelSize: item.textSize * 0.85
+            // The colour emoji face draws smaller than the Han characters at
+            // the same size; a little more keeps 🐴 as readable as 〇.
+            font.pixelSize: item.textSize * 1.1
         }
 
         // Middle row.

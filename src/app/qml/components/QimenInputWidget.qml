@@ -26,6 +26,7 @@ ColumnLayout {
             Label { text: "公历"; font.pixelSize: 16 }
             Button {
                 objectName: "dateButton"
+                Material.foreground: input.Material.accent
                 text: QimenCreate.dateText
                 flat: true
                 font.pixelSize: 16
@@ -33,6 +34,7 @@ ColumnLayout {
             }
             Button {
                 objectName: "timeButton"
+                Material.foreground: input.Material.accent
                 text: QimenCreate.timeText
                 flat: true
                 font.pixelSize: 16
@@ -63,6 +65,9 @@ ColumnLayout {
 
     Button {
         objectName: "startButton"
+        // A filled button must keep its label readable on the dark theme's
+        // light accent: a deep container colour with white text instead.
+        Material.accent: Material.theme === Material.Dark ? "#4F378B" : "#673AB7"
         text: "开始起卦"
         highlighted: true
         font.pixelSize: 16

@@ -204,6 +204,9 @@ ColumnLayout {
         }
         Button {
             objectName: "saveButton"
+            // A filled button must keep its label readable on the dark theme's
+            // light accent: a deep container colour with white text instead.
+            Material.accent: Material.theme === Material.Dark ? "#4F378B" : "#673AB7"
             text: "保存"
             highlighted: true
             Layout.preferredWidth: 120

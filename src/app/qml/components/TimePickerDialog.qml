@@ -14,7 +14,19 @@ Dialog {
     function openAt(h, m) {
         hours.currentIndex = h
         minutes.currentIndex = m
+        pendingHour = h
+        pendingMinute = m
         open()
+    }
+    // A wheel given its index while the dialog is closed may draw another row
+    // than it reports; once shown, it is placed again on the chosen rows.
+    property int pendingHour: -1
+    property int pendingMinute: -1
+    onOpened: {
+        if (pendingHour >= 0) hours.positionViewAtIndex(pendingHour, Tumbler.Center)
+        if (pendingMinute >= 0) minutes.positionViewAtIndex(pendingMinute, Tumbler.Center)
+        pendingHour = -1
+        pendingMinute = -1
     }
     function twoDigits(n) { return n < 10 ? "0" + n : "" + n }
 

@@ -1,0 +1,233 @@
+// The Qimen page laid out at the widths people use (a narrow window, a
+// middle one, a wide one) in light and dark: nothing of the board may spill
+// out of its cell, no two texts of a cell may overlap, the header line and
+// the pillars must show whole, and the board must fit the window.
+//
+// With TARNEL_SCREENSHOT_DIR set, every layout is also saved there as a PNG
+// (run under a real display, e.g. xvfb-run with QT_QPA_PLATFORM=xcb, to see
+// shadows and fills as users do).
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "providers/app_provider.h"
+#include "providers/app_setup.h"
+#include "providers/qimen_create_provider.h"
+#include "ui_test_support.h"
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+namespace {
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name && root->isVisible()) return root;
+    for (auto* child : root->childItems()) {
+        if (auto* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
+QRectF sceneRect(QQuickItem* item) {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+/// The rectangle a text really paints (its painted width, from its left edge).
+QRectF paintedRect(QQuickItem* label) {
+    const qreal w = label->property("paintedWidth").toReal();
+    const qreal h = label->property("paintedHeight").toReal();
+    return label->mapRectToScene(QRectF(0, 0, w, h));
+}
+
+QString describe(const QRectF& r) {
+    return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+}  // namespace
+
+class QimenScreensTest : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine* engine_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+    QString shots_;
+
+    QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
+    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
+
+    void settle() {
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        QTest::qWait(400);  // the 300 ms cross-fade and the message bar's fade
+    }
+
+    void save(const QString& name) {
+        if (shots_.isEmpty()) return;
+        QTest::qWait(100);
+        const QImage image = window_->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY2(image.save(shots_ + "/" + name + ".png"), qPrintable(shots_ + "/" + name));
+    }
+
+    /// Opens a fresh page on a fixed moment, as the list's add button does.
+    QQuickItem* openPage(bool showPanel) {
+        if (stack()->property("depth").toInt() > 1) {
+            QMetaObject::invokeMethod(currentPage(), "close");
+            settle();
+        }
+        if (stack()->property("depth").toInt() != 1) return nullptr;
+        auto* state = QimenCreateProvider::instance();
+        state->reset();
+        state->setDate(tarnel::CivilDateTime{2024, 6, 1, 12, 0, 0});
+        auto* listPage = findItem(window_->contentItem(), "page2");
+        if (!listPage) return nullptr;
+        QMetaObject::invokeMethod(listPage, "openChart", Q_ARG(QVariant, QVariant()));
+        settle();
+        auto* page = currentPage();
+        if (showPanel) {
+            page->setProperty("showResult", true);
+            settle();
+        }
+        return page;
+    }
+
+private slots:
+    void initTestCase() {
+        shots_ = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
+        if (!shots_.isEmpty()) QDir().mkpath(shots_);
+        engine_ = new QQmlApplicationEngine(this);
+        engine_->addImportPath(QStringLiteral("qrc:/"));
+        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
+        QVERIFY(!engine_->rootObjects().isEmpty());
+        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        QVERIFY(window_);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 2);
+    }
+
+    void boardFitsAndNothingOverlaps_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("theme");  // 1 light, 2 dark
+        for (const int theme : {1, 2}) {
+            const char* t = theme == 1 ? "light" : "dark";
+            QTest::addRow("360 %s", t) << 360 << 760 << theme;
+            QTest::addRow("420 %s", t) << 420 << 860 << theme;
+            QTest::addRow("800 %s", t) << 800 << 900 << theme;
+            QTest::addRow("1280 %s", t) << 1280 << 900 << theme;
+        }
+    }
+    void boardFitsAndNothingOverlaps() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, theme);
+        ThemeProvider::instance()->setOverride(theme);
+        window_->resize(width, height);
+        const QString tag = QStringLiteral("qimen-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark");
+
+        // The input area of a new chart.
+        QQuickItem* page = openPage(false);
+        QVERIFY(page);
+        auto* input = page->property("input").value<QQuickItem*>();
+        QVERIFY(input);
+        for (const char* name : {"dateButton", "timeButton", "startButton", "die"}) {
+            const QRectF r = sceneRect(findItem(input, name));
+            QVERIFY2(r.left() >= 0 && r.right() <= width, qPrintable(QString(name) + describe(r)));
+        }
+        save(tag + "-input");
+
+        // The pickers, which must fit a narrow window as well.
+        for (const char* name : {"datePicker", "timePicker"}) {
+            QObject* picker = page->property(name).value<QObject*>();
+            QMetaObject::invokeMethod(page, name == QByteArray("datePicker") ? "openDatePicker" : "openTimePicker");
+            QTRY_VERIFY(picker->property("opened").toBool());
+            auto* box = picker->property("contentItem").value<QQuickItem*>()->parentItem();
+            const QRectF r = sceneRect(box);
+            QVERIFY2(r.left() >= 0 && r.right() <= width && r.top() >= 0 && r.bottom() <= height,
+                     qPrintable(QString(name) + describe(r)));
+            save(tag + "-" + name);
+            QMetaObject::invokeMethod(picker, "close");
+            QTRY_VERIFY(!picker->property("visible").toBool());
+        }
+
+        // The panel with a question, a summary, tags and a meaning on screen.
+        page = openPage(true);
+        auto* panel = page->property("panel").value<QQuickItem*>();
+        QVERIFY(panel);
+        panel->property("questionField").value<QObject*>()->setProperty("text", "此行顺利否，何时可归");
+        panel->property("tagField").value<QObject*>()->setProperty("tags", QStringList{"出行", "工作", "二〇二四"});
+        QTest::qWait(50);
+
+        const QRectF board = sceneRect(findItem(panel, "board"));
+        QVERIFY2(board.left() >= 0 && board.right() <= width, qPrintable("board " + describe(board)));
+        QVERIFY2(board.width() >= std::min(width - 48, 560), qPrintable("board uses the width " + describe(board)));
+
+        auto* header = findItem(panel, "headerLine");
+        QVERIFY2(header->property("paintedWidth").toReal() <= header->width() + 0.5,
+                 qPrintable(QStringLiteral("header %1 > %2").arg(header->property("paintedWidth").toReal()).arg(header->width())));
+        QVERIFY(!findItem(panel, "pillarsText")->property("truncated").toBool());
+
+        for (int palace = 1; palace <= 9; ++palace) {
+            auto* cell = findItem(panel, QStringLiteral("palace%1").arg(palace));
+            QVERIFY(cell);
+            const QRectF box = sceneRect(cell).adjusted(-0.5, -0.5, 0.5, 0.5);
+            QList<QPair<QString, QRectF>> texts;
+            for (const char* name : {"god", "marks", "door", "earth", "centreText"}) {
+                if (auto* t = findItem(cell, name); t && !t->property("text").toString().isEmpty())
+                    texts.append({name, paintedRect(t)});
+            }
+            if (auto* stars = findItem(cell, "stars"); stars && stars->width() > 0) texts.append({"stars", sceneRect(stars)});
+            if (auto* heaven = findItem(cell, "heaven"); heaven && heaven->width() > 0)
+                texts.append({"heaven", sceneRect(heaven)});
+            for (int i = 0; i < texts.size(); ++i) {
+                QVERIFY2(box.contains(texts[i].second),
+                         qPrintable(QStringLiteral("palace %1: %2 %3 outside %4")
+                                        .arg(palace).arg(texts[i].first, describe(texts[i].second), describe(box))));
+                for (int j = i + 1; j < texts.size(); ++j) {
+                    QVERIFY2(!texts[i].second.intersects(texts[j].second),
+                             qPrintable(QStringLiteral("palace %1: %2 %3 overlaps %4 %5")
+                                            .arg(palace)
+                                            .arg(texts[i].first, describe(texts[i].second), texts[j].first,
+                                                 describe(texts[j].second))));
+                }
+            }
+        }
+
+        QMetaObject::invokeMethod(panel, "tapPalace", Q_ARG(QVariant, 2));
+        QTest::qWait(300);
+        auto* bar = findItem(page, "messageBar");
+        QVERIFY(bar);
+        const QRectF barRect = sceneRect(bar);
+        QVERIFY2(barRect.left() >= 0 && barRect.right() <= width && barRect.bottom() <= height + 0.5,
+                 qPrintable("message bar " + describe(barRect)));
+        save(tag + "-panel");
+
+        // The lower half: summary, tags and buttons.
+        auto* scroller = findItem(page, "scroller");
+        const qreal bottom = scroller->property("contentHeight").toReal() - scroller->height();
+        scroller->setProperty("contentY", std::max(0.0, bottom));
+        QMetaObject::invokeMethod(page->property("messageBar").value<QObject*>(), "clear");
+        QTest::qWait(300);
+        for (const char* name : {"saveButton", "backButton", "tagField", "summaryField"}) {
+            const QRectF r = sceneRect(findItem(panel, name));
+            QVERIFY2(r.left() >= 0 && r.right() <= width, qPrintable(QString(name) + describe(r)));
+        }
+        save(tag + "-panel-bottom");
+    }
+
+    void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
+};
+
+int main(int argc, char** argv) {
+    tarnel::test::prepareUiTestEnvironment();
+    tarnel::test::failOnQmlWarnings();
+    QGuiApplication app(argc, argv);
+    tarnel::app::setUpApplication(app);
+    QimenScreensTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_qimen_screens.moc"
