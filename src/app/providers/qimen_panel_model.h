@@ -37,7 +37,7 @@ class QimenPanelModel : public QObject {
     /// heaven [{text, marked}], door, doorMarked, diPan, hasMeaning.
     Q_PROPERTY(QVariantList cells READ cells NOTIFY boardChanged)
     /// The moment the panel was first shown with, "yyyy-MM-dd HH:mm".
-    Q_PROPERTY(QString initDateText READ initDateText CONSTANT)
+    Q_PROPERTY(QString initDateText READ initDateText NOTIFY sourceChanged)
 
 public:
     explicit QimenPanelModel(QObject* parent = nullptr);
