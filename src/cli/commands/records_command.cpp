@@ -1,0 +1,317 @@
+// tarnel-cli records: list, count, add, remove and clear records of the
+// current database, through the same store code and filter options as the app.
+
+#include <cmath>
+#include <ctime>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+
+#include "cli/cli_registry.h"
+#include "core/calendar/chinese_calendar.h"
+#include "core/liuyao/gua_repository.h"
+#include "core/liuyao/liuyao_chart.h"
+#include "core/liuyao/yao_type.h"
+#include "store/database_client.h"
+#include "store/model/filter_option_model.h"
+
+namespace {
+
+using namespace tarnel;
+using json = nlohmann::ordered_json;  // fields in declaration order
+
+/// A refusal of the user's input, reported with exit code 2.
+struct BadInput : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+constexpr const char* kUsage =
+    "用法:\n"
+    "  tarnel-cli records list  --kind liuyao|bazi|qimen [--search 文本] [--date-from 日期 --date-to 日期]\n"
+    "                           [--created-from 日期 --created-to 日期] [--oldest-first] [--json]\n"
+    "  tarnel-cli records count --kind 类别\n"
+    "  tarnel-cli records add   --kind qimen --date \"YYYY-MM-DD HH:MM\" --question 卦题 [--summary 总结] [--tags a,b]\n"
+    "  tarnel-cli records add   --kind bazi --name 姓名 --gender 男|女 --date \"YYYY-MM-DD HH:MM\" [--lunar]\n"
+    "                           [--longitude 经度] [--region 地区] [--summary 总结] [--tags a,b]\n"
+    "  tarnel-cli records add   --kind liuyao --lines 六位数字 (--date \"YYYY-MM-DD HH:MM\" | --month 月 --day 日)\n"
+    "                           --question 卦题 [--summary 总结] [--tags a,b]\n"
+    "  tarnel-cli records remove --kind 类别 --id 编号\n"
+    "  tarnel-cli records clear  --kind 类别 --yes\n";
+
+store::RecordKind parseKind(const cli::CliContext& ctx) {
+    const auto kind = ctx.option("--kind");
+    if (!kind) throw BadInput("缺少 --kind（liuyao、bazi 或 qimen）");
+    if (*kind == "liuyao") return store::RecordKind::liuyao;
+    if (*kind == "bazi") return store::RecordKind::bazi;
+    if (*kind == "qimen") return store::RecordKind::qimen;
+    throw BadInput("未知的记录类别“" + *kind + "”，应为 liuyao、bazi 或 qimen");
+}
+
+store::FilterOptionType filterTypeOf(store::RecordKind kind) {
+    switch (kind) {
+        case store::RecordKind::liuyao: return store::FilterOptionType::liuyao;
+        case store::RecordKind::bazi: return store::FilterOptionType::bazi;
+        case store::RecordKind::qimen: return store::FilterOptionType::qimen;
+    }
+    return store::FilterOptionType::liuyao;
+}
+
+CivilDateTime parseDay(const std::string& option, const std::string& text) {
+    const auto d = CivilDateTime::parse(text);
+    if (!d || text.size() != 10) throw BadInput(option + " 应为 YYYY-MM-DD 格式的有效日期：" + text);
+    return *d;
+}
+
+CivilDateTime parseMoment(const std::string& option, const std::string& text) {
+    const auto d = CivilDateTime::parse(text);
+    if (!d || text.size() < 16) throw BadInput(option + " 应为 \"YYYY-MM-DD HH:MM\" 格式的有效时刻：" + text);
+    return *d;
+}
+
+/// A local clock time as an instant, in the computer's time zone (as the app
+/// reads creation days).
+store::Instant localToInstant(const CivilDateTime& t) {
+    std::tm tm{};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    return static_cast<store::Instant>(std::mktime(&tm)) * 1000 + t.millisecond;
+}
+
+std::optional<store::DateRange> rangeOf(const cli::CliContext& ctx, const std::string& from, const std::string& to) {
+    const auto a = ctx.option(from);
+    const auto b = ctx.option(to);
+    if (!a && !b) return std::nullopt;
+    if (!a || !b) throw BadInput(from + " 和 " + to + " 需要同时给出");
+    store::DateRange r{parseDay(from, *a), parseDay(to, *b)};
+    if (r.end < r.start) throw BadInput(from + " 不能晚于 " + to);
+    return r;
+}
+
+store::Tags tagsOf(const cli::CliContext& ctx) {
+    const auto text = ctx.option("--tags");
+    if (!text) return std::nullopt;
+    std::vector<std::string> tags;
+    std::stringstream in(*text);
+    std::string tag;
+    while (std::getline(in, tag, ',')) {
+        if (!tag.empty()) tags.push_back(tag);
+    }
+    return tags;
+}
+
+json optionalJson(const std::optional<std::string>& v) { return v ? json(*v) : json(nullptr); }
+json dateJson(const std::optional<CivilDateTime>& v) { return v ? json(v->toIso()) : json(nullptr); }
+json tagsJson(const store::Tags& v) { return v ? json(*v) : json(nullptr); }
+
+json toJson(const store::Liuyao& r) {
+    json lines = json::array();
+    for (auto y : r.yaoList) lines.push_back(std::string(store::yaoTypeName(y)));
+    return {{"id", r.id},           {"date", dateJson(r.date)},         {"ganZhiDate", optionalJson(r.ganZhiDate)},
+            {"question", r.question}, {"zhuaGua", r.zhuaGua},           {"bianGua", optionalJson(r.bianGua)},
+            {"summary", optionalJson(r.summary)}, {"yaoList", lines}, {"tags", tagsJson(r.tags)},
+            {"createdAt", r.createdAt}};
+}
+
+json toJson(const store::Bazi& r) {
+    return {{"id", r.id()},
+            {"name", optionalJson(r.name())},
+            {"gender", r.gender()},
+            {"date", dateJson(r.date())},
+            {"isLunar", r.isLunar()},
+            {"isSolar", r.isSolar()},
+            {"region", optionalJson(r.region())},
+            {"longitude", r.longitude() ? json(*r.longitude()) : json(nullptr)},
+            {"summary", optionalJson(r.summary())},
+            {"tags", tagsJson(r.tags())},
+            {"createdAt", r.createdAt()},
+            {"siZhu", optionalJson(r.siZhu())}};
+}
+
+json toJson(const store::Qimen& r) {
+    return {{"id", r.id()},       {"date", dateJson(r.date())},         {"question", optionalJson(r.question())},
+            {"summary", optionalJson(r.summary())}, {"tags", tagsJson(r.tags())}, {"createdAt", r.createdAt()}};
+}
+
+std::string textLine(const store::Liuyao& r) {
+    std::string when = r.date ? r.date->toMinuteString() : r.ganZhiDate.value_or("");
+    return std::to_string(r.id) + "  " + when + "  " + r.zhuaGua + (r.bianGua ? "之" + *r.bianGua : "") + "  " +
+           r.question;
+}
+std::string textLine(const store::Bazi& r) {
+    return std::to_string(r.id()) + "  " + r.name().value_or("") + "  " + r.siZhu().value_or("") + "  " +
+           (r.date() ? r.date()->toMinuteString() : "");
+}
+std::string textLine(const store::Qimen& r) {
+    return std::to_string(r.id()) + "  " + (r.date() ? r.date()->toMinuteString() : "") + "  " +
+           r.question().value_or("");
+}
+
+template <typename Records>
+void printRecords(cli::CliContext& ctx, const Records& records) {
+    const bool asJson = ctx.hasFlag("--json");
+    for (const auto& r : records) ctx.out << (asJson ? toJson(r).dump() : textLine(r)) << '\n';
+}
+
+int list(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {
+    auto options = store::FilterOptionModel(filterTypeOf(kind))
+                       .withDateRange(rangeOf(ctx, "--date-from", "--date-to"))
+                       .withCreatedAtRange(rangeOf(ctx, "--created-from", "--created-to"))
+                       .withSortByCreatedAtDesc(!ctx.hasFlag("--oldest-first"));
+    const auto query = options.toQuery(localToInstant, ctx.option("--search").value_or(""));
+    switch (kind) {
+        case store::RecordKind::liuyao: printRecords(ctx, db.queryLiuyao(query)); break;
+        case store::RecordKind::bazi: printRecords(ctx, db.queryBazi(query)); break;
+        case store::RecordKind::qimen: printRecords(ctx, db.queryQimen(query)); break;
+    }
+    return cli::kExitOk;
+}
+
+/// Refuses a moment outside the calendar's years, as the app's pickers do.
+void requireCalendarMoment(const CivilDateTime& moment) {
+    [[maybe_unused]] const auto chart = calendar::ChineseCalendar::instance().chart(moment);
+}
+
+std::string required(const cli::CliContext& ctx, const std::string& name) {
+    const auto v = ctx.option(name);
+    if (!v || v->empty()) throw BadInput("缺少 " + name);
+    return *v;
+}
+
+std::int64_t addQimen(const cli::CliContext& ctx, store::Database& db) {
+    const auto question = required(ctx, "--question");
+    const auto date = parseMoment("--date", required(ctx, "--date"));
+    requireCalendarMoment(date);
+    return db.store(store::Qimen(store::nowInstant())
+                        .withDate(date)
+                        .withQuestion(question)
+                        .withSummary(ctx.option("--summary"))
+                        .withTags(tagsOf(ctx)));
+}
+
+std::int64_t addBazi(const cli::CliContext& ctx, store::Database& db) {
+    const auto name = required(ctx, "--name");
+    const auto genderText = ctx.option("--gender").value_or("男");
+    if (genderText != "男" && genderText != "女") throw BadInput("--gender 应为 男 或 女");
+    const auto date = parseMoment("--date", required(ctx, "--date"));
+    std::optional<double> longitude;
+    if (const auto text = ctx.option("--longitude")) {
+        char* end = nullptr;
+        const double v = std::strtod(text->c_str(), &end);
+        if (text->empty() || *end != '\0' || !std::isfinite(v) || v < -180 || v > 180)
+            throw BadInput("--longitude 应为 -180 到 180 之间的数");
+        longitude = v;
+    }
+    // The pillars text always describes the clock time as entered.
+    const auto siZhu = calendar::ChineseCalendar::instance().chart(date).siZhu();
+    return db.store(store::Bazi(store::nowInstant())
+                        .withName(name)
+                        .withGender(genderText == "男" ? 1 : 0)
+                        .withDate(date)
+                        .withIsLunar(ctx.hasFlag("--lunar"))
+                        .withIsSolar(longitude.has_value())
+                        .withLongitude(longitude)
+                        .withRegion(ctx.option("--region"))
+                        .withSummary(ctx.option("--summary"))
+                        .withTags(tagsOf(ctx))
+                        .withSiZhu(siZhu));
+}
+
+std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
+    store::Liuyao r;
+    r.question = required(ctx, "--question");
+    const auto digits = required(ctx, "--lines");
+    const auto lines = liuyao::yaoListFromDigits(digits);
+    if (!lines) throw BadInput("--lines 应为六位 0 到 3 的数字（自初爻起）：" + digits);
+    const auto& repo = liuyao::GuaRepository::getInstance();
+    const auto* main = repo.findByCode(liuyao::hexagramCode(*lines));
+    if (!main) throw BadInput("卦库中没有这个卦：" + digits);
+    r.zhuaGua = main->n;
+    if (const auto changed = liuyao::changedLines(*lines)) {
+        if (const auto* bian = repo.findByCode(liuyao::hexagramCode(*changed))) r.bianGua = bian->n;
+    }
+    r.yaoList.assign(lines->begin(), lines->end());
+    if (const auto date = ctx.option("--date")) {
+        r.date = parseMoment("--date", *date);
+        requireCalendarMoment(*r.date);
+    } else {
+        const auto month = ctx.option("--month").value_or("");
+        const auto day = ctx.option("--day").value_or("");
+        if (auto msg = liuyao::checkMonthText(month)) throw BadInput(*msg);
+        if (auto msg = liuyao::checkDayText(day)) throw BadInput(*msg);
+        r.ganZhiDate = month + "-" + day;
+    }
+    r.summary = ctx.option("--summary");
+    r.tags = tagsOf(ctx);
+    r.createdAt = store::nowInstant();
+    db.store(r);
+    return r.id;
+}
+
+int runRecords(cli::CliContext& ctx) {
+    if (ctx.args.empty() || ctx.hasFlag("--help")) {
+        (ctx.args.empty() ? ctx.err : ctx.out) << kUsage;
+        return ctx.args.empty() ? cli::kExitBadInput : cli::kExitOk;
+    }
+    const std::string action = ctx.args[0];
+    try {
+        const auto kind = parseKind(ctx);
+        const auto paths =
+            store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir) : std::nullopt);
+        if (action == "list") {
+            const auto db = store::openCurrentDatabase(paths);
+            return list(ctx, *db, kind);
+        }
+        if (action == "count") {
+            const auto db = store::openCurrentDatabase(paths);
+            ctx.out << db->count(kind) << '\n';
+            return cli::kExitOk;
+        }
+        if (action == "add") {
+            const auto db = store::openCurrentDatabase(paths);
+            std::int64_t id = 0;
+            switch (kind) {
+                case store::RecordKind::liuyao: id = addLiuyao(ctx, *db); break;
+                case store::RecordKind::bazi: id = addBazi(ctx, *db); break;
+                case store::RecordKind::qimen: id = addQimen(ctx, *db); break;
+            }
+            ctx.out << id << '\n';
+            return cli::kExitOk;
+        }
+        if (action == "remove") {
+            const auto idText = required(ctx, "--id");
+            std::size_t used = 0;
+            std::int64_t id = 0;
+            try {
+                id = std::stoll(idText, &used);
+            } catch (const std::exception&) {
+                used = 0;
+            }
+            if (used != idText.size()) throw BadInput("--id 应为整数：" + idText);
+            const auto db = store::openCurrentDatabase(paths);
+            db->remove(kind, id);
+            return cli::kExitOk;
+        }
+        if (action == "clear") {
+            if (!ctx.hasFlag("--yes")) throw BadInput("清空会删除该类别的全部记录，请加上 --yes 确认");
+            const auto db = store::openCurrentDatabase(paths);
+            db->clear(kind);
+            return cli::kExitOk;
+        }
+        throw BadInput("未知的操作“" + action + "”\n" + kUsage);
+    } catch (const BadInput& e) {
+        ctx.err << "错误: " << e.what() << '\n';
+        return cli::kExitBadInput;
+    } catch (const calendar::CalendarError& e) {
+        ctx.err << "错误: " << e.what() << '\n';
+        return cli::kExitBadInput;
+    }
+}
+
+const cli::CliCommandRegistrar reg{{"records", "记录：list、count、add、remove、clear 六爻/八字/奇门记录", runRecords}};
+
+}  // namespace

@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <sstream>
+
+#include "cli/cli_registry.h"
+
+namespace {
+
+struct CliRun {
+    int code;
+    std::string out, err;
+};
+
+struct RecordsCli : ::testing::Test {
+    std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("tarnel-records-" + std::to_string(std::random_device{}()));
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    CliRun run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data-dir", dir.string(), "records"});
+        std::istringstream in;
+        std::ostringstream out, err;
+        const int code = tarnel::cli::runCli(args, in, out, err);
+        return {code, out.str(), err.str()};
+    }
+    std::vector<nlohmann::json> listJson(std::vector<std::string> args) {
+        args.insert(args.begin(), {"list", "--json"});
+        const auto r = run(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        std::vector<nlohmann::json> rows;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) rows.push_back(nlohmann::json::parse(line));
+        return rows;
+    }
+};
+
+}  // namespace
+
+TEST_F(RecordsCli, AddListSearchAndRanges) {
+    ASSERT_EQ(run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "问财运", "--tags", "工作,50%_off"})
+                  .code, 0);
+    ASSERT_EQ(run({"add", "--kind", "qimen", "--date", "2024-06-01 23:30", "--question", "Job"}).code, 0);
+
+    auto all = listJson({"--kind", "qimen"});
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]["question"], "Job");  // newest first
+    EXPECT_EQ(listJson({"--kind", "qimen", "--oldest-first"})[0]["question"], "问财运");
+
+    struct Case { std::vector<std::string> args; std::vector<std::string> questions; };
+    const Case cases[] = {
+        {{"--search", "%_"}, {"问财运"}},   // wildcards are plain characters
+        {{"--search", "job"}, {}},           // case-sensitive
+        {{"--search", "工作"}, {"问财运"}},  // a tag
+        {{"--date-from", "2024-06-01", "--date-to", "2024-06-01"}, {"Job"}},
+        {{"--date-from", "2024-05-02", "--date-to", "2024-05-31"}, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> args = {"--kind", "qimen"};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        std::vector<std::string> got;
+        for (const auto& row : listJson(args)) got.push_back(row["question"]);
+        EXPECT_EQ(got, c.questions) << c.args[0] << " " << c.args[1];
+    }
+}
+
+TEST_F(RecordsCli, BaziAndLiuyaoRecordsAreCompleted) {
+    ASSERT_EQ(run({"add", "--kind", "bazi", "--name", "张三", "--gender", "女", "--date", "2024-02-05 10:00"}).code, 0);
+    const auto bazi = listJson({"--kind", "bazi"}).at(0);
+    EXPECT_EQ(bazi["siZhu"], "甲辰 丙寅 己亥 己巳");
+    EXPECT_EQ(bazi["gender"], 0);
+
+    ASSERT_EQ(run({"add", "--kind", "liuyao", "--lines", "012300", "--month", "丙寅", "--day", "甲子", "--question", "能成否"})
+                  .code, 0);
+    const auto liuyao = listJson({"--kind", "liuyao"}).at(0);
+    EXPECT_EQ(liuyao["ganZhiDate"], "丙寅-甲子");
+    EXPECT_EQ(liuyao["zhuaGua"], "解");
+    EXPECT_EQ(liuyao["bianGua"], "中孚");
+    EXPECT_TRUE(liuyao["date"].is_null());
+    // A record cast from pillars has no date: a date range hides it.
+    EXPECT_TRUE(listJson({"--kind", "liuyao", "--date-from", "2000-01-01", "--date-to", "2100-01-01"}).empty());
+}
+
+TEST_F(RecordsCli, RemoveClearCountAndRefusals) {
+    run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "a"});
+    run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "b"});
+    const auto id = listJson({"--kind", "qimen"}).at(0)["id"].get<std::int64_t>();
+    EXPECT_EQ(run({"remove", "--kind", "qimen", "--id", std::to_string(id)}).code, 0);
+    EXPECT_EQ(run({"count", "--kind", "qimen"}).out, "1\n");
+    EXPECT_EQ(run({"clear", "--kind", "qimen"}).code, 2);  // needs --yes
+    EXPECT_EQ(run({"count", "--kind", "qimen"}).out, "1\n");
+    EXPECT_EQ(run({"clear", "--kind", "qimen", "--yes"}).code, 0);
+    EXPECT_EQ(run({"count", "--kind", "qimen"}).out, "0\n");
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"list", "--kind", "tarot"},
+        {"add", "--kind", "qimen", "--date", "2023-02-30 10:00", "--question", "q"},
+        {"add", "--kind", "qimen", "--date", "2201-01-01 10:00", "--question", "q"},
+        {"add", "--kind", "qimen", "--date", "2024-01-01 10:00"},
+        {"add", "--kind", "bazi", "--name", "x", "--gender", "M", "--date", "2024-01-01 10:00"},
+        {"add", "--kind", "bazi", "--name", "x", "--date", "2024-01-01 10:00", "--longitude", "200"},
+        {"add", "--kind", "liuyao", "--lines", "41", "--date", "2024-01-01 10:00", "--question", "q"},
+        {"add", "--kind", "liuyao", "--lines", "012300", "--month", "X", "--day", "甲子", "--question", "q"},
+        {"remove", "--kind", "qimen", "--id", "abc"},
+        {"list", "--kind", "qimen", "--date-from", "2024-02-01"},
+    };
+    for (const auto& args : refused) {
+        const auto r = run(args);
+        EXPECT_EQ(r.code, 2) << args[0] << " " << args.back();
+        EXPECT_NE(r.err.find("错误"), std::string::npos) << r.err;
+    }
+}
