@@ -37,7 +37,7 @@ Instant localMs(const char* text, int ms = 0) {
 struct Lists {
     QTemporaryDir dir;
     DatabaseClientProvider client{dataPathsIn(dir.path().toStdString())};
-    FliterOptions options;
+    FliterOptions options{nullptr};
     RecordCount liuyaoCount{RecordKind::liuyao, &client};
     RecordCount baziCount{RecordKind::bazi, &client};
     RecordCount qimenCount{RecordKind::qimen, &client};
@@ -421,7 +421,7 @@ private slots:
         QTemporaryDir dir;
         std::ofstream(dir.filePath("default.sqlite").toStdString()) << "this is not a database file, only text.....";
         DatabaseClientProvider client(dataPathsIn(dir.path().toStdString()));
-        FliterOptions options;
+        FliterOptions options{nullptr};
         RecordCount count(RecordKind::qimen, &client);
         QimenList list(&client, &options, &count);
         QVERIFY(list.failed());

@@ -7,15 +7,57 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <fstream>
 
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <memory>
+#include <QQmlEngineExtensionPlugin>
+
 #include "providers/app_provider.h"
+#include "providers/bazi_list_provider.h"
 #include "providers/database_provider.h"
+#include "providers/fliter_options_provider.h"
+#include "providers/liuyao_list_provider.h"
+#include "providers/qimen_create_provider.h"
+#include "providers/qimen_list_provider.h"
+#include "providers/record_count_provider.h"
 #include "store/data_paths.h"
 #include "ui_test_support.h"
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 class ProvidersTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // QML must reach the very objects the C++ side holds: a second copy of a
+    // state holder would let the screens write one state and read another.
+    void qmlSingletonsAreTheProgramsObjects() {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent importer(&engine);  // importing the module registers its types
+        importer.setData("import QtQml\nimport Tarnel\nQtObject {}", QUrl());
+        std::unique_ptr<QObject> made(importer.create());
+        QVERIFY2(made, qPrintable(importer.errorString()));
+        const std::pair<const char*, QObject*> singletons[] = {
+            {"DatabaseClient", DatabaseClientProvider::instance()},
+            {"ThemeProvider", ThemeProvider::instance()},
+            {"AppProvider", AppProvider::instance()},
+            {"FliterOptionsProvider", FliterOptions::instance()},
+            {"LiuyaoListProvider", LiuyaoList::instance()},
+            {"BaziListProvider", BaziList::instance()},
+            {"QimenListProvider", QimenList::instance()},
+            {"LiuyaoCountProvider", LiuyaoCount::instance()},
+            {"BaziCountProvider", BaziCount::instance()},
+            {"QimenCountProvider", QimenCount::instance()},
+            {"QimenCreate", QimenCreateProvider::instance()},
+        };
+        for (const auto& [name, object] : singletons) {
+            const int id = qmlTypeId("Tarnel", 1, 0, name);
+            QVERIFY2(id >= 0, name);
+            QVERIFY2(engine.singletonInstance<QObject*>(id) == object, name);
+        }
+    }
+
     void themeFollowsSystemUntilChosen() {
         QTemporaryDir dir;
         DatabaseClientProvider client(tarnel::store::dataPathsIn(dir.path().toStdString()));

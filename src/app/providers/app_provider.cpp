@@ -131,7 +131,7 @@ void ThemeProvider::setOverride(int mode) {
 }
 
 AppProvider* AppProvider::instance() {
-    static auto* app = new AppProvider();
+    static auto* app = new AppProvider(nullptr);
     return app;
 }
 

@@ -92,7 +92,9 @@ class AppProvider : public QObject {
 public:
     static AppProvider* instance();
     static AppProvider* create(QQmlEngine*, QJSEngine*);
-    explicit AppProvider(QObject* parent = nullptr);
+    // No default constructor: Qt 6.4 would make a second object for QML with it
+    // instead of calling create().
+    explicit AppProvider(QObject* parent);
 
     [[nodiscard]] double textScale() const { return textScale_; }
     [[nodiscard]] QString version() const;

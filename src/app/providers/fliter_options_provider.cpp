@@ -10,7 +10,7 @@ using tarnel::store::FilterOptionModel;
 using tarnel::store::FilterOptionType;
 
 FliterOptions* FliterOptions::instance() {
-    static auto* options = new FliterOptions();
+    static auto* options = new FliterOptions(nullptr);
     return options;
 }
 

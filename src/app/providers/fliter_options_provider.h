@@ -31,7 +31,9 @@ public:
 
     static FliterOptions* instance();
     static FliterOptions* create(QQmlEngine*, QJSEngine*);
-    explicit FliterOptions(QObject* parent = nullptr);
+    // No default constructor: Qt 6.4 would make a second object for QML with it
+    // instead of calling create().
+    explicit FliterOptions(QObject* parent);
 
     [[nodiscard]] const tarnel::store::FilterOptionModel& value(tarnel::store::FilterOptionType type) const;
     /// Replaces the options of their kind. Always announced, also when equal:
