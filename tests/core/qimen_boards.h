@@ -4,6 +4,7 @@
 // (the centre has its earth stem only).
 
 #include <map>
+#include <ostream>
 #include <string>
 
 namespace tarnel::qimen::testing {
@@ -20,6 +21,9 @@ struct BoardExpect {
     std::string horse;
     std::map<int, PalaceExpect> palaces;
 };
+
+// Shown by the test framework in place of the raw bytes of a row.
+inline void PrintTo(const BoardExpect& board, std::ostream* os) { *os << board.name; }
 
 inline const BoardExpect kReferenceBoards[] = {
     {"冬至 甲子日 丙寅时",
