@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/cli_registry.h"
+#include "cli/cli_support.h"
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/random_date.h"
@@ -33,10 +33,6 @@ constexpr const char* kUsage =
     "      --year 决定大运、流年中哪一行标红（文本中以“*”开头），默认今年。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
-struct BadInput {
-    std::string message;
-};
-
 int parseGender(const std::string& text) {
     if (text == "男") return 1;
     if (text == "女") return 0;
@@ -119,8 +115,6 @@ json contentJson(const BirthInput& input, const BaziChartContent& c) {
         {"luck", {{"tabs", c.luckCard.tabs}, {"cycles", cycles}, {"years", years}}},
     };
 }
-
-std::string dumpLine(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 // Terminal columns of a text: CJK and other wide characters take two.
 std::size_t displayWidth(const std::string& text) {
@@ -212,30 +206,16 @@ BirthInput parseLine(const std::string& line) {
 }
 
 int runSweep(CliContext& ctx, bool asJson, int currentYear) {
-    int bad = 0;
-    for (std::string line; std::getline(ctx.in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        try {
-            const auto input = parseLine(line);
-            const auto content = chartOf(input, currentYear);
-            if (asJson) {
-                ctx.out << dumpLine(contentJson(input, content)) << '\n';
-            } else {
-                printText(ctx.out, content);
-                ctx.out << '\n';
-            }
-        } catch (const BadInput& e) {
-            ++bad;
-            if (asJson) {
-                ctx.out << dumpLine(json{{"input", line}, {"error", e.message}}) << '\n';
-            } else {
-                ctx.err << "错误: “" << line << "”：" << e.message << '\n';
-            }
+    return forEachInputLine(ctx, asJson, [&](const std::string& line) {
+        const auto input = parseLine(line);
+        const auto content = chartOf(input, currentYear);
+        if (asJson) {
+            ctx.out << dumpLine(contentJson(input, content)) << '\n';
+        } else {
+            printText(ctx.out, content);
+            ctx.out << '\n';
         }
-        ctx.out.flush();
-    }
-    return bad ? kExitBadInput : kExitOk;
+    });
 }
 
 int runOne(CliContext& ctx, const std::string& dateText, bool asJson, int currentYear) {

@@ -10,7 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/cli_registry.h"
+#include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/liuyao_chart.h"
 
@@ -30,10 +30,6 @@ constexpr const char* kUsage =
     "      不带 --lines 与日期时从标准输入逐行读取“六位阳面数|YYYY-MM-DD HH:MM”或“六位阳面数|月|日”，每行输出一个结果。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
-struct BadInput {
-    std::string message;
-};
-
 std::string trim(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
     std::size_t start = 0;
@@ -106,8 +102,6 @@ json chartJson(const LiuyaoChart& chart) {
         {"rows", rows},
     };
 }
-
-std::string dumpLine(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 /// Terminal columns of a text: East Asian wide characters take two.
 std::size_t displayWidth(const std::string& text) {
@@ -186,25 +180,11 @@ LiuyaoChart chartOfLine(const std::string& line) {
 }
 
 int runSweep(CliContext& ctx, bool asJson) {
-    int bad = 0;
-    for (std::string line; std::getline(ctx.in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        try {
-            const auto chart = chartOfLine(line);
-            emit(ctx, chart, asJson);
-            if (!asJson) ctx.out << '\n';
-        } catch (const BadInput& e) {
-            ++bad;
-            if (asJson) {
-                ctx.out << dumpLine(json{{"input", line}, {"error", e.message}}) << '\n';
-            } else {
-                ctx.err << "错误: “" << line << "”：" << e.message << '\n';
-            }
-        }
-        ctx.out.flush();
-    }
-    return bad ? kExitBadInput : kExitOk;
+    return forEachInputLine(ctx, asJson, [&](const std::string& line) {
+        const auto chart = chartOfLine(line);
+        emit(ctx, chart, asJson);
+        if (!asJson) ctx.out << '\n';
+    });
 }
 
 int runLiuyao(CliContext& ctx) {

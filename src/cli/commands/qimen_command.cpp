@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/cli_registry.h"
+#include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/qimen/qimen_board.h"
 
@@ -25,10 +25,6 @@ constexpr const char* kUsage =
     "      不带 --date 时从标准输入逐行读取时刻“YYYY-MM-DD HH:MM”，每行输出一个结果。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
-struct BadInput {
-    std::string message;
-};
-
 std::string trim(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
     std::size_t start = 0;
@@ -73,8 +69,6 @@ json boardJson(const QimenBoard& board) {
         {"palaces", palaces},
     };
 }
-
-std::string dumpLine(const json& j) { return j.dump(-1, ' ', false, json::error_handler_t::replace); }
 
 /// Terminal columns of a text: East Asian wide characters and emoji take two.
 std::size_t displayWidth(const std::string& text) {
@@ -146,25 +140,11 @@ void emit(CliContext& ctx, const QimenBoard& board, bool asJson) {
 // ---- the two modes ------------------------------------------------------------
 
 int runSweep(CliContext& ctx, bool asJson) {
-    int bad = 0;
-    for (std::string line; std::getline(ctx.in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        try {
-            const auto board = boardOf(line);
-            emit(ctx, board, asJson);
-            if (!asJson) ctx.out << '\n';
-        } catch (const BadInput& e) {
-            ++bad;
-            if (asJson) {
-                ctx.out << dumpLine(json{{"input", line}, {"error", e.message}}) << '\n';
-            } else {
-                ctx.err << "错误: “" << line << "”：" << e.message << '\n';
-            }
-        }
-        ctx.out.flush();
-    }
-    return bad ? kExitBadInput : kExitOk;
+    return forEachInputLine(ctx, asJson, [&](const std::string& line) {
+        const auto board = boardOf(line);
+        emit(ctx, board, asJson);
+        if (!asJson) ctx.out << '\n';
+    });
 }
 
 int runQimen(CliContext& ctx) {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <sstream>
 
-#include "cli/cli_registry.h"
+#include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/liuyao/liuyao_chart.h"
@@ -20,10 +20,7 @@ namespace {
 using namespace tarnel;
 using json = nlohmann::ordered_json;  // fields in declaration order
 
-/// A refusal of the user's input, reported with exit code 2.
-struct BadInput : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
+using cli::BadInput;
 
 constexpr const char* kUsage =
     "用法:\n"
@@ -40,11 +37,11 @@ constexpr const char* kUsage =
 
 store::RecordKind parseKind(const cli::CliContext& ctx) {
     const auto kind = ctx.option("--kind");
-    if (!kind) throw BadInput("缺少 --kind（liuyao、bazi 或 qimen）");
+    if (!kind) throw BadInput{"缺少 --kind（liuyao、bazi 或 qimen）"};
     if (*kind == "liuyao") return store::RecordKind::liuyao;
     if (*kind == "bazi") return store::RecordKind::bazi;
     if (*kind == "qimen") return store::RecordKind::qimen;
-    throw BadInput("未知的记录类别“" + *kind + "”，应为 liuyao、bazi 或 qimen");
+    throw BadInput{"未知的记录类别“" + *kind + "”，应为 liuyao、bazi 或 qimen"};
 }
 
 store::FilterOptionType filterTypeOf(store::RecordKind kind) {
@@ -58,13 +55,13 @@ store::FilterOptionType filterTypeOf(store::RecordKind kind) {
 
 CivilDateTime parseDay(const std::string& option, const std::string& text) {
     const auto d = CivilDateTime::parse(text);
-    if (!d || text.size() != 10) throw BadInput(option + " 应为 YYYY-MM-DD 格式的有效日期：" + text);
+    if (!d || text.size() != 10) throw BadInput{option + " 应为 YYYY-MM-DD 格式的有效日期：" + text};
     return *d;
 }
 
 CivilDateTime parseMoment(const std::string& option, const std::string& text) {
     const auto d = CivilDateTime::parse(text);
-    if (!d || text.size() < 16) throw BadInput(option + " 应为 \"YYYY-MM-DD HH:MM\" 格式的有效时刻：" + text);
+    if (!d || text.size() < 16) throw BadInput{option + " 应为 \"YYYY-MM-DD HH:MM\" 格式的有效时刻：" + text};
     return *d;
 }
 
@@ -86,9 +83,9 @@ std::optional<store::DateRange> rangeOf(const cli::CliContext& ctx, const std::s
     const auto a = ctx.option(from);
     const auto b = ctx.option(to);
     if (!a && !b) return std::nullopt;
-    if (!a || !b) throw BadInput(from + " 和 " + to + " 需要同时给出");
+    if (!a || !b) throw BadInput{from + " 和 " + to + " 需要同时给出"};
     store::DateRange r{parseDay(from, *a), parseDay(to, *b)};
-    if (r.end < r.start) throw BadInput(from + " 不能晚于 " + to);
+    if (r.end < r.start) throw BadInput{from + " 不能晚于 " + to};
     return r;
 }
 
@@ -178,7 +175,7 @@ void requireCalendarMoment(const CivilDateTime& moment) {
 
 std::string required(const cli::CliContext& ctx, const std::string& name) {
     const auto v = ctx.option(name);
-    if (!v || v->empty()) throw BadInput("缺少 " + name);
+    if (!v || v->empty()) throw BadInput{"缺少 " + name};
     return *v;
 }
 
@@ -196,14 +193,14 @@ std::int64_t addQimen(const cli::CliContext& ctx, store::Database& db) {
 std::int64_t addBazi(const cli::CliContext& ctx, store::Database& db) {
     const auto name = required(ctx, "--name");
     const auto genderText = ctx.option("--gender").value_or("男");
-    if (genderText != "男" && genderText != "女") throw BadInput("--gender 应为 男 或 女");
+    if (genderText != "男" && genderText != "女") throw BadInput{"--gender 应为 男 或 女"};
     const auto date = parseMoment("--date", required(ctx, "--date"));
     std::optional<double> longitude;
     if (const auto text = ctx.option("--longitude")) {
         char* end = nullptr;
         const double v = std::strtod(text->c_str(), &end);
         if (text->empty() || *end != '\0' || !std::isfinite(v) || v < -180 || v > 180)
-            throw BadInput("--longitude 应为 -180 到 180 之间的数");
+            throw BadInput{"--longitude 应为 -180 到 180 之间的数"};
         longitude = v;
     }
     // The pillars text always describes the clock time as entered.
@@ -226,10 +223,10 @@ std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
     r.question = required(ctx, "--question");
     const auto digits = required(ctx, "--lines");
     const auto lines = liuyao::yaoListFromDigits(digits);
-    if (!lines) throw BadInput("--lines 应为六位 0 到 3 的数字（自初爻起）：" + digits);
+    if (!lines) throw BadInput{"--lines 应为六位 0 到 3 的数字（自初爻起）：" + digits};
     const auto& repo = liuyao::GuaRepository::getInstance();
     const auto* main = repo.findByCode(liuyao::hexagramCode(*lines));
-    if (!main) throw BadInput("卦库中没有这个卦：" + digits);
+    if (!main) throw BadInput{"卦库中没有这个卦：" + digits};
     r.zhuaGua = main->n;
     if (const auto changed = liuyao::changedLines(*lines)) {
         if (const auto* bian = repo.findByCode(liuyao::hexagramCode(*changed))) r.bianGua = bian->n;
@@ -241,8 +238,8 @@ std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
     } else {
         const auto month = ctx.option("--month").value_or("");
         const auto day = ctx.option("--day").value_or("");
-        if (auto msg = liuyao::checkMonthText(month)) throw BadInput(*msg);
-        if (auto msg = liuyao::checkDayText(day)) throw BadInput(*msg);
+        if (auto msg = liuyao::checkMonthText(month)) throw BadInput{*msg};
+        if (auto msg = liuyao::checkDayText(day)) throw BadInput{*msg};
         r.ganZhiDate = month + "-" + day;
     }
     r.summary = ctx.option("--summary");
@@ -291,20 +288,20 @@ int runRecords(cli::CliContext& ctx) {
             } catch (const std::exception&) {
                 used = 0;
             }
-            if (used != idText.size()) throw BadInput("--id 应为整数：" + idText);
+            if (used != idText.size()) throw BadInput{"--id 应为整数：" + idText};
             const auto db = store::openCurrentDatabase(paths);
             db->remove(kind, id);
             return cli::kExitOk;
         }
         if (action == "clear") {
-            if (!ctx.hasFlag("--yes")) throw BadInput("清空会删除该类别的全部记录，请加上 --yes 确认");
+            if (!ctx.hasFlag("--yes")) throw BadInput{"清空会删除该类别的全部记录，请加上 --yes 确认"};
             const auto db = store::openCurrentDatabase(paths);
             db->clear(kind);
             return cli::kExitOk;
         }
-        throw BadInput("未知的操作“" + action + "”\n" + kUsage);
+        throw BadInput{"未知的操作“" + action + "”\n" + kUsage};
     } catch (const BadInput& e) {
-        ctx.err << "错误: " << e.what() << '\n';
+        ctx.err << "错误: " << e.message << '\n';
         return cli::kExitBadInput;
     } catch (const calendar::CalendarError& e) {
         ctx.err << "错误: " << e.what() << '\n';
