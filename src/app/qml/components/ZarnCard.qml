@@ -38,12 +38,15 @@ Item {
             objectName: "cardTouch"
             anchors.fill: parent
             enabled: card.tappable
+            hoverEnabled: card.tappable
             focusPolicy: Qt.NoFocus
             onClicked: card.tapped()
             background: Rectangle {
                 radius: 8
-                color: touch.pressed ? Qt.alpha(card.Material.foreground, 0.10)
-                                     : (touch.hovered ? Qt.alpha(card.Material.foreground, 0.04) : "transparent")
+                // Feedback only where a tap does something.
+                color: !card.tappable ? "transparent"
+                                      : touch.pressed ? Qt.alpha(card.Material.foreground, 0.10)
+                                      : (touch.hovered ? Qt.alpha(card.Material.foreground, 0.04) : "transparent")
             }
         }
 
