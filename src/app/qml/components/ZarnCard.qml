@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Controls.Material.impl
 import QtQuick.Layouts
 
 // The content card of every grouped section and list item: raised (elevation
@@ -18,14 +17,30 @@ Item {
     implicitWidth: holder.implicitWidth + 2 * innerSpacing + 16
     implicitHeight: holder.implicitHeight + 2 * innerSpacing + 16
 
+    // Elevation 2 drawn as two soft edges under the surface rather than an
+    // offscreen layer: a list of cards then costs no texture per card.
+    Rectangle {
+        x: surface.x - 0.5
+        y: surface.y + 1
+        width: surface.width + 1
+        height: surface.height + 1.5
+        radius: 9
+        color: Qt.rgba(0, 0, 0, card.Material.theme === Material.Dark ? 0.45 : 0.10)
+    }
+    Rectangle {
+        x: surface.x
+        y: surface.y + 0.5
+        width: surface.width
+        height: surface.height + 0.5
+        radius: 8
+        color: Qt.rgba(0, 0, 0, card.Material.theme === Material.Dark ? 0.35 : 0.14)
+    }
     Rectangle {
         id: surface
         anchors.fill: parent
         anchors.margins: 8
         radius: 8
         color: card.Material.theme === Material.Dark ? "#2B2930" : "#FFFFFF"
-        layer.enabled: true
-        layer.effect: ElevationEffect { elevation: 2 }
     }
 
     Item {
