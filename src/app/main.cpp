@@ -9,6 +9,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -55,7 +56,7 @@ int main(int argc, char* argv[]) {
     }
     if (parser.isSet(tabOpt)) {
         if (auto* nav = window->property("navigation").value<QObject*>())
-            nav->setProperty("currentIndex", parser.value(tabOpt).toInt());
+            nav->setProperty("currentIndex", std::clamp(parser.value(tabOpt).toInt(), 0, 3));
     }
 
     if (parser.isSet(screenshotOpt) || parser.isSet(timingOpt)) {

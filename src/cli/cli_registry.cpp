@@ -33,7 +33,10 @@ bool CliContext::hasFlag(const std::string& flag) const {
 
 std::optional<std::string> CliContext::option(const std::string& name) const {
     for (std::size_t i = 0; i < args.size(); ++i) {
-        if (args[i] == name) return i + 1 < args.size() ? args[i + 1] : std::string();
+        // A missing value (the option last, or followed by another option) reads
+        // as empty, so "--question --tags a" never stores "--tags" as the question.
+        if (args[i] == name)
+            return i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0 ? args[i + 1] : std::string();
         if (args[i].rfind(name + "=", 0) == 0) return args[i].substr(name.size() + 1);
     }
     return std::nullopt;

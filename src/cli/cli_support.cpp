@@ -9,6 +9,20 @@ std::string dumpLine(const nlohmann::json& j) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+namespace {
+void report(CliContext& ctx, bool asJson, const std::string& line, const std::string& message) {
+    if (asJson) {
+        ctx.out << dumpLine(nlohmann::json{{"input", line}, {"error", message}}) << '\n';
+    } else {
+        ctx.err << "错误: “" << line << "”：" << message << '\n';
+    }
+}
+}  // namespace
+
+std::string dumpLine(const nlohmann::ordered_json& j) {
+    return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(const std::string& line)>& handle) {
     int bad = 0;
     for (std::string line; std::getline(ctx.in, line);) {
@@ -18,11 +32,11 @@ int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(cons
             handle(line);
         } catch (const BadInput& e) {
             ++bad;
-            if (asJson) {
-                ctx.out << dumpLine(nlohmann::json{{"input", line}, {"error", e.message}}) << '\n';
-            } else {
-                ctx.err << "错误: “" << line << "”：" << e.message << '\n';
-            }
+            report(ctx, asJson, line, e.message);
+        } catch (const std::exception& e) {
+            // Anything else the calculators refuse ends this line only, not the run.
+            ++bad;
+            report(ctx, asJson, line, std::string("无法处理：") + e.what());
         }
         ctx.out.flush();
     }

@@ -17,6 +17,7 @@ struct BadInput {
 
 /// One compact JSON line. Invalid UTF-8 echoed from the input is replaced, not fatal.
 std::string dumpLine(const nlohmann::json& j);
+std::string dumpLine(const nlohmann::ordered_json& j);
 
 /// Reads standard input one line at a time (blank lines skipped, a trailing CR
 /// dropped) and hands each line to `handle`, which writes its own result. A line

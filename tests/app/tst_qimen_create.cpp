@@ -162,7 +162,15 @@ private slots:
         QimenCreateProvider state(clock.fn());
         std::vector<Qimen> added;
         std::vector<Qimen> removed;
-        state.setRecordSinks([&](const Qimen& q) { added.push_back(q); }, [&](const Qimen& q) { removed.push_back(q); });
+        state.setRecordSinks(
+            [&](const Qimen& q) {
+                added.push_back(q);
+                return true;
+            },
+            [&](const Qimen& q) {
+                removed.push_back(q);
+                return true;
+            });
 
         // A new chart keeps the marker: the list inserts it.
         state.fixMoment();
@@ -191,6 +199,19 @@ private slots:
         state.remove(QVariantMap{{"id", 99}});
         QCOMPARE(removed.size(), std::size_t(1));
         QCOMPARE(removed[0].id(), 99);
+    }
+
+    void aFailedSaveKeepsWhatWasTyped() {
+        FixedClock clock;
+        QimenCreateProvider state(clock.fn());
+        state.setRecordSinks([](const Qimen&) { return false; }, [](const Qimen&) { return true; });
+        state.fixMoment();
+        state.setQuestion("问出行");
+        state.setSummary("未存");
+        QVERIFY(!state.save(QVariant()));
+        QCOMPARE(state.value().question().value(), std::string("问出行"));
+        QCOMPARE(state.value().summary().value(), std::string("未存"));
+        QVERIFY(state.value().date().has_value());
     }
 
     // --- the panel ---------------------------------------------------------

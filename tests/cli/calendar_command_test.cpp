@@ -119,7 +119,8 @@ TEST(CalendarCli, StreamsLinesAndAnswersBadOnesWithoutStopping) {
         "hello \"world\"\n"
         "2024-02-09 23:30:00\r\n";
     const auto r = run({"--json"}, input);
-    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.code, tarnel::cli::kExitBadInput) << "the run goes on, and its code tells of the refused lines";
+    EXPECT_EQ(run({"--json"}, "2024-02-10 00:00\n").code, 0);
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 7u) << r.out;  // the blank line is skipped
     struct Row { std::size_t line; const char* moment; const char* error; };
@@ -154,7 +155,7 @@ TEST(CalendarCli, TextForPeople) {
     EXPECT_NE(r.out.find("大运（女）：逆排"), std::string::npos) << r.out;
     // Streaming text: one block per moment, an error block for a bad line.
     const auto s = run({}, "2024-02-05 12:00\nbad\n");
-    EXPECT_EQ(s.code, 0);
+    EXPECT_EQ(s.code, tarnel::cli::kExitBadInput);
     EXPECT_NE(s.out.find("时刻：bad\n错误：无法识别的日期时间“bad”"), std::string::npos) << s.out;
 }
 

@@ -112,3 +112,16 @@ TEST_F(RecordsCli, RemoveClearCountAndRefusals) {
         EXPECT_NE(r.err.find("错误"), std::string::npos) << r.err;
     }
 }
+
+TEST_F(RecordsCli, OptionWithoutValueAndStoredInvalidUtf8) {
+    // "--question" followed by another option has no value: refused, nothing stored.
+    const auto r = run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "--tags", "a"});
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(r.err.find("缺少 --question"), std::string::npos) << r.err;
+    EXPECT_EQ(run({"count", "--kind", "qimen"}).out, "0\n");
+    // Bytes that are not UTF-8 never break the JSON listing.
+    ASSERT_EQ(run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "\xff\xfe"}).code, 0);
+    const auto list = run({"list", "--kind", "qimen", "--json"});
+    EXPECT_EQ(list.code, 0) << list.err;
+    EXPECT_NO_THROW(nlohmann::json::parse(list.out));
+}

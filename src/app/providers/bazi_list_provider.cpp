@@ -32,8 +32,8 @@ BaziList::BaziList(DatabaseClientProvider* client, FliterOptions* options, Recor
     invalidate();
 }
 
-void BaziList::add(const Bazi& r) {
-    change([&r](Database& db) { db.store(r); });
+bool BaziList::add(const Bazi& r) {
+    return change([&r](Database& db) { db.store(r); });
 }
 
 void BaziList::addList(const std::vector<Bazi>& records) {

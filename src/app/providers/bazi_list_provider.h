@@ -30,7 +30,8 @@ public:
 
     using RecordListModel::remove;
     /// Stores one record: the marker id inserts, a stored id replaces.
-    void add(const tarnel::store::Bazi& r);
+    /// False when the write failed (the list holds the error).
+    bool add(const tarnel::store::Bazi& r);
     /// Stores all records in one transaction.
     void addList(const std::vector<tarnel::store::Bazi>& records);
     /// Deletes the stored record with this record's id.

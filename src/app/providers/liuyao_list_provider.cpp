@@ -34,8 +34,8 @@ LiuyaoList::LiuyaoList(DatabaseClientProvider* client, FliterOptions* options, R
     invalidate();
 }
 
-void LiuyaoList::add(Liuyao& r) {
-    change([&r](Database& db) { db.store(r); });
+bool LiuyaoList::add(Liuyao& r) {
+    return change([&r](Database& db) { db.store(r); });
 }
 
 void LiuyaoList::addList(std::vector<Liuyao>& records) {

@@ -30,7 +30,8 @@ public:
 
     using RecordListModel::remove;
     /// Stores one record: the marker id inserts (and sets r.id), a stored id replaces.
-    void add(tarnel::store::Liuyao& r);
+    /// False when the write failed (the list holds the error).
+    bool add(tarnel::store::Liuyao& r);
     /// A record the caller does not keep (import, tests).
     void add(tarnel::store::Liuyao&& r) { add(r); }
     /// Stores all records in one transaction.

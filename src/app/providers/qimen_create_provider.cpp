@@ -23,8 +23,11 @@ QimenCreateProvider* QimenCreateProvider::instance() {
         auto* s = new QimenCreateProvider({});
         // Every write goes through the kind's record list, which stores it in
         // one transaction, recounts and reloads every page that shows Qimen charts.
-        s->setRecordSinks([](const Qimen& q) { QimenList::instance()->add(q); },
-                          [](const Qimen& q) { QimenList::instance()->remove(q); });
+        s->setRecordSinks([](const Qimen& q) { return QimenList::instance()->add(q); },
+                          [](const Qimen& q) {
+                              QimenList::instance()->remove(q);
+                              return true;
+                          });
         return s;
     }();
     return state;
@@ -158,10 +161,11 @@ std::optional<std::int64_t> QimenCreateProvider::openedId(const QVariant& opened
     return value;
 }
 
-void QimenCreateProvider::save(const QVariant& opened) {
+bool QimenCreateProvider::save(const QVariant& opened) {
     const Qimen record = recordForSave(openedId(opened));
-    if (add_) add_(record);
+    if (!add_ || !add_(record)) return false;
     reset();
+    return true;
 }
 
 void QimenCreateProvider::remove(const QVariant& opened) {

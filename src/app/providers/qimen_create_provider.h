@@ -107,13 +107,16 @@ public:
     /// Where saved and removed records go: the app's state hands them to the
     /// Qimen record list (QimenList::add, QimenList::remove). Neither is
     /// awaited: the list shows the outcome.
-    using RecordSink = std::function<void(const tarnel::store::Qimen&)>;
+    /// A sink answers whether the write went through.
+    using RecordSink = std::function<bool(const tarnel::store::Qimen&)>;
     void setRecordSinks(RecordSink add, RecordSink remove);
 
     /// "保存" after the check passed: hands the record (with the opened
     /// record's id when `opened` is one) to the list, then starts afresh.
     /// `opened` is the page's record: a map holding its "id", or null.
-    Q_INVOKABLE void save(const QVariant& opened);
+    /// Stores the chart; on success starts a fresh one. False when the write
+    /// failed: the chart stays as it is, so nothing the user typed is lost.
+    Q_INVOKABLE bool save(const QVariant& opened);
     /// "确定" in the delete dialog: removes the opened record from the list.
     Q_INVOKABLE void remove(const QVariant& opened);
     /// The id of an opened record given as the page holds it; nothing for null.

@@ -32,8 +32,8 @@ QimenList::QimenList(DatabaseClientProvider* client, FliterOptions* options, Rec
     invalidate();
 }
 
-void QimenList::add(const Qimen& r) {
-    change([&r](Database& db) { db.store(r); });
+bool QimenList::add(const Qimen& r) {
+    return change([&r](Database& db) { db.store(r); });
 }
 
 void QimenList::addList(const std::vector<Qimen>& records) {

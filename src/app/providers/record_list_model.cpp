@@ -161,7 +161,7 @@ void RecordListModel::clear() {
     change([this](Database& db) { db.clear(tarnel::store::recordKindOf(type_)); });
 }
 
-void RecordListModel::change(const std::function<void(Database&)>& write) {
+bool RecordListModel::change(const std::function<void(Database&)>& write) {
     status_ = Loading;
     emit statusChanged();
     try {
@@ -171,10 +171,11 @@ void RecordListModel::change(const std::function<void(Database&)>& write) {
         write(*db);
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
-        return;
+        return false;
     }
     count_->refresh();
     runQuery(QString());
+    return true;
 }
 
 void RecordListModel::fail(const QString& text) {
@@ -201,6 +202,8 @@ void RecordListModel::runQuery(const QString& text) {
             const auto query = options_->value(type_).toQuery(tarnel::app::localToInstant, needle);
             ids = db->queryIds(tarnel::store::recordKindOf(type_), query);
             if (needle.empty()) {
+                // Another process may have written since the search copy was made.
+                if (db->dataVersion() != dataVersion_) index_.reset();
                 baseIds_ = ids;
                 if (index_) index_->baseSpans.clear();
                 dataVersion_ = db->dataVersion();

@@ -103,7 +103,8 @@ protected:
     [[nodiscard]] virtual bool loadingWhileSearching() const { return false; }
 
     /// Runs a write guarded: loading, the write, recount, base query, outcome.
-    void change(const std::function<void(tarnel::store::Database&)>& write);
+    /// False when the write failed (the list then holds the error).
+    bool change(const std::function<void(tarnel::store::Database&)>& write);
     [[nodiscard]] tarnel::store::Database* database() const;
 
 private:

@@ -323,8 +323,11 @@ int runCalendar(CliContext& ctx) {
         }
     }
 
-    // Streaming: a blank line is skipped, a bad line answered and passed over.
+    // Streaming: a blank line is skipped, a bad line answered and passed over;
+    // the exit code then says that some lines were refused, as the other
+    // streaming subcommands do.
     bool first = true;
+    int bad = 0;
     for (std::string line; std::getline(ctx.in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
@@ -332,6 +335,7 @@ int runCalendar(CliContext& ctx) {
         try {
             text = render(calendar::parseMoment(line), options);
         } catch (const calendar::CalendarError& e) {
+            ++bad;
             text = options.json ? errorJson(line, e.what()) : "时刻：" + line + "\n错误：" + e.what() + "\n";
         }
         if (!options.json && !first) ctx.out << '\n';
@@ -340,7 +344,7 @@ int runCalendar(CliContext& ctx) {
         if (options.json) ctx.out << '\n';
         ctx.out.flush();
     }
-    return kExitOk;
+    return bad ? kExitBadInput : kExitOk;
 }
 
 const CliCommandRegistrar kRegistrar{{"calendar", "历法：农历、干支四柱、节气、旬空、胎元、纳音、大运", runCalendar}};

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "cli/cli_registry.h"
+#include "cli/cli_support.h"
 #include "store/database_client.h"
 
 namespace {
@@ -39,7 +39,7 @@ int runDb(cli::CliContext& ctx) {
     }
 
     if (ctx.hasFlag("--json")) {
-        ctx.out << j.dump() << '\n';
+        ctx.out << cli::dumpLine(j) << '\n';
     } else {
         ctx.out << "数据目录: " << paths.documentsDir.string() << '\n'
                 << "设置文件: " << paths.preferencesFile.string() << '\n'

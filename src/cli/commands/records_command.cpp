@@ -151,7 +151,7 @@ std::string textLine(const store::Qimen& r) {
 template <typename Records>
 void printRecords(cli::CliContext& ctx, const Records& records) {
     const bool asJson = ctx.hasFlag("--json");
-    for (const auto& r : records) ctx.out << (asJson ? toJson(r).dump() : textLine(r)) << '\n';
+    for (const auto& r : records) ctx.out << (asJson ? cli::dumpLine(toJson(r)) : textLine(r)) << '\n';
 }
 
 int list(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {

@@ -187,6 +187,9 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.topMargin: 16
             Component.onCompleted: tags.tags = QimenCreate.tags
+            // Kept in the creation state as they change, so going back to the
+            // input area and returning does not lose them.
+            onTagsChanged: QimenCreate.setTags(tags.tags)
         }
     }
 

@@ -37,8 +37,9 @@ Page {
         if (!page.panel || !page.panel.validate()) return
         QimenCreate.setTags(page.panel.tagField.tags)
         page.saveRequested()
-        QimenCreate.save(page.qimen)
-        page.close()
+        // A failed write keeps the page and what was typed; the list says why.
+        if (QimenCreate.save(page.qimen)) page.close()
+        else messages.replace(QimenListProvider.errorText, messages.queue.longDuration)
     }
     function remove() {
         page.removeRequested()
