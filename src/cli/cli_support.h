@@ -15,6 +15,13 @@ struct BadInput {
     std::string message;
 };
 
+/// Terminal columns of a text: East Asian wide characters and emoji take two,
+/// so text tables line up in a terminal.
+std::size_t displayWidth(const std::string& text);
+
+/// The text without surrounding blanks, tabs and a trailing CR.
+std::string trim(std::string s);
+
 /// One compact JSON line. Invalid UTF-8 echoed from the input is replaced, not fatal.
 std::string dumpLine(const nlohmann::json& j);
 std::string dumpLine(const nlohmann::ordered_json& j);

@@ -116,18 +116,6 @@ json contentJson(const BirthInput& input, const BaziChartContent& c) {
     };
 }
 
-// Terminal columns of a text: CJK and other wide characters take two.
-std::size_t displayWidth(const std::string& text) {
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-        width += n >= 3 ? 2 : 1;
-        i += n;
-    }
-    return width;
-}
-
 void printColumns(std::ostream& out, const std::vector<std::vector<std::string>>& rows, const std::string& lead = "",
                   const std::vector<bool>& marks = {}) {
     std::vector<std::size_t> widths;
@@ -190,11 +178,6 @@ BirthInput parseLine(const std::string& line) {
     if (parts.size() < 2 || parts.size() > 3) {
         throw BadInput{"每行应写作“YYYY-MM-DD HH:MM|男或女|经度”（经度可留空）"};
     }
-    const auto trim = [](std::string s) {
-        while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-        while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.erase(s.begin());
-        return s;
-    };
     BirthInput input;
     input.date = parseDate(trim(parts[0]));
     input.gender = parseGender(trim(parts[1]));

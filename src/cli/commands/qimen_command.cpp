@@ -25,13 +25,6 @@ constexpr const char* kUsage =
     "      不带 --date 时从标准输入逐行读取时刻“YYYY-MM-DD HH:MM”，每行输出一个结果。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
-std::string trim(std::string s) {
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
-    std::size_t start = 0;
-    while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
-    return s.substr(start);
-}
-
 QimenBoard boardOf(const std::string& text) {
     try {
         return qimen::buildQimenBoard(calendar::parseMoment(trim(text)));
@@ -68,26 +61,6 @@ json boardJson(const QimenBoard& board) {
         {"header", board.headerLine()},
         {"palaces", palaces},
     };
-}
-
-/// Terminal columns of a text: East Asian wide characters and emoji take two.
-std::size_t displayWidth(const std::string& text) {
-    std::size_t width = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
-        char32_t cp = n == 1 ? lead : static_cast<char32_t>(lead & (0xFF >> (n + 1)));
-        for (std::size_t k = 1; k < n && i + k < text.size(); ++k) {
-            cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-        }
-        const bool wide = (cp >= 0x1100 && cp <= 0x115F) || (cp >= 0x2E80 && cp <= 0xA4CF) ||
-                          (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
-                          (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
-                          (cp >= 0xFFE0 && cp <= 0xFFE6) || (cp >= 0x1F300 && cp <= 0x1FAFF);
-        width += wide ? 2 : 1;
-        i += n;
-    }
-    return width;
 }
 
 constexpr std::size_t kCellWidth = 14;
