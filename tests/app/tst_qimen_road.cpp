@@ -16,18 +16,11 @@
 #include "providers/qimen_list_provider.h"
 #include "ui_test_support.h"
 
+using tarnel::test::findItem;
+
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name && root->isVisible()) return root;
-    for (auto* child : root->childItems()) {
-        if (auto* found = findItem(child, name)) return found;
-    }
-    return nullptr;
-}
 
 /// An item inside a popup (dialog, picker): its content and footer live under the popup's own item.
 QQuickItem* findInPopup(QObject* popup, const QString& name) {

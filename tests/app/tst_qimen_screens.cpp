@@ -19,18 +19,11 @@
 #include "providers/qimen_create_provider.h"
 #include "ui_test_support.h"
 
+using tarnel::test::findItem;
+
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
-
-QQuickItem* findItem(QQuickItem* root, const QString& name) {
-    if (!root) return nullptr;
-    if (root->objectName() == name && root->isVisible()) return root;
-    for (auto* child : root->childItems()) {
-        if (auto* found = findItem(child, name)) return found;
-    }
-    return nullptr;
-}
 
 QRectF sceneRect(QQuickItem* item) {
     return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));

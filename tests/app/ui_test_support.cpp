@@ -1,6 +1,7 @@
 #include "ui_test_support.h"
 
 #include <QDir>
+#include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtGlobal>
 #include <atomic>
@@ -40,5 +41,15 @@ QString prepareUiTestEnvironment() {
 void failOnQmlWarnings() { previous = qInstallMessageHandler(handler); }
 
 int qmlWarningCount() { return warnings.load(); }
+
+QQuickItem* findItem(QQuickItem* root, const QString& name) {
+    if (!root) return nullptr;
+    if (root->objectName() == name && root->isVisible()) return root;
+    for (auto* child : root->childItems()) {
+        if (auto* found = findItem(child, name)) return found;
+    }
+    return nullptr;
+}
+
 
 }  // namespace tarnel::test

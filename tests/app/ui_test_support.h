@@ -6,6 +6,7 @@
 #include <QString>
 
 class QGuiApplication;
+class QQuickItem;
 
 namespace tarnel::test {
 
@@ -17,5 +18,8 @@ QString prepareUiTestEnvironment();
 void failOnQmlWarnings();
 /// How many QML warnings were seen so far.
 int qmlWarningCount();
+
+/// The first visible item below `root` (itself included) with this objectName.
+QQuickItem* findItem(QQuickItem* root, const QString& name);
 
 }  // namespace tarnel::test

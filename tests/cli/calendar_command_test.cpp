@@ -9,24 +9,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/cli_registry.h"
+#include "cli_test_util.h"
 
 using nlohmann::json;
 
 namespace {
 
-struct Run {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-Run run(std::vector<std::string> args, const std::string& input = "") {
+CliResult run(std::vector<std::string> args, const std::string& input = "") {
     args.insert(args.begin(), "calendar");
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int code = tarnel::cli::runCli(args, in, out, err);
-    return {code, out.str(), err.str()};
+    return runTarnelCli(args, input);
 }
 
 std::vector<std::string> keysOf(const json& j) {

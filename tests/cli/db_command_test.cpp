@@ -5,20 +5,11 @@
 #include <random>
 #include <sstream>
 
-#include "cli/cli_registry.h"
+#include "cli_test_util.h"
 #include "store/database.h"
 
 namespace {
-struct Run {
-    int code;
-    std::string out, err;
-};
-Run run(std::vector<std::string> args) {
-    std::istringstream in;
-    std::ostringstream out, err;
-    const int code = tarnel::cli::runCli(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
+CliResult run(const std::vector<std::string>& args) { return runTarnelCli(args); }
 }  // namespace
 
 TEST(CliDb, InfoReportsFolderFileVersionAndCounts) {

@@ -5,21 +5,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cli/cli_registry.h"
+#include "cli_test_util.h"
 
 namespace {
 
-struct Run {
-    int code;
-    std::string out, err;
-};
-
-Run run(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out, err;
-    const int code = tarnel::cli::runCli(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
+CliResult run(const std::vector<std::string>& args, const std::string& input = "") { return runTarnelCli(args, input); }
 
 std::vector<nlohmann::json> jsonLines(const std::string& text) {
     std::vector<nlohmann::json> lines;

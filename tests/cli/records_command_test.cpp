@@ -5,26 +5,18 @@
 #include <random>
 #include <sstream>
 
-#include "cli/cli_registry.h"
+#include "cli_test_util.h"
 
 namespace {
-
-struct CliRun {
-    int code;
-    std::string out, err;
-};
 
 struct RecordsCli : ::testing::Test {
     std::filesystem::path dir =
         std::filesystem::temp_directory_path() / ("tarnel-records-" + std::to_string(std::random_device{}()));
     void TearDown() override { std::filesystem::remove_all(dir); }
 
-    CliRun run(std::vector<std::string> args) {
+    CliResult run(std::vector<std::string> args) {
         args.insert(args.begin(), {"--data-dir", dir.string(), "records"});
-        std::istringstream in;
-        std::ostringstream out, err;
-        const int code = tarnel::cli::runCli(args, in, out, err);
-        return {code, out.str(), err.str()};
+        return runTarnelCli(args);
     }
     std::vector<nlohmann::json> listJson(std::vector<std::string> args) {
         args.insert(args.begin(), {"list", "--json"});
