@@ -5,7 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   # toolchain
-  build-essential cmake ninja-build pkg-config git
+  build-essential cmake ninja-build pkg-config git ccache
   # Qt 6.4: Quick, Controls (Material), Dialogs, QuickTest, DBus (qt6-base-dev)
   qt6-base-dev qt6-declarative-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libqt6svg6 qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins
