@@ -20,6 +20,10 @@ PACKAGES=(
   libsqlite3-dev sqlite3 libsqlitecpp-dev
   libswe-dev swe-basic-data
   libzip-dev libpugixml-dev nlohmann-json3-dev
+  # workbooks for the import tests and benchmarks (writer; a reference reader to compare speed)
+  libxlsxwriter-dev python3-openpyxl
+  # fuzzing the workbook reader: clang with libFuzzer's runtime
+  clang libclang-rt-14-dev
   # tests and benchmarks
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   # fonts, icons, headless display, GL
