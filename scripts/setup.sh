@@ -30,6 +30,8 @@ PACKAGES=(
   fonts-noto-cjk fonts-noto-color-emoji fonts-material-design-icons-iconfont
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils
   dbus
+  # packaging: CPack's .deb with computed dependencies, launcher entry and metainfo checks
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

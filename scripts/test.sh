@@ -11,3 +11,4 @@ export XDG_RUNTIME_DIR=$(mktemp -d)
 chmod 700 "$XDG_RUNTIME_DIR"
 trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 ctest --test-dir "$BUILD_DIR" --output-on-failure --parallel "$(nproc)"
+scripts/test-installed.sh
