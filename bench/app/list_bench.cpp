@@ -24,13 +24,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "providers/bazi_list_provider.h"
-#include "providers/fliter_options_provider.h"
-#include "providers/list_utils.h"
-#include "providers/liuyao_list_provider.h"
-#include "providers/qimen_list_provider.h"
-#include "providers/database_provider.h"
-#include "providers/record_count_provider.h"
+#include "bazi_list.h"
+#include "filter_options.h"
+#include "record_maps.h"
+#include "record_texts.h"
+#include "liuyao_list.h"
+#include "qimen_list.h"
+#include "database_client.h"
+#include "record_count.h"
 #include "store/database.h"
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
@@ -291,7 +292,7 @@ int main(int argc, char** argv) {
     std::printf("resident before the app: %ld kB\n", statusKb("VmRSS:"));
 
     QGuiApplication app(argc, argv);
-    DatabaseClientProvider::instance()->database();
+    DatabaseClient::instance()->database();
     std::printf("resident with the database open: %ld kB\n", statusKb("VmRSS:"));
     for (int kind = 0; kind < 3; ++kind) listOf(kind);
     std::printf("resident with the three lists queried: %ld kB\n", statusKb("VmRSS:"));
@@ -338,14 +339,14 @@ ApplicationWindow {
     std::printf("resident with all three lists of %d shown, searched once and scrolled to the end: %ld kB\n",
                 kRecords, statusKb("VmRSS:"));
 
-    w.counts.push_back(std::make_unique<RecordCount>(RecordKind::liuyao, DatabaseClientProvider::instance()));
-    w.counts.push_back(std::make_unique<RecordCount>(RecordKind::bazi, DatabaseClientProvider::instance()));
-    w.counts.push_back(std::make_unique<RecordCount>(RecordKind::qimen, DatabaseClientProvider::instance()));
-    w.loose.push_back(std::make_unique<LiuyaoList>(DatabaseClientProvider::instance(), FliterOptions::instance(),
+    w.counts.push_back(std::make_unique<RecordCount>(RecordKind::liuyao, DatabaseClient::instance()));
+    w.counts.push_back(std::make_unique<RecordCount>(RecordKind::bazi, DatabaseClient::instance()));
+    w.counts.push_back(std::make_unique<RecordCount>(RecordKind::qimen, DatabaseClient::instance()));
+    w.loose.push_back(std::make_unique<LiuyaoList>(DatabaseClient::instance(), FilterOptions::instance(),
                                                    w.counts[0].get()));
-    w.loose.push_back(std::make_unique<BaziList>(DatabaseClientProvider::instance(), FliterOptions::instance(),
+    w.loose.push_back(std::make_unique<BaziList>(DatabaseClient::instance(), FilterOptions::instance(),
                                                  w.counts[1].get()));
-    w.loose.push_back(std::make_unique<QimenList>(DatabaseClientProvider::instance(), FliterOptions::instance(),
+    w.loose.push_back(std::make_unique<QimenList>(DatabaseClient::instance(), FilterOptions::instance(),
                                                   w.counts[2].get()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

@@ -20,11 +20,12 @@
 #include <QTemporaryDir>
 #include <memory>
 
+#include "core/calendar/chinese_calendar.h"
 #include "core/qimen/qimen_board.h"
-#include "providers/app_setup.h"
-#include "providers/children_evenly_row.h"
-#include "providers/qimen_create_provider.h"
-#include "providers/qimen_panel_model.h"
+#include "app_setup.h"
+#include "children_evenly_row.h"
+#include "qimen_create.h"
+#include "qimen_panel_model.h"
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
@@ -52,14 +53,14 @@ Scene* scene = nullptr;
 void BM_Calculators(benchmark::State& state) {
     std::int64_t i = 0;
     for (auto _ : state) {
-        auto board = tarnel::qimen::buildQimenBoard(momentAt(i++));
+        auto board = tarnel::qimen::buildQimenBoard(momentAt(i++), tarnel::calendar::ChineseCalendar::instance());
         benchmark::DoNotOptimize(board);
     }
 }
 BENCHMARK(BM_Calculators)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelModel(benchmark::State& state) {
-    QimenCreateProvider create({});
+    QimenCreate create({});
     QimenPanelModel model;
     model.setSource(&create);
     std::int64_t i = 0;
@@ -69,7 +70,7 @@ void BM_PanelModel(benchmark::State& state) {
 BENCHMARK(BM_PanelModel)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelOnScreen(benchmark::State& state) {
-    auto* create = QimenCreateProvider::instance();
+    auto* create = QimenCreate::instance();
     QList<QQuickItem*> rows;
     collectRows(scene->panel, rows);
     std::int64_t i = 0;
@@ -82,7 +83,7 @@ void BM_PanelOnScreen(benchmark::State& state) {
 BENCHMARK(BM_PanelOnScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelWithFrame(benchmark::State& state) {
-    auto* create = QimenCreateProvider::instance();
+    auto* create = QimenCreate::instance();
     std::int64_t i = 0;
     for (auto _ : state) {
         create->setDate(momentAt(i++));
@@ -93,7 +94,7 @@ void BM_PanelWithFrame(benchmark::State& state) {
 BENCHMARK(BM_PanelWithFrame)->Unit(benchmark::kMillisecond);
 
 void BM_QuestionKeystroke(benchmark::State& state) {
-    auto* create = QimenCreateProvider::instance();
+    auto* create = QimenCreate::instance();
     QString text;
     for (auto _ : state) {
         text += QChar(0x95EE);  // 问
@@ -127,7 +128,7 @@ int main(int argc, char** argv) {
             QimenPanel { id: panel; width: 760 }
         })",
                       QUrl());
-    QimenCreateProvider::instance()->setDate(momentAt(0));
+    QimenCreate::instance()->setDate(momentAt(0));
     std::unique_ptr<QObject> root(component.create());
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));

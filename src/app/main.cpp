@@ -13,8 +13,9 @@
 #include <chrono>
 #include <cstdio>
 
-#include "providers/app_provider.h"
-#include "providers/app_setup.h"
+#include "app_root.h"
+#include "app_setup.h"
+#include "theme.h"
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
@@ -38,7 +39,10 @@ int main(int argc, char* argv[]) {
     parser.addOptions({screenshotOpt, sizeOpt, tabOpt, themeOpt, timingOpt});
     parser.process(app);
 
-    if (parser.isSet(themeOpt)) ThemeProvider::instance()->setOverride(parser.value(themeOpt).toInt());
+    // The root scope of every state holder, owned by the application object;
+    // it closes the database when the event loop ends.
+    AppRoot& root = AppRoot::get();
+    if (parser.isSet(themeOpt)) root.theme()->setOverride(parser.value(themeOpt).toInt());
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <type_traits>
 
 namespace tarnel::store {
 
@@ -325,6 +326,24 @@ auto guarded(Fn&& fn) -> decltype(fn()) {
     }
 }
 
+/// Runs `fn` in one write transaction: committed when it returns, rolled back
+/// when it throws (the transaction's destructor), SQLite's failures turned
+/// into StoreError.
+template <typename Fn>
+auto inTransaction(SQLite::Database& db, Fn&& fn) -> decltype(fn()) {
+    return guarded([&] {
+        SQLite::Transaction tx(db);
+        if constexpr (std::is_void_v<decltype(fn())>) {
+            fn();
+            tx.commit();
+        } else {
+            auto result = fn();
+            tx.commit();
+            return result;
+        }
+    });
+}
+
 }  // namespace
 
 const char* collectionName(RecordKind kind) {
@@ -383,58 +402,37 @@ void Database::migrate() {
 }
 
 void Database::store(Liuyao& record) {
-    guarded([&] {
-        SQLite::Transaction tx(*db_);
-        writeLiuyao(*db_, record);
-        tx.commit();
-    });
+    inTransaction(*db_, [&] { writeLiuyao(*db_, record); });
 }
 
 void Database::store(std::vector<Liuyao>& records) {
-    guarded([&] {
-        SQLite::Transaction tx(*db_);
+    inTransaction(*db_, [&] {
         for (auto& r : records) writeLiuyao(*db_, r);
-        tx.commit();
     });
 }
 
 std::int64_t Database::store(const Bazi& record) {
-    return guarded([&] {
-        SQLite::Transaction tx(*db_);
-        const auto id = writeBazi(*db_, record);
-        tx.commit();
-        return id;
-    });
+    return inTransaction(*db_, [&] { return writeBazi(*db_, record); });
 }
 
 void Database::store(const std::vector<Bazi>& records) {
-    guarded([&] {
-        SQLite::Transaction tx(*db_);
+    inTransaction(*db_, [&] {
         for (const auto& r : records) writeBazi(*db_, r);
-        tx.commit();
     });
 }
 
 std::int64_t Database::store(const Qimen& record) {
-    return guarded([&] {
-        SQLite::Transaction tx(*db_);
-        const auto id = writeQimen(*db_, record);
-        tx.commit();
-        return id;
-    });
+    return inTransaction(*db_, [&] { return writeQimen(*db_, record); });
 }
 
 void Database::store(const std::vector<Qimen>& records) {
-    guarded([&] {
-        SQLite::Transaction tx(*db_);
+    inTransaction(*db_, [&] {
         for (const auto& r : records) writeQimen(*db_, r);
-        tx.commit();
     });
 }
 
 void Database::store(Setting& s) {
-    guarded([&] {
-        SQLite::Transaction tx(*db_);
+    inTransaction(*db_, [&] {
         SQLite::Statement st(*db_,
                              "INSERT OR REPLACE INTO Setting (id, boolValue, intValue, key, stringValue) "
                              "VALUES (:id, :boolValue, :intValue, :key, :stringValue)");
@@ -447,26 +445,19 @@ void Database::store(Setting& s) {
         bindOptText(st, ":stringValue", s.stringValue);
         st.exec();
         s.id = db_->getLastInsertRowid();
-        tx.commit();
     });
 }
 
 void Database::remove(RecordKind kind, std::int64_t id) {
-    guarded([&] {
-        SQLite::Transaction tx(*db_);
+    inTransaction(*db_, [&] {
         SQLite::Statement st(*db_, std::string("DELETE FROM ") + collectionName(kind) + " WHERE id = ?");
         st.bind(1, static_cast<std::int64_t>(id));
         st.exec();
-        tx.commit();
     });
 }
 
 void Database::clear(RecordKind kind) {
-    guarded([&] {
-        SQLite::Transaction tx(*db_);
-        db_->exec(std::string("DELETE FROM ") + collectionName(kind));
-        tx.commit();
-    });
+    inTransaction(*db_, [&] { db_->exec(std::string("DELETE FROM ") + collectionName(kind)); });
 }
 
 std::int64_t Database::count(RecordKind kind) const {

@@ -32,7 +32,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-enum class RecordKind { liuyao, bazi, qimen };
+/// The three kinds of chart record; the values are stable (QML and the
+/// command line pass them as numbers).
+enum class RecordKind { liuyao = 0, bazi = 1, qimen = 2 };
 
 /// Collection (table) name of a kind: "Liuyao", "Bazi", "Qimen".
 const char* collectionName(RecordKind kind);

@@ -7,7 +7,7 @@
 #include <QtQuickTest>
 #include <cstdlib>
 
-#include "providers/app_setup.h"
+#include "app_setup.h"
 #include "ui_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)

@@ -9,13 +9,14 @@
 #include <fstream>
 #include <memory>
 
-#include "providers/bazi_list_provider.h"
-#include "providers/database_provider.h"
-#include "providers/fliter_options_provider.h"
-#include "providers/list_utils.h"
-#include "providers/liuyao_list_provider.h"
-#include "providers/qimen_list_provider.h"
-#include "providers/record_count_provider.h"
+#include "bazi_list.h"
+#include "database_client.h"
+#include "filter_options.h"
+#include "record_maps.h"
+#include "record_texts.h"
+#include "liuyao_list.h"
+#include "qimen_list.h"
+#include "record_count.h"
 #include "store/data_paths.h"
 #include "ui_test_support.h"
 
@@ -36,8 +37,8 @@ Instant localMs(const char* text, int ms = 0) {
 /// One database folder with the three lists, their counts and options.
 struct Lists {
     QTemporaryDir dir;
-    DatabaseClientProvider client{dataPathsIn(dir.path().toStdString())};
-    FliterOptions options{nullptr};
+    DatabaseClient client{dataPathsIn(dir.path().toStdString())};
+    FilterOptions options{nullptr};
     RecordCount liuyaoCount{RecordKind::liuyao, &client};
     RecordCount baziCount{RecordKind::bazi, &client};
     RecordCount qimenCount{RecordKind::qimen, &client};
@@ -306,13 +307,13 @@ private slots:
         l.bazi.add(Bazi(localMs("2024-06-01 08:00:00")).withName(std::string("八字")));
         l.qimen.add(makeQimen("奇门", localMs("2024-06-01 08:00:00")));
         QSignalSpy liuyaoResets(&l.liuyao, &QAbstractItemModel::modelReset);
-        l.options.confirm(FliterOptions::Bazi, {{"createdFrom", "2024-07-01"}, {"createdTo", "2024-07-02"}});
+        l.options.confirm(FilterOptions::Bazi, {{"createdFrom", "2024-07-01"}, {"createdTo", "2024-07-02"}});
         QCOMPARE(l.bazi.count(), 0);
         QCOMPARE(l.liuyao.count(), 1);
         QCOMPARE(l.qimen.count(), 1);
         QCOMPARE(liuyaoResets.count(), 0);
         QVERIFY(!l.options.value(FilterOptionType::liuyao).createdAtRange());
-        QCOMPARE(l.options.options(FliterOptions::Bazi).value("createdFrom").toString(), QString("2024-07-01"));
+        QCOMPARE(l.options.options(FilterOptions::Bazi).value("createdFrom").toString(), QString("2024-07-01"));
     }
 
     void dateOrderCanLead() {
@@ -321,9 +322,9 @@ private slots:
         l.qimen.add(makeQimen("晚盘早存", 1, "2020-01-01 00:00"));
         l.qimen.add(Qimen(2).withQuestion(std::string("无日期")));
         QCOMPARE(column(l.qimen, "question"), QStringList({"早盘晚存", "无日期", "晚盘早存"}));
-        l.options.confirm(FliterOptions::Qimen, {{"sortByDateDesc", true}, {"sortByDateFirst", true}});
+        l.options.confirm(FilterOptions::Qimen, {{"sortByDateDesc", true}, {"sortByDateFirst", true}});
         QCOMPARE(column(l.qimen, "question"), QStringList({"晚盘早存", "早盘晚存", "无日期"}));
-        l.options.confirm(FliterOptions::Qimen, {{"sortByDateDesc", false}, {"sortByDateFirst", true}});
+        l.options.confirm(FilterOptions::Qimen, {{"sortByDateDesc", false}, {"sortByDateFirst", true}});
         QCOMPARE(column(l.qimen, "question"), QStringList({"早盘晚存", "晚盘早存", "无日期"}));
     }
 
@@ -420,8 +421,8 @@ private slots:
     void anUnreadableDatabaseFails() {
         QTemporaryDir dir;
         std::ofstream(dir.filePath("default.sqlite").toStdString()) << "this is not a database file, only text.....";
-        DatabaseClientProvider client(dataPathsIn(dir.path().toStdString()));
-        FliterOptions options{nullptr};
+        DatabaseClient client(dataPathsIn(dir.path().toStdString()));
+        FilterOptions options{nullptr};
         RecordCount count(RecordKind::qimen, &client);
         QimenList list(&client, &options, &count);
         QVERIFY(list.failed());
@@ -432,12 +433,6 @@ private slots:
         QVERIFY(list.failed());
     }
 
-    void endOfTheDay() {
-        const QDateTime d(QDate(2024, 6, 10), QTime(8, 15, 30, 250), Qt::LocalTime);
-        const QDateTime e = app::getEndOfTheDay(d);
-        QCOMPARE(e.date(), QDate(2024, 6, 10));
-        QCOMPARE(e.time(), QTime(23, 59, 59, 0));
-    }
 };
 
 int main(int argc, char** argv) {

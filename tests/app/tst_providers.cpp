@@ -12,15 +12,16 @@
 #include <memory>
 #include <QQmlEngineExtensionPlugin>
 
-#include "providers/app_provider.h"
-#include "providers/bazi_list_provider.h"
-#include "providers/database_provider.h"
-#include "providers/fliter_options_provider.h"
-#include "providers/liuyao_list_provider.h"
-#include "providers/qimen_create_provider.h"
-#include "providers/qimen_list_provider.h"
-#include "providers/record_count_provider.h"
+#include "app_info.h"
+#include "bazi_list.h"
+#include "database_client.h"
+#include "filter_options.h"
+#include "liuyao_list.h"
+#include "qimen_create.h"
+#include "qimen_list.h"
+#include "record_count.h"
 #include "store/data_paths.h"
+#include "theme.h"
 #include "ui_test_support.h"
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
@@ -39,17 +40,17 @@ private slots:
         std::unique_ptr<QObject> made(importer.create());
         QVERIFY2(made, qPrintable(importer.errorString()));
         const std::pair<const char*, QObject*> singletons[] = {
-            {"DatabaseClient", DatabaseClientProvider::instance()},
-            {"ThemeProvider", ThemeProvider::instance()},
-            {"AppProvider", AppProvider::instance()},
-            {"FliterOptionsProvider", FliterOptions::instance()},
-            {"LiuyaoListProvider", LiuyaoList::instance()},
-            {"BaziListProvider", BaziList::instance()},
-            {"QimenListProvider", QimenList::instance()},
-            {"LiuyaoCountProvider", LiuyaoCount::instance()},
-            {"BaziCountProvider", BaziCount::instance()},
-            {"QimenCountProvider", QimenCount::instance()},
-            {"QimenCreate", QimenCreateProvider::instance()},
+            {"DatabaseClient", DatabaseClient::instance()},
+            {"Theme", Theme::instance()},
+            {"AppInfo", AppInfo::instance()},
+            {"FilterOptions", FilterOptions::instance()},
+            {"LiuyaoList", LiuyaoList::instance()},
+            {"BaziList", BaziList::instance()},
+            {"QimenList", QimenList::instance()},
+            {"LiuyaoCount", LiuyaoCount::instance()},
+            {"BaziCount", BaziCount::instance()},
+            {"QimenCount", QimenCount::instance()},
+            {"QimenCreate", QimenCreate::instance()},
         };
         for (const auto& [name, object] : singletons) {
             const int id = qmlTypeId("Tarnel", 1, 0, name);
@@ -60,15 +61,15 @@ private slots:
 
     void themeFollowsSystemUntilChosen() {
         QTemporaryDir dir;
-        DatabaseClientProvider client(tarnel::store::dataPathsIn(dir.path().toStdString()));
-        ThemeProvider theme(&client);
+        DatabaseClient client(tarnel::store::dataPathsIn(dir.path().toStdString()));
+        Theme theme(&client);
         QCOMPARE(theme.mode(), 0);
         theme.systemScheme()->applyPortalValue(1);  // the desktop turns dark
         QVERIFY(theme.isDarkMode());
         theme.systemScheme()->applyPortalValue(0);
         QVERIFY(!theme.isDarkMode());
 
-        QSignalSpy darkSpy(&theme, &ThemeProvider::isDarkModeChanged);
+        QSignalSpy darkSpy(&theme, &Theme::isDarkModeChanged);
         theme.update(2);  // "深色模式" while the system is light
         QVERIFY(theme.isDarkMode());
         QCOMPARE(darkSpy.count(), 1);
@@ -81,8 +82,8 @@ private slots:
         QCOMPARE(client.database()->findSetting("theme")->intValue.value(), 1);
 
         // A second client on the same folder reads the stored choice.
-        DatabaseClientProvider again(tarnel::store::dataPathsIn(dir.path().toStdString()));
-        ThemeProvider reread(&again);
+        DatabaseClient again(tarnel::store::dataPathsIn(dir.path().toStdString()));
+        Theme reread(&again);
         QCOMPARE(reread.mode(), 1);
     }
 
@@ -90,9 +91,9 @@ private slots:
         QTemporaryDir dir;
         const auto file = dir.filePath("default.sqlite").toStdString();
         std::ofstream(file) << "not a database at all, but a text file someone renamed..........";
-        DatabaseClientProvider client(tarnel::store::dataPathsIn(dir.path().toStdString()));
-        ThemeProvider theme(&client);
-        QCOMPARE(client.status(), DatabaseClientProvider::Failed);
+        DatabaseClient client(tarnel::store::dataPathsIn(dir.path().toStdString()));
+        Theme theme(&client);
+        QCOMPARE(client.status(), DatabaseClient::Failed);
         QVERIFY2(client.errorText().contains("不是数据库文件"), qPrintable(client.errorText()));
         QVERIFY(client.database() == nullptr);
         QCOMPARE(theme.mode(), 0);
@@ -106,14 +107,14 @@ private slots:
     void reopeningReadsTheNameAgain() {
         QTemporaryDir dir;
         const auto paths = tarnel::store::dataPathsIn(dir.path().toStdString());
-        DatabaseClientProvider client(paths);
+        DatabaseClient client(paths);
         QVERIFY(client.database());
         QCOMPARE(client.databaseName(), QString("default"));
         {
             tarnel::store::Database other(paths.documentsDir / "1718000000000.sqlite");
         }
         std::ofstream(paths.preferencesFile) << R"({"dbname": "1718000000000"})";
-        QSignalSpy changed(&client, &DatabaseClientProvider::databaseChanged);
+        QSignalSpy changed(&client, &DatabaseClient::databaseChanged);
         client.invalidate();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(client.databaseName(), QString("1718000000000"));

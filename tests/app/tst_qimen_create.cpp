@@ -5,12 +5,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "core/calendar/chinese_calendar.h"
 #include "core/qimen/qimen_board.h"
 #include "core/qimen/qimen_meaning.h"
-#include "providers/message_queue.h"
-#include "providers/qimen_create_provider.h"
-#include "providers/qimen_panel_model.h"
-#include "providers/tag_input.h"
+#include "message_queue.h"
+#include "qimen_create.h"
+#include "qimen_panel_model.h"
+#include "tag_input.h"
 #include "ui_test_support.h"
 
 using tarnel::CivilDateTime;
@@ -39,7 +40,7 @@ private slots:
     void freshStateIsNewAndEmpty() {
         const auto before = tarnel::store::nowInstant();
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         const auto after = tarnel::store::nowInstant();
         const Qimen& r = state.value();
         QCOMPARE(r.id(), tarnel::store::kAutoIncrement);
@@ -54,11 +55,11 @@ private slots:
 
     void eachSetterChangesOneFieldOnly() {
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         state.load(Qimen(Qimen::Fields{42, CivilDateTime{2020, 5, 6, 7, 8, 0}, "问", "旧", std::vector<std::string>{"x"},
                                        1'600'000'000'000}));
-        QSignalSpy dateSpy(&state, &QimenCreateProvider::dateChanged);
-        QSignalSpy questionSpy(&state, &QimenCreateProvider::questionChanged);
+        QSignalSpy dateSpy(&state, &QimenCreate::dateChanged);
+        QSignalSpy questionSpy(&state, &QimenCreate::questionChanged);
 
         state.setQuestion("新问题");
         QCOMPARE(questionSpy.count(), 1);
@@ -96,7 +97,7 @@ private slots:
         QFETCH(QString, action);
         QFETCH(QString, expected);
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         if (!start.isEmpty()) state.setDate(CivilDateTime::parse(start.toStdString()));
         const QStringList parts = action.split(' ');
         const QStringList nums = parts[1].split(QRegularExpression("[-:]"));
@@ -107,7 +108,7 @@ private slots:
 
     void startFixesNowOnlyWhenNoDateWasChosen() {
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         state.fixMoment();
         QCOMPARE(text(state.value().date()), QStringLiteral("2024-03-01 10:30:15"));
         clock.at = CivilDateTime{2030, 1, 1, 0, 0, 0};
@@ -117,7 +118,7 @@ private slots:
 
     void dieGivesAMomentWithinThirtyYears() {
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         for (int i = 0; i < 50; ++i) {
             state.randomDate();
             const auto d = state.value().date();
@@ -128,9 +129,9 @@ private slots:
 
     void resetMakesAFreshRecord() {
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         state.load(Qimen(Qimen::Fields{7, CivilDateTime{2020, 5, 6}, "问", "总结", std::nullopt, 5}));
-        QSignalSpy spy(&state, &QimenCreateProvider::recordChanged);
+        QSignalSpy spy(&state, &QimenCreate::recordChanged);
         state.reset();
         QCOMPARE(spy.count(), 1);
         QCOMPARE(state.value().id(), tarnel::store::kAutoIncrement);
@@ -153,13 +154,13 @@ private slots:
         QFETCH(QString, error);
         const std::optional<std::string> value =
             present ? std::optional<std::string>(question.toStdString()) : std::nullopt;
-        QCOMPARE(QimenCreateProvider::questionError(value), error);
-        if (present) QCOMPARE(QimenCreateProvider({}).checkQuestion(question), error);
+        QCOMPARE(QimenCreate::questionError(value), error);
+        if (present) QCOMPARE(QimenCreate({}).checkQuestion(question), error);
     }
 
     void saveHandsACopyAndStartsAfresh() {
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         std::vector<Qimen> added;
         std::vector<Qimen> removed;
         state.setRecordSinks(
@@ -203,7 +204,7 @@ private slots:
 
     void aFailedSaveKeepsWhatWasTyped() {
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         state.setRecordSinks([](const Qimen&) { return false; }, [](const Qimen&) { return true; });
         state.fixMoment();
         state.setQuestion("问出行");
@@ -218,7 +219,7 @@ private slots:
 
     void panelShowsTheBoardOfTheMoment() {
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         // 23:30 on 1999-12-31: the day is already 2000-01-01's 戊午 (a 甲寅-week
         // day before 己未, so its fu tou is 甲寅: middle yuan; 冬至 middle is 7).
         const CivilDateTime moment{1999, 12, 31, 23, 30, 0};
@@ -232,7 +233,7 @@ private slots:
         QVERIFY(panel.errorText().isEmpty());
 
         // The cells stand in board order and match the calculators.
-        const auto board = tarnel::qimen::buildQimenBoard(moment);
+        const auto board = tarnel::qimen::buildQimenBoard(moment, tarnel::calendar::ChineseCalendar::instance());
         QCOMPARE(panel.headerLine(), QString::fromStdString(board.headerLine()));
         const QVariantList cells = panel.cells();
         QCOMPARE(cells.size(), 9);
@@ -264,7 +265,7 @@ private slots:
 
     void panelFollowsTheDateAndReturnsToItsOpeningMoment() {
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         state.setDate(CivilDateTime{2024, 6, 1, 12, 0, 0});
         QimenPanelModel panel;
         panel.setSource(&state);
@@ -282,7 +283,7 @@ private slots:
 
     void panelOpenedWithoutDateKeepsItEmpty() {
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         QimenPanelModel panel;
         panel.setSource(&state);
         QCOMPARE(panel.dateText(), QStringLiteral("2024-03-01"));  // now, not stored
@@ -292,7 +293,7 @@ private slots:
 
     void panelOutsideTheCalendarSaysSo() {
         FixedClock clock;
-        QimenCreateProvider state(clock.fn());
+        QimenCreate state(clock.fn());
         state.setDate(CivilDateTime{2500, 1, 1, 0, 0, 0});  // e.g. from a spreadsheet
         QimenPanelModel panel;
         panel.setSource(&state);

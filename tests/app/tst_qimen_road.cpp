@@ -10,10 +10,11 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "core/calendar/chinese_calendar.h"
 #include "core/qimen/qimen_board.h"
-#include "providers/app_setup.h"
-#include "providers/qimen_create_provider.h"
-#include "providers/qimen_list_provider.h"
+#include "app_setup.h"
+#include "qimen_create.h"
+#include "qimen_list.h"
 #include "ui_test_support.h"
 
 using tarnel::test::findItem;
@@ -111,7 +112,7 @@ private slots:
         QCOMPARE(page->objectName(), QStringLiteral("qimenPage"));
         auto* input = page->property("input").value<QQuickItem*>();
         QVERIFY(input);
-        QVERIFY(!QimenCreateProvider::instance()->hasDate());
+        QVERIFY(!QimenCreate::instance()->hasDate());
 
         // A fixed date through the date picker: 31 December 1999 ...
         click(findItem(input, "dateButton"));
@@ -139,7 +140,7 @@ private slots:
 
         // The board against the calculators.
         const tarnel::CivilDateTime moment{1999, 12, 31, 23, 30, 0};
-        const auto board = tarnel::qimen::buildQimenBoard(moment);
+        const auto board = tarnel::qimen::buildQimenBoard(moment, tarnel::calendar::ChineseCalendar::instance());
         QCOMPARE(findItem(findItem(panel, "palace5"), "centreText")->property("text").toString(),
                  QString::fromStdString(board.dunJu.toString()));
         QCOMPARE(findItem(panel, "pillarsText")->property("text").toString(), QString::fromStdString(board.pillarsText()));
@@ -161,7 +162,7 @@ private slots:
         // A question, then save: the page closes and the list shows the record on top.
         click(findItem(panel, "questionField"));
         type("trip");
-        QCOMPARE(QimenCreateProvider::instance()->question(), QStringLiteral("trip"));
+        QCOMPARE(QimenCreate::instance()->question(), QStringLiteral("trip"));
         click(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
@@ -218,12 +219,12 @@ private slots:
     }
 
     void theEmptyStateStartsANewChartToo() {
-        QimenCreateProvider::instance()->setQuestion("left over");
+        QimenCreate::instance()->setQuestion("left over");
         auto* empty = findItem(root(), "emptyState");
         QVERIFY(empty);
         click(empty);
         QTRY_COMPARE(depth(), 2);
-        QCOMPARE(QimenCreateProvider::instance()->question(), QString());  // reset before opening
+        QCOMPARE(QimenCreate::instance()->question(), QString());  // reset before opening
         QVERIFY(!currentPage()->property("editing").toBool());
         QMetaObject::invokeMethod(currentPage(), "close");
         QTRY_COMPARE(depth(), 1);

@@ -14,9 +14,9 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "providers/app_provider.h"
-#include "providers/app_setup.h"
-#include "providers/qimen_create_provider.h"
+#include "theme.h"
+#include "app_setup.h"
+#include "qimen_create.h"
 #include "ui_test_support.h"
 
 using tarnel::test::findItem;
@@ -72,7 +72,7 @@ class QimenScreensTest : public QObject {
             settle();
         }
         if (stack()->property("depth").toInt() != 1) return nullptr;
-        auto* state = QimenCreateProvider::instance();
+        auto* state = QimenCreate::instance();
         state->reset();
         state->setDate(tarnel::CivilDateTime{2024, 6, 1, 12, 0, 0});
         auto* listPage = findItem(window_->contentItem(), "page2");
@@ -117,7 +117,7 @@ private slots:
         QFETCH(int, width);
         QFETCH(int, height);
         QFETCH(int, theme);
-        ThemeProvider::instance()->setOverride(theme);
+        Theme::instance()->setOverride(theme);
         window_->resize(width, height);
         const QString tag = QStringLiteral("qimen-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark");
 

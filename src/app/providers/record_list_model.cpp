@@ -2,26 +2,27 @@
 
 #include <algorithm>
 
-#include "database_provider.h"
-#include "fliter_options_provider.h"
-#include "list_utils.h"
-#include "record_count_provider.h"
+#include "database_client.h"
+#include "filter_options.h"
+#include "record_maps.h"
+#include "record_texts.h"
+#include "record_count.h"
 
 using tarnel::store::Database;
 using tarnel::store::StoreError;
 
-RecordListModel::RecordListModel(tarnel::store::FilterOptionType type, DatabaseClientProvider* client,
-                                 FliterOptions* options, RecordCount* count, QObject* parent)
+RecordListModel::RecordListModel(tarnel::store::FilterOptionType type, DatabaseClient* client,
+                                 FilterOptions* options, RecordCount* count, QObject* parent)
     : QAbstractListModel(parent), type_(type), client_(client), options_(options), count_(count) {
     searchTimer_.setSingleShot(true);
     searchTimer_.setInterval(kSearchDelayMs);
     connect(&searchTimer_, &QTimer::timeout, this, [this] { runQuery(pendingSearch_); });
-    connect(client_, &DatabaseClientProvider::databaseChanged, this, [this] {
+    connect(client_, &DatabaseClient::databaseChanged, this, [this] {
         dropCaches();
         dataVersion_ = -1;
         invalidate();
     });
-    connect(options_, &FliterOptions::optionsChanged, this, [this](int kind) {
+    connect(options_, &FilterOptions::optionsChanged, this, [this](int kind) {
         if (kind == static_cast<int>(type_)) invalidate();
     });
 }
@@ -115,7 +116,7 @@ std::optional<std::vector<std::int64_t>> RecordListModel::searchInMemory(Databas
         dropCaches();  // another process wrote to the file
         dataVersion_ = version;
     }
-    const auto kind = tarnel::store::recordKindOf(type_);
+    const auto kind = type_;
     if (!baseIds_) {
         baseIds_ = db.queryIds(kind, options_->value(type_).toQuery(tarnel::app::localToInstant));
         if (index_) index_->baseSpans.clear();
@@ -154,11 +155,11 @@ std::optional<std::vector<std::int64_t>> RecordListModel::searchInMemory(Databas
 }
 
 void RecordListModel::remove(qint64 id) {
-    change([this, id](Database& db) { db.remove(tarnel::store::recordKindOf(type_), id); });
+    change([this, id](Database& db) { db.remove(type_, id); });
 }
 
 void RecordListModel::clear() {
-    change([this](Database& db) { db.clear(tarnel::store::recordKindOf(type_)); });
+    change([this](Database& db) { db.clear(type_); });
 }
 
 bool RecordListModel::change(const std::function<void(Database&)>& write) {
@@ -200,7 +201,7 @@ void RecordListModel::runQuery(const QString& text) {
             ids = std::move(*hits);
         } else {
             const auto query = options_->value(type_).toQuery(tarnel::app::localToInstant, needle);
-            ids = db->queryIds(tarnel::store::recordKindOf(type_), query);
+            ids = db->queryIds(type_, query);
             if (needle.empty()) {
                 // Another process may have written since the search copy was made.
                 if (db->dataVersion() != dataVersion_) index_.reset();

@@ -21,18 +21,21 @@
 #include <QCache>
 #include <QString>
 #include <QTimer>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
 #include "store/database.h"
 #include "store/model/filter_option_model.h"
+#include "support/record_maps.h"
 
-class DatabaseClientProvider;
-class FliterOptions;
+class DatabaseClient;
+class FilterOptions;
 class RecordCount;
 
 class RecordListModel : public QAbstractListModel {
@@ -54,7 +57,7 @@ public:
     /// The pause after the last keystroke before a search runs.
     static constexpr int kSearchDelayMs = 100;
 
-    RecordListModel(tarnel::store::FilterOptionType type, DatabaseClientProvider* client, FliterOptions* options,
+    RecordListModel(tarnel::store::FilterOptionType type, DatabaseClient* client, FilterOptions* options,
                     RecordCount* count, QObject* parent = nullptr);
     ~RecordListModel() override;
 
@@ -83,6 +86,11 @@ public:
     Q_INVOKABLE void remove(qint64 id);
     /// Deletes every record of the kind, then reloads.
     Q_INVOKABLE void clear();
+    /// The record with this id in its map form (see record_maps.h); empty
+    /// when not stored.
+    Q_INVOKABLE QVariantMap recordMap(qint64 id) const { return recordMapOf(id); }
+    /// Stores a record given in its map form (tests and QML fixtures).
+    Q_INVOKABLE void addRecord(const QVariantMap& record) { addRecordMap(record); }
 
     [[nodiscard]] bool searchPending() const { return searchTimer_.isActive(); }
     /// Runs a pending search now (benchmarks measure from the timer's expiry).
@@ -101,6 +109,8 @@ protected:
                                                         const std::vector<std::int64_t>& ids) const = 0;
     /// Whether a running search shows the loading state (six-line list only).
     [[nodiscard]] virtual bool loadingWhileSearching() const { return false; }
+    [[nodiscard]] virtual QVariantMap recordMapOf(qint64 id) const = 0;
+    virtual void addRecordMap(const QVariantMap& record) = 0;
 
     /// Runs a write guarded: loading, the write, recount, base query, outcome.
     /// False when the write failed (the list then holds the error).
@@ -126,8 +136,8 @@ private:
     const std::vector<QVariant>* row(int index) const;
 
     tarnel::store::FilterOptionType type_;
-    DatabaseClientProvider* client_;
-    FliterOptions* options_;
+    DatabaseClient* client_;
+    FilterOptions* options_;
     RecordCount* count_;
     Status status_ = Loading;
     QString errorText_;
@@ -138,4 +148,69 @@ private:
     std::optional<SearchIndex> index_;
     std::optional<std::vector<std::int64_t>> baseIds_;  ///< the last base query's ids
     std::int64_t dataVersion_ = -1;
+};
+
+/// What each kind's list offers over its record type R (Liuyao, Bazi or
+/// Qimen): storing one record or many in one transaction, deleting, reading
+/// one back by id, and the map forms QML uses. A kind's list adds only its
+/// row roles and row texts.
+template <typename R>
+class RecordListOf : public RecordListModel {
+public:
+    using RecordListModel::RecordListModel;
+    using RecordListModel::remove;
+
+    /// Stores one record: the marker id inserts (a six-line record learns its
+    /// new id), a stored id replaces. False when the write failed (the list
+    /// then holds the error).
+    bool add(R& r) {
+        return change([&r](tarnel::store::Database& db) { db.store(r); });
+    }
+    /// A record the caller does not keep.
+    bool add(const R& r) {
+        R copy = r;
+        return add(copy);
+    }
+    /// Stores all records in one transaction.
+    bool addList(std::vector<R>& records) {
+        return change([&records](tarnel::store::Database& db) { db.store(records); });
+    }
+    bool addList(const std::vector<R>& records) {
+        std::vector<R> copy = records;
+        return addList(copy);
+    }
+    /// Deletes the stored record with this record's id.
+    void remove(const R& r) { RecordListModel::remove(static_cast<qint64>(idOf(r))); }
+    /// The stored record with this id, read from the database.
+    [[nodiscard]] std::optional<R> record(qint64 id) const {
+        try {
+            auto* db = database();
+            if (!db) return std::nullopt;
+            auto found = byIds(*db, {id});
+            if (found.empty()) return std::nullopt;
+            return std::move(found.front());
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+protected:
+    static std::int64_t idOf(const R& r) {
+        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>) return r.id;
+        else return r.id();
+    }
+    static std::vector<R> byIds(const tarnel::store::Database& db, const std::vector<std::int64_t>& ids) {
+        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>) return db.liuyaoByIds(ids);
+        else if constexpr (std::is_same_v<R, tarnel::store::Bazi>) return db.baziByIds(ids);
+        else return db.qimenByIds(ids);
+    }
+    [[nodiscard]] QVariantMap recordMapOf(qint64 id) const override {
+        const auto r = record(id);
+        return r ? tarnel::app::toMap(*r) : QVariantMap();
+    }
+    void addRecordMap(const QVariantMap& map) override {
+        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>) add(tarnel::app::liuyaoFromMap(map));
+        else if constexpr (std::is_same_v<R, tarnel::store::Bazi>) add(tarnel::app::baziFromMap(map));
+        else add(tarnel::app::qimenFromMap(map));
+    }
 };

@@ -17,11 +17,11 @@ ApplicationWindow {
     property alias stackView: stack
     property alias navigation: mainNavigation
 
-    Material.theme: ThemeProvider.isDarkMode ? Material.Dark : Material.Light
+    Material.theme: Theme.isDarkMode ? Material.Dark : Material.Light
     Material.primary: "#673AB7"
-    Material.accent: ThemeProvider.isDarkMode ? "#D0BCFF" : "#673AB7"
+    Material.accent: Theme.isDarkMode ? "#D0BCFF" : "#673AB7"
     font.family: "Noto Sans CJK SC"
-    font.pixelSize: Math.round(14 * AppProvider.textScale)
+    font.pixelSize: Theme.bodySize
 
     // A theme change fades over 200 ms.
     Behavior on color { ColorAnimation { duration: 200 } }

@@ -28,7 +28,7 @@ Page {
         objectName: "topBar"
         visible: nav.layoutMode === 0
         height: visible ? implicitHeight : 0
-        Material.background: ThemeProvider.isDarkMode ? "#1D1B20" : "#F7F2FA"
+        Material.background: Theme.isDarkMode ? "#1D1B20" : "#F7F2FA"
         Material.foreground: Material.theme === Material.Dark ? "#E6E1E5" : "#1D1B20"
         RowLayout {
             anchors.fill: parent
@@ -39,7 +39,7 @@ Page {
             }
             Label {
                 text: nav.destinations[nav.currentIndex].label
-                font.pixelSize: 20 * AppProvider.textScale
+                font.pixelSize: Theme.titleSize
                 Layout.fillWidth: true
                 elide: Text.ElideRight
             }

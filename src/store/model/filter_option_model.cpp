@@ -13,15 +13,6 @@ std::string toString(FilterOptionType type) {
     return "FilterOptionType.liuyao";
 }
 
-RecordKind recordKindOf(FilterOptionType type) {
-    switch (type) {
-        case FilterOptionType::liuyao: return RecordKind::liuyao;
-        case FilterOptionType::bazi: return RecordKind::bazi;
-        case FilterOptionType::qimen: return RecordKind::qimen;
-    }
-    return RecordKind::liuyao;
-}
-
 std::string toString(const std::optional<DateRange>& range) {
     if (!range) return "null";
     return dateText(range->start) + " - " + dateText(range->end);

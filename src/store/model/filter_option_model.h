@@ -15,13 +15,11 @@
 
 namespace tarnel::store {
 
-/// The kind of record list the options belong to.
-enum class FilterOptionType { liuyao = 0, bazi = 1, qimen = 2 };
+/// The kind of record list the options belong to: the record kind itself.
+using FilterOptionType = RecordKind;
 
 /// "FilterOptionType.liuyao" and so on.
 std::string toString(FilterOptionType type);
-/// The record collection a kind of list shows.
-RecordKind recordKindOf(FilterOptionType type);
 
 /// A range of local calendar days. The drawer makes both ends at 00:00 with the
 /// start not after the end; the query widens the end to 23:59:59 of its day.

@@ -17,11 +17,11 @@ TestCase {
     property var win: null
 
     function init() {
-        LiuyaoListProvider.clear()
-        BaziListProvider.clear()
-        QimenListProvider.clear()
-        for (const k of [FliterOptionsProvider.Liuyao, FliterOptionsProvider.Bazi, FliterOptionsProvider.Qimen])
-            FliterOptionsProvider.confirm(k, {})
+        LiuyaoList.clear()
+        BaziList.clear()
+        QimenList.clear()
+        for (const k of [FilterOptions.Liuyao, FilterOptions.Bazi, FilterOptions.Qimen])
+            FilterOptions.confirm(k, {})
         win = createTemporaryObject(mainComponent, null, { width: 1000, height: 700 })
         verify(win)
         waitForRendering(win.contentItem)
@@ -89,9 +89,9 @@ TestCase {
     }
 
     function test_liuyaoItemsAndSearch() {
-        LiuyaoListProvider.addRecord({ question: "问婚姻", zhuaGua: "乾为天", ganZhiDate: "寅-甲子",
+        LiuyaoList.addRecord({ question: "问婚姻", zhuaGua: "乾为天", ganZhiDate: "寅-甲子",
                                        createdAt: 1000, tags: ["感情"] })
-        LiuyaoListProvider.addRecord({ question: "问财运 Ok", zhuaGua: "乾为天", bianGua: "天风姤",
+        LiuyaoList.addRecord({ question: "问财运 Ok", zhuaGua: "乾为天", bianGua: "天风姤",
                                        date: "2000-01-01 12:00:00", createdAt: 2000 })
         const p = page(0)
         tryCompare(findChild(p, "recordList"), "visible", true)
@@ -119,13 +119,13 @@ TestCase {
         mouseClick(findChild(back, "clearButton"))
         compare(findChild(back, "searchField").text, "")
         tryCompare(findChild(back, "recordList"), "visible", true)
-        compare(LiuyaoListProvider.count, 2)
+        compare(LiuyaoList.count, 2)
 
         // Latin text in the same case finds its record.
         typeSearch(back, "Ok")
-        tryCompare(LiuyaoListProvider, "count", 1)
+        tryCompare(LiuyaoList, "count", 1)
         mouseClick(findChild(back, "clearButton"))
-        tryCompare(LiuyaoListProvider, "count", 2)
+        tryCompare(LiuyaoList, "count", 2)
 
         // A tapped item asks to open its record.
         spy.target = back
@@ -140,9 +140,9 @@ TestCase {
     }
 
     function test_baziItemRows() {
-        BaziListProvider.addRecord({ name: "甲", siZhu: "甲辰 丙寅 戊辰 庚申", date: "2024-02-29 08:30:00",
+        BaziList.addRecord({ name: "甲", siZhu: "甲辰 丙寅 戊辰 庚申", date: "2024-02-29 08:30:00",
                                      isLunar: true, createdAt: 2000 })
-        BaziListProvider.addRecord({ name: "乙", siZhu: "甲辰 丙寅 己巳 庚午", date: "2024-03-01 08:30:00",
+        BaziList.addRecord({ name: "乙", siZhu: "甲辰 丙寅 己巳 庚午", date: "2024-03-01 08:30:00",
                                      tags: ["客户"], createdAt: 1000 })
         const p = page(1)
         tryCompare(findChild(p, "recordList"), "visible", true)
@@ -160,7 +160,7 @@ TestCase {
     }
 
     function test_qimenItemAt2330() {
-        QimenListProvider.addRecord({ question: "夜盘", date: "2000-01-01 23:30:00", createdAt: 1000 })
+        QimenList.addRecord({ question: "夜盘", date: "2000-01-01 23:30:00", createdAt: 1000 })
         const p = page(2)
         tryCompare(findChild(p, "recordList"), "visible", true)
         const row = items(p)[0]
@@ -196,7 +196,7 @@ TestCase {
         // Closing without 确定 drops the working copies.
         drawer.close()
         tryCompare(drawer, "visible", false)
-        compare(FliterOptionsProvider.options(FliterOptionsProvider.Qimen).dateFrom, "")
+        compare(FilterOptions.options(FilterOptions.Qimen).dateFrom, "")
         mouseClick(findChild(p, "filterButton"))
         tryCompare(drawer, "opened", true)
         compare(findChild(drawer, "dateRangeButton").text, "选择日期范围")
@@ -207,9 +207,9 @@ TestCase {
         drawer.dateTo = "2024-06-12"
         mouseClick(findChild(drawer, "confirmButton"))
         tryCompare(drawer, "visible", false)
-        compare(FliterOptionsProvider.options(FliterOptionsProvider.Qimen).dateTo, "2024-06-12")
-        compare(FliterOptionsProvider.options(FliterOptionsProvider.Liuyao).dateTo, "")
-        compare(FliterOptionsProvider.options(FliterOptionsProvider.Bazi).dateTo, "")
+        compare(FilterOptions.options(FilterOptions.Qimen).dateTo, "2024-06-12")
+        compare(FilterOptions.options(FilterOptions.Liuyao).dateTo, "")
+        compare(FilterOptions.options(FilterOptions.Bazi).dateTo, "")
 
         // 重置 then 确定: no range, newest first.
         mouseClick(findChild(p, "filterButton"))
@@ -220,7 +220,7 @@ TestCase {
         verify(drawer.opened)
         mouseClick(findChild(drawer, "confirmButton"))
         tryCompare(drawer, "visible", false)
-        const o = FliterOptionsProvider.options(FliterOptionsProvider.Qimen)
+        const o = FilterOptions.options(FilterOptions.Qimen)
         compare(o.dateFrom, "")
         verify(o.sortByCreatedAtDesc && o.sortByDateDesc && !o.sortByDateFirst)
     }
@@ -244,7 +244,7 @@ TestCase {
         mouseClick(findChild(picker.contentItem, "day1"))
         compare(picker.fromKey, 20240501)
         // Nothing after today.
-        const today = DateRangePickerKeys.key(FliterOptionsProvider.today())
+        const today = DateRangePickerKeys.key(FilterOptions.today())
         picker.pick(today + 1 > today && (today % 100) < 28 ? today + 1 : today + 100)
         compare(picker.toKey, 0)
         picker.pick(today)

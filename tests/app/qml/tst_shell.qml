@@ -69,13 +69,13 @@ TestCase {
 
     function test_themeChoice() {
         const win = makeWindow(1000)
-        ThemeProvider.update(2)
-        verify(ThemeProvider.isDarkMode)
+        Theme.update(2)
+        verify(Theme.isDarkMode)
         compare(win.Material.theme, 1)  // Material.Dark
-        ThemeProvider.update(1)
-        verify(!ThemeProvider.isDarkMode)
+        Theme.update(1)
+        verify(!Theme.isDarkMode)
         compare(win.Material.theme, 0)
-        ThemeProvider.update(0)
-        compare(ThemeProvider.mode, 0)
+        Theme.update(0)
+        compare(Theme.mode, 0)
     }
 }

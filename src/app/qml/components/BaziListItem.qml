@@ -6,7 +6,7 @@ import Tarnel
 
 // One birth chart in the list: name with the four pillars at the end of the
 // row, tags when there are any, and the birth date (lunar form for a chart
-// entered as a lunar date). The texts come formed from BaziListProvider.
+// entered as a lunar date). The texts come formed from BaziList.
 // Tapping emits tapped().
 ZarnCard {
     id: item
@@ -23,7 +23,7 @@ ZarnCard {
         Label {
             objectName: "nameText"
             text: item.name
-            font.pixelSize: Math.round(18 * AppProvider.textScale)
+            font.pixelSize: Theme.titleSmallSize
             elide: Text.ElideRight
             Layout.fillWidth: true
             Layout.minimumWidth: Math.min(implicitWidth, 48)
@@ -31,7 +31,7 @@ ZarnCard {
         Label {
             objectName: "siZhuText"
             text: item.siZhu
-            font.pixelSize: Math.round(18 * AppProvider.textScale)
+            font.pixelSize: Theme.titleSmallSize
             Layout.alignment: Qt.AlignRight
         }
     }

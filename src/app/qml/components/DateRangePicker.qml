@@ -39,7 +39,7 @@ Dialog {
     onAboutToShow: {
         fromKey = DateRangePickerKeys.key(initialFrom)
         toKey = DateRangePickerKeys.key(initialTo)
-        const today = DateRangePickerKeys.key(FliterOptionsProvider.today())
+        const today = DateRangePickerKeys.key(FilterOptions.today())
         let showKey = fromKey > 0 ? fromKey : Math.min(Math.max(today, firstKey), lastKey)
         shownYear = Math.floor(showKey / 10000)
         shownMonth = Math.floor(showKey / 100) % 100 - 1
@@ -70,7 +70,7 @@ Dialog {
         objectName: "pickerHeader"
         text: picker.fromKey === 0 ? "选择日期范围"
               : DateRangePickerKeys.text(picker.fromKey) + " - " + (picker.toKey === 0 ? "" : DateRangePickerKeys.text(picker.toKey))
-        font.pixelSize: Math.round(18 * AppProvider.textScale)
+        font.pixelSize: Theme.titleSmallSize
         padding: 16
         bottomPadding: 4
         elide: Text.ElideRight

@@ -10,7 +10,7 @@ import Tarnel
 // again, which also ends a search). Closing any other way drops the copies.
 Drawer {
     id: drawer
-    /// FliterOptionsProvider.Liuyao, .Bazi or .Qimen
+    /// FilterOptions.Liuyao, .Bazi or .Qimen
     property int kind: 0
 
     // Working copies.
@@ -31,7 +31,7 @@ Drawer {
     onAboutToShow: {
         sortByDateDesc = true
         sortByCreatedAtDesc = true
-        const o = FliterOptionsProvider.options(kind)
+        const o = FilterOptions.options(kind)
         dateFrom = o.dateFrom
         dateTo = o.dateTo
         createdFrom = o.createdFrom
@@ -53,7 +53,7 @@ Drawer {
 
     function confirm() {
         close()
-        FliterOptionsProvider.confirm(kind, {
+        FilterOptions.confirm(kind, {
             dateFrom: dateFrom, dateTo: dateTo, createdFrom: createdFrom, createdTo: createdTo,
             sortByDateDesc: sortByDateDesc, sortByCreatedAtDesc: sortByCreatedAtDesc,
             sortByDateFirst: sortByDateFirst
@@ -111,16 +111,16 @@ Drawer {
         id: datePicker
         objectName: "datePicker"
         parent: Overlay.overlay
-        firstDate: FliterOptionsProvider.dateRangeFirst
-        lastDate: FliterOptionsProvider.dateRangeLast
+        firstDate: FilterOptions.dateRangeFirst
+        lastDate: FilterOptions.dateRangeLast
         onRangeChosen: (from, to) => { drawer.dateFrom = from; drawer.dateTo = to }
     }
     DateRangePicker {
         id: createdPicker
         objectName: "createdPicker"
         parent: Overlay.overlay
-        firstDate: FliterOptionsProvider.createdAtRangeFirst
-        lastDate: FliterOptionsProvider.today()
+        firstDate: FilterOptions.createdAtRangeFirst
+        lastDate: FilterOptions.today()
         onRangeChosen: (from, to) => { drawer.createdFrom = from; drawer.createdTo = to }
     }
 
@@ -139,7 +139,7 @@ Drawer {
 
             Label {
                 text: "过滤条件"
-                font.pixelSize: Math.round(18 * AppProvider.textScale)
+                font.pixelSize: Theme.titleSmallSize
                 Layout.bottomMargin: 8
             }
             RowLayout {
@@ -147,7 +147,7 @@ Drawer {
                 Label { text: "卦题日期:"; Layout.fillWidth: true }
                 Button {
                     objectName: "dateRangeButton"
-                    text: FliterOptionsProvider.rangeText(drawer.dateFrom, drawer.dateTo)
+                    text: FilterOptions.rangeText(drawer.dateFrom, drawer.dateTo)
                     flat: true
                     onClicked: {
                         datePicker.initialFrom = drawer.dateFrom
@@ -162,10 +162,10 @@ Drawer {
                 Label { text: "创建日期:"; Layout.fillWidth: true }
                 Button {
                     objectName: "createdRangeButton"
-                    text: FliterOptionsProvider.rangeText(drawer.createdFrom, drawer.createdTo)
+                    text: FilterOptions.rangeText(drawer.createdFrom, drawer.createdTo)
                     flat: true
                     onClicked: {
-                        createdPicker.lastDate = FliterOptionsProvider.today()
+                        createdPicker.lastDate = FilterOptions.today()
                         createdPicker.initialFrom = drawer.createdFrom
                         createdPicker.initialTo = drawer.createdTo
                         createdPicker.open()
@@ -174,7 +174,7 @@ Drawer {
             }
             Label {
                 text: "排序条件"
-                font.pixelSize: Math.round(18 * AppProvider.textScale)
+                font.pixelSize: Theme.titleSmallSize
                 Layout.topMargin: 40
                 Layout.bottomMargin: 8
             }

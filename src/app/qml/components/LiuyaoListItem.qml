@@ -6,7 +6,7 @@ import Tarnel
 
 // One six-line record in the list: heading + main (and changed) hexagram,
 // question, tags when there are any, date (or the pillars heading). The texts
-// come formed from LiuyaoListProvider. Tapping emits tapped().
+// come formed from LiuyaoList. Tapping emits tapped().
 ZarnCard {
     id: item
     property string title: ""
@@ -22,7 +22,7 @@ ZarnCard {
         Label {
             objectName: "titleText"
             text: item.title
-            font.pixelSize: Math.round(18 * AppProvider.textScale)
+            font.pixelSize: Theme.titleSmallSize
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
@@ -35,7 +35,7 @@ ZarnCard {
         Label {
             objectName: "questionText"
             text: item.question
-            font.pixelSize: Math.round(16 * AppProvider.textScale)
+            font.pixelSize: Theme.bodyLargeSize
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }

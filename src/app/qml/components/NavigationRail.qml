@@ -16,7 +16,7 @@ Pane {
     padding: 0
     implicitWidth: extended ? 220 : 72
     Material.elevation: 0
-    Material.background: ThemeProvider.isDarkMode ? "#1D1B20" : "#F7F2FA"
+    Material.background: Theme.isDarkMode ? "#1D1B20" : "#F7F2FA"
 
     ColumnLayout {
         anchors.fill: parent

@@ -6,7 +6,7 @@ import Tarnel
 
 // One Qimen chart in the list: the four pillars of its moment, the
 // question, tags when there are any, the date. The texts come formed
-// from QimenListProvider. Tapping emits tapped().
+// from QimenList. Tapping emits tapped().
 ZarnCard {
     id: item
     property string title: ""
@@ -22,7 +22,7 @@ ZarnCard {
         Label {
             objectName: "titleText"
             text: item.title
-            font.pixelSize: Math.round(18 * AppProvider.textScale)
+            font.pixelSize: Theme.titleSmallSize
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
@@ -35,7 +35,7 @@ ZarnCard {
         Label {
             objectName: "questionText"
             text: item.question
-            font.pixelSize: Math.round(16 * AppProvider.textScale)
+            font.pixelSize: Theme.bodyLargeSize
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }

@@ -11,9 +11,9 @@ import Tarnel
 // The page object is made once, so the search text stays across tab changes.
 Page {
     id: frame
-    /// The kind's record list (LiuyaoListProvider, ...) and count.
+    /// The kind's record list (LiuyaoList, ...) and count.
     property var listModel: null
-    property var countProvider: null
+    property var recordCount: null
     property int kind: 0
     property string hint: ""
     property string emptyTitle: ""
@@ -31,8 +31,8 @@ Page {
 
     header: ToolBar {
         objectName: "searchBar"
-        Material.background: ThemeProvider.isDarkMode ? "#1D1B20" : "#F7F2FA"
-        Material.foreground: ThemeProvider.isDarkMode ? "#E6E1E5" : "#1D1B20"
+        Material.background: Theme.isDarkMode ? "#1D1B20" : "#F7F2FA"
+        Material.foreground: Theme.isDarkMode ? "#E6E1E5" : "#1D1B20"
         implicitHeight: 72
         RowLayout {
             anchors.fill: parent
@@ -44,7 +44,7 @@ Page {
                 objectName: "searchField"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
-                label: frame.countProvider ? frame.countProvider.label : ""
+                label: frame.recordCount ? frame.recordCount.label : ""
                 hint: frame.hint
                 onEdited: (text) => frame.listModel.search(text.trim())
                 onCleared: frame.listModel.invalidate()
@@ -114,11 +114,11 @@ Page {
         width: 56
         height: 56
         radius: 16
-        Material.background: ThemeProvider.isDarkMode ? "#4F378B" : "#EADDFF"
+        Material.background: Theme.isDarkMode ? "#4F378B" : "#EADDFF"
         Material.elevation: 3
         contentItem: MaterialIcon {
             codePoint: Icons.add
-            iconColor: ThemeProvider.isDarkMode ? "#EADDFF" : "#21005D"
+            iconColor: Theme.isDarkMode ? "#EADDFF" : "#21005D"
         }
         onClicked: frame.newRecordRequested()
     }

@@ -38,7 +38,7 @@ RowLayout {
                     width: Math.min(implicitWidth, parent.width - 24)
                     text: parent.modelData
                     elide: Text.ElideRight
-                    font.pixelSize: Math.round(13 * AppProvider.textScale)
+                    font.pixelSize: Theme.labelSize
                 }
             }
         }

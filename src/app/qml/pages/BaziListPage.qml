@@ -7,9 +7,9 @@ import Tarnel
 // the chart page connects to them (resetting or loading its creation state).
 RecordListFrame {
     id: page
-    listModel: BaziListProvider
-    countProvider: BaziCountProvider
-    kind: FliterOptionsProvider.Bazi
+    listModel: BaziList
+    recordCount: BaziCount
+    kind: FilterOptions.Bazi
     hint: "输入命主姓名、标签、四柱，支持模糊匹配"
     emptyTitle: "暂无八字数据"
     emptySubtitle: "高效管理八字数据，点击添加"
@@ -21,7 +21,7 @@ RecordListFrame {
             siZhu: model.siZhu ?? ""
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
-            onTapped: page.openRecordRequested(BaziListProvider.recordMap(model.recordId))
+            onTapped: page.openRecordRequested(BaziList.recordMap(model.recordId))
         }
     }
 }

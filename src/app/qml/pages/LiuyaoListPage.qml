@@ -7,9 +7,9 @@ import Tarnel
 // chart page connects to them.
 RecordListFrame {
     id: page
-    listModel: LiuyaoListProvider
-    countProvider: LiuyaoCountProvider
-    kind: FliterOptionsProvider.Liuyao
+    listModel: LiuyaoList
+    recordCount: LiuyaoCount
+    kind: FilterOptions.Liuyao
     hint: "输入卦名、卦题、标签，支持模糊匹配"
     emptyTitle: "暂无六爻数据"
     emptySubtitle: "高效管理六爻数据，点击添加"
@@ -21,7 +21,7 @@ RecordListFrame {
             question: model.question ?? ""
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
-            onTapped: page.openRecordRequested(LiuyaoListProvider.recordMap(model.recordId))
+            onTapped: page.openRecordRequested(LiuyaoList.recordMap(model.recordId))
         }
     }
 }

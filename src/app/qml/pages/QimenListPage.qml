@@ -8,9 +8,9 @@ import Tarnel
 // and opens the page on it, for editing or deletion.
 RecordListFrame {
     id: page
-    listModel: QimenListProvider
-    countProvider: QimenCountProvider
-    kind: FliterOptionsProvider.Qimen
+    listModel: QimenList
+    recordCount: QimenCount
+    kind: FilterOptions.Qimen
     hint: "输入卦题、标签，支持模糊匹配"
     emptyTitle: "暂无奇门数据"
     emptySubtitle: "高效管理奇门数据，点击添加"
@@ -36,7 +36,7 @@ RecordListFrame {
             question: model.question ?? ""
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
-            onTapped: page.openRecordRequested(QimenListProvider.recordMap(model.recordId))
+            onTapped: page.openRecordRequested(QimenList.recordMap(model.recordId))
         }
     }
 }

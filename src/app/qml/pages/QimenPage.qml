@@ -39,7 +39,7 @@ Page {
         page.saveRequested()
         // A failed write keeps the page and what was typed; the list says why.
         if (QimenCreate.save(page.qimen)) page.close()
-        else messages.replace(QimenListProvider.errorText, messages.queue.longDuration)
+        else messages.replace(QimenList.errorText, messages.queue.longDuration)
     }
     function remove() {
         page.removeRequested()

@@ -1,9 +1,9 @@
-#include "providers/qimen_panel_model.h"
+#include "qimen_panel_model.h"
 
 #include <exception>
 
 #include "core/calendar/chinese_calendar.h"
-#include "providers/qimen_create_provider.h"
+#include "qimen_create.h"
 
 namespace {
 
@@ -34,16 +34,16 @@ QVariantMap cellMap(const tarnel::qimen::QimenGridItem& cell) {
 
 }  // namespace
 
-QimenPanelModel::QimenPanelModel(QObject* parent) : QObject(parent) { setSource(QimenCreateProvider::instance()); }
+QimenPanelModel::QimenPanelModel(QObject* parent) : QObject(parent) { setSource(QimenCreate::instance()); }
 
-void QimenPanelModel::setSource(QimenCreateProvider* source) {
+void QimenPanelModel::setSource(QimenCreate* source) {
     if (source == source_) return;
     if (source_) disconnect(source_, nullptr, this, nullptr);
     source_ = source;
     if (source_) {
         // The panel's opening moment: the record's date, or now when it has none.
         initDate_ = source_->chartMoment();
-        connect(source_, &QimenCreateProvider::dateChanged, this, &QimenPanelModel::rebuild);
+        connect(source_, &QimenCreate::dateChanged, this, &QimenPanelModel::rebuild);
     }
     emit sourceChanged();
     rebuild();
@@ -63,7 +63,7 @@ void QimenPanelModel::rebuild() {
         dateText_ = QString::fromStdString(moment.toDateString());
         timeText_ = QString::fromStdString(moment.toTimeString());
         try {
-            board_ = tarnel::qimen::buildQimenBoard(moment);
+            board_ = tarnel::qimen::buildQimenBoard(moment, tarnel::calendar::ChineseCalendar::instance());
         } catch (const std::exception& e) {
             // Only a moment outside the calendar's years (a record imported from
             // a spreadsheet) gets here; the panel says so instead of a board.

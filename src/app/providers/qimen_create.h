@@ -1,5 +1,5 @@
 #pragma once
-// The Qimen chart being made or edited (`qimenCreateProvider`): one immutable
+// The Qimen chart being made or edited: one immutable
 // `Qimen` record, replaced by a copy with one field changed at every edit. The
 // page, its input area and its panel all read the record from here; the list
 // page resets it before a new chart and loads a stored record before editing.
@@ -20,9 +20,9 @@
 class QQmlEngine;
 class QJSEngine;
 
-class QimenCreateProvider : public QObject {
+class QimenCreate : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(QimenCreate)
+    QML_ELEMENT
     QML_SINGLETON
     /// True when the record carries a moment of its own.
     Q_PROPERTY(bool hasDate READ hasDate NOTIFY dateChanged)
@@ -42,14 +42,14 @@ class QimenCreateProvider : public QObject {
     Q_PROPERTY(bool stored READ stored NOTIFY recordChanged)
 
 public:
-    static QimenCreateProvider* instance();
-    static QimenCreateProvider* create(QQmlEngine*, QJSEngine*);
+    static QimenCreate* instance();
+    static QimenCreate* create(QQmlEngine*, QJSEngine*);
 
     /// `now` gives the current clock time (the moment of a record without date
     /// and of "开始起卦"); empty means the computer's clock; tests pass a fixed
     /// one. There is deliberately no default constructor: with one, the QML
     /// engine would make a second state of its own instead of calling create().
-    explicit QimenCreateProvider(std::function<tarnel::CivilDateTime()> now, QObject* parent = nullptr);
+    explicit QimenCreate(std::function<tarnel::CivilDateTime()> now, QObject* parent = nullptr);
 
     /// The record as it stands now.
     [[nodiscard]] const tarnel::store::Qimen& value() const { return record_; }
@@ -80,7 +80,7 @@ public:
     Q_INVOKABLE void reset();
     /// Edit a stored record: the state becomes that record, unchanged.
     void load(const tarnel::store::Qimen& record);
-    /// The same from QML, given the record's map form (QimenListProvider.recordMap).
+    /// The same from QML, given the record's map form (QimenList.recordMap).
     Q_INVOKABLE void loadRecord(const QVariantMap& record);
 
     /// Date picker confirmed: the picked day at the hour and minute of the

@@ -1,35 +1,25 @@
-#include "fliter_options_provider.h"
+#include "filter_options.h"
 
 #include <QDate>
 #include <QQmlEngine>
 
-#include "list_utils.h"
+#include "record_maps.h"
+#include "record_texts.h"
 
 using tarnel::store::DateRange;
 using tarnel::store::FilterOptionModel;
 using tarnel::store::FilterOptionType;
 
-FliterOptions* FliterOptions::instance() {
-    static auto* options = new FliterOptions(nullptr);
-    return options;
-}
-
-FliterOptions* FliterOptions::create(QQmlEngine*, QJSEngine*) {
-    auto* o = instance();
-    QQmlEngine::setObjectOwnership(o, QQmlEngine::CppOwnership);
-    return o;
-}
-
-FliterOptions::FliterOptions(QObject* parent)
+FilterOptions::FilterOptions(QObject* parent)
     : QObject(parent),
       options_{FilterOptionModel(FilterOptionType::liuyao), FilterOptionModel(FilterOptionType::bazi),
                FilterOptionModel(FilterOptionType::qimen)} {}
 
-const FilterOptionModel& FliterOptions::value(FilterOptionType type) const {
+const FilterOptionModel& FilterOptions::value(FilterOptionType type) const {
     return options_[static_cast<std::size_t>(type)];
 }
 
-void FliterOptions::set(const FilterOptionModel& options) {
+void FilterOptions::set(const FilterOptionModel& options) {
     options_[static_cast<std::size_t>(options.type())] = options;
     emit optionsChanged(static_cast<int>(options.type()));
 }
@@ -46,7 +36,7 @@ std::optional<DateRange> rangeFrom(const QVariantMap& m, const char* fromKey, co
 }
 }  // namespace
 
-QVariantMap FliterOptions::options(int kind) const {
+QVariantMap FilterOptions::options(int kind) const {
     QVariantMap m;
     if (!validKind(kind)) return m;
     const auto& o = options_[static_cast<std::size_t>(kind)];
@@ -60,7 +50,7 @@ QVariantMap FliterOptions::options(int kind) const {
     return m;
 }
 
-void FliterOptions::confirm(int kind, const QVariantMap& w) {
+void FilterOptions::confirm(int kind, const QVariantMap& w) {
     if (!validKind(kind)) return;
     FilterOptionModel::Fields f;
     f.type = static_cast<FilterOptionType>(kind);
@@ -72,9 +62,9 @@ void FliterOptions::confirm(int kind, const QVariantMap& w) {
     set(FilterOptionModel(std::move(f)));
 }
 
-QString FliterOptions::rangeText(const QString& from, const QString& to) const {
+QString FilterOptions::rangeText(const QString& from, const QString& to) const {
     if (from.isEmpty() || to.isEmpty()) return QStringLiteral("选择日期范围");
     return from + QStringLiteral(" - ") + to;
 }
 
-QString FliterOptions::today() const { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }
+QString FilterOptions::today() const { return QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")); }

@@ -1,4 +1,4 @@
-#include "providers/tag_input.h"
+#include "tag_input.h"
 
 namespace tarnel::app {
 

@@ -1,4 +1,4 @@
-#include "providers/focus_releaser.h"
+#include "focus_releaser.h"
 
 #include <QMouseEvent>
 #include <QQuickItem>

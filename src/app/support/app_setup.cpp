@@ -1,4 +1,4 @@
-#include "providers/app_setup.h"
+#include "app_setup.h"
 
 #include <QFont>
 #include <QGuiApplication>

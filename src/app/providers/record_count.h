@@ -10,7 +10,7 @@
 
 #include "store/database.h"
 
-class DatabaseClientProvider;
+class DatabaseClient;
 class QQmlEngine;
 class QJSEngine;
 
@@ -24,7 +24,7 @@ class RecordCount : public QObject {
     Q_PROPERTY(QString label READ label NOTIFY valueChanged)
 
 public:
-    RecordCount(tarnel::store::RecordKind kind, DatabaseClientProvider* client, QObject* parent = nullptr);
+    RecordCount(tarnel::store::RecordKind kind, DatabaseClient* client, QObject* parent = nullptr);
 
     [[nodiscard]] int value() const { return static_cast<int>(value_); }
     [[nodiscard]] bool failed() const { return failed_; }
@@ -38,14 +38,14 @@ signals:
 
 private:
     tarnel::store::RecordKind kind_;
-    DatabaseClientProvider* client_;
+    DatabaseClient* client_;
     qint64 value_ = 0;
     bool failed_ = false;
 };
 
 class LiuyaoCount : public RecordCount {
     Q_OBJECT
-    QML_NAMED_ELEMENT(LiuyaoCountProvider)
+    QML_ELEMENT
     QML_SINGLETON
 public:
     using RecordCount::RecordCount;
@@ -55,7 +55,7 @@ public:
 
 class BaziCount : public RecordCount {
     Q_OBJECT
-    QML_NAMED_ELEMENT(BaziCountProvider)
+    QML_ELEMENT
     QML_SINGLETON
 public:
     using RecordCount::RecordCount;
@@ -65,7 +65,7 @@ public:
 
 class QimenCount : public RecordCount {
     Q_OBJECT
-    QML_NAMED_ELEMENT(QimenCountProvider)
+    QML_ELEMENT
     QML_SINGLETON
 public:
     using RecordCount::RecordCount;

@@ -15,9 +15,9 @@
 class QQmlEngine;
 class QJSEngine;
 
-class FliterOptions : public QObject {
+class FilterOptions : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(FliterOptionsProvider)
+    QML_ELEMENT
     QML_SINGLETON
     /// Limits of the two date-range pickers, as "yyyy-MM-dd".
     Q_PROPERTY(QString dateRangeFirst READ dateRangeFirst CONSTANT)
@@ -29,11 +29,11 @@ public:
     enum Kind { Liuyao = 0, Bazi = 1, Qimen = 2 };
     Q_ENUM(Kind)
 
-    static FliterOptions* instance();
-    static FliterOptions* create(QQmlEngine*, QJSEngine*);
+    static FilterOptions* instance();
+    static FilterOptions* create(QQmlEngine*, QJSEngine*);
     // No default constructor: Qt 6.4 would make a second object for QML with it
     // instead of calling create().
-    explicit FliterOptions(QObject* parent);
+    explicit FilterOptions(QObject* parent);
 
     [[nodiscard]] const tarnel::store::FilterOptionModel& value(tarnel::store::FilterOptionType type) const;
     /// Replaces the options of their kind. Always announced, also when equal:

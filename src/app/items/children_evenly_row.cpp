@@ -1,4 +1,4 @@
-#include "providers/children_evenly_row.h"
+#include "children_evenly_row.h"
 
 ChildrenEvenlyRow::ChildrenEvenlyRow(QQuickItem* parent) : QQuickItem(parent) {}
 

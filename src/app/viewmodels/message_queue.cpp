@@ -1,4 +1,4 @@
-#include "providers/message_queue.h"
+#include "message_queue.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers of the record lists: the end of a day, local clock times as
-// instants, and the texts of the list items (pillar headings from the
+// Texts of the record lists: local clock times as instants, dates as
+// "yyyy-MM-dd", and the texts of the list items (pillar headings from the
 // calendar engine, the lunar date form of a birth chart).
 
 #include <QDateTime>
@@ -17,14 +17,8 @@
 
 namespace tarnel::app {
 
-/// Local time, the same calendar date, 23:59:59.000: the last instant a day
-/// range includes (a record made at 23:59:59.5 lies outside it).
-QDateTime getEndOfTheDay(const QDateTime& d);
-
 /// The instant (UTC milliseconds) of a local clock time.
 store::Instant localToInstant(const CivilDateTime& local);
-/// The current local clock time.
-CivilDateTime localNow();
 
 /// "2024-05-01" ↔ civil date at 00:00; nothing for an empty or bad text.
 std::optional<CivilDateTime> dateFromText(const QString& text);
@@ -54,15 +48,5 @@ QString qs(const std::string& s);
 QString qs(const std::optional<std::string>& s);
 /// Tags for QML: a string list (empty when absent).
 QStringList tagList(const store::Tags& tags);
-
-// Map forms of the records (for QML and the chart pages): ids as numbers,
-// `date` as "yyyy-MM-dd HH:mm:ss" (absent → missing key), `createdAt` as UTC
-// milliseconds, absent texts and tags as missing keys.
-QVariantMap toMap(const store::Liuyao& r);
-QVariantMap toMap(const store::Bazi& r);
-QVariantMap toMap(const store::Qimen& r);
-store::Liuyao liuyaoFromMap(const QVariantMap& m);
-store::Bazi baziFromMap(const QVariantMap& m);
-store::Qimen qimenFromMap(const QVariantMap& m);
 
 }  // namespace tarnel::app

@@ -1,11 +1,12 @@
-#include "providers/qimen_create_provider.h"
+#include "qimen_create.h"
 
 #include <QJSValue>
 #include <QQmlEngine>
 
 #include "core/common/random_date.h"
-#include "providers/list_utils.h"
-#include "providers/qimen_list_provider.h"
+#include "record_maps.h"
+#include "record_texts.h"
+#include "qimen_list.h"
 
 using tarnel::CivilDateTime;
 using tarnel::store::Qimen;
@@ -18,44 +19,23 @@ QString fromOptional(const std::optional<std::string>& text) {
 
 }  // namespace
 
-QimenCreateProvider* QimenCreateProvider::instance() {
-    static auto* state = [] {
-        auto* s = new QimenCreateProvider({});
-        // Every write goes through the kind's record list, which stores it in
-        // one transaction, recounts and reloads every page that shows Qimen charts.
-        s->setRecordSinks([](const Qimen& q) { return QimenList::instance()->add(q); },
-                          [](const Qimen& q) {
-                              QimenList::instance()->remove(q);
-                              return true;
-                          });
-        return s;
-    }();
-    return state;
-}
-
-QimenCreateProvider* QimenCreateProvider::create(QQmlEngine*, QJSEngine*) {
-    auto* state = instance();
-    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
-    return state;
-}
-
-QimenCreateProvider::QimenCreateProvider(std::function<CivilDateTime()> now, QObject* parent)
+QimenCreate::QimenCreate(std::function<CivilDateTime()> now, QObject* parent)
     : QObject(parent), now_(now ? std::move(now) : [] { return tarnel::localNow(); }),
       record_(tarnel::store::nowInstant()) {}
 
-CivilDateTime QimenCreateProvider::now() const { return now_(); }
+CivilDateTime QimenCreate::now() const { return now_(); }
 
-CivilDateTime QimenCreateProvider::chartMoment() const { return record_.date().value_or(now()); }
+CivilDateTime QimenCreate::chartMoment() const { return record_.date().value_or(now()); }
 
-QString QimenCreateProvider::dateText() const { return QString::fromStdString(chartMoment().toDateString()); }
+QString QimenCreate::dateText() const { return QString::fromStdString(chartMoment().toDateString()); }
 
-QString QimenCreateProvider::timeText() const { return QString::fromStdString(chartMoment().toTimeString()); }
+QString QimenCreate::timeText() const { return QString::fromStdString(chartMoment().toTimeString()); }
 
-QString QimenCreateProvider::question() const { return fromOptional(record_.question()); }
+QString QimenCreate::question() const { return fromOptional(record_.question()); }
 
-QString QimenCreateProvider::summary() const { return fromOptional(record_.summary()); }
+QString QimenCreate::summary() const { return fromOptional(record_.summary()); }
 
-QStringList QimenCreateProvider::tags() const {
+QStringList QimenCreate::tags() const {
     QStringList list;
     if (record_.tags()) {
         for (const auto& tag : *record_.tags()) list.append(QString::fromStdString(tag));
@@ -63,9 +43,9 @@ QStringList QimenCreateProvider::tags() const {
     return list;
 }
 
-bool QimenCreateProvider::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
+bool QimenCreate::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
 
-void QimenCreateProvider::replace(Qimen next) {
+void QimenCreate::replace(Qimen next) {
     const Qimen previous = record_;
     record_ = std::move(next);
     if (record_ == previous) return;
@@ -76,20 +56,20 @@ void QimenCreateProvider::replace(Qimen next) {
     emit recordChanged();
 }
 
-void QimenCreateProvider::setDate(std::optional<CivilDateTime> date) { replace(record_.withDate(date)); }
+void QimenCreate::setDate(std::optional<CivilDateTime> date) { replace(record_.withDate(date)); }
 
-void QimenCreateProvider::setQuestion(const QString& text) { replace(record_.withQuestion(text.toStdString())); }
+void QimenCreate::setQuestion(const QString& text) { replace(record_.withQuestion(text.toStdString())); }
 
-void QimenCreateProvider::setSummary(const QString& text) { replace(record_.withSummary(text.toStdString())); }
+void QimenCreate::setSummary(const QString& text) { replace(record_.withSummary(text.toStdString())); }
 
-void QimenCreateProvider::setTags(const QStringList& tags) {
+void QimenCreate::setTags(const QStringList& tags) {
     std::vector<std::string> list;
     list.reserve(static_cast<std::size_t>(tags.size()));
     for (const auto& tag : tags) list.push_back(tag.toStdString());
     replace(record_.withTags(std::move(list)));
 }
 
-void QimenCreateProvider::reset() {
+void QimenCreate::reset() {
     // Always announce a reset: a fresh record made within the same millisecond
     // would compare equal to the previous fresh one, yet the page that asked for
     // it must start from scratch.
@@ -101,11 +81,11 @@ void QimenCreateProvider::reset() {
     emit recordChanged();
 }
 
-void QimenCreateProvider::load(const Qimen& record) { replace(record); }
+void QimenCreate::load(const Qimen& record) { replace(record); }
 
-void QimenCreateProvider::loadRecord(const QVariantMap& record) { load(tarnel::app::qimenFromMap(record)); }
+void QimenCreate::loadRecord(const QVariantMap& record) { load(tarnel::app::qimenFromMap(record)); }
 
-bool QimenCreateProvider::pickDate(int year, int month, int day) {
+bool QimenCreate::pickDate(int year, int month, int day) {
     const CivilDateTime moment = chartMoment();
     const CivilDateTime picked{year, month, day, moment.hour, moment.minute, 0};
     if (!picked.isValid()) return false;
@@ -113,7 +93,7 @@ bool QimenCreateProvider::pickDate(int year, int month, int day) {
     return true;
 }
 
-bool QimenCreateProvider::pickTime(int hour, int minute) {
+bool QimenCreate::pickTime(int hour, int minute) {
     const CivilDateTime moment = chartMoment();
     const CivilDateTime picked{moment.year, moment.month, moment.day, hour, minute, 0};
     if (!picked.isValid()) return false;
@@ -121,34 +101,34 @@ bool QimenCreateProvider::pickTime(int hour, int minute) {
     return true;
 }
 
-void QimenCreateProvider::fixMoment() {
+void QimenCreate::fixMoment() {
     if (!hasDate()) setDate(now());
 }
 
-void QimenCreateProvider::randomDate() {
+void QimenCreate::randomDate() {
     std::mt19937_64 engine{std::random_device{}()};
     setDate(tarnel::getRandomDate(now(), engine));
 }
 
-QString QimenCreateProvider::checkQuestion(const QString& text) const {
+QString QimenCreate::checkQuestion(const QString& text) const {
     return questionError(std::optional<std::string>(text.toStdString()));
 }
 
-QString QimenCreateProvider::questionError(const std::optional<std::string>& text) {
+QString QimenCreate::questionError(const std::optional<std::string>& text) {
     if (!text || text->empty()) return QStringLiteral("卦题不能为空");
     return {};
 }
 
-Qimen QimenCreateProvider::recordForSave(std::optional<std::int64_t> openedId) const {
+Qimen QimenCreate::recordForSave(std::optional<std::int64_t> openedId) const {
     return openedId ? record_.withId(*openedId) : record_;
 }
 
-void QimenCreateProvider::setRecordSinks(RecordSink add, RecordSink remove) {
+void QimenCreate::setRecordSinks(RecordSink add, RecordSink remove) {
     add_ = std::move(add);
     remove_ = std::move(remove);
 }
 
-std::optional<std::int64_t> QimenCreateProvider::openedId(const QVariant& opened) {
+std::optional<std::int64_t> QimenCreate::openedId(const QVariant& opened) {
     // From QML the page's record arrives as a JavaScript object.
     const QVariant record =
         opened.userType() == qMetaTypeId<QJSValue>() ? opened.value<QJSValue>().toVariant() : opened;
@@ -161,14 +141,14 @@ std::optional<std::int64_t> QimenCreateProvider::openedId(const QVariant& opened
     return value;
 }
 
-bool QimenCreateProvider::save(const QVariant& opened) {
+bool QimenCreate::save(const QVariant& opened) {
     const Qimen record = recordForSave(openedId(opened));
     if (!add_ || !add_(record)) return false;
     reset();
     return true;
 }
 
-void QimenCreateProvider::remove(const QVariant& opened) {
+void QimenCreate::remove(const QVariant& opened) {
     const auto id = openedId(opened);
     if (!id || !remove_) return;
     remove_(record_.withId(*id));

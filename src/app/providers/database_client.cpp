@@ -1,4 +1,4 @@
-#include "providers/database_provider.h"
+#include "database_client.h"
 
 #include <QDebug>
 #include <QQmlEngine>
@@ -18,39 +18,34 @@ tarnel::store::DataPaths appDataPaths() {
     return p;
 }
 
-DatabaseClientProvider* DatabaseClientProvider::instance() {
-    static auto* client = new DatabaseClientProvider(appDataPaths());
-    return client;
-}
-
-DatabaseClientProvider* DatabaseClientProvider::create(QQmlEngine*, QJSEngine*) {
-    auto* c = instance();
-    QQmlEngine::setObjectOwnership(c, QQmlEngine::CppOwnership);
-    return c;
-}
-
-DatabaseClientProvider::DatabaseClientProvider(tarnel::store::DataPaths paths, QObject* parent)
+DatabaseClient::DatabaseClient(tarnel::store::DataPaths paths, QObject* parent)
     : QObject(parent), paths_(std::move(paths)) {}
 
-DatabaseClientProvider::~DatabaseClientProvider() = default;
+DatabaseClient::~DatabaseClient() = default;
 
-QString DatabaseClientProvider::databaseDir() const { return QString::fromStdString(paths_.documentsDir.string()); }
+QString DatabaseClient::databaseDir() const { return QString::fromStdString(paths_.documentsDir.string()); }
 
-QString DatabaseClientProvider::databaseName() const {
+QString DatabaseClient::databaseName() const {
     return db_ ? QString::fromStdString(db_->path().stem().string()) : QString();
 }
 
-tarnel::store::Database* DatabaseClientProvider::database() {
-    if (!opened_) open();
+tarnel::store::Database* DatabaseClient::database() {
+    if (!opened_ && !closed_) open();
     return db_.get();
 }
 
-void DatabaseClientProvider::invalidate() {
+void DatabaseClient::invalidate() {
+    if (closed_) return;
     open();
     emit databaseChanged();
 }
 
-void DatabaseClientProvider::open() {
+void DatabaseClient::close() {
+    closed_ = true;
+    db_.reset();
+}
+
+void DatabaseClient::open() {
     opened_ = true;
     db_.reset();
     try {

@@ -14,9 +14,9 @@
 class QQmlEngine;
 class QJSEngine;
 
-class DatabaseClientProvider : public QObject {
+class DatabaseClient : public QObject {
     Q_OBJECT
-    QML_NAMED_ELEMENT(DatabaseClient)
+    QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
@@ -29,11 +29,11 @@ public:
 
     /// The program's one client. Paths: TARNEL_HOME when set, else Qt's
     /// documents folder and the application's config folder.
-    static DatabaseClientProvider* instance();
-    static DatabaseClientProvider* create(QQmlEngine*, QJSEngine*);
+    static DatabaseClient* instance();
+    static DatabaseClient* create(QQmlEngine*, QJSEngine*);
     /// A client over given paths (tests).
-    explicit DatabaseClientProvider(tarnel::store::DataPaths paths, QObject* parent = nullptr);
-    ~DatabaseClientProvider() override;
+    explicit DatabaseClient(tarnel::store::DataPaths paths, QObject* parent = nullptr);
+    ~DatabaseClient() override;
 
     [[nodiscard]] Status status() const { return status_; }
     [[nodiscard]] QString errorText() const { return errorText_; }
@@ -46,6 +46,9 @@ public:
 
     /// Reads the current name again and opens that database (after a restore).
     Q_INVOKABLE void invalidate();
+    /// Closes the database for good (at exit): SQLite checkpoints the log into
+    /// the main file and removes it. Later calls of database() give nullptr.
+    void close();
 
 signals:
     void statusChanged();
@@ -59,6 +62,7 @@ private:
     Status status_ = Loading;
     QString errorText_;
     bool opened_ = false;
+    bool closed_ = false;
 };
 
 /// The data paths of the app: TARNEL_HOME, else Qt's standard locations.

@@ -1,4 +1,4 @@
-#include "providers/app_provider.h"
+#include "theme.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -11,7 +11,7 @@
 #include <QScreen>
 #include <algorithm>
 
-#include "providers/database_provider.h"
+#include "database_client.h"
 #include "store/database.h"
 
 namespace {
@@ -73,25 +73,17 @@ void SystemColorScheme::setDark(bool dark) {
     emit darkChanged();
 }
 
-ThemeProvider* ThemeProvider::instance() {
-    static auto* theme = new ThemeProvider(DatabaseClientProvider::instance());
-    return theme;
-}
-
-ThemeProvider* ThemeProvider::create(QQmlEngine*, QJSEngine*) {
-    auto* t = instance();
-    QQmlEngine::setObjectOwnership(t, QQmlEngine::CppOwnership);
-    return t;
-}
-
-ThemeProvider::ThemeProvider(DatabaseClientProvider* client, QObject* parent)
-    : QObject(parent), client_(client), system_(new SystemColorScheme(this)) {
-    connect(system_, &SystemColorScheme::darkChanged, this, &ThemeProvider::isDarkModeChanged);
-    connect(client_, &DatabaseClientProvider::databaseChanged, this, &ThemeProvider::reload);
+Theme::Theme(DatabaseClient* client, QObject* parent)
+    : QObject(parent),
+      client_(client),
+      system_(new SystemColorScheme(this)),
+      textScale_(clampTextScale(systemTextScale())) {
+    connect(system_, &SystemColorScheme::darkChanged, this, &Theme::isDarkModeChanged);
+    connect(client_, &DatabaseClient::databaseChanged, this, &Theme::reload);
     reload();
 }
 
-void ThemeProvider::reload() {
+void Theme::reload() {
     const bool wasDark = isDarkMode();
     int value = 0;
     // A database that cannot be opened or read leaves the app following the system.
@@ -108,7 +100,7 @@ void ThemeProvider::reload() {
     if (wasDark != isDarkMode()) emit isDarkModeChanged();
 }
 
-void ThemeProvider::update(int mode) {
+void Theme::update(int mode) {
     if (auto* db = client_->database()) {
         tarnel::store::Setting s;  // a new id: the unique key replaces the stored setting
         s.key = "theme";
@@ -123,29 +115,14 @@ void ThemeProvider::update(int mode) {
     reload();
 }
 
-void ThemeProvider::setOverride(int mode) {
+void Theme::setOverride(int mode) {
     const bool wasDark = isDarkMode();
     override_ = mode;
     emit modeChanged();
     if (wasDark != isDarkMode()) emit isDarkModeChanged();
 }
 
-AppProvider* AppProvider::instance() {
-    static auto* app = new AppProvider(nullptr);
-    return app;
-}
-
-AppProvider* AppProvider::create(QQmlEngine*, QJSEngine*) {
-    auto* a = instance();
-    QQmlEngine::setObjectOwnership(a, QQmlEngine::CppOwnership);
-    return a;
-}
-
-AppProvider::AppProvider(QObject* parent) : QObject(parent), textScale_(clampTextScale(systemTextScale())) {}
-
-QString AppProvider::version() const { return QCoreApplication::applicationVersion(); }
-
-double AppProvider::systemTextScale() {
+double Theme::systemTextScale() {
     bool ok = false;
     const double forced = qEnvironmentVariable("TARNEL_TEXT_SCALE").toDouble(&ok);
     if (ok) return forced;

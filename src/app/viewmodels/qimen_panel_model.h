@@ -15,13 +15,13 @@
 #include "core/common/civil_time.h"
 #include "core/qimen/qimen_board.h"
 
-class QimenCreateProvider;
+class QimenCreate;
 
 class QimenPanelModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     /// The creation state read by the panel; the app's one state unless set.
-    Q_PROPERTY(QimenCreateProvider* source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QimenCreate* source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY boardChanged)
     Q_PROPERTY(QString timeText READ timeText NOTIFY boardChanged)
     /// "甲辰 丙寅 戊辰 庚申": year, month, day (from 23:00 the next day's) and hour pillars.
@@ -42,8 +42,8 @@ class QimenPanelModel : public QObject {
 public:
     explicit QimenPanelModel(QObject* parent = nullptr);
 
-    [[nodiscard]] QimenCreateProvider* source() const { return source_; }
-    void setSource(QimenCreateProvider* source);
+    [[nodiscard]] QimenCreate* source() const { return source_; }
+    void setSource(QimenCreate* source);
 
     [[nodiscard]] QString dateText() const { return dateText_; }
     [[nodiscard]] QString timeText() const { return timeText_; }
@@ -68,7 +68,7 @@ signals:
     void boardChanged();
 
 private:
-    QPointer<QimenCreateProvider> source_;
+    QPointer<QimenCreate> source_;
     tarnel::CivilDateTime initDate_;
     std::optional<tarnel::qimen::QimenBoard> board_;
     QString dateText_, timeText_, pillarsText_, headerLine_, dunJuText_, errorText_;

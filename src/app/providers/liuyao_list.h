@@ -1,0 +1,40 @@
+#pragma once
+// The six-line record list: search over the main and changed
+// hexagram names, the question and the tags; a running search shows loading.
+//
+// Rows carry the texts of the list item, formed here once per window; the
+// pillar headings come from the calendar engine and are cached by moment.
+// The chart page reaches a record by its id: `record(id)` in C++ or
+// `recordMap(id)` from QML; saving goes through `add`.
+
+#include <QVariantMap>
+#include <optional>
+#include <string>
+#include <unordered_map>
+
+#include "record_list_model.h"
+#include "store/model/liuyao_model.h"
+
+class QQmlEngine;
+class QJSEngine;
+
+class LiuyaoList : public RecordListOf<tarnel::store::Liuyao> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    static LiuyaoList* instance();
+    static LiuyaoList* create(QQmlEngine*, QJSEngine*);
+    LiuyaoList(DatabaseClient* client, FilterOptions* options, RecordCount* count, QObject* parent = nullptr);
+
+protected:
+    [[nodiscard]] QList<QByteArray> rowRoles() const override;
+    std::vector<std::vector<QVariant>> loadRows(const tarnel::store::Database& db,
+                                                const std::vector<std::int64_t>& ids) const override;
+    bool loadingWhileSearching() const override { return true; }
+
+private:
+    /// Computed texts by moment; bounded so a long session cannot grow it without end.
+    mutable std::unordered_map<std::string, std::string> headings_;
+};

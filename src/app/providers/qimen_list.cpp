@@ -1,0 +1,48 @@
+#include "qimen_list.h"
+
+#include <QQmlEngine>
+
+#include "database_client.h"
+#include "filter_options.h"
+#include "record_maps.h"
+#include "record_texts.h"
+#include "record_count.h"
+
+using tarnel::store::Database;
+using tarnel::store::Qimen;
+namespace app = tarnel::app;
+
+namespace {
+constexpr std::size_t kMaxHeadings = 200'000;
+}  // namespace
+
+QimenList::QimenList(DatabaseClient* client, FilterOptions* options, RecordCount* count, QObject* parent)
+    : RecordListOf(tarnel::store::RecordKind::qimen, client, options, count, parent) {
+    invalidate();
+}
+
+QList<QByteArray> QimenList::rowRoles() const {
+    return {"recordId", "title", "question", "tags", "hasTags", "dateText"};
+}
+
+std::vector<std::vector<QVariant>> QimenList::loadRows(const Database& db, const std::vector<std::int64_t>& ids) const {
+    std::vector<std::vector<QVariant>> rows;
+    auto records = db.qimenByIds(ids);
+    rows.reserve(records.size());
+    if (headings_.size() > kMaxHeadings) headings_.clear();
+    for (const auto& r : records) {
+        std::string heading;
+        if (r.date()) {
+            const std::string key = r.date()->toIso();
+            auto it = headings_.find(key);
+            if (it == headings_.end()) it = headings_.emplace(key, app::qimenHeading(r)).first;
+            heading = it->second;
+        }
+        const QStringList tags = app::tagList(r.tags());
+        // A chart imported without a question still needs a line there.
+        const QString question = r.question() ? app::qs(r.question()) : QStringLiteral("未填写卦题");
+        rows.push_back({QVariant::fromValue<qint64>(r.id()), app::qs(heading), question, tags, !tags.isEmpty(),
+                        app::qs(app::qimenDateText(r))});
+    }
+    return rows;
+}
