@@ -19,7 +19,7 @@ PACKAGES=(
   # record store, astronomy, workbooks, JSON
   libsqlite3-dev sqlite3 libsqlitecpp-dev
   libswe-dev swe-basic-data
-  libzip-dev libpugixml-dev nlohmann-json3-dev
+  libzip-dev libpugixml-dev libexpat1-dev nlohmann-json3-dev
   # workbooks for the import tests and benchmarks (writer; a reference reader to compare speed)
   libxlsxwriter-dev python3-openpyxl
   # fuzzing the workbook reader: clang with libFuzzer's runtime

@@ -9,6 +9,7 @@ std::string describe(IoErrorKind kind) {
         case IoErrorKind::BadFormat: return "文件格式不正确";
         case IoErrorKind::Damaged: return "文件已损坏";
         case IoErrorKind::WriteFailed: return "写入文件失败";
+        case IoErrorKind::TooLarge: return "文件过大";
     }
     return "未知错误";
 }

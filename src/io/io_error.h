@@ -12,6 +12,7 @@ enum class IoErrorKind {
     BadFormat,      ///< the file is not of the expected format
     Damaged,        ///< the file is of the right kind but broken
     WriteFailed,    ///< a copy or write did not complete
+    TooLarge,       ///< the file or a part of it is over a size limit
 };
 
 struct IoError {
