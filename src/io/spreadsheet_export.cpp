@@ -1,0 +1,363 @@
+#include "io/spreadsheet_export.h"
+
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <optional>
+#include <system_error>
+
+namespace tarnel::io {
+
+namespace {
+
+using store::Database;
+using store::RecordKind;
+
+/// Records are read in slices of this many ids: 100,000 records never sit in
+/// memory at once.
+constexpr std::size_t kSlice = 2000;
+/// Rows named in a loss line; the count says how many there are in all.
+constexpr std::size_t kRowsNamed = 5;
+/// Column widths stop here: a long summary should not make a column wider
+/// than a screen.
+constexpr double kMaxWidth = 60.0;
+
+/// Characters of a UTF-8 text (continuation bytes not counted).
+std::size_t charCount(const std::string& s) {
+    return static_cast<std::size_t>(
+        std::count_if(s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+/// Display width in a spreadsheet: a Han character or emoji takes two columns.
+double displayWidth(const std::string& s) {
+    double w = 0;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        if ((c & 0xC0) == 0x80) continue;
+        w += c < 0x80 ? 1.0 : 2.0;
+    }
+    return w;
+}
+
+std::string two(int v) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", v);
+    return buf;
+}
+
+std::string hhmm(const CivilDateTime& t) { return two(t.hour) + ":" + two(t.minute); }
+
+/// A workbook date cell holds days from 1900-01-00 on, and the day 1900-02-29
+/// that never was sits among them (a quirk every reader follows); before
+/// 1900-03-01 the serial numbers are ambiguous, so such dates are not written
+/// as date cells.
+bool fitsDateCell(const CivilDateTime& d) {
+    return d.year > 1900 || (d.year == 1900 && d.month >= 3);
+}
+
+std::string joinTags(const std::vector<std::string>& tags) {
+    std::string out;
+    for (std::size_t i = 0; i < tags.size(); ++i) {
+        if (i) out += ",";
+        out += tags[i];
+    }
+    return out;
+}
+
+bool tagsHoldComma(const store::Tags& tags) {
+    if (!tags) return false;
+    return std::any_of(tags->begin(), tags->end(), [](const std::string& t) {
+        return t.find(',') != std::string::npos || t.find("，") != std::string::npos;
+    });
+}
+
+/// One kind of loss: its text and the spreadsheet rows (1-based) it concerns.
+struct Loss {
+    std::string text;
+    std::vector<std::size_t> rows;
+};
+
+class LossLog {
+public:
+    void add(const std::string& sheet, const std::string& what, std::size_t row) {
+        auto& l = losses_[{sheet, what}];
+        l.text = what;
+        l.rows.push_back(row);
+    }
+    [[nodiscard]] std::vector<std::string> lines() const {
+        std::vector<std::string> out;
+        for (const auto& [key, loss] : losses_) {
+            std::string line = key.first + " " + std::to_string(loss.rows.size()) + " 条：" + loss.text + "（第";
+            for (std::size_t i = 0; i < std::min(loss.rows.size(), kRowsNamed); ++i) {
+                if (i) line += "、";
+                line += std::to_string(loss.rows[i]);
+            }
+            line += loss.rows.size() > kRowsNamed ? "行等）" : "行）";
+            out.push_back(std::move(line));
+        }
+        return out;
+    }
+
+private:
+    std::map<std::pair<std::string, std::string>, Loss> losses_;
+};
+
+/// One sheet being written: rows in order, with the widest text of each
+/// column kept for sizing the columns at the end.
+class SheetWriter {
+public:
+    SheetWriter(lxw_workbook* wb, const char* name, const std::vector<std::string>& headers, lxw_format* header,
+                lxw_format* date)
+        : ws_(workbook_add_worksheet(wb, name)), date_(date), widths_(headers.size(), 4.0) {
+        if (!ws_) throw IoError{IoErrorKind::WriteFailed, std::string("无法创建工作表 ") + name};
+        for (std::size_t c = 0; c < headers.size(); ++c) text(0, c, headers[c], header);
+        worksheet_freeze_panes(ws_, 1, 0);
+    }
+
+    void text(std::size_t row, std::size_t col, const std::string& s, lxw_format* f = nullptr) {
+        check(worksheet_write_string(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), s.c_str(), f));
+        widen(col, displayWidth(s));
+    }
+    void number(std::size_t row, std::size_t col, double v) {
+        check(worksheet_write_number(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), v, nullptr));
+        widen(col, static_cast<double>(std::to_string(v).size()));
+    }
+    void date(std::size_t row, std::size_t col, const CivilDateTime& d) {
+        lxw_datetime dt{d.year, d.month, d.day, 0, 0, 0.0};
+        check(worksheet_write_datetime(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), &dt, date_));
+        widen(col, 10.0);
+    }
+    void optText(std::size_t row, std::size_t col, const std::optional<std::string>& s) {
+        if (s && !s->empty()) text(row, col, *s);
+    }
+    void tags(std::size_t row, std::size_t col, const store::Tags& t) {
+        if (t && !t->empty()) text(row, col, joinTags(*t));
+    }
+    /// Sets the column widths; called once, after the last row.
+    void finish() {
+        for (std::size_t c = 0; c < widths_.size(); ++c)
+            worksheet_set_column(ws_, static_cast<lxw_col_t>(c), static_cast<lxw_col_t>(c),
+                                 std::min(widths_[c] + 2.0, kMaxWidth), nullptr);
+    }
+
+private:
+    void widen(std::size_t col, double w) {
+        if (col < widths_.size()) widths_[col] = std::max(widths_[col], w);
+    }
+    static void check(lxw_error e) {
+        if (e != LXW_NO_ERROR) throw IoError{IoErrorKind::WriteFailed, std::string("写入失败：") + lxw_strerror(e)};
+    }
+    lxw_worksheet* ws_;
+    lxw_format* date_;
+    std::vector<double> widths_;
+};
+
+/// Ids of a kind, oldest first: by creation time, and in id order among
+/// records made in the same millisecond (an import stores many rows at once),
+/// so that a workbook exported and imported again keeps its row order.
+std::vector<std::int64_t> oldestFirst(const Database& db, RecordKind kind) {
+    // The table name comes from the fixed enum, never from outside input.
+    SQLite::Statement st(db.connection(),
+                         std::string("SELECT id FROM ") + store::collectionName(kind) + " ORDER BY createdAt ASC, id ASC");
+    std::vector<std::int64_t> ids;
+    while (st.executeStep()) ids.push_back(st.getColumn(0).getInt64());
+    return ids;
+}
+
+template <typename Fn>
+void inSlices(const std::vector<std::int64_t>& ids, Fn&& fn) {
+    for (std::size_t i = 0; i < ids.size(); i += kSlice) {
+        const std::vector<std::int64_t> slice(ids.begin() + static_cast<std::ptrdiff_t>(i),
+                                              ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), i + kSlice)));
+        fn(slice);
+    }
+}
+
+struct Progress {
+    std::size_t done = 0;
+    std::size_t total = 0;
+    const std::function<void(std::size_t, std::size_t)>* fn = nullptr;
+    void step() {
+        ++done;
+        if (fn && *fn) (*fn)(done, total);
+    }
+};
+
+std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
+                        const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
+    SheetWriter sheet(wb, "hs1", {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签"}, header, dateFmt);
+    std::size_t row = 0;
+    inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
+        for (const auto& r : db.liuyaoByIds(slice)) {
+            ++row;
+            const std::size_t shown = row + 1;
+            sheet.number(row, 0, static_cast<double>(row));
+            if (r.date) {
+                if (fitsDateCell(*r.date)) sheet.date(row, 1, *r.date);
+                else sheet.text(row, 1, std::to_string(r.date->year) + "/" + std::to_string(r.date->month) + "/" +
+                                            std::to_string(r.date->day));
+                sheet.text(row, 2, hhmm(*r.date));
+            } else if (r.ganZhiDate) {
+                // "寅-甲子" → "寅甲子", "丙寅-甲子" → "丙寅甲子": the import splits
+                // three characters after the first, four after the second.
+                std::string pillars = *r.ganZhiDate;
+                pillars.erase(std::remove(pillars.begin(), pillars.end(), '-'), pillars.end());
+                const auto n = charCount(pillars);
+                if (n != 3 && n != 4) losses.add("hs1", "干支日期不是三或四个字，导入时会跳过这些行", shown);
+                sheet.text(row, 1, pillars);
+            } else {
+                losses.add("hs1", "没有日期也没有干支，导入时会跳过这些行", shown);
+            }
+            sheet.text(row, 3, r.zhuaGua);
+            sheet.optText(row, 4, r.bianGua);
+            if (!r.question.empty()) sheet.text(row, 5, r.question);
+            sheet.optText(row, 6, r.summary);
+            sheet.tags(row, 7, r.tags);
+            if (tagsHoldComma(r.tags)) losses.add("hs1", "标签含逗号，导入时会被拆开", shown);
+            progress.step();
+        }
+    });
+    sheet.finish();
+    return row;
+}
+
+std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
+                      const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
+    SheetWriter sheet(wb, "hs2", {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签"}, header,
+                      dateFmt);
+    std::size_t row = 0;
+    inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
+        for (const auto& r : db.baziByIds(slice)) {
+            ++row;
+            const std::size_t shown = row + 1;
+            sheet.number(row, 0, static_cast<double>(row));
+            // A name is what makes the import read the row at all.
+            sheet.text(row, 1, r.name() && !r.name()->empty() ? *r.name() : std::string("未命名"));
+            if (!r.name() || r.name()->empty()) losses.add("hs2", "命主为空，导入后为“未命名”", shown);
+            sheet.text(row, 2, r.gender() == 0 ? "女" : "男");
+            if (r.date()) {
+                if (fitsDateCell(*r.date())) {
+                    sheet.date(row, 3, *r.date());
+                    sheet.text(row, 4, hhmm(*r.date()));
+                } else {
+                    losses.add("hs2", "出生日期早于1900年3月1日，无法写成日期单元格，导入后没有日期", shown);
+                }
+            }
+            if (r.isSolar()) {
+                if (r.longitude()) {
+                    sheet.number(row, 5, *r.longitude());
+                    if (r.region() && !r.region()->empty())
+                        losses.add("hs2", "出生地名称不导出，已写入其经度（命盘不变）", shown);
+                } else if (r.region()) {
+                    sheet.text(row, 5, *r.region());
+                }
+            }
+            sheet.optText(row, 6, r.summary());
+            sheet.tags(row, 7, r.tags());
+            if (r.isLunar()) losses.add("hs2", "以阴历输入的出生时间导入后按公历显示（命盘不变）", shown);
+            if (tagsHoldComma(r.tags())) losses.add("hs2", "标签含逗号，导入时会被拆开", shown);
+            progress.step();
+        }
+    });
+    sheet.finish();
+    return row;
+}
+
+std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
+                       const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
+    SheetWriter sheet(wb, "hs3", {"序号", "日期", "时间", "问题", "摘要", "标签"}, header, dateFmt);
+    std::size_t row = 0;
+    inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
+        for (const auto& r : db.qimenByIds(slice)) {
+            ++row;
+            const std::size_t shown = row + 1;
+            sheet.number(row, 0, static_cast<double>(row));
+            if (r.date()) {
+                if (fitsDateCell(*r.date())) sheet.date(row, 1, *r.date());
+                else sheet.text(row, 1, std::to_string(r.date()->year) + "/" + std::to_string(r.date()->month) + "/" +
+                                            std::to_string(r.date()->day));
+                sheet.text(row, 2, hhmm(*r.date()));
+            } else {
+                // Text without "/" is read back as "no date", the row kept.
+                sheet.text(row, 1, "无日期");
+            }
+            sheet.optText(row, 3, r.question());
+            sheet.optText(row, 4, r.summary());
+            sheet.tags(row, 5, r.tags());
+            if (tagsHoldComma(r.tags())) losses.add("hs3", "标签含逗号，导入时会被拆开", shown);
+            progress.step();
+        }
+    });
+    sheet.finish();
+    return row;
+}
+
+struct WorkbookCloser {
+    void operator()(lxw_workbook* wb) const {
+        if (wb) workbook_close(wb);
+    }
+};
+
+}  // namespace
+
+std::variant<ExportReport, IoError> exportWorkbook(const Database& db, const std::filesystem::path& target,
+                                                   const ExportOptions& options) {
+    const auto temp = std::filesystem::path(target).concat(".part");
+    std::error_code ec;
+    try {
+        const auto liuyaoIds = options.liuyao ? oldestFirst(db, RecordKind::liuyao) : std::vector<std::int64_t>{};
+        const auto baziIds = options.bazi ? oldestFirst(db, RecordKind::bazi) : std::vector<std::int64_t>{};
+        const auto qimenIds = options.qimen ? oldestFirst(db, RecordKind::qimen) : std::vector<std::int64_t>{};
+
+        // Rows are streamed to the file as they are written (constant memory):
+        // 100,000 records cost one row at a time, not the whole sheet.
+        lxw_workbook_options wbOptions{};
+        wbOptions.constant_memory = LXW_TRUE;
+        const std::string tempName = temp.string();
+        lxw_workbook* raw = workbook_new_opt(tempName.c_str(), &wbOptions);
+        if (!raw) return IoError{IoErrorKind::WriteFailed, "无法创建文件：" + target.string()};
+        std::unique_ptr<lxw_workbook, WorkbookCloser> wb(raw);
+        lxw_format* header = workbook_add_format(raw);
+        format_set_bold(header);
+        lxw_format* dateFmt = workbook_add_format(raw);
+        format_set_num_format(dateFmt, "yyyy-mm-dd");
+
+        ExportReport report;
+        LossLog losses;
+        Progress progress{0, liuyaoIds.size() + baziIds.size() + qimenIds.size(), &options.progress};
+        if (options.liuyao) report.liuyao = writeLiuyao(db, raw, header, dateFmt, liuyaoIds, losses, progress);
+        if (options.bazi) report.bazi = writeBazi(db, raw, header, dateFmt, baziIds, losses, progress);
+        if (options.qimen) report.qimen = writeQimen(db, raw, header, dateFmt, qimenIds, losses, progress);
+
+        const lxw_error closed = workbook_close(wb.release());
+        if (closed != LXW_NO_ERROR) {
+            std::filesystem::remove(temp, ec);
+            return IoError{IoErrorKind::WriteFailed, std::string("写入文件失败：") + lxw_strerror(closed)};
+        }
+        std::filesystem::rename(temp, target, ec);
+        if (ec) {
+            std::filesystem::remove(temp, ec);
+            return IoError{IoErrorKind::WriteFailed, "无法写入目标文件：" + target.string()};
+        }
+        report.losses = losses.lines();
+        if (options.progress) options.progress(progress.total, progress.total);
+        return report;
+    } catch (const IoError& e) {
+        std::filesystem::remove(temp, ec);
+        return e;
+    } catch (const std::exception& e) {
+        std::filesystem::remove(temp, ec);
+        return IoError{IoErrorKind::WriteFailed, std::string("导出失败：") + e.what()};
+    }
+}
+
+std::string exportSummary(const ExportReport& r) {
+    return "导出成功：六爻 " + std::to_string(r.liuyao) + " 条、八字 " + std::to_string(r.bazi) + " 条、奇门 " +
+           std::to_string(r.qimen) + " 条";
+}
+
+}  // namespace tarnel::io

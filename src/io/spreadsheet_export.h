@@ -1,0 +1,58 @@
+#pragma once
+// Export of the records to a workbook of the layout the spreadsheet import
+// reads: sheet "hs1" (six-line divinations), "hs2" (birth charts) and "hs3"
+// (Qimen charts), a header row, then one row per record, oldest first. What
+// the program writes it reads back as the same charts.
+//
+// Some things cannot survive the trip through that layout; they are counted
+// and described in the report instead of being lost without a word:
+// - a tag holding "," or "，" (the import splits tags at both commas);
+// - the lunar-entry flag of a birth chart (the birth moment is written, so the
+//   chart stays the same; only the lunar way of showing its date is lost);
+// - the birthplace name of a birth chart (its longitude is written, which
+//   keeps the chart; the name is not);
+// - a six-line record without a date and without month/day pillars, or whose
+//   pillar text is not three or four characters (the import skips such rows);
+// - a birth date before 1900-03-01 (a workbook date cell cannot hold it and
+//   the import reads a birth date only from a date cell).
+// Six-line and Qimen dates before 1900-03-01 are written as "Y/M/D" text,
+// which the import reads back as the same date.
+
+#include <cstddef>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "io/io_error.h"
+#include "store/database.h"
+
+namespace tarnel::io {
+
+struct ExportOptions {
+    bool liuyao = true;
+    bool bazi = true;
+    bool qimen = true;
+    /// Called after every written row and once at the end: rows written, rows in all.
+    std::function<void(std::size_t done, std::size_t total)> progress;
+};
+
+struct ExportReport {
+    std::size_t liuyao = 0;  ///< rows written to "hs1"
+    std::size_t bazi = 0;    ///< rows written to "hs2"
+    std::size_t qimen = 0;   ///< rows written to "hs3"
+    /// What will not come back as it was, one Chinese line per kind of loss
+    /// with its count and the first rows it concerns; empty when nothing is lost.
+    std::vector<std::string> losses;
+};
+
+/// Writes the workbook to a temporary file beside `target` and renames it into
+/// place, so an existing file is replaced whole or not at all.
+std::variant<ExportReport, IoError> exportWorkbook(const store::Database& db, const std::filesystem::path& target,
+                                                   const ExportOptions& options = {});
+
+/// "导出成功：六爻 N 条、八字 N 条、奇门 N 条".
+std::string exportSummary(const ExportReport& report);
+
+}  // namespace tarnel::io

@@ -1,0 +1,252 @@
+// Export to a workbook and import it back: every field shape comes back as
+// the same record (ids and creation times aside), and what cannot come back is
+// reported exactly.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/calendar/chinese_calendar.h"
+#include "core/liuyao/gua_repository.h"
+#include "io/spreadsheet_export.h"
+#include "io/spreadsheet_import.h"
+#include "store/database.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using namespace tarnel;
+using store::Bazi;
+using store::Liuyao;
+using store::Qimen;
+
+CivilDateTime at(int y, int mo, int d, int h = 0, int mi = 0) { return CivilDateTime{y, mo, d, h, mi, 0, 0}; }
+
+Liuyao liuyao(const std::string& zhua, std::optional<std::string> bian, std::optional<CivilDateTime> date,
+              std::optional<std::string> ganZhi, const std::string& question, store::Tags tags,
+              std::optional<std::string> summary = std::nullopt) {
+    const auto& gua = liuyao::GuaRepository::getInstance();
+    Liuyao r;
+    r.zhuaGua = zhua;
+    r.bianGua = std::move(bian);
+    r.date = date;
+    r.ganZhiDate = std::move(ganZhi);
+    r.question = question;
+    r.tags = std::move(tags);
+    r.summary = std::move(summary);
+    const auto main = gua.getGuaByName(r.zhuaGua);
+    const auto changed = r.bianGua ? gua.getGuaByName(*r.bianGua) : std::nullopt;
+    const auto lines = liuyao::GuaRepository::getYaoList(*main, changed);
+    r.yaoList.assign(lines.begin(), lines.end());
+    return r;
+}
+
+io::ImportServices services() {
+    auto s = io::ImportServices::withSystemClock();
+    s.gua = &liuyao::GuaRepository::getInstance();
+    s.calendar = &calendar::ChineseCalendar::instance();
+    return s;
+}
+
+/// Every field but the id and the creation time, as one comparable text.
+std::string shape(const Liuyao& r) {
+    std::string s = r.zhuaGua + "|" + r.bianGua.value_or("-") + "|" + (r.date ? r.date->toIso() : "-") + "|" +
+                    r.ganZhiDate.value_or("-") + "|" + r.question + "|" + r.summary.value_or("-") + "|";
+    for (auto y : r.yaoList) s += std::to_string(static_cast<int>(y));
+    s += "|";
+    if (r.tags) for (const auto& t : *r.tags) s += "[" + t + "]";
+    return s;
+}
+std::string shape(const Bazi& r) {
+    // An undated chart's pillars are those of the moment it is read: not compared.
+    return r.toString() + "|" + store::tagsText(r.tags()) + "|" + r.region().value_or("-") + "|" +
+           (r.date() ? r.siZhu().value_or("-") : std::string("*"));
+}
+std::string shape(const Qimen& r) {
+    return r.with([](Qimen::Fields& f) {
+                f.id = 0;
+                f.createdAt = 0;
+            }).toString() +
+           "|" + store::tagsText(r.tags());
+}
+
+template <typename R>
+std::vector<std::string> shapes(const std::vector<R>& records) {
+    std::vector<std::string> out;
+    for (const auto& r : records) out.push_back(shape(r));
+    return out;
+}
+
+store::RecordQuery oldestFirst() {
+    store::RecordQuery q;
+    q.order = {{store::SortField::createdAt, false}};
+    return q;
+}
+
+Bazi bazi(const std::string& name, int gender, std::optional<CivilDateTime> date, bool isSolar,
+          std::optional<double> longitude, store::Tags tags, std::optional<std::string> summary = std::nullopt) {
+    Bazi::Fields f;
+    f.name = name;
+    f.gender = gender;
+    f.date = date;
+    f.isSolar = isSolar;
+    f.longitude = longitude;
+    f.tags = std::move(tags);
+    f.summary = std::move(summary);
+    // The pillars as the import forms them: of the clock time read, day at 23:00.
+    f.siZhu = date ? calendar::ChineseCalendar::instance().chart(*date).siZhu() : std::string();
+    f.createdAt = 1;
+    return Bazi(f);
+}
+
+Qimen qimen(std::optional<CivilDateTime> date, std::optional<std::string> question, store::Tags tags,
+            std::optional<std::string> summary = std::nullopt) {
+    Qimen::Fields f;
+    f.date = date;
+    f.question = std::move(question);
+    f.tags = std::move(tags);
+    f.summary = std::move(summary);
+    f.createdAt = 1;
+    return Qimen(f);
+}
+
+TEST(SpreadsheetExport, EveryFieldShapeComesBack) {
+    tests::TempDir dir;
+    const std::string longText(5000, 'x');
+    std::vector<Liuyao> sixLines = {
+        liuyao("乾", std::nullopt, at(2024, 3, 5, 0, 0), std::nullopt, "问事", store::Tags{{"甲", "乙"}}),
+        liuyao("姤", "乾", at(2023, 12, 31, 23, 59), std::nullopt, "问财运 😀", store::Tags{std::vector<std::string>{}}, "总结"),
+        liuyao("坤", std::nullopt, std::nullopt, "寅-甲子", "三字干支", std::nullopt),
+        liuyao("坤", "复", std::nullopt, "丙寅-甲子", "四字干支", store::Tags{{"单"}}, longText),
+        liuyao("乾", std::nullopt, at(1850, 6, 1, 8, 30), std::nullopt, "早年", std::nullopt),
+    };
+    std::vector<Bazi> births = {
+        bazi("张三", 1, at(1990, 1, 1, 0, 0), false, std::nullopt, std::nullopt),
+        bazi("李四", 0, at(2000, 2, 4, 23, 59), true, -180.0, store::Tags{{"家人", "朋友"}}, "总结"),
+        bazi("王五", 1, at(1985, 7, 7, 12, 0), true, 0.0, store::Tags{std::vector<std::string>{}}),
+        bazi("赵六", 0, at(2024, 2, 5, 16, 30), true, 180.5, std::nullopt, longText),
+        bazi("无日期", 1, std::nullopt, false, std::nullopt, std::nullopt),
+    };
+    std::vector<Qimen> boards = {
+        qimen(at(2024, 1, 1, 0, 0), "开盘", store::Tags{{"a", "b"}}),
+        qimen(at(2024, 12, 31, 23, 59), std::nullopt, std::nullopt, "😀"),
+        qimen(std::nullopt, "无日期", store::Tags{std::vector<std::string>{}}),
+        qimen(at(1899, 12, 31, 10, 0), "早年", std::nullopt),
+    };
+    {
+        store::Database source((dir / "source.sqlite").string());
+        source.store(sixLines);
+        source.store(births);
+        source.store(boards);
+        const auto result = io::exportWorkbook(source, dir / "out.xlsx");
+        ASSERT_TRUE(std::holds_alternative<io::ExportReport>(result)) << std::get<io::IoError>(result).message;
+        const auto& report = std::get<io::ExportReport>(result);
+        EXPECT_EQ(report.liuyao, sixLines.size());
+        EXPECT_EQ(report.bazi, births.size());
+        EXPECT_EQ(report.qimen, boards.size());
+        EXPECT_TRUE(report.losses.empty()) << report.losses.front();
+        EXPECT_EQ(io::exportSummary(report), "导出成功：六爻 5 条、八字 5 条、奇门 4 条");
+    }
+
+    store::Database target((dir / "target.sqlite").string());
+    const auto imported = io::importWorkbook(target, dir / "out.xlsx", services());
+    ASSERT_TRUE(imported.ok()) << imported.error;
+    for (const auto& s : imported.sheets) EXPECT_EQ(s.skipped, 0u) << s.sheet;
+
+    // An empty tag list is written as no cell and comes back absent: the same
+    // "no tags" to every screen and search.
+    for (auto& r : sixLines) if (r.tags && r.tags->empty()) r.tags.reset();
+    for (auto& r : births)
+        if (r.tags() && r.tags()->empty()) r = r.withTags(std::nullopt);
+    for (auto& r : boards)
+        if (r.tags() && r.tags()->empty()) r = r.withTags(std::nullopt);
+
+    EXPECT_EQ(shapes(target.queryLiuyao(oldestFirst())), shapes(sixLines));
+    EXPECT_EQ(shapes(target.queryBazi(oldestFirst())), shapes(births));
+    EXPECT_EQ(shapes(target.queryQimen(oldestFirst())), shapes(boards));
+}
+
+TEST(SpreadsheetExport, ReportsWhatCannotComeBack) {
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    std::vector<Liuyao> sixLines = {
+        liuyao("乾", std::nullopt, at(2024, 3, 5, 9, 0), std::nullopt, "逗号", store::Tags{{"a,b"}}),
+        liuyao("乾", std::nullopt, std::nullopt, std::nullopt, "无日期", std::nullopt),
+        liuyao("乾", std::nullopt, std::nullopt, "甲子", "两字干支", std::nullopt),
+    };
+    db.store(sixLines);
+    Bazi::Fields lunar = bazi("阴历", 1, at(2024, 2, 10, 8, 0), true, 116.4, std::nullopt).fields();
+    lunar.isLunar = true;
+    lunar.region = "北京市";
+    db.store(Bazi(lunar));
+    db.store(bazi("古人", 1, at(1800, 1, 1, 8, 0), false, std::nullopt, store::Tags{{"x，y"}}));
+
+    const auto result = io::exportWorkbook(db, dir / "out.xlsx");
+    ASSERT_TRUE(std::holds_alternative<io::ExportReport>(result));
+    const std::vector<std::string> expected = {
+        "hs1 1 条：干支日期不是三或四个字，导入时会跳过这些行（第4行）",
+        "hs1 1 条：标签含逗号，导入时会被拆开（第2行）",
+        "hs1 1 条：没有日期也没有干支，导入时会跳过这些行（第3行）",
+        "hs2 1 条：以阴历输入的出生时间导入后按公历显示（命盘不变）（第2行）",
+        "hs2 1 条：出生地名称不导出，已写入其经度（命盘不变）（第2行）",
+        "hs2 1 条：出生日期早于1900年3月1日，无法写成日期单元格，导入后没有日期（第3行）",
+        "hs2 1 条：标签含逗号，导入时会被拆开（第3行）",
+    };
+    auto losses = std::get<io::ExportReport>(result).losses;
+    std::sort(losses.begin(), losses.end());
+    auto sorted = expected;
+    std::sort(sorted.begin(), sorted.end());
+    EXPECT_EQ(losses, sorted);
+}
+
+TEST(SpreadsheetExport, AFailedWriteLeavesTheOldFile) {
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    db.store(qimen(at(2024, 1, 1, 10, 0), "q", std::nullopt));
+    const auto blocked = dir / "missing-folder" / "out.xlsx";
+    const auto result = io::exportWorkbook(db, blocked);
+    ASSERT_TRUE(std::holds_alternative<io::IoError>(result));
+    EXPECT_FALSE(std::get<io::IoError>(result).message.empty());
+    EXPECT_FALSE(std::filesystem::exists(blocked));
+
+    // An existing workbook is replaced whole: no temporary file is left.
+    {
+        std::ofstream(dir / "out.xlsx") << "old";
+    }
+    ASSERT_TRUE(std::holds_alternative<io::ExportReport>(io::exportWorkbook(db, dir / "out.xlsx")));
+    EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx.part"));
+    EXPECT_GT(std::filesystem::file_size(dir / "out.xlsx"), 100u);
+}
+
+}  // namespace
+
+namespace {
+
+// Another reader sees real date cells: openpyxl (the common Python reader)
+// gives a datetime for the date column and text for the time column.
+TEST(SpreadsheetExport, OpenpyxlReadsDatesAsDates) {
+    using namespace tarnel;
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0) GTEST_SKIP() << "python3-openpyxl is missing";
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    db.store(qimen(at(2024, 3, 5, 9, 5), "问", store::Tags{{"甲", "乙"}}));
+    ASSERT_TRUE(std::holds_alternative<io::ExportReport>(io::exportWorkbook(db, dir / "out.xlsx")));
+    const std::string script =
+        "import datetime, openpyxl, sys\n"
+        "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+        "rows = list(wb['hs3'].iter_rows(values_only=True))\n"
+        "assert wb.sheetnames == ['hs1', 'hs2', 'hs3'], wb.sheetnames\n"
+        "assert isinstance(rows[1][1], datetime.datetime), repr(rows[1][1])\n"
+        "assert rows[1][1].date() == datetime.date(2024, 3, 5), rows[1][1]\n"
+        "assert rows[1][2] == '09:05' and rows[1][5] == '甲,乙', rows[1]\n";
+    std::ofstream(dir / "check.py") << script;
+    const std::string cmd = "/usr/bin/python3 " + (dir / "check.py").string() + " " + (dir / "out.xlsx").string();
+    EXPECT_EQ(std::system(cmd.c_str()), 0);
+}
+
+}  // namespace
