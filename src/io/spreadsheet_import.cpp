@@ -1,0 +1,461 @@
+#include "io/spreadsheet_import.h"
+
+#include <charconv>
+#include <cmath>
+#include <ctime>
+#include <optional>
+#include <stdexcept>
+#include <variant>
+
+#include "core/calendar/chinese_calendar.h"
+#include "core/liuyao/gua_repository.h"
+#include "core/region/regoin_search.h"
+#include "store/database.h"
+
+namespace tarnel::io {
+
+using xlsx::Cell;
+using xlsx::CellKind;
+using xlsx::Row;
+
+bool ImportReport::ok() const {
+    if (!decoded) return false;
+    for (const auto& sheet : sheets)
+        if (!sheet.ok) return false;
+    return true;
+}
+
+ImportServices ImportServices::withSystemClock() {
+    ImportServices services;
+    services.now = [] { return store::nowInstant(); };
+    services.localTime = [](store::Instant instant) {
+        const std::time_t secs = static_cast<std::time_t>(instant / 1000);
+        std::tm local{};
+        localtime_r(&secs, &local);
+        return CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                             local.tm_sec, 0};
+    };
+    return services;
+}
+
+std::string sheetSuccessMessage(std::string_view sheet) {
+    if (sheet == kLiuyaoSheet) return "六爻数据导入成功";
+    if (sheet == kBaziSheet) return "八字数据导入成功";
+    return "奇门数据导入成功";
+}
+
+std::string sheetFailureMessage(const SheetReport& report) {
+    const char* head = report.sheet == kLiuyaoSheet ? "六爻数据导入失败\n"
+                       : report.sheet == kBaziSheet ? "八字数据导入失败\n"
+                                                    : "奇门数据导入失败\n";
+    return head + report.error;
+}
+
+std::string decodeFailureMessage(std::string_view error) {
+    return "解析Excel源文件失败，请检查格式\n" + std::string(error);
+}
+
+namespace {
+
+// Columns by index: A = 0.
+enum Column : std::uint32_t { A, B, C, D, E, F, G, H };
+
+/// A row error that fails the whole sheet: the column and what is wrong.
+struct RowFailure {
+    std::uint32_t column;
+    std::string what;
+};
+
+/// A row left out: why.
+struct Skip {
+    std::string reason;
+};
+
+/// Cells beyond the row's width read as empty, as do absent cells: a sheet
+/// whose optional last columns are empty everywhere is narrower than the
+/// columns read, and that is no error.
+const Cell* cellAt(const Row& row, std::uint32_t column) {
+    return column < row.cells.size() && row.cells[column] ? &*row.cells[column] : nullptr;
+}
+
+const std::string* textAt(const Row& row, std::uint32_t column) {
+    const auto* cell = cellAt(row, column);
+    return cell != nullptr && cell->kind == CellKind::text ? &cell->text : nullptr;
+}
+
+std::optional<std::string> optionalText(const Row& row, std::uint32_t column) {
+    if (const auto* text = textAt(row, column)) return *text;
+    return std::nullopt;
+}
+
+std::string_view trimmed(std::string_view s) {
+    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+/// A decimal integer as typed in a cell ("5", " 05", "+5"); a failure of the sheet otherwise.
+int parseInteger(std::string_view text, std::uint32_t column) {
+    auto s = trimmed(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    int value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+        throw RowFailure{column, "“" + std::string(text) + "”不是整数"};
+    return value;
+}
+
+std::vector<std::string_view> split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    for (;;) {
+        const auto at = text.find(separator, start);
+        parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+        if (at == std::string_view::npos) return parts;
+        start = at + 1;
+    }
+}
+
+/// "2023/5/6" → that day at 00:00; nothing unless the text has exactly three
+/// parts. Parts that are not integers, or a day that does not exist, fail the sheet.
+std::optional<CivilDateTime> slashDate(std::string_view text, std::uint32_t column) {
+    const auto parts = split(text, '/');
+    if (parts.size() != 3) return std::nullopt;
+    CivilDateTime date{parseInteger(parts[0], column), parseInteger(parts[1], column), parseInteger(parts[2], column)};
+    if (!date.isValid()) throw RowFailure{column, "日期“" + std::string(text) + "”不存在"};
+    return date;
+}
+
+/// The day of a date cell at 00:00; a date-with-time cell gives its day too.
+std::optional<CivilDateTime> dateOfCell(const Cell& cell) {
+    if (cell.kind != CellKind::date && cell.kind != CellKind::dateTime) return std::nullopt;
+    auto day = cell.dateTime;
+    day.hour = day.minute = day.second = day.millisecond = 0;
+    return day;
+}
+
+/// Hour and minute from a time text ("9:05", "09:05:30") or a time cell (a
+/// date-with-time cell gives its time). Nothing for any other cell. A text
+/// without ":" or with parts that are not a clock time fails the sheet.
+std::optional<std::pair<int, int>> timeOfCell(const Cell* cell, std::uint32_t column) {
+    if (cell == nullptr) return std::nullopt;
+    if (cell->kind == CellKind::time || cell->kind == CellKind::dateTime)
+        return std::pair{cell->dateTime.hour, cell->dateTime.minute};
+    if (cell->kind != CellKind::text) return std::nullopt;
+    const auto parts = split(cell->text, ':');
+    if (parts.size() < 2) throw RowFailure{column, "时间缺少“:”"};
+    const int hour = parseInteger(parts[0], column);
+    const int minute = parseInteger(parts[1], column);
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+        throw RowFailure{column, "时间“" + cell->text + "”无效"};
+    return std::pair{hour, minute};
+}
+
+/// Tags split at every full-width or ASCII comma, untrimmed, empty ones kept;
+/// no tags when the cell is not text.
+store::Tags tagsAt(const Row& row, std::uint32_t column) {
+    const auto* text = textAt(row, column);
+    if (text == nullptr) return std::nullopt;
+    static constexpr std::string_view kFullWidthComma = "，";
+    std::vector<std::string> tags;
+    std::string current;
+    for (std::size_t i = 0; i < text->size();) {
+        if ((*text)[i] == ',') {
+            tags.push_back(std::move(current));
+            current.clear();
+            ++i;
+        } else if (text->compare(i, kFullWidthComma.size(), kFullWidthComma) == 0) {
+            tags.push_back(std::move(current));
+            current.clear();
+            i += kFullWidthComma.size();
+        } else {
+            current += (*text)[i++];
+        }
+    }
+    tags.push_back(std::move(current));
+    return tags;
+}
+
+/// The code points of UTF-8 text, each as its own text.
+std::vector<std::string> codePoints(std::string_view text) {
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = 1;
+        while (i + n < text.size() && (static_cast<unsigned char>(text[i + n]) & 0xC0) == 0x80) ++n;
+        out.emplace_back(text.substr(i, n));
+        i += n;
+    }
+    return out;
+}
+
+/// Creation instants that increase strictly in row order, even when rows are
+/// read within one millisecond, so that the newest-first list keeps the
+/// sheet's order.
+class CreationClock {
+public:
+    explicit CreationClock(const std::function<store::Instant()>& now) : now_(now) {}
+    store::Instant next() {
+        const auto t = now_ ? now_() : store::nowInstant();
+        last_ = started_ && t <= last_ ? last_ + 1 : t;
+        started_ = true;
+        return last_;
+    }
+
+private:
+    const std::function<store::Instant()>& now_;
+    store::Instant last_ = 0;
+    bool started_ = false;
+};
+
+/// Reads the sheets' rows; each kind fills `records` or reports a skip.
+class SheetImporter {
+public:
+    SheetImporter(const ImportServices& services, CreationClock& clock) : services_(services), clock_(clock) {}
+
+    std::variant<store::Liuyao, Skip> liuyao(const Row& row) {
+        store::Liuyao record;
+        const auto* b = cellAt(row, B);
+        if (b == nullptr) return Skip{"B列为空"};
+        if (const auto day = dateOfCell(*b)) {
+            record.date = day;
+        } else if (b->kind == CellKind::text) {
+            const auto chars = codePoints(b->text);
+            if (chars.size() == 3) {  // month branch + day pillar: 寅甲子 → 寅-甲子
+                record.ganZhiDate = chars[0] + "-" + chars[1] + chars[2];
+            } else if (chars.size() == 4) {  // month pillar + day pillar: 丙寅甲子 → 丙寅-甲子
+                record.ganZhiDate = chars[0] + chars[1] + "-" + chars[2] + chars[3];
+            } else {
+                record.date = slashDate(b->text, B);
+            }
+        } else {
+            return Skip{"B列不是日期或文字"};
+        }
+        if (!record.date && !record.ganZhiDate) {
+            if (services_.console) services_.console("日期和干支都为空");
+            return Skip{"B列既不是日期也不是干支"};
+        }
+        if (record.date) applyTime(*record.date, cellAt(row, C), C);
+
+        const auto* main = textAt(row, D);
+        if (main == nullptr) return Skip{"D列没有主卦名"};
+        record.zhuaGua = *main;
+        record.bianGua = optionalText(row, E);
+        record.question = optionalText(row, F).value_or("");  // a row without a question keeps its chart
+        record.summary = optionalText(row, G);
+        record.tags = tagsAt(row, H);
+
+        const auto* gua = services_.gua;
+        if (gua == nullptr) throw std::runtime_error("卦象数据不可用");
+        const auto mainGua = gua->getGuaByName(record.zhuaGua);
+        if (!mainGua) throw RowFailure{D, "未知的主卦名“" + record.zhuaGua + "”"};
+        const auto changed = record.bianGua ? gua->getGuaByName(*record.bianGua) : std::nullopt;
+        const auto lines = liuyao::GuaRepository::getYaoList(*mainGua, changed);
+        record.yaoList.assign(lines.begin(), lines.end());
+        record.createdAt = clock_.next();
+        return record;
+    }
+
+    std::variant<store::Bazi, Skip> bazi(const Row& row) {
+        store::Bazi::Fields f;
+        const auto* name = textAt(row, B);
+        if (name == nullptr) return Skip{"B列没有姓名"};
+        f.name = *name;
+        const auto* gender = textAt(row, C);
+        f.gender = gender != nullptr && *gender == "女" ? 0 : 1;
+        if (const auto* d = cellAt(row, D)) f.date = dateOfCell(*d);
+        if (const auto time = timeOfCell(cellAt(row, E), E)) {
+            if (!f.date) throw RowFailure{E, "有出生时间但D列没有出生日期"};
+            f.date->hour = time->first;
+            f.date->minute = time->second;
+        }
+        if (f.date && (f.date->year < 1 || f.date->year > 2200))
+            throw RowFailure{D, "出生日期" + f.date->toDateString() + "超出历法范围（1–2200年）"};
+
+        if (const auto* place = cellAt(row, F)) {
+            if (place->kind == CellKind::text) {
+                f.isSolar = true;
+                if (const auto longitude = parseDecimal(place->text)) {
+                    f.longitude = longitude;
+                } else {
+                    f.region = place->text;
+                    if (services_.regions) f.longitude = region::getRegionLongitude(*services_.regions, place->text);
+                }
+            } else if (place->kind == CellKind::decimal) {
+                f.isSolar = true;
+                f.longitude = place->number;
+            } else if (place->kind == CellKind::integer) {
+                // A whole number is a longitude like any other: the file stores 120 and 120.5 alike.
+                f.isSolar = true;
+                f.longitude = static_cast<double>(place->integer);
+            }
+        }
+        f.summary = optionalText(row, G);
+        f.tags = tagsAt(row, H);
+        f.isLunar = false;
+        f.createdAt = clock_.next();
+
+        const auto* calendar = services_.calendar;
+        if (calendar == nullptr) throw std::runtime_error("历法不可用");
+        // The pillars of the clock time as read, without true-solar-time
+        // correction; a row without a date gets those of the import moment.
+        const auto moment = f.date ? *f.date : services_.localTime(f.createdAt);
+        try {
+            f.siZhu = calendar->yearPillar(moment) + " " + calendar->monthPillar(moment) + " " +
+                      calendar->dayPillar(moment) + " " + calendar->hourPillar(moment);
+        } catch (const calendar::CalendarError& e) {
+            throw RowFailure{D, e.what()};
+        }
+        return store::Bazi(std::move(f));
+    }
+
+    std::variant<store::Qimen, Skip> qimen(const Row& row) {
+        store::Qimen::Fields f;
+        const auto* b = cellAt(row, B);
+        if (b == nullptr) return Skip{"B列为空"};
+        if (const auto day = dateOfCell(*b)) {
+            f.date = day;
+        } else if (b->kind == CellKind::text) {
+            f.date = slashDate(b->text, B);  // other text: stored without a date
+        } else {
+            return Skip{"B列不是日期或文字"};
+        }
+        if (f.date) applyTime(*f.date, cellAt(row, C), C);
+        f.question = optionalText(row, D);
+        f.summary = optionalText(row, E);
+        f.tags = tagsAt(row, F);
+        f.createdAt = clock_.next();
+        return store::Qimen(std::move(f));
+    }
+
+private:
+    static void applyTime(CivilDateTime& date, const Cell* cell, std::uint32_t column) {
+        if (const auto time = timeOfCell(cell, column)) {
+            date.hour = time->first;
+            date.minute = time->second;
+            date.second = 0;
+        }
+    }
+
+    /// A longitude typed as text: a finite decimal number ("116.4", " 120 ").
+    static std::optional<double> parseDecimal(std::string_view text) {
+        auto s = trimmed(text);
+        if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+        double value = 0;
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+        if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+        return value;
+    }
+
+    const ImportServices& services_;
+    CreationClock& clock_;
+};
+
+template <typename Record>
+using RowReader = std::variant<Record, Skip> (SheetImporter::*)(const Row&);
+
+/// Reads one sheet's rows into records and writes them in one transaction.
+template <typename Record>
+SheetReport importSheet(store::Database& db, const xlsx::Workbook& workbook, std::string_view sheet,
+                        const xlsx::SheetExtent& extent, const ImportServices& services, SheetImporter& importer,
+                        RowReader<Record> readRow) {
+    SheetReport report;
+    report.sheet = std::string(sheet);
+    const std::string name(sheet);
+    if (extent.rows > services.maxRowsPerSheet) {
+        report.error = name + " 共有" + std::to_string(extent.rows) + "行，超过单张表最多" +
+                       std::to_string(services.maxRowsPerSheet) + "行的导入上限，请拆分后分批导入";
+        return report;
+    }
+    std::vector<Record> records;
+    records.reserve(static_cast<std::size_t>(extent.rows));
+    std::uint64_t read = 0;
+    auto progress = [&] {
+        if (services.progress) services.progress(ImportProgress{name, read, extent.rows});
+    };
+    progress();
+    try {
+        workbook.readRows(sheet, extent, [&](const Row& row) {
+            ++read;
+            if (read % 512 == 0) progress();
+            // The header: column A present in the sheet's first row.
+            if (row.index == 0 && cellAt(row, A) != nullptr) return;
+            try {
+                auto result = (importer.*readRow)(row);
+                if (auto* record = std::get_if<Record>(&result)) {
+                    records.push_back(std::move(*record));
+                    return;
+                }
+                ++report.skipped;
+                if (report.firstSkipped.size() < kReportedSkippedRows)
+                    report.firstSkipped.push_back({row.index + 1, std::get<Skip>(result).reason});
+            } catch (const RowFailure& failure) {
+                throw std::runtime_error(name + " 第" + std::to_string(row.index + 1) + "行 " +
+                                         xlsx::columnName(failure.column) + "列：" + failure.what);
+            }
+        });
+    } catch (const std::exception& e) {
+        report.error = e.what();
+        report.skipped = 0;
+        report.firstSkipped.clear();
+        return report;
+    }
+    progress();
+    if (!records.empty()) {
+        try {
+            db.store(records);  // one transaction: all of the sheet or none of it
+        } catch (const std::exception& e) {
+            report.error = name + " 写入数据库失败：" + e.what();
+            report.skipped = 0;
+            report.firstSkipped.clear();
+            return report;
+        }
+    }
+    report.ok = true;
+    report.imported = records.size();
+    return report;
+}
+
+}  // namespace
+
+ImportReport importWorkbook(store::Database& db, const xlsx::Workbook& workbook, const ImportServices& services) {
+    ImportReport report;
+    // Check every sheet to be read first, so that a workbook that turns out
+    // broken halfway imports nothing.
+    std::vector<std::pair<std::string_view, xlsx::SheetExtent>> sheets;
+    try {
+        for (const auto sheet : {kLiuyaoSheet, kBaziSheet, kQimenSheet})
+            if (workbook.hasSheet(sheet)) sheets.emplace_back(sheet, workbook.scan(sheet));
+    } catch (const std::exception& e) {
+        report.error = e.what();
+        return report;
+    }
+    report.decoded = true;
+    CreationClock clock(services.now);
+    SheetImporter importer(services, clock);
+    for (const auto& [sheet, extent] : sheets) {
+        if (sheet == kLiuyaoSheet)
+            report.sheets.push_back(importSheet<store::Liuyao>(db, workbook, sheet, extent, services, importer,
+                                                               &SheetImporter::liuyao));
+        else if (sheet == kBaziSheet)
+            report.sheets.push_back(importSheet<store::Bazi>(db, workbook, sheet, extent, services, importer,
+                                                             &SheetImporter::bazi));
+        else
+            report.sheets.push_back(importSheet<store::Qimen>(db, workbook, sheet, extent, services, importer,
+                                                              &SheetImporter::qimen));
+    }
+    return report;
+}
+
+ImportReport importWorkbook(store::Database& db, const std::filesystem::path& file, const ImportServices& services) {
+    try {
+        const auto workbook = xlsx::Workbook::open(file, services.limits);
+        return importWorkbook(db, workbook, services);
+    } catch (const std::exception& e) {
+        ImportReport report;
+        report.error = e.what();
+        return report;
+    }
+}
+
+}  // namespace tarnel::io

@@ -1,0 +1,402 @@
+// Importing the three sheets into a fresh store: columns, skipped rows, sheet
+// failures with their messages, one transaction per sheet, creation order.
+
+#include "io/spreadsheet_import.h"
+
+#include <SQLiteCpp/Database.h>
+#include <gtest/gtest.h>
+
+#include <variant>
+
+#include "core/calendar/chinese_calendar.h"
+#include "core/liuyao/gua_repository.h"
+#include "core/region/regoin_search.h"
+#include "io_test_util.h"
+#include "store/database.h"
+
+namespace tarnel::io {
+namespace {
+
+using namespace tarnel::io::testing;
+using store::RecordKind;
+
+// A cell to write: nothing, text, a plain number, or a date/time with its format.
+struct Moment {
+    lxw_datetime value;
+    const char* format;
+};
+using Value = std::variant<std::monostate, std::string, double, Moment, bool>;
+using SheetRows = std::vector<std::vector<Value>>;
+
+Value T(const char* s) { return std::string(s); }
+Value N(double n) { return n; }
+Value Date(int y, int m, int d) { return Moment{dateTime(y, m, d), "yyyy-mm-dd"}; }
+Value Time(int h, int m) { return Moment{dateTime(0, 0, 0, h, m), "h:mm"}; }
+const Value _ = std::monostate{};
+
+void writeSheets(const std::filesystem::path& file, const std::vector<std::pair<std::string, SheetRows>>& sheets) {
+    writeXlsx(file, [&](lxw_workbook* wb) {
+        for (const auto& [name, rows] : sheets) {
+            lxw_worksheet* ws = workbook_add_worksheet(wb, name.c_str());
+            for (std::size_t r = 0; r < rows.size(); ++r)
+                for (std::size_t c = 0; c < rows[r].size(); ++c) {
+                    const auto row = static_cast<lxw_row_t>(r);
+                    const auto col = static_cast<lxw_col_t>(c);
+                    const auto& v = rows[r][c];
+                    if (const auto* s = std::get_if<std::string>(&v)) worksheet_write_string(ws, row, col, s->c_str(), nullptr);
+                    if (const auto* n = std::get_if<double>(&v)) worksheet_write_number(ws, row, col, *n, nullptr);
+                    if (const auto* b = std::get_if<bool>(&v)) worksheet_write_boolean(ws, row, col, *b, nullptr);
+                    if (const auto* m = std::get_if<Moment>(&v)) {
+                        auto value = m->value;
+                        worksheet_write_datetime(ws, row, col, &value, numberFormat(wb, m->format));
+                    }
+                }
+        }
+    });
+}
+
+const SheetRows kHs1Header = {{T("序号"), T("日期"), T("时间"), T("主卦"), T("变卦"), T("问题"), T("备注"), T("标签")}};
+const SheetRows kHs2Header = {{T("序号"), T("姓名"), T("性别"), T("日期"), T("时间"), T("出生地"), T("备注"), T("标签")}};
+const SheetRows kHs3Header = {{T("序号"), T("日期"), T("时间"), T("问题"), T("备注"), T("标签")}};
+
+SheetRows withHeader(const SheetRows& header, const SheetRows& rows) {
+    SheetRows out = header;
+    out.insert(out.end(), rows.begin(), rows.end());
+    return out;
+}
+
+const liuyao::GuaRepository& catalogue() {
+    static const auto gua = liuyao::GuaRepository::fromFile(std::filesystem::path(TARNEL_ASSET_DIR) / "gua.json");
+    return gua;
+}
+
+constexpr store::Instant kNow = 1'700'000'000'000;  // 2023-11-14 22:13:20 UTC
+
+class SpreadsheetImport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db = std::make_unique<store::Database>(dir.file("records.sqlite"));
+        services.gua = &catalogue();
+        services.calendar = &calendar::ChineseCalendar::instance();
+        services.regions = region::loadJson(std::filesystem::path(TARNEL_TEST_DATA) / "region_fixture.json");
+        services.now = [] { return kNow; };  // a clock that stands still: order must not rely on it moving
+        services.localTime = [](store::Instant) { return CivilDateTime{2023, 11, 15, 6, 13, 20}; };
+        services.console = [this](std::string_view line) { console.emplace_back(line); };
+    }
+
+    ImportReport importRows(const std::vector<std::pair<std::string, SheetRows>>& sheets) {
+        const auto file = dir.file("book.xlsx");
+        writeSheets(file, sheets);
+        return importWorkbook(*db, file, services);
+    }
+
+    /// Oldest first: the order of the rows.
+    static store::RecordQuery inCreationOrder() {
+        store::RecordQuery query;
+        query.order = {{store::SortField::createdAt, false}};
+        return query;
+    }
+    [[nodiscard]] std::vector<store::Liuyao> liuyao() const { return db->queryLiuyao(inCreationOrder()); }
+    [[nodiscard]] std::vector<store::Bazi> bazi() const { return db->queryBazi(inCreationOrder()); }
+    [[nodiscard]] std::vector<store::Qimen> qimen() const { return db->queryQimen(inCreationOrder()); }
+
+    TempDir dir;
+    std::unique_ptr<store::Database> db;
+    ImportServices services;
+    std::vector<std::string> console;
+};
+
+std::optional<std::string> dateIso(const std::optional<CivilDateTime>& d) {
+    return d ? std::optional(d->toIso()) : std::nullopt;
+}
+
+TEST_F(SpreadsheetImport, LiuyaoColumns) {
+    const auto report = importRows({{"hs1", withHeader(kHs1Header, {
+        /*2*/ {N(1), Date(2023, 5, 6), Time(9, 5), T("乾"), T("姤"), T("问事业"), T("备注"), T("a，b,,c")},
+        /*3*/ {N(2), T("2023/5/6"), T("9:05"), T("坤"), _, _, _, T("a, b")},
+        /*4*/ {N(3), T("丙寅甲子"), T("10:00"), T("乾")},
+        /*5*/ {N(4), T("寅甲子"), _, T("乾"), T("不存在的卦")},
+        /*6*/ {N(5), _, _, T("乾")},
+        /*7*/ {N(6), N(45052), _, T("乾")},
+        /*8*/ {N(7), T("2023-05-06"), _, T("乾")},
+        /*9*/ {N(8), T("2023/5/6")},
+        /*10*/ {},
+    })}});
+    ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
+    ASSERT_EQ(report.sheets.size(), 1u);
+    const auto& sheet = report.sheets[0];
+    EXPECT_EQ(sheet.imported, 4u);
+    EXPECT_EQ(sheet.skipped, 4u) << "the header and the empty row are not counted";
+    ASSERT_EQ(sheet.firstSkipped.size(), 4u);
+    EXPECT_EQ(sheet.firstSkipped[0].row, 6u);
+    EXPECT_EQ(sheet.firstSkipped[0].reason, "B列为空");
+    EXPECT_EQ(sheet.firstSkipped[1].reason, "B列不是日期或文字");
+    EXPECT_EQ(sheet.firstSkipped[2].reason, "B列既不是日期也不是干支");
+    EXPECT_EQ(sheet.firstSkipped[3].row, 9u);
+    EXPECT_EQ(sheet.firstSkipped[3].reason, "D列没有主卦名");
+    EXPECT_EQ(console, std::vector<std::string>{"日期和干支都为空"});
+
+    const auto records = liuyao();
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(dateIso(records[0].date), "2023-05-06T09:05:00");
+    EXPECT_EQ(records[0].zhuaGua, "乾");
+    EXPECT_EQ(records[0].bianGua, "姤");
+    const auto lines = liuyao::GuaRepository::getYaoList(*catalogue().getGuaByName("乾"), catalogue().getGuaByName("姤"));
+    EXPECT_EQ(records[0].yaoList, std::vector<store::YaoType>(lines.begin(), lines.end()));
+    EXPECT_EQ(records[0].question, "问事业");
+    EXPECT_EQ(records[0].summary, "备注");
+    EXPECT_EQ(records[0].tags, (std::vector<std::string>{"a", "b", "", "c"}));
+
+    EXPECT_EQ(dateIso(records[1].date), "2023-05-06T09:05:00") << "text date and text time";
+    EXPECT_EQ(records[1].question, "") << "a row without a question is kept with an empty one";
+    EXPECT_FALSE(records[1].bianGua.has_value());
+    EXPECT_EQ(records[1].tags, (std::vector<std::string>{"a", " b"}));
+
+    EXPECT_FALSE(records[2].date.has_value());
+    EXPECT_EQ(records[2].ganZhiDate, "丙寅-甲子") << "C is not read without a date";
+    EXPECT_EQ(records[3].ganZhiDate, "寅-甲子");
+    const auto still = liuyao::GuaRepository::getYaoList(*catalogue().getGuaByName("乾"));
+    EXPECT_EQ(records[3].yaoList, std::vector<store::YaoType>(still.begin(), still.end()))
+        << "a changed name the catalogue does not know gives unmoving lines";
+    EXPECT_FALSE(records[3].tags.has_value());
+}
+
+TEST_F(SpreadsheetImport, BaziColumns) {
+    const auto report = importRows({{"hs2", withHeader(kHs2Header, {
+        {N(1), T("张三"), T("女"), Date(1990, 2, 4), Time(23, 30), T("116.4"), T("备注"), T("家人")},
+        {N(2), T("李四"), T("男"), Date(1990, 2, 4), T("9:05"), N(116.4)},
+        {N(3), T("王五"), _, _, _, N(120)},
+        {N(4), T("赵六"), N(0), _, _, T("区1")},
+        {N(5), T("钱七"), _, _, _, T("无此地")},
+        {N(6), T("孙八"), _, _, _, _, T("只有备注")},
+        {N(7), N(8), T("女")},
+    })}});
+    ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
+    EXPECT_EQ(report.sheets[0].imported, 6u);
+    EXPECT_EQ(report.sheets[0].skipped, 1u);
+    EXPECT_EQ(report.sheets[0].firstSkipped.at(0).reason, "B列没有姓名");
+
+    const auto records = bazi();
+    ASSERT_EQ(records.size(), 6u);
+    const auto& cal = calendar::ChineseCalendar::instance();
+    const auto pillars = [&](const CivilDateTime& m) {
+        return cal.yearPillar(m) + " " + cal.monthPillar(m) + " " + cal.dayPillar(m) + " " + cal.hourPillar(m);
+    };
+    const CivilDateTime late{1990, 2, 4, 23, 30};
+    EXPECT_EQ(records[0].name(), "张三");
+    EXPECT_EQ(records[0].gender(), 0);
+    EXPECT_EQ(dateIso(records[0].date()), "1990-02-04T23:30:00");
+    EXPECT_EQ(records[0].siZhu(), pillars(late));
+    EXPECT_EQ(records[0].siZhu()->substr(records[0].siZhu()->size() - 3), "子") << "23:30 is in the 子 hour";
+    EXPECT_EQ(records[0].longitude(), 116.4);
+    EXPECT_TRUE(records[0].isSolar());
+    EXPECT_FALSE(records[0].region().has_value());
+    EXPECT_FALSE(records[0].isLunar());
+    EXPECT_EQ(records[0].tags(), (std::vector<std::string>{"家人"}));
+
+    EXPECT_EQ(records[1].gender(), 1);
+    EXPECT_EQ(dateIso(records[1].date()), "1990-02-04T09:05:00");
+    EXPECT_EQ(records[1].longitude(), 116.4) << "a decimal cell";
+
+    EXPECT_EQ(records[2].longitude(), 120.0) << "a whole-number cell is a longitude too";
+    EXPECT_TRUE(records[2].isSolar());
+    EXPECT_FALSE(records[2].region().has_value());
+    EXPECT_FALSE(records[2].date().has_value());
+    EXPECT_EQ(records[2].siZhu(), pillars({2023, 11, 15, 6, 13, 20})) << "no date: the pillars of the import moment";
+
+    EXPECT_EQ(records[3].gender(), 1) << "a number in C is not 女";
+    EXPECT_EQ(records[3].region(), "区1");
+    EXPECT_EQ(records[3].longitude(), 103.0);
+    EXPECT_EQ(records[4].region(), "无此地");
+    EXPECT_FALSE(records[4].longitude().has_value());
+    EXPECT_TRUE(records[4].isSolar());
+    EXPECT_FALSE(records[5].isSolar());
+    EXPECT_FALSE(records[5].longitude().has_value());
+    EXPECT_EQ(records[5].summary(), "只有备注");
+}
+
+TEST_F(SpreadsheetImport, QimenColumns) {
+    const auto report = importRows({{"hs3", withHeader(kHs3Header, {
+        {N(1), T("2023/5/6"), T("9:05"), T("问"), T("备注"), T("x,y")},
+        {N(2), T("2023-05-06"), T("9:05"), T("无日期")},
+        {N(3), Date(2024, 2, 10), Time(0, 30)},
+        {N(4), Value(true), _, T("布尔")},
+    })}});
+    ASSERT_TRUE(report.ok());
+    EXPECT_EQ(report.sheets[0].imported, 3u);
+    EXPECT_EQ(report.sheets[0].skipped, 1u);
+    const auto records = qimen();
+    ASSERT_EQ(records.size(), 3u);
+    EXPECT_EQ(dateIso(records[0].date()), "2023-05-06T09:05:00");
+    EXPECT_EQ(records[0].question(), "问");
+    EXPECT_EQ(records[0].summary(), "备注");
+    EXPECT_EQ(records[0].tags(), (std::vector<std::string>{"x", "y"}));
+    EXPECT_FALSE(records[1].date().has_value()) << "text without \"/\" is stored without a date";
+    EXPECT_EQ(dateIso(records[2].date()), "2024-02-10T00:30:00");
+    EXPECT_FALSE(records[2].question().has_value());
+}
+
+struct FailureRow {
+    const char* name;
+    std::string sheet;
+    SheetRows rows;  // after the header
+    std::string error;
+};
+
+class SheetFailure : public SpreadsheetImport, public ::testing::WithParamInterface<FailureRow> {};
+
+TEST_P(SheetFailure, FailsTheSheetAndStoresNothingOfIt) {
+    const auto& row = GetParam();
+    const auto& header = row.sheet == "hs1" ? kHs1Header : row.sheet == "hs2" ? kHs2Header : kHs3Header;
+    // A good row first: it must not be stored either. A good "hs3" sheet follows.
+    SheetRows good = row.sheet == "hs1"   ? SheetRows{{N(0), T("2023/1/1"), _, T("乾")}}
+                     : row.sheet == "hs2" ? SheetRows{{N(0), T("某人")}}
+                                          : SheetRows{{N(0), T("2023/1/1")}};
+    good.insert(good.end(), row.rows.begin(), row.rows.end());
+    std::vector<std::pair<std::string, SheetRows>> sheets{{row.sheet, withHeader(header, good)}};
+    if (row.sheet != "hs3") sheets.push_back({"hs3", withHeader(kHs3Header, {{N(1), T("2023/5/6")}})});
+    const auto report = importRows(sheets);
+    ASSERT_TRUE(report.decoded) << report.error;
+    EXPECT_FALSE(report.ok());
+    ASSERT_FALSE(report.sheets.empty());
+    const auto& failed = report.sheets[0];
+    EXPECT_FALSE(failed.ok);
+    EXPECT_EQ(failed.error, row.error);
+    EXPECT_EQ(failed.imported, 0u);
+    const auto kind = row.sheet == "hs1" ? RecordKind::liuyao : row.sheet == "hs2" ? RecordKind::bazi : RecordKind::qimen;
+    EXPECT_EQ(db->count(kind), 0);
+    if (row.sheet != "hs3") {
+        ASSERT_EQ(report.sheets.size(), 2u);
+        EXPECT_TRUE(report.sheets[1].ok) << "the other sheets are still imported";
+        EXPECT_EQ(db->count(RecordKind::qimen), 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, SheetFailure,
+    ::testing::Values(
+        FailureRow{"TimeWithoutColon", "hs1", {{N(1), T("2023/5/6"), T("905"), T("乾")}}, "hs1 第3行 C列：时间缺少“:”"},
+        FailureRow{"HourNotANumber", "hs1", {{N(1), T("2023/5/6"), T("九:05"), T("乾")}}, "hs1 第3行 C列：“九”不是整数"},
+        FailureRow{"HourOutOfRange", "hs3", {{N(1), T("2023/5/6"), T("25:00")}}, "hs3 第3行 C列：时间“25:00”无效"},
+        FailureRow{"DatePartNotANumber", "hs1", {{N(1), T("2023/五/6"), _, T("乾")}}, "hs1 第3行 B列：“五”不是整数"},
+        FailureRow{"NoSuchDay", "hs3", {{N(1), T("2023/2/30")}}, "hs3 第3行 B列：日期“2023/2/30”不存在"},
+        FailureRow{"UnknownMainHexagram", "hs1", {{N(1), T("2023/5/6"), _, T("无此卦")}}, "hs1 第3行 D列：未知的主卦名“无此卦”"},
+        FailureRow{"BirthTimeWithoutDate", "hs2", {{N(1), T("某"), _, _, T("9:05")}}, "hs2 第3行 E列：有出生时间但D列没有出生日期"},
+        FailureRow{"BirthTimeCellWithoutDate", "hs2", {{N(1), T("某"), _, _, Time(9, 5)}}, "hs2 第3行 E列：有出生时间但D列没有出生日期"},
+        FailureRow{"BirthDateAfterTheCalendar", "hs2", {{N(1), T("某"), _, Date(2201, 1, 1)}},
+                   "hs2 第3行 D列：出生日期2201-01-01超出历法范围（1–2200年）"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST_F(SpreadsheetImport, FirstRowWithoutColumnAIsData) {
+    const auto report = importRows({{"hs3", {{_, T("2023/5/6")}, {N(1), T("2023/5/7")}}}});
+    ASSERT_TRUE(report.ok());
+    EXPECT_EQ(report.sheets[0].imported, 2u);
+}
+
+TEST_F(SpreadsheetImport, OnlyQimenSheetReportsOnlyQimen) {
+    const auto report = importRows({{"其他", {{T("x")}}}, {"hs3", withHeader(kHs3Header, {{N(1), T("2023/5/6")}})}});
+    ASSERT_EQ(report.sheets.size(), 1u);
+    EXPECT_EQ(report.sheets[0].sheet, "hs3");
+    EXPECT_EQ(sheetSuccessMessage(report.sheets[0].sheet), "奇门数据导入成功");
+    EXPECT_EQ(db->count(RecordKind::liuyao), 0);
+    EXPECT_EQ(db->count(RecordKind::qimen), 1);
+}
+
+TEST_F(SpreadsheetImport, TwiceStoresEveryRecordTwiceInRowOrder) {
+    // Within one sheet the order holds even on a clock that stands still
+    // (checked by the other tests); here a clock that moves a little between imports.
+    auto tick = std::make_shared<store::Instant>(kNow);
+    services.now = [tick] { return (*tick)++; };
+    SheetRows rows;
+    for (int i = 1; i <= 5; ++i) rows.push_back({N(i), T("2023/5/6"), _, T(("问" + std::to_string(i)).c_str())});
+    const auto sheets = std::vector<std::pair<std::string, SheetRows>>{{"hs3", withHeader(kHs3Header, rows)}};
+    ASSERT_TRUE(importRows(sheets).ok());
+    ASSERT_TRUE(importRows(sheets).ok());
+    const auto records = qimen();
+    ASSERT_EQ(records.size(), 10u);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        EXPECT_EQ(records[i].question(), "问" + std::to_string(i % 5 + 1)) << "creation order is row order";
+        if (i > 0) {
+            EXPECT_GT(records[i].createdAt(), records[i - 1].createdAt()) << "strictly increasing";
+            EXPECT_NE(records[i].id(), records[i - 1].id());
+        }
+    }
+}
+
+TEST_F(SpreadsheetImport, WriteFailureFailsTheSheetAndStoresNothing) {
+    db->connection().exec("PRAGMA query_only = ON");
+    const auto report = importRows({{"hs3", withHeader(kHs3Header, {{N(1), T("2023/5/6")}})}});
+    ASSERT_EQ(report.sheets.size(), 1u);
+    EXPECT_FALSE(report.sheets[0].ok);
+    EXPECT_EQ(report.sheets[0].error.rfind("hs3 写入数据库失败：", 0), 0u) << report.sheets[0].error;
+    db->connection().exec("PRAGMA query_only = OFF");
+    EXPECT_EQ(db->count(RecordKind::qimen), 0);
+}
+
+TEST_F(SpreadsheetImport, BrokenWorkbookImportsNothing) {
+    // hs1 reads cleanly, hs3 is broken: every sheet is checked before any is imported.
+    MiniWorkbook book;
+    book.sheetName = "hs3";
+    book.sheetData = R"(<row r="1"><c r="A1" t="s"><v>9</v></c></row>)";
+    auto entries = book.entries();
+    entries = withEntry(entries, {"xl/workbook.xml",
+                                  R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+                                  R"(<sheet name="hs1" sheetId="1" r:id="rId9"/><sheet name="hs3" sheetId="2" r:id="rId1"/></sheets></workbook>)"});
+    entries = withEntry(entries, {"xl/_rels/workbook.xml.rels",
+                                  R"(<Relationships><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+                                  R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/good.xml"/></Relationships>)"});
+    entries.push_back({"xl/worksheets/good.xml",
+                       R"(<worksheet><sheetData><row r="2"><c r="B2" t="inlineStr"><is><t>2023/5/6</t></is></c><c r="D2" t="inlineStr"><is><t>乾</t></is></c></row></sheetData></worksheet>)"});
+    writeBytes(dir.file("broken.xlsx"), makeZip(entries));
+    const auto report = importWorkbook(*db, dir.file("broken.xlsx"), services);
+    EXPECT_FALSE(report.decoded);
+    EXPECT_FALSE(report.ok());
+    EXPECT_NE(report.error.find("共享文字“9”不存在"), std::string::npos) << report.error;
+    EXPECT_EQ(decodeFailureMessage(report.error).rfind("解析Excel源文件失败，请检查格式\n", 0), 0u);
+    EXPECT_EQ(db->count(RecordKind::liuyao), 0);
+    EXPECT_EQ(db->count(RecordKind::qimen), 0);
+}
+
+TEST_F(SpreadsheetImport, NotAWorkbookImportsNothing) {
+    writeBytes(dir.file("a.xlsx"), "not a workbook");
+    const auto report = importWorkbook(*db, dir.file("a.xlsx"), services);
+    EXPECT_FALSE(report.decoded);
+    EXPECT_EQ(report.error, "不是Excel工作簿（.xlsx）文件");
+    EXPECT_TRUE(report.sheets.empty());
+}
+
+TEST_F(SpreadsheetImport, TooManyRowsIsRefusedBeforeReading) {
+    services.maxRowsPerSheet = 2;
+    const auto report = importRows({{"hs3", withHeader(kHs3Header, {{N(1), T("2023/5/6")}, {N(2), T("2023/5/6")}})}});
+    ASSERT_EQ(report.sheets.size(), 1u);
+    EXPECT_FALSE(report.sheets[0].ok);
+    EXPECT_EQ(report.sheets[0].error, "hs3 共有3行，超过单张表最多2行的导入上限，请拆分后分批导入");
+    EXPECT_EQ(db->count(RecordKind::qimen), 0);
+}
+
+TEST_F(SpreadsheetImport, ProgressEndsAtTheSheetsRowCount) {
+    std::vector<ImportProgress> seen;
+    services.progress = [&](const ImportProgress& p) { seen.push_back(p); };
+    SheetRows rows;
+    for (int i = 0; i < 1200; ++i) rows.push_back({N(i), T("2023/5/6")});
+    ASSERT_TRUE(importRows({{"hs3", withHeader(kHs3Header, rows)}}).ok());
+    ASSERT_GE(seen.size(), 3u);
+    EXPECT_EQ(seen.front().rowsRead, 0u);
+    EXPECT_EQ(seen.back().sheet, "hs3");
+    EXPECT_EQ(seen.back().rowsRead, 1201u);
+    EXPECT_EQ(seen.back().rowsTotal, 1201u);
+    for (std::size_t i = 1; i < seen.size(); ++i) EXPECT_GE(seen[i].rowsRead, seen[i - 1].rowsRead);
+}
+
+TEST(ImportMessages, AsThePageShowsThem) {
+    EXPECT_EQ(sheetSuccessMessage("hs1"), "六爻数据导入成功");
+    EXPECT_EQ(sheetSuccessMessage("hs2"), "八字数据导入成功");
+    SheetReport failed;
+    failed.sheet = "hs2";
+    failed.error = "hs2 第3行 E列：有出生时间但D列没有出生日期";
+    EXPECT_EQ(sheetFailureMessage(failed), "八字数据导入失败\nhs2 第3行 E列：有出生时间但D列没有出生日期");
+    EXPECT_EQ(decodeFailureMessage("文件为空"), "解析Excel源文件失败，请检查格式\n文件为空");
+}
+
+}  // namespace
+}  // namespace tarnel::io
