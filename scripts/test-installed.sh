@@ -62,6 +62,12 @@ grep -q "^四柱：甲辰 丙寅 甲辰 戊辰" <<<"$out" || fail "tarnel-cli ca
 out=$("$bin/tarnel-cli" liuyao --lines 012300 --date "2024-02-10 08:00")
 grep -q "震宫:雷水解 *艮宫:风泽中孚(游魂)" <<<"$out" || fail "tarnel-cli liuyao 输出不对：$out"
 
+# Answers on the command line with no display at all.
+out=$(env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$bin/tarnel" --version)
+[[ "$out" == "tarnel $version" ]] || fail "tarnel --version 输出“$out”，应为“tarnel $version”"
+env -u QT_QPA_PLATFORM -u DISPLAY -u WAYLAND_DISPLAY "$bin/tarnel" --help | grep -q -- "--screenshot" ||
+  fail "tarnel --help 没有列出选项"
+
 "$bin/tarnel" --screenshot "$root/shot.png" --size 800x600 >"$root/app.log" 2>&1 ||
   fail "tarnel --screenshot 失败：$(cat "$root/app.log")"
 [[ -s "$root/shot.png" ]] || fail "tarnel --screenshot 没有写出图片"
