@@ -22,6 +22,8 @@ PACKAGES=(
   libzip-dev libpugixml-dev libexpat1-dev nlohmann-json3-dev
   # workbooks for the import tests and benchmarks (writer; a reference reader to compare speed)
   libxlsxwriter-dev python3-openpyxl
+  # the about page's QR code of the home page address
+  libqrencode-dev
   # fuzzing the workbook reader: clang with libFuzzer's runtime
   clang libclang-rt-14-dev
   # tests and benchmarks
