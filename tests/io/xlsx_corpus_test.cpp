@@ -20,7 +20,9 @@ const std::filesystem::path kCorpus = std::filesystem::path(TARNEL_TEST_DATA) / 
 const std::map<std::string, bool> kSeeds = {
     {"kinds.xlsx", true},         {"inline_1904.xlsx", true},       {"absolute_target.xlsx", true},
     {"doctype.xlsx", false},      {"broken_xml.xlsx", false},       {"bad_shared_index.xlsx", false},
-    {"truncated.xlsx", false},    {"not_a_zip.txt", false},         {"compound.bin", false}};
+    {"truncated.xlsx", false},    {"not_a_zip.txt", false},         {"compound.bin", false},
+    // Found by the fuzzer: an entry declaring 16 MB from 4 GB of compressed data in a 2 KB file.
+    {"lying_sizes.xlsx", false}};
 
 TEST(XlsxCorpus, EveryFileReadsOrIsRefusedWithAMessage) {
     ASSERT_TRUE(std::filesystem::is_directory(kCorpus)) << kCorpus;

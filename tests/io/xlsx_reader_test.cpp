@@ -313,6 +313,15 @@ INSTANTIATE_TEST_SUITE_P(
                          return withSheet("<worksheet><sheetData>" + std::string(8u << 20, ' ') + "</sheetData></worksheet>");
                      },
                      IoErrorKind::TooLarge, "压缩炸弹"},
+        MalformedRow{"LyingCompressedSize",
+                     [] {
+                         // The central directory says the sheet's compressed data is 4 GB.
+                         auto bytes = withData(R"(<row><c><v>1</v></c></row>)").bytes();
+                         const auto at = bytes.rfind(std::string("PK\x01\x02", 4));
+                         bytes.replace(at + 20, 4, std::string("\xFF\xFF\xFF\xF0", 4));
+                         return bytes;
+                     },
+                     IoErrorKind::Damaged, "压缩大小与文件不符"},
         MalformedRow{"EncryptedWorkbook", [] { return compoundFile(true); }, IoErrorKind::BadFormat, "已加密"},
         MalformedRow{"LegacyXls", [] { return compoundFile(false); }, IoErrorKind::BadFormat, ".xls"},
         MalformedRow{"StringTooLong",

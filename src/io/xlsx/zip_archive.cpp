@@ -55,7 +55,7 @@ std::string megabytes(std::uint64_t bytes) {
 }  // namespace
 
 ZipArchive::ZipArchive(std::shared_ptr<const std::string> bytes, const Limits& limits)
-    : bytes_(std::move(bytes)), limits_(limits) {
+    : bytes_(std::move(bytes)), archiveBytes_(bytes_->size()), limits_(limits) {
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(bytes_->data(), bytes_->size(), 0, &error);
@@ -76,6 +76,9 @@ ZipArchive::ZipArchive(std::shared_ptr<const std::string> bytes, const Limits& l
 }
 
 ZipArchive::ZipArchive(const std::filesystem::path& file, const Limits& limits) : limits_(limits) {
+    std::error_code ec;
+    archiveBytes_ = std::filesystem::file_size(file, ec);
+    if (ec) throw XlsxError(IoErrorKind::Unreadable, "无法读取文件");
     int code = 0;
     archive_ = zip_open(file.c_str(), ZIP_RDONLY, &code);
     if (archive_ == nullptr) failOpen(code);
@@ -118,7 +121,10 @@ std::unique_ptr<ZipArchive::Entry> ZipArchive::open(std::uint64_t index, std::ui
     if (st.size > maxBytes)
         throw XlsxError(IoErrorKind::TooLarge, "“" + name + "”解压后有" + megabytes(st.size) + "，超过上限" +
                                                    megabytes(maxBytes));
-    if (st.size > kRatioFloorBytes && (st.valid & ZIP_STAT_COMP_SIZE) != 0) {
+    // A compressed size beyond the archive's own is a lie that would defeat the ratio bound.
+    if ((st.valid & ZIP_STAT_COMP_SIZE) == 0 || st.comp_size > archiveBytes_)
+        throw XlsxError(IoErrorKind::Damaged, "“" + name + "”的压缩大小与文件不符，文件已损坏");
+    if (st.size > kRatioFloorBytes) {
         const double ratio = static_cast<double>(st.size) / static_cast<double>(st.comp_size == 0 ? 1 : st.comp_size);
         if (ratio > limits_.maxCompressionRatio)
             throw XlsxError(IoErrorKind::TooLarge, "“" + name + "”的压缩比异常（" + std::to_string(static_cast<long long>(ratio)) +
@@ -143,17 +149,11 @@ std::size_t ZipArchive::Entry::read(char* buffer, std::size_t size) {
 
 std::string ZipArchive::readAll(std::uint64_t index, std::uint64_t maxBytes) const {
     auto entry = open(index, maxBytes);
+    // Grown as the data arrives, not sized from the declared size up front:
+    // a crafted header may declare megabytes that never come.
     std::string out;
-    out.resize(static_cast<std::size_t>(entry->size()));
-    std::size_t at = 0;
-    while (at < out.size()) {
-        const auto n = entry->read(out.data() + at, out.size() - at);
-        if (n == 0) break;
-        at += n;
-    }
-    char probe = 0;
-    if (entry->read(&probe, 1) != 0 || at != out.size())
-        throw XlsxError(IoErrorKind::Damaged, "文件不完整或已损坏");
+    char buffer[64 * 1024];
+    while (const auto n = entry->read(buffer, sizeof buffer)) out.append(buffer, n);
     return out;
 }
 

@@ -58,6 +58,7 @@ public:
 private:
     void checkEntries();
     std::shared_ptr<const std::string> bytes_;
+    std::uint64_t archiveBytes_ = 0;
     zip* archive_ = nullptr;
     Limits limits_;
 };

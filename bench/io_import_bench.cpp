@@ -1,0 +1,322 @@
+// Speed and memory of the spreadsheet import.
+//
+// 1. A workbook of 10,000 rows in each of hs1, hs2 and hs3 (written with
+//    libxlsxwriter): rows per second for reading (both passes of every
+//    sheet) and for the whole import into a fresh store (pillars, catalogue,
+//    one transaction per sheet).
+// 2. The same file merely read by python3-openpyxl in read-only mode, for
+//    comparison (Debian's /usr/bin/python3, where the package installs it).
+// 3. A 1,000,000-row hs1 sheet: the import in a child process, its peak
+//    resident memory, and what it answered (it is refused up front by the
+//    per-sheet row limit); then the reader alone streaming every row.
+//
+// Run: bench_io_import_bench [--no-million] [benchmark flags]
+
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "core/calendar/chinese_calendar.h"
+#include "core/common/asset_path.h"
+#include "core/liuyao/gua_repository.h"
+#include "core/region/regoin_search.h"
+#include "io/spreadsheet_import.h"
+#include "io/xlsx/xlsx_reader.h"
+#include "store/database.h"
+
+namespace fs = std::filesystem;
+using namespace tarnel;
+
+namespace {
+
+constexpr int kRows = 10000;
+
+fs::path workDir() {
+    static const fs::path dir = [] {
+        auto d = fs::temp_directory_path() / ("tarnel-import-bench-" + std::to_string(::getpid()));
+        fs::create_directories(d);
+        return d;
+    }();
+    return dir;
+}
+
+const liuyao::GuaRepository& catalogue() {
+    static const auto gua = liuyao::GuaRepository::fromFile(fs::path(TARNEL_ASSET_DIR) / "gua.json");
+    return gua;
+}
+
+/// hs1, hs2 and hs3 with `rows` data rows each (or hs1 alone), written row by
+/// row in the writer's constant-memory mode.
+void writeWorkbook(const fs::path& file, int rows, bool onlyLiuyao) {
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
+    lxw_format* dateFormat = workbook_add_format(wb);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    lxw_format* timeFormat = workbook_add_format(wb);
+    format_set_num_format(timeFormat, "h:mm");
+    const auto& guaList = catalogue().guaList();
+    const auto text = [](lxw_worksheet* ws, int r, int c, const std::string& s) {
+        worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), s.c_str(), nullptr);
+    };
+
+    lxw_worksheet* hs1 = workbook_add_worksheet(wb, "hs1");
+    const char* header1[] = {"序号", "日期", "时间", "主卦", "变卦", "问题", "备注", "标签"};
+    for (int c = 0; c < 8; ++c) text(hs1, 0, c, header1[c]);
+    for (int r = 1; r <= rows; ++r) {
+        lxw_datetime date{1950 + r % 70, 1 + r % 12, 1 + r % 28, 0, 0, 0};
+        lxw_datetime time{0, 0, 0, r % 24, r % 60, 0};
+        worksheet_write_number(hs1, static_cast<lxw_row_t>(r), 0, r, nullptr);
+        worksheet_write_datetime(hs1, static_cast<lxw_row_t>(r), 1, &date, dateFormat);
+        worksheet_write_datetime(hs1, static_cast<lxw_row_t>(r), 2, &time, timeFormat);
+        text(hs1, r, 3, guaList[static_cast<std::size_t>(r) % guaList.size()].n);
+        text(hs1, r, 4, guaList[static_cast<std::size_t>(r * 7) % guaList.size()].n);
+        text(hs1, r, 5, "问事业第" + std::to_string(r) + "次");
+        text(hs1, r, 6, "备注" + std::to_string(r));
+        text(hs1, r, 7, "工作，财运");
+    }
+    if (!onlyLiuyao) {
+        lxw_worksheet* hs2 = workbook_add_worksheet(wb, "hs2");
+        const char* header2[] = {"序号", "姓名", "性别", "日期", "时间", "出生地", "备注", "标签"};
+        for (int c = 0; c < 8; ++c) text(hs2, 0, c, header2[c]);
+        for (int r = 1; r <= rows; ++r) {
+            lxw_datetime date{1950 + r % 70, 1 + r % 12, 1 + r % 28, 0, 0, 0};
+            worksheet_write_number(hs2, static_cast<lxw_row_t>(r), 0, r, nullptr);
+            text(hs2, r, 1, "姓名" + std::to_string(r));
+            text(hs2, r, 2, r % 2 == 0 ? "女" : "男");
+            worksheet_write_datetime(hs2, static_cast<lxw_row_t>(r), 3, &date, dateFormat);
+            text(hs2, r, 4, std::to_string(r % 24) + ":" + std::to_string(r % 60));
+            worksheet_write_number(hs2, static_cast<lxw_row_t>(r), 5, 100.0 + (r % 300) / 10.0, nullptr);
+            text(hs2, r, 6, "备注");
+            text(hs2, r, 7, "家人,朋友");
+        }
+        lxw_worksheet* hs3 = workbook_add_worksheet(wb, "hs3");
+        const char* header3[] = {"序号", "日期", "时间", "问题", "备注", "标签"};
+        for (int c = 0; c < 6; ++c) text(hs3, 0, c, header3[c]);
+        for (int r = 1; r <= rows; ++r) {
+            worksheet_write_number(hs3, static_cast<lxw_row_t>(r), 0, r, nullptr);
+            text(hs3, r, 1, std::to_string(1950 + r % 70) + "/" + std::to_string(1 + r % 12) + "/" + std::to_string(1 + r % 28));
+            text(hs3, r, 2, "9:05");
+            text(hs3, r, 3, "问出行" + std::to_string(r));
+            text(hs3, r, 4, "备注");
+            text(hs3, r, 5, "出行");
+        }
+    }
+    workbook_close(wb);
+}
+
+const fs::path& tenThousandFile() {
+    static const fs::path file = [] {
+        auto f = workDir() / "ten-thousand.xlsx";
+        writeWorkbook(f, kRows, false);
+        return f;
+    }();
+    return file;
+}
+
+io::ImportServices services() {
+    auto s = io::ImportServices::withSystemClock();
+    s.gua = &catalogue();
+    s.calendar = &calendar::ChineseCalendar::instance();
+    s.regions = region::loadJson(fs::path(TARNEL_ASSET_DIR) / "region.json");
+    return s;
+}
+
+void BM_ReadWorkbook(benchmark::State& state) {
+    const auto& file = tenThousandFile();
+    std::uint64_t rows = 0;
+    for (auto _ : state) {
+        const auto workbook = io::xlsx::Workbook::open(file);
+        for (const auto* sheet : {"hs1", "hs2", "hs3"}) {
+            const auto extent = workbook.scan(sheet);
+            workbook.readRows(sheet, extent, [&](const io::xlsx::Row& row) { benchmark::DoNotOptimize(row.cells.data()); });
+            rows += extent.rows;
+        }
+    }
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ReadWorkbook)->Unit(benchmark::kMillisecond);
+
+void BM_ImportWorkbook(benchmark::State& state) {
+    const auto& file = tenThousandFile();
+    const auto s = services();
+    std::uint64_t rows = 0;
+    int run = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const auto dbFile = workDir() / ("import-" + std::to_string(run++) + ".sqlite");
+        auto db = std::make_unique<store::Database>(dbFile);
+        state.ResumeTiming();
+        const auto report = io::importWorkbook(*db, file, s);
+        if (!report.ok()) state.SkipWithError(report.error.c_str());
+        for (const auto& sheet : report.sheets) rows += sheet.imported + 1;  // + header, as read
+        state.PauseTiming();
+        db.reset();
+        fs::remove(dbFile);
+        state.ResumeTiming();
+    }
+    state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_ImportWorkbook)->Unit(benchmark::kMillisecond);
+
+struct Seconds {
+    double wall = -1;
+    double cpu = -1;
+};
+
+/// Wall and CPU seconds openpyxl (read-only) takes to iterate every row of
+/// every sheet; negative when it cannot run.
+Seconds openpyxlSeconds(const fs::path& file) {
+    const std::string script =
+        "import sys,time,openpyxl\n"
+        "t=time.perf_counter(); c=time.process_time()\n"
+        "wb=openpyxl.load_workbook(sys.argv[1],read_only=True)\n"
+        "n=0\n"
+        "for ws in wb.worksheets:\n"
+        "    for row in ws.iter_rows(values_only=True):\n"
+        "        n+=1\n"
+        "print(time.perf_counter()-t, time.process_time()-c, n)\n";
+    const auto scriptFile = workDir() / "read.py";
+    if (FILE* f = std::fopen(scriptFile.c_str(), "w")) {
+        std::fputs(script.c_str(), f);
+        std::fclose(f);
+    }
+    const std::string command = "/usr/bin/python3 '" + scriptFile.string() + "' '" + file.string() + "'";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr) return {};
+    Seconds seconds;
+    long rows = 0;
+    if (std::fscanf(pipe, "%lf %lf %ld", &seconds.wall, &seconds.cpu, &rows) != 3) seconds = {};
+    pclose(pipe);
+    return seconds;
+}
+
+template <typename F>
+double secondsOf(F&& f) {
+    const auto start = std::chrono::steady_clock::now();
+    f();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+/// Wall and CPU seconds of f (CPU: this process, all threads).
+template <typename F>
+Seconds timesOf(F&& f) {
+    const std::clock_t cpu = std::clock();
+    Seconds s;
+    s.wall = secondsOf(std::forward<F>(f));
+    s.cpu = static_cast<double>(std::clock() - cpu) / CLOCKS_PER_SEC;
+    return s;
+}
+
+void compareWithOpenpyxl() {
+    const auto& file = tenThousandFile();
+    const auto s = services();
+    // Best of three runs each: the machine may be shared, and CPU time is
+    // printed beside wall time because it is what a busy machine distorts least.
+    Seconds import{1e9, 1e9}, read{1e9, 1e9}, python{1e9, 1e9};
+    for (int run = 0; run < 3; ++run) {
+        const auto dbFile = workDir() / "compare.sqlite";
+        {
+            store::Database db(dbFile);
+            const auto t = timesOf([&] { (void)io::importWorkbook(db, file, s); });
+            import = {std::min(import.wall, t.wall), std::min(import.cpu, t.cpu)};
+        }
+        fs::remove(dbFile);
+        const auto r = timesOf([&] {
+            const auto workbook = io::xlsx::Workbook::open(file);
+            for (const auto* sheet : {"hs1", "hs2", "hs3"})
+                workbook.readRows(sheet, workbook.scan(sheet), [](const io::xlsx::Row&) {});
+        });
+        read = {std::min(read.wall, r.wall), std::min(read.cpu, r.cpu)};
+        const auto p = openpyxlSeconds(file);
+        if (p.wall < 0) {
+            std::printf("openpyxl read-only: could not run /usr/bin/python3 with openpyxl\n");
+            return;
+        }
+        python = {std::min(python.wall, p.wall), std::min(python.cpu, p.cpu)};
+    }
+    const double rows = 3.0 * (kRows + 1);
+    std::printf("\n== 10,000 rows in each of hs1, hs2, hs3 (%.1f KB), best of 3 ==\n",
+                static_cast<double>(fs::file_size(file)) / 1024.0);
+    std::printf("%-34s %8s %8s %12s %12s\n", "", "wall s", "CPU s", "rows/s wall", "rows/s CPU");
+    const auto line = [&](const char* what, const Seconds& t) {
+        std::printf("%-34s %8.3f %8.3f %12.0f %12.0f\n", what, t.wall, t.cpu, rows / t.wall, rows / t.cpu);
+    };
+    line("reader (both passes, 3 sheets)", read);
+    line("whole import", import);
+    line("openpyxl read-only, reading only", python);
+    std::printf("whole import vs openpyxl reading: %.1fx faster (wall), %.1fx (CPU)\n", python.wall / import.wall,
+                python.cpu / import.cpu);
+}
+
+/// Runs `f` in a child process; its peak resident memory in MB.
+template <typename F>
+double childPeakMegabytes(F&& f) {
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0) {
+        f();
+        std::fflush(stdout);
+        _exit(0);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+void millionRows() {
+    const auto file = workDir() / "million.xlsx";
+    const double writeSeconds = secondsOf([&] { writeWorkbook(file, 1'000'000, true); });
+    std::printf("\n== 1,000,000 rows in hs1 (%.1f MB file, written in %.1f s) ==\n",
+                static_cast<double>(fs::file_size(file)) / (1024.0 * 1024.0), writeSeconds);
+    const double importPeak = childPeakMegabytes([&] {
+        const auto dbFile = workDir() / "million.sqlite";
+        store::Database db(dbFile);
+        io::ImportReport report;
+        const double seconds = secondsOf([&] { report = io::importWorkbook(db, file, services()); });
+        std::printf("import: %.1f s; ", seconds);
+        if (!report.decoded) std::printf("refused: %s\n", report.error.c_str());
+        for (const auto& sheet : report.sheets)
+            std::printf("%s %s: imported %llu\n", sheet.sheet.c_str(), sheet.ok ? "ok" : sheet.error.c_str(),
+                        static_cast<unsigned long long>(sheet.imported));
+    });
+    std::printf("import peak resident memory: %.0f MB\n", importPeak);
+    const double readPeak = childPeakMegabytes([&] {
+        std::uint64_t rows = 0;
+        const double seconds = secondsOf([&] {
+            const auto workbook = io::xlsx::Workbook::open(file);
+            const auto extent = workbook.scan("hs1");
+            workbook.readRows("hs1", extent, [&](const io::xlsx::Row&) { ++rows; });
+        });
+        std::printf("reader alone, both passes: %llu rows in %.1f s, %.0f rows/s; ",
+                    static_cast<unsigned long long>(rows), seconds, static_cast<double>(rows) / seconds);
+    });
+    std::printf("peak resident memory: %.0f MB\n", readPeak);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    bool million = true;
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--no-million") == 0) million = false;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    compareWithOpenpyxl();
+    if (million) millionRows();
+    std::error_code ec;
+    fs::remove_all(workDir(), ec);
+    return 0;
+}
