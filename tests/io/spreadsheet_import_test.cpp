@@ -5,6 +5,10 @@
 
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <variant>
 
@@ -331,6 +335,42 @@ TEST_F(SpreadsheetImport, WriteFailureFailsTheSheetAndStoresNothing) {
     EXPECT_EQ(report.sheets[0].error.rfind("hs3 写入数据库失败：", 0), 0u) << report.sheets[0].error;
     db->connection().exec("PRAGMA query_only = OFF");
     EXPECT_EQ(db->count(RecordKind::qimen), 0);
+}
+
+TEST_F(SpreadsheetImport, KilledWhileCommittingLeavesEachSheetWholeOrAbsent) {
+    const auto file = dir.file("book.xlsx");
+    SheetRows liuyaoRows, qimenRows;
+    for (int i = 1; i <= 50; ++i) {
+        liuyaoRows.push_back({N(i), T("2023/5/6"), _, T("乾")});
+        qimenRows.push_back({N(i), T("2023/5/6")});
+    }
+    writeSheets(file, {{"hs1", withHeader(kHs1Header, liuyaoRows)}, {"hs3", withHeader(kHs3Header, qimenRows)}});
+    db.reset();
+    const auto dbFile = dir.file("records.sqlite");
+    const pid_t child = fork();
+    if (child == 0) {
+        // The child imports and is killed at its second commit (the hs3
+        // sheet's), after the transaction's rows are written and before it is
+        // committed.
+        store::Database childDb(dbFile);
+        static int commits = 0;
+        sqlite3_commit_hook(
+            childDb.connection().getHandle(),
+            [](void*) -> int {
+                if (++commits == 2) ::kill(::getpid(), SIGKILL);
+                return 0;
+            },
+            nullptr);
+        (void)importWorkbook(childDb, file, services);
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the child must have been killed mid-import";
+    store::Database after(dbFile);
+    EXPECT_EQ(after.count(RecordKind::liuyao), 50) << "the sheet committed before the kill is whole";
+    EXPECT_EQ(after.count(RecordKind::qimen), 0) << "the sheet being committed is absent";
+    EXPECT_EQ(after.connection().execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 
 TEST_F(SpreadsheetImport, BrokenWorkbookImportsNothing) {
