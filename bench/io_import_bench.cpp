@@ -287,9 +287,12 @@ void millionRows() {
         const double seconds = secondsOf([&] { report = io::importWorkbook(db, file, services()); });
         std::printf("import: %.1f s; ", seconds);
         if (!report.decoded) std::printf("refused: %s\n", report.error.c_str());
-        for (const auto& sheet : report.sheets)
-            std::printf("%s %s: imported %llu\n", sheet.sheet.c_str(), sheet.ok ? "ok" : sheet.error.c_str(),
-                        static_cast<unsigned long long>(sheet.imported));
+        for (const auto& sheet : report.sheets) {
+            if (sheet.ok)
+                std::printf("%s imported %llu rows\n", sheet.sheet.c_str(), static_cast<unsigned long long>(sheet.imported));
+            else
+                std::printf("refused: %s\n", sheet.error.c_str());
+        }
     });
     std::printf("import peak resident memory: %.0f MB\n", importPeak);
     const double readPeak = childPeakMegabytes([&] {
