@@ -430,6 +430,7 @@ struct SheetHandler {
     const std::function<void(const Row&)>* onRow = nullptr;
     SheetExtent extent;
     Row row;
+    std::vector<std::uint32_t> touched;  // columns set in `row`
 
     int sheetDataDepth = 0;
     bool inRow = false;
@@ -534,7 +535,9 @@ struct SheetHandler {
         nextColumn = 0;
         if (onRow != nullptr) {
             row.index = static_cast<std::uint32_t>(number - 1);
-            for (auto& cell : row.cells) cell.reset();
+            // Only the cells the last row set: a wide sheet costs per cell, not per column.
+            for (const auto set : touched) row.cells[set].reset();
+            touched.clear();
         }
     }
 
@@ -693,6 +696,7 @@ struct SheetHandler {
         if (onRow != nullptr) {
             if (row.cells.size() <= column) row.cells.resize(column + 1);
             row.cells[column] = std::move(*cell);
+            touched.push_back(column);
         }
     }
 };
