@@ -1,0 +1,454 @@
+#include "viewmodels/liuyao_create.h"
+
+#include <algorithm>
+#include <exception>
+#include <random>
+
+#include "core/common/random_date.h"
+#include "core/ganzhi.h"
+#include "core/liuyao/gua_repository.h"
+#include "providers/liuyao_list.h"
+#include "support/record_maps.h"
+
+using tarnel::CivilDateTime;
+using tarnel::liuyao::YaoList;
+using tarnel::liuyao::YaoType;
+using tarnel::store::Liuyao;
+
+namespace {
+
+// The picker's range: 1 January of year 1 up to 1 January 2200; the calendar
+// answers for these years only.
+constexpr CivilDateTime kFirstDay{1, 1, 1, 0, 0, 0};
+constexpr CivilDateTime kLastDay{2200, 1, 1, 23, 59, 59};
+
+LiuyaoCreate::Clock& defaultClock() {
+    static LiuyaoCreate::Clock clock;
+    return clock;
+}
+LiuyaoCreate::CoinSource& defaultCoins() {
+    static LiuyaoCreate::CoinSource coins;
+    return coins;
+}
+LiuyaoCreate::AddSink& defaultAdd() {
+    static LiuyaoCreate::AddSink add;
+    return add;
+}
+LiuyaoCreate::RemoveSink& defaultRemove() {
+    static LiuyaoCreate::RemoveSink remove;
+    return remove;
+}
+
+CivilDateTime systemNow() { return tarnel::localNow(); }
+
+/// One coin from a generator made for it: 1 (`down`) or 0 (`up`).
+int systemCoin() {
+    std::mt19937 generator{std::random_device{}()};
+    return static_cast<int>(generator() & 1U);
+}
+
+QStringList matching(const std::vector<std::string>& entries, const QString& typed) {
+    QStringList found;
+    if (typed.isEmpty()) return found;
+    for (const auto& entry : entries) {
+        const QString text = QString::fromStdString(entry);
+        if (text.contains(typed)) found.append(text);
+    }
+    return found;
+}
+
+QString fromOptional(const std::optional<std::string>& text) {
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+}  // namespace
+
+LiuyaoCreate::LiuyaoCreate(QObject* parent) : QObject(parent) {
+    setClock(defaultClock());
+    setCoinSource(defaultCoins());
+    setSinks(defaultAdd(), defaultRemove());
+    date_ = clock_();
+    date_.millisecond = 0;
+}
+
+void LiuyaoCreate::setDefaults(Clock clock, CoinSource coins) {
+    defaultClock() = std::move(clock);
+    defaultCoins() = std::move(coins);
+}
+
+void LiuyaoCreate::setDefaultSinks(AddSink add, RemoveSink remove) {
+    defaultAdd() = std::move(add);
+    defaultRemove() = std::move(remove);
+}
+
+void LiuyaoCreate::setClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(systemNow); }
+
+void LiuyaoCreate::setCoinSource(CoinSource coins) { coins_ = coins ? std::move(coins) : CoinSource(systemCoin); }
+
+void LiuyaoCreate::setSinks(AddSink add, RemoveSink remove) {
+    // Every write goes through the six-line record list: one transaction, then
+    // the count and every page that lists divinations refresh.
+    add_ = add ? std::move(add) : AddSink([](Liuyao& r) { return LiuyaoList::instance()->add(r); });
+    remove_ = remove ? std::move(remove) : RemoveSink([](const Liuyao& r) { LiuyaoList::instance()->remove(r); });
+}
+
+// ---- time -------------------------------------------------------------------
+
+void LiuyaoCreate::setPillarMode(bool on) {
+    if (on == pillarMode_) return;
+    pillarMode_ = on;
+    emit pillarModeChanged();
+    emit timeChanged();
+}
+
+void LiuyaoCreate::setSelectedDate(const CivilDateTime& date) {
+    if (date == date_) return;
+    date_ = date;
+    emit dateChanged();
+    if (!pillarMode_) emit timeChanged();
+}
+
+QString LiuyaoCreate::dateText() const { return QString::fromStdString(date_.toDateString()); }
+
+QString LiuyaoCreate::timeText() const { return QString::fromStdString(date_.toTimeString()); }
+
+void LiuyaoCreate::setMonthText(const QString& text) {
+    if (text == monthText_) return;
+    monthText_ = text;
+    emit monthTextChanged();
+    if (!monthError_.isEmpty()) setErrors({}, dayError_);
+    if (pillarMode_) emit timeChanged();
+}
+
+void LiuyaoCreate::setDayText(const QString& text) {
+    if (text == dayText_) return;
+    dayText_ = text;
+    emit dayTextChanged();
+    if (!dayError_.isEmpty()) setErrors(monthError_, {});
+    if (pillarMode_) emit timeChanged();
+}
+
+QStringList LiuyaoCreate::monthSuggestions() const { return matching(tarnel::ganzhi::dizhiMonths(), monthText_); }
+
+QStringList LiuyaoCreate::daySuggestions() const {
+    static const std::vector<std::string> days = tarnel::ganzhi::ganzhiDays();
+    return matching(days, dayText_);
+}
+
+void LiuyaoCreate::setErrors(const QString& month, const QString& day) {
+    if (month == monthError_ && day == dayError_) return;
+    monthError_ = month;
+    dayError_ = day;
+    emit errorsChanged();
+}
+
+bool LiuyaoCreate::pickDate(int year, int month, int day) {
+    if (year == date_.year && month == date_.month && day == date_.day) return true;
+    const CivilDateTime picked{year, month, day, date_.hour, date_.minute, 0};
+    if (!picked.isValid() || picked < kFirstDay || picked > kLastDay) return false;
+    setSelectedDate(picked);
+    return true;
+}
+
+bool LiuyaoCreate::pickTime(int hour, int minute) {
+    if (hour == date_.hour && minute == date_.minute) return true;
+    const CivilDateTime picked{date_.year, date_.month, date_.day, hour, minute, 0};
+    if (!picked.isValid()) return false;
+    setSelectedDate(picked);
+    return true;
+}
+
+// ---- lines ------------------------------------------------------------------
+
+void LiuyaoCreate::setLines(const YaoList& lines) {
+    if (lines == lines_) return;
+    lines_ = lines;
+    emit linesChanged();
+}
+
+void LiuyaoCreate::setYaoList(const YaoList& lines) { setLines(lines); }
+
+QVariantList LiuyaoCreate::lines() const {
+    QVariantList list;
+    for (const auto kind : lines_) list.append(static_cast<int>(kind));
+    return list;
+}
+
+void LiuyaoCreate::setDigits(const QString& text) {
+    if (text == digits_) return;
+    digits_ = text;
+    emit digitsChanged();
+}
+
+void LiuyaoCreate::setQiGuaType(int type) {
+    type = type == Random ? Random : Manual;
+    if (type == qiGuaType_) return;
+    qiGuaType_ = type;
+    setLines(tarnel::liuyao::kEmptyYaoList);
+    if (type == Random) resetCoins();
+    emit qiGuaTypeChanged();
+}
+
+void LiuyaoCreate::tapLine(int position) {
+    if (qiGuaType_ != Manual || position < 0 || position > 5) return;
+    YaoList next = lines_;
+    auto& kind = next[static_cast<std::size_t>(position)];
+    kind = tarnel::liuyao::nextYaoType(kind);
+    setLines(next);
+    setDigits(QString::fromStdString(tarnel::liuyao::yaoListToDigits(lines_)));
+}
+
+QString LiuyaoCreate::editDigits(const QString& text) {
+    QString accepted;
+    for (const QChar c : text) {
+        if (accepted.size() >= 6) break;
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('3')) accepted.append(c);
+    }
+    YaoList next = lines_;
+    for (qsizetype i = 0; i < accepted.size(); ++i) {
+        const int count = accepted.at(i).unicode() - '0';
+        next[static_cast<std::size_t>(5 - i)] = *tarnel::liuyao::yaoFromYangCount(count);
+    }
+    setDigits(accepted);
+    setLines(next);
+    return accepted;
+}
+
+// ---- coins ------------------------------------------------------------------
+
+QVariantList LiuyaoCreate::coinFaces() const {
+    QVariantList list;
+    for (const bool down : faces_) list.append(down);
+    return list;
+}
+
+QString LiuyaoCreate::coinButtonText() const {
+    if (coinPhase_ == Cycling) return QStringLiteral("停止");
+    if (coinCounter_ == -1) return QStringLiteral("重新摇卦");
+    return QStringLiteral("点击开始第%1次摇卦").arg(coinCounter_ + 1);
+}
+
+void LiuyaoCreate::setCoin(int counter, int phase) {
+    coinCounter_ = counter;
+    coinPhase_ = phase;
+    emit coinChanged();
+}
+
+void LiuyaoCreate::resetCoins() {
+    faces_ = {};
+    setCoin(0, Done);
+}
+
+void LiuyaoCreate::throwCoins(int position) {
+    // The count of `down` faces is the yang-face count of the line.
+    int down = 0;
+    for (auto& face : faces_) {
+        face = coins_() != 0;
+        if (face) ++down;
+    }
+    YaoList next = lines_;
+    next[static_cast<std::size_t>(position)] = *tarnel::liuyao::yaoFromYangCount(down);
+    setLines(next);
+    emit coinThrown(position);
+}
+
+void LiuyaoCreate::pressCoinButton() {
+    switch (coinPhase_) {
+    case Done:
+        setCoin(coinCounter_, Cycling);
+        break;
+    case Cycling: {
+        // The first throw fills the bottom line (position 5), the sixth the top.
+        const int counter = std::clamp(coinCounter_, 0, 5);
+        throwCoins(5 - counter);
+        if (counter >= 5) {
+            setCoin(-1, Initial);
+        } else {
+            setCoin(counter + 1, Done);
+        }
+        break;
+    }
+    default:  // Initial: start again
+        setCoin(0, Done);
+        setLines(tarnel::liuyao::kEmptyYaoList);
+        break;
+    }
+}
+
+void LiuyaoCreate::randomAll() {
+    setCoin(0, Done);
+    setLines(tarnel::liuyao::kEmptyYaoList);
+    // Six lines at once; the coins on screen keep the faces they show.
+    const auto shown = faces_;
+    for (int position = 0; position < 6; ++position) throwCoins(position);
+    faces_ = shown;
+    emit coinChanged();
+}
+
+// ---- start and back -----------------------------------------------------------
+
+bool LiuyaoCreate::start() {
+    if (!pillarMode_) return true;
+    const auto monthCheck = tarnel::liuyao::checkMonthText(monthText_.toStdString());
+    const auto dayCheck = tarnel::liuyao::checkDayText(dayText_.toStdString());
+    setErrors(fromOptional(monthCheck), fromOptional(dayCheck));
+    return !monthCheck && !dayCheck;
+}
+
+void LiuyaoCreate::back() {
+    // The casting screen shown again: the cast lines stay (unlike a switch of
+    // the casting mode), the mode is "手工", the digit field empty.
+    if (qiGuaType_ != Manual) {
+        qiGuaType_ = Manual;
+        emit qiGuaTypeChanged();
+    }
+    setDigits({});
+    resetCoins();
+}
+
+tarnel::liuyao::LiuyaoTimeInput LiuyaoCreate::timeInput() const {
+    tarnel::liuyao::LiuyaoTimeInput input;
+    if (pillarMode_) {
+        input.month = monthText_.toStdString();
+        input.day = dayText_.toStdString();
+    } else {
+        input.date = date_;
+    }
+    return input;
+}
+
+// ---- panel fields -----------------------------------------------------------
+
+void LiuyaoCreate::setQuestion(const QString& text) {
+    if (text == question_) return;
+    question_ = text;
+    emit questionChanged();
+}
+
+void LiuyaoCreate::setSummary(const QString& text) {
+    if (text == summary_) return;
+    summary_ = text;
+    emit summaryChanged();
+}
+
+void LiuyaoCreate::setTags(const QStringList& tags) {
+    if (tags == tags_) return;
+    tags_ = tags;
+    emit tagsChanged();
+}
+
+void LiuyaoCreate::reset() {
+    const bool wasOpened = opened_.has_value();
+    opened_.reset();
+    setPillarMode(false);
+    CivilDateTime now = clock_();
+    now.millisecond = 0;
+    setSelectedDate(now);
+    setMonthText({});
+    setDayText({});
+    setErrors({}, {});
+    setQiGuaType(Manual);
+    setLines(tarnel::liuyao::kEmptyYaoList);
+    setDigits({});
+    resetCoins();
+    setQuestion({});
+    setSummary({});
+    setTags({});
+    if (wasOpened) emit openedChanged();
+}
+
+void LiuyaoCreate::load(const Liuyao& record) {
+    opened_ = record;
+    YaoList lines = tarnel::liuyao::kEmptyYaoList;
+    // A stored list of another length (an imported row) keeps what it has.
+    for (std::size_t i = 0; i < lines.size() && i < record.yaoList.size(); ++i) lines[i] = record.yaoList[i];
+    setQiGuaType(Manual);
+    setLines(lines);
+    setDigits({});
+    resetCoins();
+    setErrors({}, {});
+    if (record.ganZhiDate && !record.date) {
+        const auto parts = tarnel::liuyao::LiuyaoTimeInput::fromGanZhiDate(*record.ganZhiDate);
+        setMonthText(QString::fromStdString(parts.month));
+        setDayText(QString::fromStdString(parts.day));
+        setPillarMode(true);
+    } else {
+        setMonthText({});
+        setDayText({});
+        // A record without any time is read at the present moment, which is
+        // not stored when it is saved again.
+        CivilDateTime when = record.date.value_or(clock_());
+        when.millisecond = 0;
+        setSelectedDate(when);
+        setPillarMode(false);
+    }
+    setQuestion(QString::fromStdString(record.question));
+    setSummary(fromOptional(record.summary));
+    QStringList tags;
+    if (record.tags) {
+        for (const auto& tag : *record.tags) tags.append(QString::fromStdString(tag));
+    }
+    setTags(tags);
+    emit openedChanged();
+}
+
+void LiuyaoCreate::loadRecord(const QVariantMap& record) { load(tarnel::app::liuyaoFromMap(record)); }
+
+QString LiuyaoCreate::checkQuestion(const QString& text) const {
+    return text.isEmpty() ? QStringLiteral("卦题不能为空") : QString();
+}
+
+std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
+    const tarnel::liuyao::GuaRepository* repository = nullptr;
+    try {
+        repository = &tarnel::liuyao::GuaRepository::getInstance();
+    } catch (const std::exception&) {
+        return std::nullopt;  // no catalogue, no hexagram names to store
+    }
+    const auto& catalogue = *repository;
+    const auto main = catalogue.getGuaByCode(tarnel::liuyao::hexagramCode(lines_));
+    if (!main) return std::nullopt;
+    std::optional<std::string> changedName;
+    if (const auto changed = tarnel::liuyao::changedLines(lines_)) {
+        const auto gua = catalogue.getGuaByCode(tarnel::liuyao::hexagramCode(*changed));
+        if (gua) changedName = gua->n;
+    }
+
+    Liuyao record;
+    if (opened_) {
+        record = *opened_;  // same id, lines and creation time
+    } else {
+        record.createdAt = tarnel::store::nowInstant();
+        record.yaoList.assign(lines_.begin(), lines_.end());
+    }
+    record.question = question_.toStdString();
+    record.zhuaGua = main->n;
+    record.bianGua = changedName;
+    std::vector<std::string> tags;
+    for (const auto& tag : tags_) tags.push_back(tag.toStdString());
+    record.tags = std::move(tags);
+    record.summary = summary_.toStdString();
+    if (pillarMode_) {
+        record.date.reset();
+        record.ganZhiDate = monthText_.toStdString() + "-" + dayText_.toStdString();
+    } else if (!opened_ || opened_->date) {
+        record.date = date_;
+        record.ganZhiDate.reset();
+    }
+    return record;
+}
+
+bool LiuyaoCreate::save() {
+    if (!checkQuestion(question_).isEmpty()) return false;
+    auto record = recordForSave();
+    if (!record || !add_(*record)) return false;
+    // The page edits this record from now on: a second save replaces it.
+    const bool wasOpened = opened_.has_value();
+    opened_ = *record;
+    if (!wasOpened) emit openedChanged();
+    return true;
+}
+
+void LiuyaoCreate::remove() {
+    if (opened_) remove_(*opened_);
+}

@@ -1,0 +1,76 @@
+#include "viewmodels/liuyao_panel_model.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "core/calendar/chinese_calendar.h"
+#include "core/liuyao/gua_repository.h"
+#include "viewmodels/liuyao_create.h"
+
+namespace {
+
+QString qs(const std::string& text) { return QString::fromStdString(text); }
+
+}  // namespace
+
+LiuyaoPanelModel::LiuyaoPanelModel(QObject* parent) : QObject(parent) {}
+
+void LiuyaoPanelModel::setSource(LiuyaoCreate* source) {
+    if (source == source_) return;
+    if (source_) disconnect(source_, nullptr, this, nullptr);
+    source_ = source;
+    if (source_) {
+        connect(source_, &LiuyaoCreate::linesChanged, this, &LiuyaoPanelModel::rebuild);
+        connect(source_, &LiuyaoCreate::timeChanged, this, &LiuyaoPanelModel::rebuild);
+    }
+    emit sourceChanged();
+    rebuild();
+}
+
+double LiuyaoPanelModel::yaoWidth(double windowWidth) { return std::min((windowWidth - 40.0) / 13.0, 100.0); }
+
+void LiuyaoPanelModel::rebuild() {
+    content_ = {};
+    if (source_) {
+        try {
+            content_ = tarnel::liuyao::buildLiuyaoPanelContent(source_->yaoList(), source_->timeInput(),
+                                                               tarnel::liuyao::GuaRepository::getInstance(),
+                                                               tarnel::calendar::ChineseCalendar::instance());
+        } catch (const std::exception& e) {
+            // The hexagram catalogue could not be read: nothing to draw but why.
+            content_ = {};
+            content_.error = std::string("无法读取卦表：") + e.what();
+        }
+    }
+    dateLine_ = qs(content_.dateLine);
+    monthDayCell_ = qs(content_.monthDayCell);
+    voidCell_ = qs(content_.voidCell);
+    mainName_ = qs(content_.mainNameLine);
+    changedName_ = qs(content_.changedNameLine);
+    errorText_ = qs(content_.error);
+    const auto list = [](const std::vector<std::string>& items) {
+        QStringList texts;
+        for (const auto& item : items) texts.append(qs(item));
+        return texts;
+    };
+    starItems_ = list(content_.starItems);
+    mainNameParts_ = list(content_.mainNameParts);
+    changedNameParts_ = list(content_.changedNameParts);
+    rows_.clear();
+    if (source_) {
+        for (const auto& row : content_.rows) {
+            rows_.append(QVariantMap{
+                {"line", row.line},
+                {"yao", static_cast<int>(row.yao)},
+                {"spirit", qs(row.spirit)},
+                {"hidden", qs(row.hidden)},
+                {"main", qs(row.main)},
+                {"mark", qs(row.mark)},
+                {"movingMark", qs(row.movingMark)},
+                {"changedYao", row.changedYao ? static_cast<int>(*row.changedYao) : -1},
+                {"changed", qs(row.changed)},
+            });
+        }
+    }
+    emit contentChanged();
+}
