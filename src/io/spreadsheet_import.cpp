@@ -25,16 +25,22 @@ bool ImportReport::ok() const {
     return true;
 }
 
+namespace {
+
+CivilDateTime systemLocalTime(store::Instant instant) {
+    const std::time_t secs = static_cast<std::time_t>(instant / 1000);
+    std::tm local{};
+    localtime_r(&secs, &local);
+    return CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         local.tm_sec, 0};
+}
+
+}  // namespace
+
 ImportServices ImportServices::withSystemClock() {
     ImportServices services;
     services.now = [] { return store::nowInstant(); };
-    services.localTime = [](store::Instant instant) {
-        const std::time_t secs = static_cast<std::time_t>(instant / 1000);
-        std::tm local{};
-        localtime_r(&secs, &local);
-        return CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                             local.tm_sec, 0};
-    };
+    services.localTime = systemLocalTime;
     return services;
 }
 
@@ -299,7 +305,8 @@ public:
         if (calendar == nullptr) throw std::runtime_error("历法不可用");
         // The pillars of the clock time as read, without true-solar-time
         // correction; a row without a date gets those of the import moment.
-        const auto moment = f.date ? *f.date : services_.localTime(f.createdAt);
+        const auto moment = f.date ? *f.date
+                                    : (services_.localTime ? services_.localTime(f.createdAt) : systemLocalTime(f.createdAt));
         try {
             f.siZhu = calendar->yearPillar(moment) + " " + calendar->monthPillar(moment) + " " +
                       calendar->dayPillar(moment) + " " + calendar->hourPillar(moment);

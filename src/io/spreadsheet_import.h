@@ -87,9 +87,10 @@ struct ImportServices {
     const calendar::ChineseCalendar* calendar = nullptr;
     /// The region tree for birthplaces named in "hs2"; without it a name gives no longitude.
     std::shared_ptr<const region::District> regions;
-    /// The current instant (UTC milliseconds).
+    /// The current instant (UTC milliseconds); the system clock when empty.
     std::function<store::Instant()> now;
-    /// An instant as local clock time (for the pillars of an "hs2" row without a date).
+    /// An instant as local clock time (for the pillars of an "hs2" row without
+    /// a date); the system's time zone when empty.
     std::function<CivilDateTime(store::Instant)> localTime;
     /// Called as rows are read; may be empty.
     std::function<void(const ImportProgress&)> progress;
