@@ -4,6 +4,7 @@
 #include <QQmlEngine>
 
 #include "app_info.h"
+#include "bazi_create.h"
 #include "bazi_list.h"
 #include "database_client.h"
 #include "filter_options.h"
@@ -13,6 +14,7 @@
 #include "record_count.h"
 #include "theme.h"
 
+using tarnel::store::Bazi;
 using tarnel::store::Qimen;
 using tarnel::store::RecordKind;
 
@@ -41,6 +43,7 @@ AppRoot::AppRoot(QObject* application)
       baziList_(new BaziList(client_, filterOptions_, baziCount_, this)),
       qimenList_(new QimenList(client_, filterOptions_, qimenCount_, this)),
       qimenCreate_(new QimenCreate({}, this)),
+      baziCreate_(new BaziCreate({}, this)),
       theme_(new Theme(client_, this)),
       appInfo_(new AppInfo(this)) {
     // Every write of a chart page goes through the kind's record list, which
@@ -50,6 +53,11 @@ AppRoot::AppRoot(QObject* application)
                                      list->remove(q);
                                      return true;
                                  });
+    baziCreate_->setRecordSinks([list = baziList_](const Bazi& b) { return list->add(b); },
+                                [list = baziList_](const Bazi& b) {
+                                    list->remove(b);
+                                    return true;
+                                });
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &AppRoot::shutDown);
 }
@@ -58,6 +66,7 @@ AppRoot::~AppRoot() {
     // Watchers before what they watch: the lists and counts hold the client.
     delete appInfo_;
     delete theme_;
+    delete baziCreate_;
     delete qimenCreate_;
     delete qimenList_;
     delete baziList_;
@@ -95,5 +104,6 @@ TARNEL_ROOT_SINGLETON(LiuyaoList, liuyaoList)
 TARNEL_ROOT_SINGLETON(BaziList, baziList)
 TARNEL_ROOT_SINGLETON(QimenList, qimenList)
 TARNEL_ROOT_SINGLETON(QimenCreate, qimenCreate)
+TARNEL_ROOT_SINGLETON(BaziCreate, baziCreate)
 TARNEL_ROOT_SINGLETON(Theme, theme)
 TARNEL_ROOT_SINGLETON(AppInfo, appInfo)

@@ -17,6 +17,7 @@
 
 class AppInfo;
 class BaziCount;
+class BaziCreate;
 class BaziList;
 class DatabaseClient;
 class FilterOptions;
@@ -48,6 +49,7 @@ public:
     [[nodiscard]] BaziList* baziList() const { return baziList_; }
     [[nodiscard]] QimenList* qimenList() const { return qimenList_; }
     [[nodiscard]] QimenCreate* qimenCreate() const { return qimenCreate_; }
+    [[nodiscard]] BaziCreate* baziCreate() const { return baziCreate_; }
     [[nodiscard]] Theme* theme() const { return theme_; }
     [[nodiscard]] AppInfo* appInfo() const { return appInfo_; }
 
@@ -66,6 +68,7 @@ private:
     BaziList* baziList_;
     QimenList* qimenList_;
     QimenCreate* qimenCreate_;
+    BaziCreate* baziCreate_;
     Theme* theme_;
     AppInfo* appInfo_;
 };

@@ -1,0 +1,188 @@
+#include "bazi_create.h"
+
+#include <QLocale>
+#include <random>
+
+#include "core/bazi/bazi_chart.h"
+#include "core/calendar/chinese_calendar.h"
+#include "core/common/random_date.h"
+#include "record_maps.h"
+
+using tarnel::CivilDateTime;
+using tarnel::store::Bazi;
+
+namespace {
+
+QString fromOptional(const std::optional<std::string>& text) {
+    return text ? QString::fromStdString(*text) : QString();
+}
+
+const tarnel::calendar::ChineseCalendar& calendar() { return tarnel::calendar::ChineseCalendar::instance(); }
+
+}  // namespace
+
+BaziCreate::BaziCreate(std::function<CivilDateTime()> now, QObject* parent)
+    : QObject(parent), now_(now ? std::move(now) : [] { return tarnel::localNow(); }),
+      record_(tarnel::store::nowInstant()) {}
+
+CivilDateTime BaziCreate::now() const { return now_(); }
+
+CivilDateTime BaziCreate::birthMoment() const { return record_.date().value_or(now()); }
+
+QString BaziCreate::name() const { return fromOptional(record_.name()); }
+
+QString BaziCreate::dateText() const { return QString::fromStdString(birthMoment().toMinuteString()); }
+
+QString BaziCreate::lunarText() const {
+    const CivilDateTime moment = birthMoment();
+    try {
+        const auto lunar = calendar().lunarDate(moment);
+        return QString::fromStdString(tarnel::calendar::lunarDateText(lunar) + " " + moment.toTimeString());
+    } catch (const tarnel::calendar::CalendarError&) {
+        // A moment outside the calendar's years (only an imported record can
+        // carry one) has no lunar form.
+        return {};
+    }
+}
+
+QString BaziCreate::region() const { return fromOptional(record_.region()); }
+
+QString BaziCreate::longitudeText() const {
+    if (!record_.longitude()) return {};
+    return QString::number(*record_.longitude(), 'g', QLocale::FloatingPointShortest);
+}
+
+QString BaziCreate::summary() const { return fromOptional(record_.summary()); }
+
+QStringList BaziCreate::tags() const {
+    QStringList list;
+    if (record_.tags()) {
+        for (const auto& tag : *record_.tags()) list.append(QString::fromStdString(tag));
+    }
+    return list;
+}
+
+QString BaziCreate::siZhu() const { return fromOptional(record_.siZhu()); }
+
+bool BaziCreate::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
+
+void BaziCreate::replace(Bazi next) {
+    const Bazi previous = record_;
+    record_ = std::move(next);
+    if (record_ == previous) return;
+    const bool chartInput = record_.date() != previous.date() || record_.gender() != previous.gender() ||
+                            record_.isSolar() != previous.isSolar() || record_.longitude() != previous.longitude();
+    emit recordChanged();
+    if (chartInput) emit chartInputChanged();
+}
+
+void BaziCreate::setName(const QString& name) { replace(record_.withName(name.toStdString())); }
+
+void BaziCreate::setGender(int gender) { replace(record_.withGender(gender)); }
+
+void BaziCreate::setDate(const CivilDateTime& date) { replace(record_.withDate(date)); }
+
+void BaziCreate::setDateAndLunar(const CivilDateTime& date, bool isLunar) {
+    replace(record_.with([&](Bazi::Fields& f) {
+        f.date = date;
+        f.isLunar = isLunar;
+    }));
+}
+
+void BaziCreate::setIsSolar(bool isSolar) { replace(record_.withIsSolar(isSolar)); }
+
+void BaziCreate::setLongitude(double longitude) { replace(record_.withLongitude(longitude)); }
+
+void BaziCreate::setRegion(const QString& region, double longitude) {
+    replace(record_.with([&](Bazi::Fields& f) {
+        f.region = region.toStdString();
+        f.longitude = longitude;
+    }));
+}
+
+void BaziCreate::setSummary(const QString& summary) { replace(record_.withSummary(summary.toStdString())); }
+
+void BaziCreate::setTags(const QStringList& tags) {
+    std::vector<std::string> list;
+    list.reserve(static_cast<std::size_t>(tags.size()));
+    for (const auto& tag : tags) list.push_back(tag.toStdString());
+    replace(record_.withTags(std::move(list)));
+}
+
+void BaziCreate::setSiZhu(const std::string& siZhu) { replace(record_.withSiZhu(siZhu)); }
+
+bool BaziCreate::pickMoment(int year, int month, int day, int hour, int minute, bool lunar) {
+    const CivilDateTime picked{year, month, day, hour, minute, 0};
+    if (!picked.isValid()) return false;
+    setDateAndLunar(picked, lunar);
+    return true;
+}
+
+void BaziCreate::randomDate() {
+    std::mt19937_64 engine{std::random_device{}()};
+    setDate(tarnel::getRandomDate(now(), engine));
+}
+
+void BaziCreate::formSiZhu() {
+    if (!hasDate()) setDate(now());
+    try {
+        setSiZhu(tarnel::bazi::siZhuOf(*record_.date(), calendar()));
+    } catch (const tarnel::calendar::CalendarError&) {
+        // The picker and the dice only give moments inside the calendar's
+        // years; a clock set outside them leaves the text as it was.
+    }
+}
+
+void BaziCreate::fresh() {
+    // Always announced: a fresh record made within the same millisecond would
+    // compare equal to the previous one, yet the page must start afresh.
+    record_ = Bazi(tarnel::store::nowInstant());
+    emit recordChanged();
+    emit chartInputChanged();
+}
+
+void BaziCreate::reset() {
+    fresh();
+    setOpened(false);
+}
+
+void BaziCreate::load(const Bazi& record) {
+    record_ = record;
+    emit recordChanged();
+    emit chartInputChanged();
+    setOpened(true);
+}
+
+void BaziCreate::loadRecord(const QVariantMap& record) { load(tarnel::app::baziFromMap(record)); }
+
+void BaziCreate::setOpened(bool opened) {
+    if (opened == opened_) return;
+    opened_ = opened;
+    emit openedChanged();
+}
+
+Bazi BaziCreate::recordForSave() const {
+    if (!record_.date()) return record_;
+    try {
+        return record_.withSiZhu(tarnel::bazi::siZhuOf(*record_.date(), calendar()));
+    } catch (const tarnel::calendar::CalendarError&) {
+        // An imported moment outside the calendar keeps the text it came with.
+        return record_;
+    }
+}
+
+void BaziCreate::setRecordSinks(RecordSink add, RecordSink remove) {
+    add_ = std::move(add);
+    remove_ = std::move(remove);
+}
+
+bool BaziCreate::save() {
+    if (!add_ || !add_(recordForSave())) return false;
+    fresh();
+    return true;
+}
+
+bool BaziCreate::remove() {
+    if (!stored() || !remove_) return false;
+    return remove_(record_);
+}
