@@ -19,7 +19,7 @@ const CivilDateTime kNow{2025, 6, 1, 12, 0, 0};
 void BM_WholeChartWarm(benchmark::State& state) {
     const bazi::BirthInput input{CivilDateTime{1990, 5, 17, 10, 20, 0}, 1, true, 116.4};
     for (auto _ : state) {
-        auto content = bazi::buildBaziChart(input, kNow, 2025);
+        auto content = bazi::buildBaziChart(input, kNow, 2025, calendar::ChineseCalendar::instance());
         benchmark::DoNotOptimize(content);
     }
 }
@@ -33,7 +33,7 @@ void BM_WholeChartManyMoments(benchmark::State& state) {
     for (auto _ : state) {
         const auto moment = CivilDateTime::fromSecondsSinceEpoch(base + (k * 7'777'777) % (100LL * 365 * 86400));
         ++k;
-        auto content = bazi::buildBaziChart(bazi::BirthInput{moment, k % 2, false, std::nullopt}, kNow, 2025);
+        auto content = bazi::buildBaziChart(bazi::BirthInput{moment, k % 2, false, std::nullopt}, kNow, 2025, calendar::ChineseCalendar::instance());
         benchmark::DoNotOptimize(content);
     }
 }

@@ -13,6 +13,8 @@ using tarnel::CivilDateTime;
 
 const CivilDateTime kMoment = *CivilDateTime::parse("2024-12-26 03:30");
 
+const tarnel::calendar::ChineseCalendar& cal() { return tarnel::calendar::ChineseCalendar::instance(); }
+
 /// Moments an hour and eleven minutes apart, wrapping over 1900..2100, so that
 /// successive iterations ask the calendar for different days and years.
 CivilDateTime spreadMoment(std::int64_t i) {
@@ -22,14 +24,14 @@ CivilDateTime spreadMoment(std::int64_t i) {
 }
 
 void BM_QimenBoardFromMoment(benchmark::State& state) {
-    (void)tarnel::qimen::buildQimenBoard(kMoment);  // load ephemeris and year tables once
-    for (auto _ : state) benchmark::DoNotOptimize(tarnel::qimen::buildQimenBoard(kMoment));
+    (void)tarnel::qimen::buildQimenBoard(kMoment, cal());  // load ephemeris and year tables once
+    for (auto _ : state) benchmark::DoNotOptimize(tarnel::qimen::buildQimenBoard(kMoment, cal()));
 }
 BENCHMARK(BM_QimenBoardFromMoment)->Unit(benchmark::kMicrosecond);
 
 void BM_QimenBoardSpreadMoments(benchmark::State& state) {
     std::int64_t i = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(tarnel::qimen::buildQimenBoard(spreadMoment(i++)));
+    for (auto _ : state) benchmark::DoNotOptimize(tarnel::qimen::buildQimenBoard(spreadMoment(i++), cal()));
 }
 BENCHMARK(BM_QimenBoardSpreadMoments)->Unit(benchmark::kMicrosecond);
 
@@ -41,9 +43,9 @@ BENCHMARK(BM_QimenBoardFromTexts)->Unit(benchmark::kMicrosecond);
 
 void BM_LiuyaoChartFromMoment(benchmark::State& state) {
     const auto lines = *tarnel::liuyao::yaoListFromDigits("012300");
-    (void)tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(kMoment));  // load catalogue
+    (void)tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(kMoment, cal()));  // load catalogue
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(kMoment)));
+        benchmark::DoNotOptimize(tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(kMoment, cal())));
     }
 }
 BENCHMARK(BM_LiuyaoChartFromMoment)->Unit(benchmark::kMicrosecond);
@@ -54,7 +56,7 @@ void BM_LiuyaoChartSpreadMoments(benchmark::State& state) {
     std::int64_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(spreadMoment(i++))));
+            tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(spreadMoment(i++), cal())));
     }
 }
 BENCHMARK(BM_LiuyaoChartSpreadMoments)->Unit(benchmark::kMicrosecond);

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <iostream>
 
+#include "cli/cli_support.h"
+#include "core/calendar/chinese_calendar.h"
+
 namespace tarnel::cli {
 
 namespace {
@@ -81,9 +84,21 @@ int runCli(const std::vector<std::string>& args, std::istream& in, std::ostream&
         err << "错误: 未知的子命令“" << args[i] << "”，运行 tarnel-cli --help 查看可用的子命令\n";
         return kExitBadInput;
     }
+    const CliCommand& command = it->second;
     CliContext ctx{{args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end()}, in, out, err, dataDir};
+    if (!command.usage.empty() && (ctx.hasFlag("--help") || ctx.hasFlag("-h"))) {
+        out << command.usage;
+        return kExitOk;
+    }
     try {
-        return it->second.run(ctx);
+        return command.run(ctx);
+    } catch (const BadInput& e) {
+        err << "错误: " << e.what() << '\n';
+        return kExitBadInput;
+    } catch (const calendar::CalendarError& e) {
+        // A moment the calendar refuses is the user's input too.
+        err << "错误: " << e.what() << '\n';
+        return kExitBadInput;
     } catch (const std::exception& e) {
         err << "错误: " << e.what() << '\n';
         return kExitFailure;

@@ -36,7 +36,12 @@ inline constexpr int kExitBadInput = 2;
 struct CliCommand {
     std::string name;
     std::string summary;  ///< one Chinese line for --help
+    /// Runs the subcommand. Refused input is thrown as BadInput (or
+    /// calendar::CalendarError) and reported by runCli with exit code 2.
     std::function<int(CliContext&)> run;
+    /// Printed on standard output for "--help"/"-h" among the subcommand's
+    /// arguments, before `run` is called.
+    std::string usage = {};
 };
 
 struct CliCommandRegistrar {

@@ -3,6 +3,8 @@
 #include <istream>
 #include <ostream>
 
+#include "core/calendar/chinese_calendar.h"
+
 namespace tarnel::cli {
 
 std::size_t displayWidth(const std::string& text) {
@@ -35,10 +37,17 @@ std::string dumpLine(const nlohmann::json& j) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+nlohmann::json inputError(const std::string& line, const std::string& message, const std::string& echoKey) {
+    nlohmann::json j{{"input", line}, {"error", message}};
+    if (!echoKey.empty()) j[echoKey] = line;
+    return j;
+}
+
 namespace {
-void report(CliContext& ctx, bool asJson, const std::string& line, const std::string& message) {
+void report(CliContext& ctx, bool asJson, const std::string& line, const std::string& message,
+            const std::string& echoKey) {
     if (asJson) {
-        ctx.out << dumpLine(nlohmann::json{{"input", line}, {"error", message}}) << '\n';
+        ctx.out << dumpLine(inputError(line, message, echoKey)) << '\n';
     } else {
         ctx.err << "错误: “" << line << "”：" << message << '\n';
     }
@@ -49,7 +58,8 @@ std::string dumpLine(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(const std::string& line)>& handle) {
+int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(const std::string& line)>& handle,
+                     const std::string& echoKey) {
     int bad = 0;
     for (std::string line; std::getline(ctx.in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -58,11 +68,14 @@ int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(cons
             handle(line);
         } catch (const BadInput& e) {
             ++bad;
-            report(ctx, asJson, line, e.message);
+            report(ctx, asJson, line, e.what(), echoKey);
+        } catch (const calendar::CalendarError& e) {
+            ++bad;
+            report(ctx, asJson, line, e.what(), echoKey);
         } catch (const std::exception& e) {
             // Anything else the calculators refuse ends this line only, not the run.
             ++bad;
-            report(ctx, asJson, line, std::string("无法处理：") + e.what());
+            report(ctx, asJson, line, std::string("无法处理：") + e.what(), echoKey);
         }
         ctx.out.flush();
     }

@@ -4,15 +4,19 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 #include "cli/cli_registry.h"
 
 namespace tarnel::cli {
 
-/// The user's input was refused; reported with exit code 2.
-struct BadInput {
-    std::string message;
+/// The user's input was refused. Thrown out of a subcommand, runCli reports
+/// "错误: <message>" on standard error with exit code 2; inside the streaming
+/// loop it answers that one line only.
+class BadInput : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
 };
 
 /// Terminal columns of a text: East Asian wide characters and emoji take two,
@@ -26,11 +30,17 @@ std::string trim(std::string s);
 std::string dumpLine(const nlohmann::json& j);
 std::string dumpLine(const nlohmann::ordered_json& j);
 
+/// The JSON answer to a refused input line: {"error": message, "input": line},
+/// plus the line again under `echoKey` when one is given (a subcommand whose
+/// scripts already read the line back under another name).
+nlohmann::json inputError(const std::string& line, const std::string& message, const std::string& echoKey = {});
+
 /// Reads standard input one line at a time (blank lines skipped, a trailing CR
 /// dropped) and hands each line to `handle`, which writes its own result. A line
-/// it refuses with BadInput is answered with {"input": line, "error": message}
+/// it refuses with BadInput is answered with inputError(line, message, echoKey)
 /// in JSON mode, or a message on standard error, and the run goes on. Returns 2
 /// when any line was refused, else 0.
-int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(const std::string& line)>& handle);
+int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(const std::string& line)>& handle,
+                     const std::string& echoKey = {});
 
 }  // namespace tarnel::cli

@@ -124,7 +124,9 @@ TEST(CalendarCli, StreamsLinesAndAnswersBadOnesWithoutStopping) {
     };
     for (const auto& e : errors) {
         const json j = json::parse(out[e.line]);
-        EXPECT_EQ(keysOf(j), (std::vector<std::string>{"error", "moment"})) << out[e.line];
+        // The shape every streaming subcommand answers with, plus the line under "moment".
+        EXPECT_EQ(keysOf(j), (std::vector<std::string>{"error", "input", "moment"})) << out[e.line];
+        EXPECT_EQ(j["input"], e.moment);
         EXPECT_EQ(j["moment"], e.moment);
         EXPECT_EQ(j["error"], e.error);
     }
@@ -144,10 +146,14 @@ TEST(CalendarCli, TextForPeople) {
     EXPECT_NE(r.out.find("节气：立春 2024-02-04 16:27"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("大运（男）：顺排"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("大运（女）：逆排"), std::string::npos) << r.out;
-    // Streaming text: one block per moment, an error block for a bad line.
-    const auto s = run({}, "2024-02-05 12:00\nbad\n");
+    // Streaming text: one block per moment, a blank line between blocks; a bad
+    // line is reported on standard error as by the other subcommands.
+    const auto s = run({}, "2024-02-05 12:00\nbad\n2024-02-06 12:00\n");
     EXPECT_EQ(s.code, tarnel::cli::kExitBadInput);
-    EXPECT_NE(s.out.find("时刻：bad\n错误：无法识别的日期时间“bad”"), std::string::npos) << s.out;
+    EXPECT_EQ(s.out.find("bad"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("（兔年）\n"), std::string::npos) << s.out;
+    EXPECT_NE(s.out.find("\n\n时刻：2024-02-06 12:00"), std::string::npos) << s.out;
+    EXPECT_EQ(s.err, "错误: “bad”：无法识别的日期时间“bad”：应写作 YYYY-MM-DD HH:MM 或 YYYY-MM-DD HH:MM:SS\n");
 }
 
 TEST(CalendarCli, RefusedArguments) {
@@ -169,4 +175,5 @@ TEST(CalendarCli, RefusedArguments) {
     const auto j = run({"--date", "2023-02-30", "--json"});
     EXPECT_EQ(j.code, tarnel::cli::kExitBadInput);
     EXPECT_EQ(json::parse(j.out)["moment"], "2023-02-30");
+    EXPECT_EQ(json::parse(j.out)["input"], "2023-02-30");
 }

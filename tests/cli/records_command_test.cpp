@@ -2,20 +2,20 @@
 
 #include <filesystem>
 #include <nlohmann/json.hpp>
-#include <random>
 #include <sstream>
 
 #include "cli_test_util.h"
+#include "store/database.h"
+#include "store/database_client.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 struct RecordsCli : ::testing::Test {
-    std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("tarnel-records-" + std::to_string(std::random_device{}()));
-    void TearDown() override { std::filesystem::remove_all(dir); }
+    tarnel::tests::TempDir dir{"tarnel-records"};
 
     CliResult run(std::vector<std::string> args) {
-        args.insert(args.begin(), {"--data-dir", dir.string(), "records"});
+        args.insert(args.begin(), {"--data-dir", dir.str(), "records"});
         return runTarnelCli(args);
     }
     std::vector<nlohmann::json> listJson(std::vector<std::string> args) {
@@ -116,4 +116,28 @@ TEST_F(RecordsCli, OptionWithoutValueAndStoredInvalidUtf8) {
     const auto list = run({"list", "--kind", "qimen", "--json"});
     EXPECT_EQ(list.code, 0) << list.err;
     EXPECT_NO_THROW(nlohmann::json::parse(list.out));
+}
+
+TEST_F(RecordsCli, DatabaseIsClosedOnExitSoTheMainFileAloneHoldsEveryRecord) {
+    // A write-ahead log left beside the file would hold the latest saves; a user
+    // copying only the .sqlite file would lose them.
+    ASSERT_EQ(run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "一"}).code, 0);
+    ASSERT_EQ(run({"add", "--kind", "bazi", "--name", "张三", "--gender", "男", "--date", "1990-05-17 10:20"}).code, 0);
+    ASSERT_EQ(run({"add", "--kind", "liuyao", "--lines", "012300", "--month", "寅", "--day", "甲子", "--question", "二"})
+                  .code, 0);
+    const auto paths = tarnel::store::resolveDataPaths(dir.path);
+    const auto file = tarnel::store::databaseFile(paths, tarnel::store::getCurrentDBName(paths));
+    ASSERT_TRUE(std::filesystem::exists(file)) << file;
+    for (const char* suffix : {"-wal", "-shm"}) {
+        auto side = file;
+        side += suffix;
+        EXPECT_FALSE(std::filesystem::exists(side)) << side;
+    }
+
+    tarnel::tests::TempDir elsewhere{"tarnel-copy"};
+    std::filesystem::copy_file(file, elsewhere / "copy.sqlite");
+    tarnel::store::Database copy(elsewhere / "copy.sqlite");
+    EXPECT_EQ(copy.count(tarnel::store::RecordKind::qimen), 1);
+    EXPECT_EQ(copy.count(tarnel::store::RecordKind::bazi), 1);
+    EXPECT_EQ(copy.count(tarnel::store::RecordKind::liuyao), 1);
 }

@@ -44,6 +44,8 @@ calendar::PillarInfo pillarInfo(const std::string& p, const std::string& nayin) 
 
 const CivilDateTime kNow{2025, 6, 1, 12, 0, 0};
 
+const calendar::ChineseCalendar& cal() { return calendar::ChineseCalendar::instance(); }
+
 }  // namespace
 
 TEST(BaziChartMoment, TrueSolarTimeShift) {
@@ -72,20 +74,20 @@ TEST(BaziChartMoment, TrueSolarTimeShift) {
 }
 
 TEST(BaziBirthday, Lines) {
-    const auto solar = buildBaziChart(birth("2024-03-01 08:00", 1, true, 116.4), kNow, 2025);
+    const auto solar = buildBaziChart(birth("2024-03-01 08:00", 1, true, 116.4), kNow, 2025, cal());
     EXPECT_EQ(solar.birthday, "生日：2024-03-01 08:00 龙 2024-03-01 07:46");
-    const auto plain = buildBaziChart(birth("2024-03-01 08:00", 1, false, 116.4), kNow, 2025);
+    const auto plain = buildBaziChart(birth("2024-03-01 08:00", 1, false, 116.4), kNow, 2025, cal());
     EXPECT_EQ(plain.birthday, "生日：2024-03-01 08:00 龙 ");
     // After 立春 but before the lunar new year (2024-02-10): the lunar year's animal
     // is still 兔 while the year pillar is already 甲辰.
-    const auto early = buildBaziChart(birth("2024-02-05 12:00"), kNow, 2025);
+    const auto early = buildBaziChart(birth("2024-02-05 12:00"), kNow, 2025, cal());
     EXPECT_EQ(early.birthday, "生日：2024-02-05 12:00 兔 ");
     EXPECT_EQ(early.chart.year.pillar, "甲辰");
     // No date chosen: the current moment stands in.
-    const auto now = buildBaziChart(BirthInput{}, CivilDateTime{2024, 3, 1, 8, 0, 0}, 2025);
+    const auto now = buildBaziChart(BirthInput{}, CivilDateTime{2024, 3, 1, 8, 0, 0}, 2025, cal());
     EXPECT_EQ(now.birthday, "生日：2024-03-01 08:00 龙 ");
     // True solar time without a longitude: drawn for the clock time, and flagged.
-    const auto missing = buildBaziChart(birth("2024-03-01 08:00", 1, true), kNow, 2025);
+    const auto missing = buildBaziChart(birth("2024-03-01 08:00", 1, true), kNow, 2025, cal());
     EXPECT_TRUE(missing.solarTimeWithoutLongitude);
     EXPECT_EQ(missing.birthday, "生日：2024-03-01 08:00 龙 2024-03-01 08:00");
     EXPECT_FALSE(solar.solarTimeWithoutLongitude);
@@ -93,19 +95,19 @@ TEST(BaziBirthday, Lines) {
 
 TEST(BaziChartPillars, DayBoundaryAndTrueSolarTime) {
     // 23:30 already has the next date's day pillar and its 子 hour.
-    const auto late = buildBaziChart(birth("2024-03-01 23:30"), kNow, 2025);
-    const auto early = buildBaziChart(birth("2024-03-02 00:30"), kNow, 2025);
+    const auto late = buildBaziChart(birth("2024-03-01 23:30"), kNow, 2025, cal());
+    const auto early = buildBaziChart(birth("2024-03-02 00:30"), kNow, 2025, cal());
     EXPECT_EQ(late.chart.day.pillar, early.chart.day.pillar);
     EXPECT_EQ(late.chart.hour.pillar, early.chart.hour.pillar);
     EXPECT_EQ(late.chart.hour.branch, "子");
-    EXPECT_NE(late.chart.day.pillar, buildBaziChart(birth("2024-03-01 22:30"), kNow, 2025).chart.day.pillar);
+    EXPECT_NE(late.chart.day.pillar, buildBaziChart(birth("2024-03-01 22:30"), kNow, 2025, cal()).chart.day.pillar);
 
     // 13:05 at 116.4° E is 12:51 true solar time: the chart reads the 午 hour while
     // the stored pillars text keeps the 未 hour of the clock time.
-    const auto solar = buildBaziChart(birth("2024-03-01 13:05", 1, true, 116.4), kNow, 2025);
+    const auto solar = buildBaziChart(birth("2024-03-01 13:05", 1, true, 116.4), kNow, 2025, cal());
     EXPECT_EQ(solar.chartMoment.toMinuteString(), "2024-03-01 12:51");
     EXPECT_EQ(solar.chart.hour.branch, "午");
-    const auto text = siZhuOf(at("2024-03-01 13:05"));
+    const auto text = siZhuOf(at("2024-03-01 13:05"), cal());
     EXPECT_EQ(ganzhi::utf8Chars(text).back(), "未") << text;
     EXPECT_EQ(ganzhi::utf8Chars(text).size(), 11u) << text;
 }
@@ -136,7 +138,7 @@ TEST(BaziChartTable, RowsOfAMadeUpChart) {
 }
 
 TEST(BaziChartStars, EighteenInFiveRows) {
-    const auto c = buildBaziChart(birth("1990-05-17 10:20", 0), kNow, 2025);
+    const auto c = buildBaziChart(birth("1990-05-17 10:20", 0), kNow, 2025, cal());
     ASSERT_EQ(c.stars.size(), 18u);
     ASSERT_EQ(c.starRows.size(), 5u);
     EXPECT_EQ(c.starRows[4].size(), 2u);
@@ -237,7 +239,7 @@ TEST(BaziLuckCard, MatchesReferenceLuck) {
             const auto& yun = ref["yun"][std::to_string(gender)];
             const int birthYear = std::stoi(moment.substr(0, 4));
             const int current = birthYear + 25;
-            const auto c = buildBaziChart(BirthInput{at(moment.c_str()), gender, false, std::nullopt}, kNow, current);
+            const auto c = buildBaziChart(BirthInput{at(moment.c_str()), gender, false, std::nullopt}, kNow, current, cal());
             const std::string where = moment + " gender " + std::to_string(gender);
             EXPECT_EQ(c.chart.day.stem, dayStem) << where;
 
@@ -302,9 +304,9 @@ TEST(BaziCreateState, EditsReplaceTheRecord) {
     EXPECT_TRUE(create.state().isLunar);
 
     // The lunar flag changes no pillar.
-    const auto lunarChart = buildBaziChart(BirthInput::of(create.state()), kNow, 2025);
+    const auto lunarChart = buildBaziChart(BirthInput::of(create.state()), kNow, 2025, cal());
     create.setDateAndLunar(at("2024-02-10 08:05"), false);
-    const auto solarChart = buildBaziChart(BirthInput::of(create.state()), kNow, 2025);
+    const auto solarChart = buildBaziChart(BirthInput::of(create.state()), kNow, 2025, cal());
     EXPECT_EQ(lunarChart.chart.siZhu(), solarChart.chart.siZhu());
     EXPECT_EQ(lunarChart.birthday, solarChart.birthday);
 
@@ -322,10 +324,10 @@ TEST(BaziCreateState, StartWithoutDateUsesNow) {
     create.setIsSolar(true);
     create.setLongitude(116.4);
     const CivilDateTime now{2024, 3, 1, 13, 5, 0};
-    create.formSiZhu(now);
+    create.formSiZhu(now, cal());
     ASSERT_TRUE(create.state().date);
     EXPECT_EQ(*create.state().date, now);
     // The stored text describes the clock time, not the corrected moment.
-    EXPECT_EQ(create.state().siZhu, siZhuOf(now));
-    EXPECT_EQ(create.state().siZhu, calendar::ChineseCalendar::instance().chart(now).siZhu());
+    EXPECT_EQ(create.state().siZhu, siZhuOf(now, cal()));
+    EXPECT_EQ(create.state().siZhu, cal().chart(now).siZhu());
 }

@@ -269,10 +269,10 @@ TEST(CalendarEngine, NamesInChinese) {
 }
 
 TEST(CalendarEngine, ZodiacAnimalChangesAtTheLunarNewYear) {
-    EXPECT_EQ(zodiacAnimal(t("2024-02-05 12:00")), "兔");  // after 立春, before the new year
+    EXPECT_EQ(zodiacAnimal(t("2024-02-05 12:00"), cal()), "兔");  // after 立春, before the new year
     EXPECT_EQ(cal().yearPillar(t("2024-02-05 12:00")), "甲辰");
-    EXPECT_EQ(zodiacAnimal(t("2024-02-10 00:00")), "龙");
-    EXPECT_EQ(zodiacAnimal(t("2024-03-01 08:00")), "龙");
+    EXPECT_EQ(zodiacAnimal(t("2024-02-10 00:00"), cal()), "龙");
+    EXPECT_EQ(zodiacAnimal(t("2024-03-01 08:00"), cal()), "龙");
     EXPECT_EQ(lunarAnimal(2020), "鼠");
     EXPECT_EQ(lunarAnimal(2031), "猪");
 }

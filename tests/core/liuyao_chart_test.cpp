@@ -1,6 +1,7 @@
 // The six-line chart as the panel shows it, from texts (no calendar).
 #include <gtest/gtest.h>
 
+#include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/liuyao_chart.h"
 
 namespace {
@@ -87,7 +88,7 @@ TEST(LiuyaoTimeCalendar, PillarsFromTheCalendar) {
         {"2024-05-06 23:30", "2024-05-06 23:30  星期一  甲辰年 戊子时", "[己巳月  辛未日]", "[旬空：戌亥]"},
     };
     for (const auto& c : cases) {
-        const auto chart = buildLiuyaoChart(kEmptyYaoList, liuyaoTimeFromDate(*tarnel::CivilDateTime::parse(c.moment)));
+        const auto chart = buildLiuyaoChart(kEmptyYaoList, liuyaoTimeFromDate(*tarnel::CivilDateTime::parse(c.moment), tarnel::calendar::ChineseCalendar::instance()));
         EXPECT_EQ(chart.time.dateLine, c.dateLine) << c.moment;
         EXPECT_EQ(chart.monthDayCell(), c.monthDay) << c.moment;
         EXPECT_EQ(chart.voidCell(), c.voidCell) << c.moment;

@@ -13,6 +13,8 @@ namespace {
 using namespace tarnel::qimen;
 using tarnel::CivilDateTime;
 
+const tarnel::calendar::ChineseCalendar& cal() { return tarnel::calendar::ChineseCalendar::instance(); }
+
 CivilDateTime at(const char* text) { return *CivilDateTime::parse(text); }
 
 // Clock times whose term, day and hour pillars are those of the reference boards
@@ -33,7 +35,7 @@ TEST(QimenFromMoment, ReferenceBoardsEndToEnd) {
     for (const auto& m : kMoments) {
         SCOPED_TRACE(m.moment);
         const auto& expect = tarnel::qimen::testing::kReferenceBoards[m.board];
-        const auto board = buildQimenBoard(at(m.moment));
+        const auto board = buildQimenBoard(at(m.moment), cal());
         ASSERT_EQ(board.input.termName, expect.term);
         ASSERT_EQ(board.input.dayPillar, expect.day);
         ASSERT_EQ(board.input.hourPillar, expect.hour);
@@ -62,20 +64,19 @@ TEST(QimenFromMoment, ReferenceBoardsEndToEnd) {
 }
 
 TEST(QimenFromMoment, PillarsAndHeaderLine) {
-    const auto board = buildQimenBoard(at("2024-12-26 03:30"));
+    const auto board = buildQimenBoard(at("2024-12-26 03:30"), cal());
     EXPECT_EQ(board.pillarsText(), "甲辰 丙子 甲子 丙寅");
     EXPECT_EQ(board.headerLine(), "值符:天蓬  值使:休门   日空:戌亥  时空:戌亥  驿马:申");
     EXPECT_EQ(board.moment, at("2024-12-26 03:30"));
 }
 
 TEST(QimenFromMoment, TermChangesAtItsExactMoment) {
-    const auto& calendar = tarnel::calendar::ChineseCalendar::instance();
     for (const int year : {2023, 2024}) {
-        for (const auto& term : calendar.termsOfYear(year)) {
+        for (const auto& term : cal().termsOfYear(year)) {
             if (term.name != "冬至" && term.name != "夏至") continue;
             SCOPED_TRACE(term.moment.toString());
-            const auto on = buildQimenBoard(term.moment);
-            const auto before = buildQimenBoard(term.moment.addSeconds(-1));
+            const auto on = buildQimenBoard(term.moment, cal());
+            const auto before = buildQimenBoard(term.moment.addSeconds(-1), cal());
             EXPECT_EQ(on.input.termName, term.name);
             EXPECT_EQ(before.input.termName, term.name == "冬至" ? "大雪" : "芒种");
             EXPECT_EQ(on.dunJu.isYang, term.name == "冬至");
@@ -87,8 +88,8 @@ TEST(QimenFromMoment, TermChangesAtItsExactMoment) {
 TEST(QimenFromMoment, DayChangesAtElevenAtNight) {
     // 2024-12-25 is a 癸亥 day (lower yuan, 阳遁4局 under 冬至); from 23:00 the
     // 甲子 day counts (upper yuan, 阳遁1局) while the term stays 冬至.
-    const auto lateEvening = buildQimenBoard(at("2024-12-25 22:59"));
-    const auto night = buildQimenBoard(at("2024-12-25 23:30"));
+    const auto lateEvening = buildQimenBoard(at("2024-12-25 22:59"), cal());
+    const auto night = buildQimenBoard(at("2024-12-25 23:30"), cal());
     EXPECT_EQ(lateEvening.input.dayPillar, "癸亥");
     EXPECT_EQ(lateEvening.dunJu.toString(), "阳遁4局");
     EXPECT_EQ(night.input.dayPillar, "甲子");
@@ -160,7 +161,7 @@ TEST(QimenSweep, EveryHourOfAYear) {
     std::set<std::string> dunJus;
     while (moment < end) {
         SCOPED_TRACE(moment.toString());
-        const auto board = buildQimenBoard(moment);
+        const auto board = buildQimenBoard(moment, cal());
         ASSERT_EQ(board.gods.size(), 8u);
         ASSERT_EQ(board.stars.size(), 8u);
         ASSERT_EQ(board.doors.size(), 8u);

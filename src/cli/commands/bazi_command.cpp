@@ -78,7 +78,7 @@ CivilDateTime parseDate(const std::string& text) {
 
 BaziChartContent chartOf(const BirthInput& input, int currentYear) {
     try {
-        return bazi::buildBaziChart(input, localNow(), currentYear);
+        return bazi::buildBaziChart(input, localNow(), currentYear, calendar::ChineseCalendar::instance());
     } catch (const calendar::CalendarError& e) {
         // True solar time can carry a moment at the edge of the range outside it.
         throw BadInput{e.what()};
@@ -102,7 +102,7 @@ json contentJson(const BirthInput& input, const BaziChartContent& c) {
     }
     return json{
         {"birthday", c.birthday},
-        {"siZhu", bazi::siZhuOf(c.enteredMoment)},
+        {"siZhu", bazi::siZhuOf(c.enteredMoment, calendar::ChineseCalendar::instance())},
         {"chartMoment", c.chartMoment.toMinuteString()},
         {"gender", input.gender == 1 ? "男" : "女"},
         {"isSolar", input.isSolar},
@@ -146,7 +146,7 @@ void printLuckRows(std::ostream& out, const std::vector<LuckRow>& rows) {
 
 void printText(std::ostream& out, const BaziChartContent& c) {
     out << c.birthday << '\n';
-    out << "四柱（输入时刻）：" << bazi::siZhuOf(c.enteredMoment) << '\n';
+    out << "四柱（输入时刻）：" << bazi::siZhuOf(c.enteredMoment, calendar::ChineseCalendar::instance()) << '\n';
     out << "排盘时刻：" << c.chartMoment.toMinuteString() << "  " << c.chart.siZhu() << '\n';
     if (c.solarTimeWithoutLongitude) out << "（未设经度，未作真太阳时校正）\n";
     out << '\n';
@@ -242,24 +242,15 @@ int runOne(CliContext& ctx, const std::string& dateText, bool asJson, int curren
 }
 
 int runBazi(CliContext& ctx) {
-    if (ctx.hasFlag("--help") || ctx.hasFlag("-h")) {
-        ctx.out << kUsage;
-        return kExitOk;
-    }
-    try {
-        const bool asJson = ctx.hasFlag("--json");
-        const auto yearText = ctx.option("--year");
-        const int currentYear = yearText ? parseYear(*yearText) : localNow().year;
-        const auto date = ctx.option("--date");
-        if (date) return runOne(ctx, *date, asJson, currentYear);
-        return runSweep(ctx, asJson, currentYear);
-    } catch (const BadInput& e) {
-        ctx.err << "错误: " << e.message << '\n';
-        return kExitBadInput;
-    }
+    const bool asJson = ctx.hasFlag("--json");
+    const auto yearText = ctx.option("--year");
+    const int currentYear = yearText ? parseYear(*yearText) : localNow().year;
+    const auto date = ctx.option("--date");
+    if (date) return runOne(ctx, *date, asJson, currentYear);
+    return runSweep(ctx, asJson, currentYear);
 }
 
-const CliCommandRegistrar kRegistrar{{"bazi", "八字：四柱、十神、神煞、大运流年", runBazi}};
+const CliCommandRegistrar kRegistrar{{"bazi", "八字：四柱、十神、神煞、大运流年", runBazi, kUsage}};
 
 }  // namespace
 

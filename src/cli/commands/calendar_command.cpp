@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/cli_registry.h"
+#include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
 
 namespace tarnel::cli {
@@ -26,40 +26,15 @@ constexpr const char* kUsage =
     "      不带 --date 时从标准输入逐行读取时刻，每行输出一个结果（JSON 模式下无效的行输出 error 字段，继续处理）。\n"
     "      时刻按北京时间（UTC+8）理解；--luck 同时给出男、女两命的大运、流年与小运。\n";
 
-// JSON text of a string: quotes, backslashes and control characters escaped;
-// bytes that are not valid UTF-8 (an input line may hold anything) become U+FFFD.
-void appendJsonString(std::string& out, std::string_view s) {
-    out += '"';
-    for (std::size_t i = 0; i < s.size();) {
-        const auto c = static_cast<unsigned char>(s[i]);
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-            ++i;
-        } else if (c < 0x20) {
-            static constexpr char kHex[] = "0123456789abcdef";
-            out += "\\u00";
-            out += kHex[c >> 4];
-            out += kHex[c & 0xF];
-            ++i;
-        } else if (c < 0x80) {
-            out += static_cast<char>(c);
-            ++i;
-        } else {
-            std::size_t n = (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-            bool valid = n > 0 && i + n <= s.size();
-            for (std::size_t k = 1; valid && k < n; ++k) valid = (static_cast<unsigned char>(s[i + k]) >> 6) == 0x2;
-            if (valid) {
-                out.append(s.substr(i, n));
-                i += n;
-            } else {
-                out += "\xEF\xBF\xBD";
-                ++i;
-            }
-        }
-    }
-    out += '"';
-}
+// The JSON is written by hand rather than through nlohmann::json, for two
+// reasons. Other tools read these lines, some as plain text, so the keys stand
+// in a fixed documented order (moment first, luck last) where nlohmann::json
+// sorts them. And in streaming mode a run is thousands of moments: every text
+// here is one the engine made itself (pillars, names, clock times), valid UTF-8
+// with nothing to escape, so writing it straight into one reserved string
+// skips a tree of nodes and a per-byte escape and UTF-8 check for each line.
+// Anything that echoes the user's input (an error line) goes through
+// nlohmann::json instead, which escapes and repairs what was typed.
 
 // A text the engine made (pillars, names, clock times): valid UTF-8 with no
 // quote, backslash or control character, so it goes out as it is.
@@ -221,17 +196,6 @@ std::string chartJson(const MomentChart& c, const Luck* male, const Luck* female
     return out;
 }
 
-std::string errorJson(std::string_view line, const std::string& message) {
-    std::string out = "{";
-    key(out, "moment");
-    appendJsonString(out, line);
-    out += ',';
-    key(out, "error");
-    appendJsonString(out, message);
-    out += '}';
-    return out;
-}
-
 std::string joined(const std::vector<std::string>& pillars) {
     std::string s;
     for (const auto& p : pillars) {
@@ -274,8 +238,8 @@ struct Options {
     bool luck = false;
 };
 
-// One moment: the output text (without the final newline for JSON), or a
-// CalendarError for bad input.
+// One moment: the output text (without the final newline for JSON); a
+// CalendarError for a moment the calendar refuses.
 std::string render(const CivilDateTime& moment, const Options& options) {
     const auto& cal = ChineseCalendar::instance();
     const MomentChart chart = cal.chart(moment);
@@ -287,67 +251,67 @@ std::string render(const CivilDateTime& moment, const Options& options) {
     return options.json ? chartJson(chart, nullptr, nullptr) : chartText(chart, nullptr, nullptr);
 }
 
-int runCalendar(CliContext& ctx) {
+/// The usage text after a message, for refused arguments.
+std::string withUsage(const std::string& message) {
+    std::string usage = kUsage;
+    usage.pop_back();  // runCli ends the message with its own newline
+    return message + "\n" + usage;
+}
+
+Options readOptions(const CliContext& ctx) {
     Options options;
-    std::optional<std::string> date;
     for (std::size_t i = 0; i < ctx.args.size(); ++i) {
         const auto& a = ctx.args[i];
-        if (a == "--help" || a == "-h") {
-            ctx.out << kUsage;
-            return kExitOk;
-        }
         if (a == "--json") {
             options.json = true;
         } else if (a == "--luck") {
             options.luck = true;
-        } else if (a == "--date" && i + 1 < ctx.args.size()) {
-            date = ctx.args[++i];
-        } else if (a.rfind("--date=", 0) == 0) {
-            date = a.substr(7);
-        } else {
-            ctx.err << "错误: " << (a == "--date" ? "--date 需要一个时刻" : "不认识的参数“" + a + "”") << '\n'
-                    << kUsage;
-            return kExitBadInput;
+        } else if (a == "--date") {
+            // Its value is read by CliContext::option; a following option is no value.
+            if (i + 1 < ctx.args.size() && ctx.args[i + 1].rfind("--", 0) != 0) ++i;
+        } else if (a.rfind("--date=", 0) != 0) {
+            throw BadInput{withUsage("不认识的参数“" + a + "”")};
         }
     }
-
-    if (date) {
-        try {
-            const std::string text = render(calendar::parseMoment(*date), options);
-            ctx.out << text << (options.json ? "\n" : "");
-            return kExitOk;
-        } catch (const calendar::CalendarError& e) {
-            if (options.json) ctx.out << errorJson(*date, e.what()) << '\n';
-            ctx.err << "错误: " << e.what() << '\n';
-            return kExitBadInput;
-        }
-    }
-
-    // Streaming: a blank line is skipped, a bad line answered and passed over;
-    // the exit code then says that some lines were refused, as the other
-    // streaming subcommands do.
-    bool first = true;
-    int bad = 0;
-    for (std::string line; std::getline(ctx.in, line);) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        if (line.find_first_not_of(" \t") == std::string::npos) continue;
-        std::string text;
-        try {
-            text = render(calendar::parseMoment(line), options);
-        } catch (const calendar::CalendarError& e) {
-            ++bad;
-            text = options.json ? errorJson(line, e.what()) : "时刻：" + line + "\n错误：" + e.what() + "\n";
-        }
-        if (!options.json && !first) ctx.out << '\n';
-        first = false;
-        ctx.out << text;
-        if (options.json) ctx.out << '\n';
-        ctx.out.flush();
-    }
-    return bad ? kExitBadInput : kExitOk;
+    return options;
 }
 
-const CliCommandRegistrar kRegistrar{{"calendar", "历法：农历、干支四柱、节气、旬空、胎元、纳音、大运", runCalendar}};
+int runCalendar(CliContext& ctx) {
+    const Options options = readOptions(ctx);
+    // A refused line reads {"error", "input", "moment"}: "input" as every
+    // streaming subcommand answers, "moment" as this one always has.
+    const std::string echoKey = "moment";
+
+    if (const auto date = ctx.option("--date")) {
+        if (date->empty()) throw BadInput{withUsage("--date 需要一个时刻")};
+        std::string text;
+        try {
+            text = render(calendar::parseMoment(*date), options);
+        } catch (const calendar::CalendarError& e) {
+            // With --json the refusal is also a JSON line for the tool reading stdout.
+            if (options.json) ctx.out << dumpLine(inputError(*date, e.what(), echoKey)) << '\n';
+            throw;
+        }
+        ctx.out << text << (options.json ? "\n" : "");
+        return kExitOk;
+    }
+
+    // Streaming: text blocks are separated by a blank line, JSON results are
+    // one line each.
+    bool first = true;
+    return forEachInputLine(
+        ctx, options.json,
+        [&](const std::string& line) {
+            const std::string text = render(calendar::parseMoment(line), options);
+            if (!options.json && !first) ctx.out << '\n';
+            first = false;
+            ctx.out << text;
+            if (options.json) ctx.out << '\n';
+        },
+        echoKey);
+}
+
+const CliCommandRegistrar kRegistrar{{"calendar", "历法：农历、干支四柱、节气、旬空、胎元、纳音、大运", runCalendar, kUsage}};
 
 }  // namespace
 

@@ -10,9 +10,11 @@ namespace {
 
 using namespace tarnel;
 
+constexpr const char* kUsage = "用法: tarnel-cli db info [--json]\n";
+
 int runDb(cli::CliContext& ctx) {
     if (ctx.args.empty() || ctx.args[0] != "info") {
-        ctx.err << "用法: tarnel-cli db info [--json]\n";
+        ctx.err << kUsage;
         return cli::kExitBadInput;
     }
     const auto paths = store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir)
@@ -56,6 +58,6 @@ int runDb(cli::CliContext& ctx) {
     return j.contains("error") ? cli::kExitFailure : cli::kExitOk;
 }
 
-const cli::CliCommandRegistrar reg{{"db", "记录库：db info 显示数据目录、数据库文件、版本和各类记录数", runDb}};
+const cli::CliCommandRegistrar reg{{"db", "记录库：db info 显示数据目录、数据库文件、版本和各类记录数", runDb, kUsage}};
 
 }  // namespace

@@ -44,7 +44,7 @@ YaoList parseDigits(const std::string& digits) {
 
 LiuyaoTime timeFromDate(const std::string& text) {
     try {
-        return liuyao::liuyaoTimeFromDate(calendar::parseMoment(text));
+        return liuyao::liuyaoTimeFromDate(calendar::parseMoment(text), calendar::ChineseCalendar::instance());
     } catch (const calendar::CalendarError& e) {
         throw BadInput{e.what()};
     }
@@ -161,37 +161,28 @@ int runSweep(CliContext& ctx, bool asJson) {
 }
 
 int runLiuyao(CliContext& ctx) {
-    if (ctx.hasFlag("--help") || ctx.hasFlag("-h")) {
-        ctx.out << kUsage;
-        return kExitOk;
+    const bool asJson = ctx.hasFlag("--json");
+    const auto digits = ctx.option("--lines");
+    const auto date = ctx.option("--date");
+    const auto month = ctx.option("--month");
+    const auto day = ctx.option("--day");
+    if (!digits && !date && !month && !day) return runSweep(ctx, asJson);
+    if (!digits) throw BadInput{"缺少 --lines（六位阳面数，从初爻到上爻，每位0-3）"};
+    const auto lines = parseDigits(*digits);
+    if (date && (month || day)) throw BadInput{"--date 与 --month/--day 只能选其一"};
+    LiuyaoTime time;
+    if (date) {
+        time = timeFromDate(*date);
+    } else if (month || day) {
+        time = timeFromPillars(month.value_or(""), day.value_or(""));
+    } else {
+        throw BadInput{"需要时间：--date \"YYYY-MM-DD HH:MM\"，或 --month 月 与 --day 日"};
     }
-    try {
-        const bool asJson = ctx.hasFlag("--json");
-        const auto digits = ctx.option("--lines");
-        const auto date = ctx.option("--date");
-        const auto month = ctx.option("--month");
-        const auto day = ctx.option("--day");
-        if (!digits && !date && !month && !day) return runSweep(ctx, asJson);
-        if (!digits) throw BadInput{"缺少 --lines（六位阳面数，从初爻到上爻，每位0-3）"};
-        const auto lines = parseDigits(*digits);
-        if (date && (month || day)) throw BadInput{"--date 与 --month/--day 只能选其一"};
-        LiuyaoTime time;
-        if (date) {
-            time = timeFromDate(*date);
-        } else if (month || day) {
-            time = timeFromPillars(month.value_or(""), day.value_or(""));
-        } else {
-            throw BadInput{"需要时间：--date \"YYYY-MM-DD HH:MM\"，或 --month 月 与 --day 日"};
-        }
-        emit(ctx, liuyao::buildLiuyaoChart(lines, std::move(time)), asJson);
-        return kExitOk;
-    } catch (const BadInput& e) {
-        ctx.err << "错误: " << e.message << '\n';
-        return kExitBadInput;
-    }
+    emit(ctx, liuyao::buildLiuyaoChart(lines, std::move(time)), asJson);
+    return kExitOk;
 }
 
-const CliCommandRegistrar kRegistrar{{"liuyao", "六爻：本卦、变卦、六亲、六神、伏神、神煞", runLiuyao}};
+const CliCommandRegistrar kRegistrar{{"liuyao", "六爻：本卦、变卦、六亲、六神、伏神、神煞", runLiuyao, kUsage}};
 
 }  // namespace
 

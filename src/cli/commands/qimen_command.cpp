@@ -27,7 +27,7 @@ constexpr const char* kUsage =
 /// Input the user must correct: reported in Chinese, exit code 2.
 QimenBoard boardOf(const std::string& text) {
     try {
-        return qimen::buildQimenBoard(calendar::parseMoment(trim(text)));
+        return qimen::buildQimenBoard(calendar::parseMoment(trim(text)), calendar::ChineseCalendar::instance());
     } catch (const calendar::CalendarError& e) {
         throw BadInput{e.what()};
     }
@@ -121,24 +121,15 @@ int runSweep(CliContext& ctx, bool asJson) {
 }
 
 int runQimen(CliContext& ctx) {
-    if (ctx.hasFlag("--help") || ctx.hasFlag("-h")) {
-        ctx.out << kUsage;
-        return kExitOk;
-    }
-    try {
-        const bool asJson = ctx.hasFlag("--json");
-        const auto date = ctx.option("--date");
-        if (!date) return runSweep(ctx, asJson);
-        if (date->empty()) throw BadInput{"--date 需要一个时刻“YYYY-MM-DD HH:MM”"};
-        emit(ctx, boardOf(*date), asJson);
-        return kExitOk;
-    } catch (const BadInput& e) {
-        ctx.err << "错误: " << e.message << '\n';
-        return kExitBadInput;
-    }
+    const bool asJson = ctx.hasFlag("--json");
+    const auto date = ctx.option("--date");
+    if (!date) return runSweep(ctx, asJson);
+    if (date->empty()) throw BadInput{"--date 需要一个时刻“YYYY-MM-DD HH:MM”"};
+    emit(ctx, boardOf(*date), asJson);
+    return kExitOk;
 }
 
-const CliCommandRegistrar kRegistrar{{"qimen", "奇门遁甲：阴阳遁局、九宫天地盘、九星八门八神", runQimen}};
+const CliCommandRegistrar kRegistrar{{"qimen", "奇门遁甲：阴阳遁局、九宫天地盘、九星八门八神", runQimen, kUsage}};
 
 }  // namespace
 

@@ -44,15 +44,6 @@ store::RecordKind parseKind(const cli::CliContext& ctx) {
     throw BadInput{"未知的记录类别“" + *kind + "”，应为 liuyao、bazi 或 qimen"};
 }
 
-store::FilterOptionType filterTypeOf(store::RecordKind kind) {
-    switch (kind) {
-        case store::RecordKind::liuyao: return store::FilterOptionType::liuyao;
-        case store::RecordKind::bazi: return store::FilterOptionType::bazi;
-        case store::RecordKind::qimen: return store::FilterOptionType::qimen;
-    }
-    return store::FilterOptionType::liuyao;
-}
-
 CivilDateTime parseDay(const std::string& option, const std::string& text) {
     const auto d = CivilDateTime::parse(text);
     if (!d || text.size() != 10) throw BadInput{option + " 应为 YYYY-MM-DD 格式的有效日期：" + text};
@@ -155,7 +146,7 @@ void printRecords(cli::CliContext& ctx, const Records& records) {
 }
 
 int list(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {
-    auto options = store::FilterOptionModel(filterTypeOf(kind))
+    auto options = store::FilterOptionModel(kind)
                        .withDateRange(rangeOf(ctx, "--date-from", "--date-to"))
                        .withCreatedAtRange(rangeOf(ctx, "--created-from", "--created-to"))
                        .withSortByCreatedAtDesc(!ctx.hasFlag("--oldest-first"));
@@ -250,65 +241,57 @@ std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
 }
 
 int runRecords(cli::CliContext& ctx) {
-    if (ctx.args.empty() || ctx.hasFlag("--help")) {
-        (ctx.args.empty() ? ctx.err : ctx.out) << kUsage;
-        return ctx.args.empty() ? cli::kExitBadInput : cli::kExitOk;
+    if (ctx.args.empty()) {
+        ctx.err << kUsage;
+        return cli::kExitBadInput;
     }
     const std::string action = ctx.args[0];
-    try {
-        const auto kind = parseKind(ctx);
-        const auto paths =
-            store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir) : std::nullopt);
-        if (action == "list") {
-            const auto db = store::openCurrentDatabase(paths);
-            return list(ctx, *db, kind);
-        }
-        if (action == "count") {
-            const auto db = store::openCurrentDatabase(paths);
-            ctx.out << db->count(kind) << '\n';
-            return cli::kExitOk;
-        }
-        if (action == "add") {
-            const auto db = store::openCurrentDatabase(paths);
-            std::int64_t id = 0;
-            switch (kind) {
-                case store::RecordKind::liuyao: id = addLiuyao(ctx, *db); break;
-                case store::RecordKind::bazi: id = addBazi(ctx, *db); break;
-                case store::RecordKind::qimen: id = addQimen(ctx, *db); break;
-            }
-            ctx.out << id << '\n';
-            return cli::kExitOk;
-        }
-        if (action == "remove") {
-            const auto idText = required(ctx, "--id");
-            std::size_t used = 0;
-            std::int64_t id = 0;
-            try {
-                id = std::stoll(idText, &used);
-            } catch (const std::exception&) {
-                used = 0;
-            }
-            if (used != idText.size()) throw BadInput{"--id 应为整数：" + idText};
-            const auto db = store::openCurrentDatabase(paths);
-            db->remove(kind, id);
-            return cli::kExitOk;
-        }
-        if (action == "clear") {
-            if (!ctx.hasFlag("--yes")) throw BadInput{"清空会删除该类别的全部记录，请加上 --yes 确认"};
-            const auto db = store::openCurrentDatabase(paths);
-            db->clear(kind);
-            return cli::kExitOk;
-        }
-        throw BadInput{"未知的操作“" + action + "”\n" + kUsage};
-    } catch (const BadInput& e) {
-        ctx.err << "错误: " << e.message << '\n';
-        return cli::kExitBadInput;
-    } catch (const calendar::CalendarError& e) {
-        ctx.err << "错误: " << e.what() << '\n';
-        return cli::kExitBadInput;
+    const auto kind = parseKind(ctx);
+    const auto paths =
+        store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir) : std::nullopt);
+    if (action == "list") {
+        const auto db = store::openCurrentDatabase(paths);
+        return list(ctx, *db, kind);
     }
+    if (action == "count") {
+        const auto db = store::openCurrentDatabase(paths);
+        ctx.out << db->count(kind) << '\n';
+        return cli::kExitOk;
+    }
+    if (action == "add") {
+        const auto db = store::openCurrentDatabase(paths);
+        std::int64_t id = 0;
+        switch (kind) {
+            case store::RecordKind::liuyao: id = addLiuyao(ctx, *db); break;
+            case store::RecordKind::bazi: id = addBazi(ctx, *db); break;
+            case store::RecordKind::qimen: id = addQimen(ctx, *db); break;
+        }
+        ctx.out << id << '\n';
+        return cli::kExitOk;
+    }
+    if (action == "remove") {
+        const auto idText = required(ctx, "--id");
+        std::size_t used = 0;
+        std::int64_t id = 0;
+        try {
+            id = std::stoll(idText, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (used != idText.size()) throw BadInput{"--id 应为整数：" + idText};
+        const auto db = store::openCurrentDatabase(paths);
+        db->remove(kind, id);
+        return cli::kExitOk;
+    }
+    if (action == "clear") {
+        if (!ctx.hasFlag("--yes")) throw BadInput{"清空会删除该类别的全部记录，请加上 --yes 确认"};
+        const auto db = store::openCurrentDatabase(paths);
+        db->clear(kind);
+        return cli::kExitOk;
+    }
+    throw BadInput{"未知的操作“" + action + "”\n" + kUsage};
 }
 
-const cli::CliCommandRegistrar reg{{"records", "记录：list、count、add、remove、clear 六爻/八字/奇门记录", runRecords}};
+const cli::CliCommandRegistrar reg{{"records", "记录：list、count、add、remove、clear 六爻/八字/奇门记录", runRecords, kUsage}};
 
 }  // namespace

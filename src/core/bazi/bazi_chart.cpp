@@ -143,15 +143,9 @@ BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& no
     return c;
 }
 
-BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& now, int currentYear) {
-    return buildBaziChart(input, now, currentYear, calendar::ChineseCalendar::instance());
-}
-
 std::string siZhuOf(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar) {
     return calendar.yearPillar(moment) + " " + calendar.monthPillar(moment) + " " + calendar.dayPillar(moment) + " " +
            calendar.hourPillar(moment);
 }
-
-std::string siZhuOf(const CivilDateTime& moment) { return siZhuOf(moment, calendar::ChineseCalendar::instance()); }
 
 }  // namespace tarnel::bazi

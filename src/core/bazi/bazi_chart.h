@@ -105,10 +105,8 @@ LuckCard buildLuckCard(const calendar::Luck& luck, std::string_view dayStem, int
 /// the moment lies outside the calendar's range.
 BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& now, int currentYear,
                                 const calendar::ChineseCalendar& calendar);
-BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& now, int currentYear);
 
 /// The pillars text "年 月 日 时" of a clock time as entered (23:00 day boundary).
 std::string siZhuOf(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar);
-std::string siZhuOf(const CivilDateTime& moment);
 
 }  // namespace tarnel::bazi

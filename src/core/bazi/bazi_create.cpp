@@ -73,9 +73,9 @@ void BaziCreate::reset() {
     if (onChanged_) onChanged_();
 }
 
-void BaziCreate::formSiZhu(const CivilDateTime& now) {
+void BaziCreate::formSiZhu(const CivilDateTime& now, const calendar::ChineseCalendar& calendar) {
     if (!state_->date) setDate(now);
-    setSiZhu(siZhuOf(*state_->date));
+    setSiZhu(siZhuOf(*state_->date, calendar));
 }
 
 }  // namespace tarnel::bazi

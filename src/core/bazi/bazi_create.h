@@ -14,6 +14,10 @@
 
 #include "core/common/civil_time.h"
 
+namespace tarnel::calendar {
+class ChineseCalendar;
+}
+
 namespace tarnel::bazi {
 
 /// Id of a record never stored: storing it asks for a new id.
@@ -71,7 +75,7 @@ public:
     /// The start action's pillars text: when no date was chosen the moment `now`
     /// becomes the date; then `siZhu` is formed from the clock time as entered
     /// (true solar time is not applied to the stored text).
-    void formSiZhu(const CivilDateTime& now);
+    void formSiZhu(const CivilDateTime& now, const calendar::ChineseCalendar& calendar);
 
 private:
     void replace(const std::function<void(BaziDraft&)>& change);

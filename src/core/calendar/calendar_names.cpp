@@ -56,8 +56,8 @@ std::string lunarAnimal(int lunarYear) {
     return kAnimals[static_cast<std::size_t>(((lunarYear - 4) % 12 + 12) % 12)];
 }
 
-std::string zodiacAnimal(const CivilDateTime& moment) {
-    return lunarAnimal(ChineseCalendar::instance().lunarDate(moment).year);
+std::string zodiacAnimal(const CivilDateTime& moment, const ChineseCalendar& calendar) {
+    return lunarAnimal(calendar.lunarDate(moment).year);
 }
 
 std::string lunarDateText(const LunarDate& lunar) {

@@ -138,7 +138,7 @@ std::string lunarMonthName(int month, bool leap);   ///< "正" .. "腊", "闰" b
 std::string lunarDayName(int day);                  ///< "初一" .. "三十"; "" for 0
 std::string weekdayName(int weekday);               ///< 0 → "日", 1 → "一" .. 6 → "六"
 /// Zodiac animal of the lunar year of a moment (changes at the lunar new year).
-std::string zodiacAnimal(const CivilDateTime& moment);
+std::string zodiacAnimal(const CivilDateTime& moment, const ChineseCalendar& calendar);
 /// Zodiac animal of a lunar year number: 鼠 for branch index (year − 4) mod 12 = 0, … 猪.
 std::string lunarAnimal(int lunarYear);
 /// "二〇二三年腊月廿五": year digits, 年, month name, 月, day name.

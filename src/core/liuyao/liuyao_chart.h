@@ -12,6 +12,10 @@
 #include "core/liuyao/gua_repository.h"
 #include "core/liuyao/yao_type.h"
 
+namespace tarnel::calendar {
+class ChineseCalendar;
+}
+
 namespace tarnel::liuyao {
 
 /// The time of a divination as the chart reads it.
@@ -42,9 +46,9 @@ LiuyaoTime liuyaoTimeFromPillars(std::string_view month, std::string_view day);
 LiuyaoTime liuyaoTimeFromDate(const CivilDateTime& date, std::string_view yearByLichunDay,
                               std::string_view monthPillar, std::string_view dayPillar,
                               std::string_view hourPillar);
-/// The same, asking the program's calendar for the pillars. Throws
+/// The same, asking the given calendar for the pillars. Throws
 /// calendar::CalendarError for a moment outside the calendar's range.
-LiuyaoTime liuyaoTimeFromDate(const CivilDateTime& date);
+LiuyaoTime liuyaoTimeFromDate(const CivilDateTime& date, const calendar::ChineseCalendar& calendar);
 
 /// One row of the chart table (one line).
 struct LiuyaoRow {

@@ -5,8 +5,7 @@
 
 namespace tarnel::liuyao {
 
-LiuyaoTime liuyaoTimeFromDate(const CivilDateTime& date) {
-    const auto& calendar = calendar::ChineseCalendar::instance();
+LiuyaoTime liuyaoTimeFromDate(const CivilDateTime& date, const calendar::ChineseCalendar& calendar) {
     return liuyaoTimeFromDate(date, calendar.yearPillarByLichunDay(date), calendar.monthPillar(date),
                               calendar.dayPillar(date), calendar.hourPillar(date));
 }

@@ -10,6 +10,10 @@
 #include "core/common/civil_time.h"
 #include "core/qimen/qimen_calculator.h"
 
+namespace tarnel::calendar {
+class ChineseCalendar;
+}
+
 namespace tarnel::qimen {
 
 /// The three rows of palaces as they stand on the board.
@@ -78,8 +82,8 @@ struct QimenBoard {
 
 /// The board from texts. Throws std::invalid_argument for an unknown term or pillar.
 QimenBoard buildQimenBoard(const QimenInput& input);
-/// The board of a clock time, asking the program's calendar for the term and
+/// The board of a clock time, asking the given calendar for the term and
 /// pillars. Throws calendar::CalendarError for a moment outside the calendar's range.
-QimenBoard buildQimenBoard(const CivilDateTime& moment);
+QimenBoard buildQimenBoard(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar);
 
 }  // namespace tarnel::qimen

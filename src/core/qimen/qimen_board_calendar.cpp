@@ -5,8 +5,8 @@
 
 namespace tarnel::qimen {
 
-QimenBoard buildQimenBoard(const CivilDateTime& moment) {
-    const auto chart = calendar::ChineseCalendar::instance().chart(moment);
+QimenBoard buildQimenBoard(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar) {
+    const auto chart = calendar.chart(moment);
     QimenInput input;
     input.termName = chart.prevTerm.name;
     input.yearPillar = chart.year.pillar;
