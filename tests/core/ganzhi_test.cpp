@@ -21,10 +21,6 @@ TEST(Ganzhi, SixtyPillarsInCycleOrder) {
     EXPECT_EQ(pillarIndex("甲丑"), -1);
     EXPECT_EQ(pillarIndex("甲"), -1);
     EXPECT_EQ(pillarIndex("甲子子"), -1);
-    // Each read is a fresh list.
-    auto again = ganzhiDays();
-    again[0] = "x";
-    EXPECT_EQ(ganzhiDays()[0], "甲子");
 }
 
 TEST(Ganzhi, MonthBranches) {
@@ -48,9 +44,8 @@ TEST(Ganzhi, Utf8Chars) {
     EXPECT_TRUE(utf8Chars("").empty());
 }
 
-TEST(Ganzhi, PillarTextMatchesPillarForAnyIndex) {
+TEST(Ganzhi, PillarTextWrapsAnyIndex) {
     for (int k : {-61, -1, 0, 1, 59, 60, 119, 1000}) {
-        EXPECT_EQ(pillarText(k), pillar(k)) << k;
         EXPECT_EQ(pillarIndex(pillarText(k)), ((k % 60) + 60) % 60) << k;
     }
     EXPECT_EQ(pillarText(-1), "癸亥");

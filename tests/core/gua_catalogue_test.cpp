@@ -18,6 +18,7 @@
 #include "core/ganzhi.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/liuyao/nadizhi_peiliuqin.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -274,17 +275,17 @@ TEST(GuaRepositoryDeathTest, BrokenAssetIsAnErrorAndALaterCallRetries) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const auto dir = std::filesystem::temp_directory_path() / "tarnel_broken_gua";
-            std::filesystem::create_directories(dir);
-            std::ofstream(dir / "gua.json") << R"([{"n": 1}])";
-            ::setenv("TARNEL_ASSET_DIR", dir.c_str(), 1);
-            try {
-                (void)GuaRepository::getInstance();
-                std::exit(1);
-            } catch (const GuaCatalogueError& e) {
-                std::cerr << e.what() << std::endl;
+            {
+                const tarnel::tests::TempDir dir{"tarnel-broken-gua"};
+                std::ofstream(dir / "gua.json") << R"([{"n": 1}])";
+                ::setenv("TARNEL_ASSET_DIR", dir.path.c_str(), 1);
+                try {
+                    (void)GuaRepository::getInstance();
+                    std::exit(1);
+                } catch (const GuaCatalogueError& e) {
+                    std::cerr << e.what() << std::endl;
+                }
             }
-            std::filesystem::remove_all(dir);
             ::setenv("TARNEL_ASSET_DIR", TARNEL_ASSET_DIR, 1);
             std::exit(GuaRepository::getInstance().guaList().size() == 64 ? 0 : 1);
         },
@@ -292,22 +293,20 @@ TEST(GuaRepositoryDeathTest, BrokenAssetIsAnErrorAndALaterCallRetries) {
 }
 
 TEST(AssetPath, EnvironmentFolderComesFirst) {
-    const auto dir = std::filesystem::temp_directory_path() / "tarnel_asset_path_test";
-    std::filesystem::create_directories(dir);
+    const tarnel::tests::TempDir dir{"tarnel-asset-path"};
     std::ofstream(dir / "probe.json") << "[]";
     const char* old = std::getenv("TARNEL_ASSET_DIR");
     const std::string saved = old ? old : "";
-    ::setenv("TARNEL_ASSET_DIR", dir.c_str(), 1);
+    ::setenv("TARNEL_ASSET_DIR", dir.path.c_str(), 1);
     EXPECT_EQ(tarnel::assetPath("probe.json"), dir / "probe.json");
     // A file the folder lacks is looked for further down the list.
-    EXPECT_NE(tarnel::assetPath("gua.json").parent_path(), dir);
+    EXPECT_NE(tarnel::assetPath("gua.json").parent_path(), dir.path);
     EXPECT_TRUE(std::filesystem::exists(tarnel::assetPath("gua.json")));
     if (old) {
         ::setenv("TARNEL_ASSET_DIR", saved.c_str(), 1);
     } else {
         ::unsetenv("TARNEL_ASSET_DIR");
     }
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

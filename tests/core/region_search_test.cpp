@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/region/regoin_search.h"
+#include "support/temp_dir.h"
 
 using namespace tarnel::region;
 
@@ -133,11 +134,9 @@ TEST(RegionSearch, BrokenDataIsATypedError) {
         EXPECT_NE(std::string(e.what()).find("地区数据格式错误"), std::string::npos) << e.what();
     }
 
-    const auto dir = std::filesystem::temp_directory_path() / "tarnel_region_test";
-    std::filesystem::create_directories(dir);
+    const tarnel::tests::TempDir dir{"tarnel-region"};
     const auto notJson = dir / "not.json";
     std::ofstream(notJson) << "{\"name\": ";
     EXPECT_THROW((void)loadJson(notJson), RegionDataError);
     EXPECT_THROW((void)loadJson(dir / "missing.json"), RegionDataError);
-    std::filesystem::remove_all(dir);
 }

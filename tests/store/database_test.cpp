@@ -7,7 +7,9 @@
 
 #include "store/database_client.h"
 #include "store/preferences.h"
-#include "store_test_util.h"
+#include "support/temp_dir.h"
+
+using tarnel::tests::TempDir;
 
 using namespace tarnel;
 using namespace tarnel::store;

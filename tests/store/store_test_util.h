@@ -1,18 +1,5 @@
 #pragma once
-#include <filesystem>
-#include <random>
-#include <string>
+// The store tests' temporary folder is the one shared by every test folder.
+#include "support/temp_dir.h"
 
-// A fresh temporary folder per test, removed afterwards.
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::random_device rd;
-        path = std::filesystem::temp_directory_path() / ("tarnel-test-" + std::to_string(rd()) + std::to_string(rd()));
-        std::filesystem::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
+using tarnel::tests::TempDir;
