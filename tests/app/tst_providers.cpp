@@ -124,9 +124,61 @@ private slots:
         QCOMPARE(clampTextScale(2.0), 1.3);
         QCOMPARE(clampTextScale(0.8), 1.0);
         QCOMPARE(clampTextScale(1.15), 1.15);
-        QVERIFY(isDarkMode(2, false));
-        QVERIFY(!isDarkMode(1, true));
-        QVERIFY(isDarkMode(0, true));
+    }
+
+    void darkModeByChoiceAndSystem_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("systemDark");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("system light, follow") << 0 << false << false;
+        QTest::newRow("system dark, follow") << 0 << true << true;
+        QTest::newRow("system dark, light chosen") << 1 << true << false;
+        QTest::newRow("system light, dark chosen") << 2 << false << true;
+        QTest::newRow("unknown stored value follows") << 7 << true << true;
+    }
+    void darkModeByChoiceAndSystem() {
+        QFETCH(int, mode);
+        QFETCH(bool, systemDark);
+        QFETCH(bool, dark);
+        QCOMPARE(isDarkMode(mode, systemDark), dark);
+    }
+
+    // Every screen reads its colours from the tokens: switching the mode must
+    // switch each of them (with one change signal), and switching back restore them.
+    void tokensFollowTheMode() {
+        QTemporaryDir dir;
+        DatabaseClient client(tarnel::store::dataPathsIn(dir.path().toStdString()));
+        Theme theme(&client);
+        theme.update(1);
+        QVERIFY(!theme.isDarkMode());
+        const QMetaObject& meta = Theme::staticMetaObject;
+        QHash<QString, QColor> light;
+        for (int i = meta.propertyOffset(); i < meta.propertyCount(); ++i) {
+            const QMetaProperty p = meta.property(i);
+            if (p.metaType().id() == QMetaType::QColor) light.insert(p.name(), p.read(&theme).value<QColor>());
+        }
+        QVERIFY2(light.size() >= 15, "the colour tokens are properties");
+        QCOMPARE(light.value("background"), QColor("#F7F2FA"));
+        QCOMPARE(light.value("card"), QColor("#FFFFFF"));
+
+        QSignalSpy changed(&theme, &Theme::isDarkModeChanged);
+        theme.update(2);
+        QCOMPARE(changed.count(), 1);
+        for (auto it = light.cbegin(); it != light.cend(); ++it) {
+            const QColor dark = theme.property(qPrintable(it.key())).value<QColor>();
+            if (it.key() == "seed") {
+                QCOMPARE(dark, it.value());  // the palette's seed is the same in both modes
+            } else {
+                QVERIFY2(dark != it.value(), qPrintable(it.key() + " stays " + dark.name(QColor::HexArgb)));
+            }
+        }
+        QCOMPARE(theme.background(), QColor("#1D1B20"));
+        QCOMPARE(theme.card(), QColor("#2B2930"));
+
+        theme.update(1);
+        QCOMPARE(changed.count(), 2);
+        for (auto it = light.cbegin(); it != light.cend(); ++it)
+            QCOMPARE(theme.property(qPrintable(it.key())).value<QColor>(), it.value());
     }
 };
 

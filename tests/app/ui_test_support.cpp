@@ -1,11 +1,15 @@
 #include "ui_test_support.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QQuickItem>
-#include <QTemporaryDir>
+#include <QWindow>
+#include <QFile>
 #include <QtGlobal>
 #include <atomic>
 #include <cstdio>
+
+#include "../support/temp_dir.h"
 
 namespace tarnel::test {
 
@@ -30,12 +34,16 @@ void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) 
 }  // namespace
 
 QString prepareUiTestEnvironment() {
-    static QTemporaryDir home;
-    static QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("TARNEL_HOME", home.path().toUtf8());
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
-    return home.path();
+    // Kept for the whole run and removed with everything in them at exit.
+    static const tarnel::tests::TempDir home("tarnel-ui-home");
+    static const tarnel::tests::TempDir runtime("tarnel-ui-runtime");
+    const QString homePath = QString::fromStdString(home.str());
+    const QString runtimePath = QString::fromStdString(runtime.str());
+    // Qt refuses a runtime folder that others may read.
+    QFile::setPermissions(runtimePath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("TARNEL_HOME", homePath.toUtf8());
+    qputenv("XDG_RUNTIME_DIR", runtimePath.toUtf8());
+    return homePath;
 }
 
 void failOnQmlWarnings() { previous = qInstallMessageHandler(handler); }
@@ -51,5 +59,81 @@ QQuickItem* findItem(QQuickItem* root, const QString& name) {
     return nullptr;
 }
 
+void enableAccessibility() { QAccessible::setActive(true); }
+
+namespace {
+
+bool isControlRole(QAccessible::Role role) {
+    switch (role) {
+        case QAccessible::Button:
+        case QAccessible::CheckBox:
+        case QAccessible::RadioButton:
+        case QAccessible::ComboBox:
+        case QAccessible::EditableText:
+        case QAccessible::SpinBox:
+        case QAccessible::Slider:
+        case QAccessible::Dial:
+        case QAccessible::PageTab:
+        case QAccessible::MenuItem:
+        case QAccessible::Link:
+        case QAccessible::ButtonMenu:
+        case QAccessible::ButtonDropDown:
+        case QAccessible::ButtonDropGrid:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool offersPress(QAccessibleInterface* node) {
+    auto* actions = node->actionInterface();
+    return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
+}
+
+QString roleName(QAccessible::Role role) {
+    const QMetaEnum e = QMetaEnum::fromType<QAccessible::Role>();
+    const char* key = e.valueToKey(role);
+    return key ? QString::fromLatin1(key) : QString::number(role);
+}
+
+QString label(QAccessibleInterface* node) {
+    QString text = roleName(node->role());
+    if (QObject* o = node->object()) {
+        text += QStringLiteral(" %1 (%2)").arg(o->objectName().isEmpty() ? QStringLiteral("<no objectName>")
+                                                                         : o->objectName(),
+                                                 QString::fromLatin1(o->metaObject()->className()));
+    }
+    return text;
+}
+
+void walk(QAccessibleInterface* node, const QString& path, QStringList& out, int depth) {
+    if (!node || !node->isValid() || depth > 200) return;
+    if (node->state().invisible) return;
+    const QString here = path.isEmpty() ? label(node) : path + QStringLiteral(" > ") + roleName(node->role());
+    if ((isControlRole(node->role()) || offersPress(node)) && node->text(QAccessible::Name).trimmed().isEmpty())
+        out << label(node) + QStringLiteral("   at ") + here;
+    for (int i = 0; i < node->childCount(); ++i) walk(node->child(i), here, out, depth + 1);
+}
+
+}  // namespace
+
+QStringList unnamedControls(QAccessibleInterface* root) {
+    QStringList out;
+    walk(root, QString(), out, 0);
+    return out;
+}
+
+QStringList unnamedControls(QWindow* window) {
+    return unnamedControls(QAccessible::queryAccessibleInterface(window));
+}
+
+QAccessibleInterface* accessibleOf(QQuickItem* item) { return item ? QAccessible::queryAccessibleInterface(item) : nullptr; }
+
+bool pressAccessibly(QQuickItem* item) {
+    auto* node = accessibleOf(item);
+    if (!node || !offersPress(node)) return false;
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    return true;
+}
 
 }  // namespace tarnel::test

@@ -71,6 +71,11 @@ class Theme : public QObject {
     Q_PROPERTY(QColor inverseOnSurface READ inverseOnSurface NOTIFY isDarkModeChanged)
     Q_PROPERTY(QColor mark READ mark NOTIFY isDarkModeChanged)     ///< the red of the charts' marks
     Q_PROPERTY(QColor muted READ muted NOTIFY isDarkModeChanged)   ///< grey secondary chart text
+    /// The seed of the palette, the same in both modes (the style's primary colour).
+    Q_PROPERTY(QColor seed READ seed CONSTANT)
+    /// The two edges of a raised card's shadow: a wide faint one and a close darker one.
+    Q_PROPERTY(QColor shadowAmbient READ shadowAmbient NOTIFY isDarkModeChanged)
+    Q_PROPERTY(QColor shadowKey READ shadowKey NOTIFY isDarkModeChanged)
 
     /// The text scale: the system's factor clamped to 1.0–1.3.
     Q_PROPERTY(double textScale READ textScale NOTIFY textScaleChanged)
@@ -110,6 +115,11 @@ public:
     [[nodiscard]] QColor inverseOnSurface() const { return pick("#F4EFF4", "#313033"); }
     [[nodiscard]] QColor mark() const { return pick("#D32F2F", "#FF6B6B"); }
     [[nodiscard]] QColor muted() const { return pick("#757575", "#A8A4AD"); }
+    [[nodiscard]] QColor seed() const { return QColor("#673AB7"); }
+    // Black at 10 % / 14 % on light; at 45 % / 35 % on dark, where a lighter
+    // shadow would not show against the dark page.
+    [[nodiscard]] QColor shadowAmbient() const { return pick("#1A000000", "#73000000"); }
+    [[nodiscard]] QColor shadowKey() const { return pick("#24000000", "#59000000"); }
 
     [[nodiscard]] double textScale() const { return textScale_; }
     /// A size of the type scale at the current text scale.

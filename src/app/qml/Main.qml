@@ -18,8 +18,8 @@ ApplicationWindow {
     property alias navigation: mainNavigation
 
     Material.theme: Theme.isDarkMode ? Material.Dark : Material.Light
-    Material.primary: "#673AB7"
-    Material.accent: Theme.isDarkMode ? "#D0BCFF" : "#673AB7"
+    Material.primary: Theme.seed
+    Material.accent: Theme.primary
     font.family: "Noto Sans CJK SC"
     font.pixelSize: Theme.bodySize
 

@@ -28,14 +28,16 @@ Page {
         objectName: "topBar"
         visible: nav.layoutMode === 0
         height: visible ? implicitHeight : 0
-        Material.background: Theme.isDarkMode ? "#1D1B20" : "#F7F2FA"
-        Material.foreground: Material.theme === Material.Dark ? "#E6E1E5" : "#1D1B20"
+        Material.background: Theme.background
+        Material.foreground: Theme.onBackground
         RowLayout {
             anchors.fill: parent
             ToolButton {
                 objectName: "menuButton"
                 contentItem: MaterialIcon { codePoint: Icons.menu; iconColor: Material.foreground }
                 onClicked: drawer.open()
+                Accessible.name: "菜单"
+                Accessible.onPressAction: clicked()
             }
             Label {
                 text: nav.destinations[nav.currentIndex].label

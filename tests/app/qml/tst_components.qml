@@ -73,10 +73,32 @@ TestCase {
         compare(pos.y, 16)
         spy.target = card
         spy.signalName = "tapped"
+        spy.clear()
         mouseClick(card)
         compare(spy.count, 0)  // no tap action: no reaction
         card.tappable = true
         mouseClick(card)
+        compare(spy.count, 1)
+    }
+
+    // A card with a tap action is one button, in the keyboard order, pressed
+    // by Space; a card without one is neither focusable nor read as a button.
+    function test_cardAsAControl() {
+        const card = show(cardComponent)
+        const touch = findChild(card, "cardTouch")
+        compare(touch.focusPolicy, Qt.NoFocus)
+        verify(touch.Accessible.ignored)
+        card.tappable = true
+        card.accessibleName = "标题"
+        compare(touch.focusPolicy, Qt.TabFocus)
+        verify(!touch.Accessible.ignored)
+        compare(touch.Accessible.name, "标题")
+        compare(touch.Accessible.role, Accessible.Button)
+        spy.target = card
+        spy.signalName = "tapped"
+        spy.clear()
+        touch.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
         compare(spy.count, 1)
     }
 
@@ -115,6 +137,13 @@ TestCase {
         spy.clear()
         mouseClick(empty)
         compare(spy.count, 1)
+        // The tap area is a button of its own for the keyboard.
+        const area = findChild(empty, "emptyTapArea")
+        compare(area.Accessible.name, "暂无数据")
+        compare(area.Accessible.description, "点击添加")
+        area.forceActiveFocus(Qt.TabFocusReason)
+        keyClick(Qt.Key_Space)
+        compare(spy.count, 2)
     }
 
     function test_tapOnEmptySpaceEndsEditing() {

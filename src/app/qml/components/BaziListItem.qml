@@ -15,6 +15,8 @@ ZarnCard {
     property var tags: []
     property string dateText: ""
     tappable: true
+    accessibleName: item.name + " " + item.siZhu
+    accessibleDescription: [item.tags.join(" "), item.dateText].filter(t => t.length > 0).join("，")
 
     RowLayout {
         spacing: 8

@@ -33,7 +33,7 @@ TextField {
         objectName: "fieldLabel"
         text: field.label
         visible: text.length > 0
-        font.pixelSize: 12
+        font.pixelSize: Theme.captionSize
         color: field.activeFocus ? field.Material.accent : field.Material.hintTextColor
         anchors.left: parent.left
         anchors.leftMargin: field.leftPadding
@@ -47,7 +47,8 @@ TextField {
         id: clearButton
         objectName: "clearButton"
         visible: field.text.length > 0
-        focusPolicy: Qt.NoFocus
+        // Reached by Tab after the field; a click leaves the focus where it was.
+        focusPolicy: Qt.TabFocus
         width: 40
         height: 40
         anchors.right: parent.right
@@ -57,5 +58,7 @@ TextField {
             field.cleared()
             field.clear()
         }
+        Accessible.name: "清除"
+        Accessible.onPressAction: clicked()
     }
 }

@@ -26,12 +26,14 @@ Dialog {
             objectName: "cancelButton"
             text: "取消"
             flat: true
+            Accessible.onPressAction: clicked()
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
         }
         Button {
             objectName: "confirmButton"
             text: "确定"
             flat: true
+            Accessible.onPressAction: clicked()
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
         }
     }

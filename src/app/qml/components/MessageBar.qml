@@ -34,14 +34,13 @@ Item {
 
     Rectangle {
         id: surface
-        readonly property bool dark: bar.Material.theme === Material.Dark
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 8
         width: Math.min(bar.width - 16, 640)
         height: Math.max(48, content.implicitHeight + 16)
         radius: 4
-        color: dark ? "#E6E1E5" : "#313033"
+        color: Theme.inverseSurface
         layer.enabled: true
 
         RowLayout {
@@ -55,7 +54,7 @@ Item {
                 text: messages.text
                 textFormat: Text.PlainText
                 wrapMode: Text.Wrap
-                color: surface.dark ? "#313033" : "#F4EFF4"
+                color: Theme.inverseOnSurface
                 Layout.fillWidth: true
                 Layout.topMargin: 8
                 Layout.bottomMargin: 8
@@ -67,9 +66,11 @@ Item {
                 contentItem: MaterialIcon {
                     codePoint: Icons.close
                     size: 20
-                    iconColor: surface.dark ? "#313033" : "#F4EFF4"
+                    iconColor: Theme.inverseOnSurface
                 }
                 onClicked: messages.dismiss()
+                Accessible.name: "关闭"
+                Accessible.onPressAction: clicked()
             }
         }
     }

@@ -16,7 +16,7 @@ Pane {
     padding: 0
     implicitWidth: extended ? 220 : 72
     Material.elevation: 0
-    Material.background: Theme.isDarkMode ? "#1D1B20" : "#F7F2FA"
+    Material.background: Theme.background
 
     ColumnLayout {
         anchors.fill: parent
@@ -48,6 +48,12 @@ Pane {
                 implicitHeight: 52
                 padding: 0
                 onClicked: rail.selected(index)
+                // A destination is a tab of the main screen: named by its label
+                // also when the compact rail shows only the icon.
+                Accessible.role: Accessible.PageTab
+                Accessible.name: modelData.label
+                Accessible.selected: isCurrent
+                Accessible.onPressAction: clicked()
                 ToolTip.visible: !rail.extended && hovered
                 ToolTip.text: modelData.label
                 ToolTip.delay: 600

@@ -14,6 +14,8 @@ ZarnCard {
     property var tags: []
     property string dateText: ""
     tappable: true
+    accessibleName: item.title
+    accessibleDescription: [item.question, item.tags.join(" "), item.dateText].filter(t => t.length > 0).join("，")
 
     RowLayout {
         spacing: 8

@@ -31,8 +31,8 @@ Page {
 
     header: ToolBar {
         objectName: "searchBar"
-        Material.background: Theme.isDarkMode ? "#1D1B20" : "#F7F2FA"
-        Material.foreground: Theme.isDarkMode ? "#E6E1E5" : "#1D1B20"
+        Material.background: Theme.background
+        Material.foreground: Theme.onBackground
         implicitHeight: 72
         RowLayout {
             anchors.fill: parent
@@ -46,6 +46,9 @@ Page {
                 Layout.alignment: Qt.AlignVCenter
                 label: frame.recordCount ? frame.recordCount.label : ""
                 hint: frame.hint
+                // Named by what it does; the record count is its description.
+                Accessible.name: "搜索"
+                Accessible.description: label
                 onEdited: (text) => frame.listModel.search(text.trim())
                 onCleared: frame.listModel.invalidate()
             }
@@ -54,6 +57,8 @@ Page {
                 Layout.alignment: Qt.AlignVCenter
                 contentItem: MaterialIcon { codePoint: Icons.filterList; iconColor: Material.foreground }
                 onClicked: filterDrawer.open()
+                Accessible.name: "筛选"
+                Accessible.onPressAction: clicked()
             }
         }
     }
@@ -114,12 +119,14 @@ Page {
         width: 56
         height: 56
         radius: 16
-        Material.background: Theme.isDarkMode ? "#4F378B" : "#EADDFF"
+        Material.background: Theme.primaryContainer
         Material.elevation: 3
         contentItem: MaterialIcon {
             codePoint: Icons.add
-            iconColor: Theme.isDarkMode ? "#EADDFF" : "#21005D"
+            iconColor: Theme.onPrimaryContainer
         }
         onClicked: frame.newRecordRequested()
+        Accessible.name: "新建"
+        Accessible.onPressAction: clicked()
     }
 }

@@ -59,7 +59,7 @@ TextField {
                     radius: 16
                     color: "transparent"
                     border.width: 1
-                    border.color: field.Material.theme === Material.Dark ? "#938F99" : "#79747E"
+                    border.color: Theme.outline
                     Row {
                         id: chipRow
                         anchors.verticalCenter: parent.verticalCenter
@@ -71,18 +71,30 @@ TextField {
                             width: Math.min(implicitWidth, chips.width - 52)
                             anchors.verticalCenter: parent.verticalCenter
                         }
-                        MaterialIcon {
+                        // The close mark is a button of its own, named after its tag.
+                        AbstractButton {
+                            id: chipClose
                             objectName: "chipClose"
-                            codePoint: Icons.cancel
-                            size: 18
-                            iconColor: field.Material.hintTextColor
+                            width: 18
+                            height: 18
                             anchors.verticalCenter: parent.verticalCenter
+                            focusPolicy: Qt.TabFocus
+                            onClicked: tagInput.removeAt(chip.index)
+                            contentItem: MaterialIcon {
+                                codePoint: Icons.cancel
+                                size: 18
+                                iconColor: chipClose.visualFocus ? Theme.primary : field.Material.hintTextColor
+                            }
+                            // The touch target reaches 6 beyond the mark on each side.
                             MouseArea {
                                 anchors.fill: parent
                                 anchors.margins: -6
                                 cursorShape: Qt.PointingHandCursor
-                                onClicked: tagInput.removeAt(chip.index)
+                                onClicked: chipClose.clicked()
                             }
+                            Accessible.role: Accessible.Button
+                            Accessible.name: "删除标签 " + chip.modelData
+                            Accessible.onPressAction: clicked()
                         }
                     }
                 }

@@ -2,16 +2,21 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tarnel
 
 // The content card of every grouped section and list item: raised (elevation
 // 2), corners of radius 8, 8 of outer margin, content clipped to the shape and
 // laid out with `innerSpacing` (8 by default). With `tappable` it shows touch
-// feedback and emits tapped().
+// feedback, emits tapped() and is one button for the keyboard and a screen
+// reader, read as `accessibleName` with `accessibleDescription` (the card's
+// texts). A card without a tap action is neither focusable nor a button.
 Item {
     id: card
     default property alias contentData: holder.data
     property real innerSpacing: 8
     property bool tappable: false
+    property string accessibleName: ""
+    property string accessibleDescription: ""
     signal tapped()
 
     implicitWidth: holder.implicitWidth + 2 * innerSpacing + 16
@@ -25,7 +30,7 @@ Item {
         width: surface.width + 1
         height: surface.height + 1.5
         radius: 9
-        color: Qt.rgba(0, 0, 0, card.Material.theme === Material.Dark ? 0.45 : 0.10)
+        color: Theme.shadowAmbient
     }
     Rectangle {
         x: surface.x
@@ -33,14 +38,14 @@ Item {
         width: surface.width
         height: surface.height + 0.5
         radius: 8
-        color: Qt.rgba(0, 0, 0, card.Material.theme === Material.Dark ? 0.35 : 0.14)
+        color: Theme.shadowKey
     }
     Rectangle {
         id: surface
         anchors.fill: parent
         anchors.margins: 8
         radius: 8
-        color: card.Material.theme === Material.Dark ? "#2B2930" : "#FFFFFF"
+        color: Theme.card
     }
 
     Item {
@@ -54,7 +59,7 @@ Item {
             anchors.fill: parent
             enabled: card.tappable
             hoverEnabled: card.tappable
-            focusPolicy: Qt.NoFocus
+            focusPolicy: card.tappable ? Qt.TabFocus : Qt.NoFocus
             onClicked: card.tapped()
             background: Rectangle {
                 radius: 8
@@ -62,7 +67,14 @@ Item {
                 color: !card.tappable ? "transparent"
                                       : touch.pressed ? Qt.alpha(card.Material.foreground, 0.10)
                                       : (touch.hovered ? Qt.alpha(card.Material.foreground, 0.04) : "transparent")
+                border.width: touch.visualFocus ? 2 : 0
+                border.color: Theme.primary
             }
+            Accessible.ignored: !card.tappable
+            Accessible.role: Accessible.Button
+            Accessible.name: card.accessibleName
+            Accessible.description: card.accessibleDescription
+            Accessible.onPressAction: clicked()
         }
 
         ColumnLayout {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tarnel
 
 // A tab whose page is not built yet: its title in the middle.
 Page {
@@ -8,7 +9,7 @@ Page {
     Label {
         anchors.centerIn: parent
         text: page.title
-        font.pixelSize: 22
+        font.pixelSize: Theme.headlineSize
         opacity: 0.7
     }
 }
