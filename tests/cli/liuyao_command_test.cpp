@@ -35,9 +35,21 @@ TEST(LiuyaoCommand, JsonFromPillars) {
     EXPECT_TRUE(j["stars"].get<std::string>().starts_with("禄神-寅 羊刃-卯")) << j["stars"];
     ASSERT_EQ(j["rows"].size(), 6u);
     EXPECT_EQ(j["rows"][0]["line"], 6);
-    EXPECT_EQ(j["rows"][4], (nlohmann::json{{"line", 2}, {"spirit", "朱雀"}, {"hidden", "兄弟寅木"}, {"main", "妻财辰土"},
-                                            {"mark", "世"}, {"moving", false}, {"changed", "兄弟卯木"}}));
+    EXPECT_EQ(j["rows"][4], (nlohmann::json{{"line", 2}, {"yao", "shaoyang"}, {"spirit", "朱雀"}, {"hidden", "兄弟寅木"},
+                                            {"main", "妻财辰土"}, {"mark", "世"}, {"moving", false}, {"movingMark", ""},
+                                            {"changedYao", "shaoyang"}, {"changed", "兄弟卯木"}}));
     EXPECT_EQ(j["rows"][5]["spirit"], "青龙");
+    EXPECT_EQ(j["rows"][5]["movingMark"], "×");
+    EXPECT_EQ(j["rows"][5]["changedYao"], "shaoyang");
+    EXPECT_EQ(j["rows"][2]["movingMark"], "○");  // line 4, 老阳
+    // The panel's own cells.
+    EXPECT_EQ(j["monthDayCell"], "[丙寅月  甲子日]");
+    EXPECT_EQ(j["voidCell"], "[旬空：戌亥]");
+    EXPECT_EQ(j["dayValid"], true);
+    EXPECT_EQ(j["hasChanged"], true);
+    ASSERT_EQ(j["starItems"].size(), 13u);
+    EXPECT_EQ(j["starItems"][0], "禄神-寅");
+    EXPECT_EQ(j["changedNameParts"], (nlohmann::json{"艮宫:风泽中孚", "(游魂)"}));
 }
 
 TEST(LiuyaoCommand, JsonFromDateWithoutMovingLines) {
@@ -52,7 +64,12 @@ TEST(LiuyaoCommand, JsonFromDateWithoutMovingLines) {
     for (const auto& row : j["rows"]) {
         EXPECT_EQ(row["changed"], "");
         EXPECT_EQ(row["moving"], false);
+        EXPECT_EQ(row["movingMark"], "");
+        EXPECT_TRUE(row["changedYao"].is_null());
     }
+    EXPECT_EQ(j["hasChanged"], false);
+    EXPECT_EQ(j["changedName"], "");
+    EXPECT_EQ(j["monthDayCell"], "[己巳月  辛未日]");
 }
 
 TEST(LiuyaoCommand, TextShowsThePanelRows) {

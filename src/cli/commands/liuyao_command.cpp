@@ -1,7 +1,8 @@
 // tarnel-cli liuyao: a six-line chart as the chart panel shows it — the date line,
 // the star row, the table's two head rows and one row per line from line 6 down
 // to line 1 — as text or JSON; one chart from options, or a sweep of lines from
-// standard input.
+// standard input. The texts are the panel's own (liuyao_panel_content), so the
+// window and the terminal always show the same chart.
 
 #include <iostream>
 #include <sstream>
@@ -12,14 +13,13 @@
 
 #include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
-#include "core/liuyao/liuyao_chart.h"
+#include "core/liuyao/liuyao_panel_content.h"
 
 namespace tarnel::cli {
 
 namespace {
 
-using liuyao::LiuyaoChart;
-using liuyao::LiuyaoTime;
+using liuyao::LiuyaoPanelContent;
 using liuyao::YaoList;
 using nlohmann::json;
 
@@ -42,39 +42,58 @@ YaoList parseDigits(const std::string& digits) {
     return *lines;
 }
 
-LiuyaoTime timeFromDate(const std::string& text) {
+liuyao::LiuyaoTimeInput timeFromDate(const std::string& text) {
     try {
-        return liuyao::liuyaoTimeFromDate(calendar::parseMoment(text), calendar::ChineseCalendar::instance());
+        return liuyao::LiuyaoTimeInput{calendar::parseMoment(text), "", ""};
     } catch (const calendar::CalendarError& e) {
         throw BadInput{e.what()};
     }
 }
 
-LiuyaoTime timeFromPillars(const std::string& month, const std::string& day) {
+liuyao::LiuyaoTimeInput timeFromPillars(const std::string& month, const std::string& day) {
     if (const auto error = liuyao::checkMonthText(month)) {
         throw BadInput{*error + (month.empty() ? "" : "（收到“" + month + "”）")};
     }
     if (const auto error = liuyao::checkDayText(day)) {
         throw BadInput{*error + (day.empty() ? "" : "（收到“" + day + "”）")};
     }
-    return liuyao::liuyaoTimeFromPillars(month, day);
+    return liuyao::LiuyaoTimeInput{std::nullopt, month, day};
+}
+
+/// The chart as the panel shows it, from the same code the window uses.
+LiuyaoPanelContent contentOf(const YaoList& lines, const liuyao::LiuyaoTimeInput& time) {
+    auto content = liuyao::buildLiuyaoPanelContent(lines, time, liuyao::GuaRepository::getInstance(),
+                                                   calendar::ChineseCalendar::instance());
+    if (!content.error.empty()) throw BadInput{content.error};
+    return content;
 }
 
 // ---- output -------------------------------------------------------------------
 
 json guaJson(const std::optional<liuyao::Gua>& gua) { return gua ? gua->toJson() : json(nullptr); }
 
-json chartJson(const LiuyaoChart& chart) {
+json textsJson(const std::vector<std::string>& texts) {
+    json list = json::array();
+    for (const auto& text : texts) list.push_back(text);
+    return list;
+}
+
+json contentJson(const LiuyaoPanelContent& content) {
+    const auto& chart = content.chart;
     json lines = json::array();
     for (const auto line : chart.lines) lines.push_back(std::string(liuyao::yaoTypeName(line)));
     json rows = json::array();
-    for (const auto& row : chart.rows) {
+    for (const auto& row : content.rows) {
         rows.push_back(json{{"line", row.line},
+                            {"yao", std::string(liuyao::yaoTypeName(row.yao))},
                             {"spirit", row.spirit},
                             {"hidden", row.hidden},
                             {"main", row.main},
                             {"mark", row.mark},
-                            {"moving", row.moving},
+                            {"moving", liuyao::isMoving(row.yao)},
+                            {"movingMark", row.movingMark},
+                            {"changedYao", row.changedYao ? json(std::string(liuyao::yaoTypeName(*row.changedYao)))
+                                                          : json(nullptr)},
                             {"changed", row.changed}});
     }
     return json{
@@ -84,14 +103,21 @@ json chartJson(const LiuyaoChart& chart) {
         {"changedCode", chart.changedCode ? json(*chart.changedCode) : json(nullptr)},
         {"main", guaJson(chart.main)},
         {"changed", guaJson(chart.changed)},
-        {"mainName", chart.mainNameLine},
-        {"changedName", chart.changedNameLine},
+        {"mainName", content.mainNameLine},
+        {"changedName", content.changedNameLine},
+        {"mainNameParts", textsJson(content.mainNameParts)},
+        {"changedNameParts", textsJson(content.changedNameParts)},
+        {"hasChanged", content.hasChanged},
         {"date", chart.time.date ? json(chart.time.date->toMinuteString()) : json(nullptr)},
         {"month", chart.time.month},
         {"day", chart.time.day},
         {"void", chart.time.voidBranches},
-        {"stars", chart.stars},
-        {"dateLine", chart.time.dateLine},
+        {"dayValid", content.dayValid},
+        {"monthDayCell", content.monthDayCell},
+        {"voidCell", content.voidCell},
+        {"stars", content.stars},
+        {"starItems", textsJson(content.starItems)},
+        {"dateLine", content.dateLine},
         {"rows", rows},
     };
 }
@@ -104,17 +130,17 @@ std::string padRight(const std::string& text, std::size_t width) {
 /// A drawn line: whole for yang, broken for yin.
 std::string drawn(liuyao::YaoType type) { return liuyao::isYang(type) ? "-----" : "-- --"; }
 
-void printText(std::ostream& out, const LiuyaoChart& chart) {
-    out << chart.time.dateLine << '\n';
-    out << chart.stars << '\n';
+void printText(std::ostream& out, const LiuyaoPanelContent& content) {
+    out << content.dateLine << '\n';
+    out << content.stars << '\n';
     std::vector<std::vector<std::string>> table;
-    table.push_back({"", "", chart.monthDayCell(), chart.voidCell()});
-    table.push_back({"", "", chart.mainNameLine, chart.changedNameLine});
-    for (const auto& row : chart.rows) {
+    table.push_back({"", "", content.monthDayCell, content.voidCell});
+    table.push_back({"", "", content.mainNameLine, content.changedNameLine});
+    for (const auto& row : content.rows) {
         std::string main;
         if (!row.main.empty()) {
             main = row.main + " " + drawn(row.yao) + " " + (row.mark.empty() ? "  " : row.mark) + " ";
-            main += row.yao == liuyao::YaoType::laoyang ? "○→" : row.yao == liuyao::YaoType::laoyin ? "×→" : "  ";
+            main += row.movingMark.empty() ? "  " : row.movingMark + "→";
         }
         std::string changed;
         if (row.changedYao) changed = drawn(*row.changedYao) + " " + row.changed;
@@ -132,30 +158,30 @@ void printText(std::ostream& out, const LiuyaoChart& chart) {
     }
 }
 
-void emit(CliContext& ctx, const LiuyaoChart& chart, bool asJson) {
+void emit(CliContext& ctx, const LiuyaoPanelContent& content, bool asJson) {
     if (asJson) {
-        ctx.out << dumpLine(chartJson(chart)) << '\n';
+        ctx.out << dumpLine(contentJson(content)) << '\n';
     } else {
-        printText(ctx.out, chart);
+        printText(ctx.out, content);
     }
 }
 
 // ---- the two modes ------------------------------------------------------------
 
-LiuyaoChart chartOfLine(const std::string& line) {
+LiuyaoPanelContent chartOfLine(const std::string& line) {
     std::vector<std::string> parts;
     std::stringstream in(line);
     for (std::string part; std::getline(in, part, '|');) parts.push_back(trim(part));
     if (!line.empty() && line.back() == '|') parts.emplace_back();
-    if (parts.size() == 2) return liuyao::buildLiuyaoChart(parseDigits(parts[0]), timeFromDate(parts[1]));
-    if (parts.size() == 3) return liuyao::buildLiuyaoChart(parseDigits(parts[0]), timeFromPillars(parts[1], parts[2]));
+    if (parts.size() == 2) return contentOf(parseDigits(parts[0]), timeFromDate(parts[1]));
+    if (parts.size() == 3) return contentOf(parseDigits(parts[0]), timeFromPillars(parts[1], parts[2]));
     throw BadInput{"每行应写作“六位阳面数|YYYY-MM-DD HH:MM”或“六位阳面数|月|日”"};
 }
 
 int runSweep(CliContext& ctx, bool asJson) {
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
-        const auto chart = chartOfLine(line);
-        emit(ctx, chart, asJson);
+        const auto content = chartOfLine(line);
+        emit(ctx, content, asJson);
         if (!asJson) ctx.out << '\n';
     });
 }
@@ -170,7 +196,7 @@ int runLiuyao(CliContext& ctx) {
     if (!digits) throw BadInput{"缺少 --lines（六位阳面数，从初爻到上爻，每位0-3）"};
     const auto lines = parseDigits(*digits);
     if (date && (month || day)) throw BadInput{"--date 与 --month/--day 只能选其一"};
-    LiuyaoTime time;
+    liuyao::LiuyaoTimeInput time;
     if (date) {
         time = timeFromDate(*date);
     } else if (month || day) {
@@ -178,7 +204,7 @@ int runLiuyao(CliContext& ctx) {
     } else {
         throw BadInput{"需要时间：--date \"YYYY-MM-DD HH:MM\"，或 --month 月 与 --day 日"};
     }
-    emit(ctx, liuyao::buildLiuyaoChart(lines, std::move(time)), asJson);
+    emit(ctx, contentOf(lines, time), asJson);
     return kExitOk;
 }
 
