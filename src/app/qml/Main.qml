@@ -28,6 +28,55 @@ ApplicationWindow {
 
     FocusReleaser { window: root }
 
+    // Keyboard. The shortcuts act on what the window shows. On the four-tab
+    // screen Ctrl+1…4 pick a tab; on a list tab Ctrl+F and Ctrl+N call the list
+    // page's focusSearch() and newRecordRequested() (RecordListFrame). On a
+    // chart page Ctrl+S and Esc call save() and close(), which every chart page
+    // provides for its save button and its back arrow. A modal popup (dialog,
+    // picker, drawer) keeps the keys to itself, and a popup that closes on Esc
+    // (a tool tip too) takes Esc first.
+    readonly property Item chartPage: stack.depth > 1 ? stack.currentItem : null
+    readonly property Item listPage: {
+        if (stack.depth !== 1) return null
+        const page = mainNavigation.pages[mainNavigation.currentIndex]
+        return page && typeof page.focusSearch === "function" ? page : null
+    }
+    readonly property bool popupShown: Overlay.overlay !== null && Overlay.overlay.visibleChildren.length > 0
+
+    Instantiator {
+        model: KeyboardShortcuts.tabs
+        delegate: Shortcut {
+            required property int index
+            required property string modelData
+            sequence: modelData
+            enabled: root.stackView.depth === 1
+            onActivated: root.navigation.select(index)
+        }
+    }
+    Shortcut {
+        sequence: KeyboardShortcuts.find
+        enabled: root.listPage !== null
+        onActivated: root.listPage.focusSearch()
+    }
+    Shortcut {
+        sequence: KeyboardShortcuts.newChart
+        enabled: root.listPage !== null
+        onActivated: root.listPage.newRecordRequested()
+    }
+    Shortcut {
+        sequence: KeyboardShortcuts.save
+        enabled: root.chartPage !== null && typeof root.chartPage.save === "function"
+        onActivated: root.chartPage.save()
+    }
+    Shortcut {
+        sequence: KeyboardShortcuts.back
+        enabled: root.chartPage !== null && !root.popupShown
+        onActivated: {
+            if (typeof root.chartPage.close === "function") root.chartPage.close()
+            else stack.pop()
+        }
+    }
+
     StackView {
         id: stack
         anchors.fill: parent

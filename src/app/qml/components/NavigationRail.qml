@@ -54,8 +54,9 @@ Pane {
                 Accessible.name: modelData.label
                 Accessible.selected: isCurrent
                 Accessible.onPressAction: clicked()
-                ToolTip.visible: !rail.extended && hovered
-                ToolTip.text: modelData.label
+                // The tab's name (hidden by the compact rail) and its Ctrl+number.
+                ToolTip.visible: hovered
+                ToolTip.text: KeyboardShortcuts.hint(modelData.label, KeyboardShortcuts.tabs[index] ?? "")
                 ToolTip.delay: 600
 
                 background: Rectangle {

@@ -214,6 +214,9 @@ ColumnLayout {
             highlighted: true
             Layout.preferredWidth: 120
             onClicked: panel.save()
+            ToolTip.visible: hovered
+            ToolTip.delay: 600
+            ToolTip.text: KeyboardShortcuts.hint("保存", KeyboardShortcuts.save)
         }
     }
 }

@@ -29,6 +29,12 @@ Page {
     /// A list item: open the record (its map form, with "id").
     signal openRecordRequested(var record)
 
+    /// Ctrl+F: into the search field, its text selected for typing over.
+    function focusSearch() {
+        searchField.forceActiveFocus(Qt.ShortcutFocusReason)
+        searchField.selectAll()
+    }
+
     header: ToolBar {
         objectName: "searchBar"
         Material.background: Theme.background
@@ -46,6 +52,9 @@ Page {
                 Layout.alignment: Qt.AlignVCenter
                 label: frame.recordCount ? frame.recordCount.label : ""
                 hint: frame.hint
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: KeyboardShortcuts.hint("搜索", KeyboardShortcuts.find)
                 // Named by what it does; the record count is its description.
                 Accessible.name: "搜索"
                 Accessible.description: label
@@ -126,6 +135,9 @@ Page {
             iconColor: Theme.onPrimaryContainer
         }
         onClicked: frame.newRecordRequested()
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: KeyboardShortcuts.hint("新建", KeyboardShortcuts.newChart)
         Accessible.name: "新建"
         Accessible.onPressAction: clicked()
     }

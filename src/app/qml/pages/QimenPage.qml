@@ -56,6 +56,9 @@ Page {
                 objectName: "pageBack"
                 contentItem: MaterialIcon { codePoint: Icons.arrowBack; iconColor: Material.foreground }
                 onClicked: page.close()
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: KeyboardShortcuts.hint("返回", KeyboardShortcuts.back)
             }
             Label {
                 text: "奇门遁甲"
