@@ -177,3 +177,61 @@ TEST(CalendarCli, RefusedArguments) {
     EXPECT_EQ(json::parse(j.out)["moment"], "2023-02-30");
     EXPECT_EQ(json::parse(j.out)["input"], "2023-02-30");
 }
+
+TEST(CalendarCli, ALunarDateGivesTheCalendarOfItsMoment) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        const char* moment;
+    };
+    const Row rows[] = {
+        {"new year 2024", {"--lunar", "2024-01-01"}, "2024-02-10 00:00:00"},
+        {"leap second month 2023", {"--lunar", "2023-02-01", "--leap", "--time", "08:05"}, "2023-03-22 08:05:00"},
+        {"the second month before it", {"--lunar", "2023-02-30", "--time", "23:59"}, "2023-03-21 23:59:00"},
+        {"year 1", {"--lunar", "1-01-01"}, nullptr},
+    };
+    for (const auto& r : rows) {
+        auto args = r.args;
+        args.push_back("--json");
+        const auto got = run(args);
+        ASSERT_EQ(got.code, 0) << r.name << ": " << got.err;
+        const auto j = json::parse(got.out);
+        if (r.moment) {
+            EXPECT_EQ(j["moment"], r.moment) << r.name;
+        }
+        // The same JSON as --date gives for that moment.
+        const auto same = run({"--date", j["moment"].get<std::string>(), "--json"});
+        EXPECT_EQ(json::parse(same.out), j) << r.name;
+    }
+    const auto leap = json::parse(run({"--lunar", "2023-02-01", "--leap", "--json"}).out);
+    EXPECT_EQ(leap["lunar"]["leap"], true);
+    EXPECT_EQ(leap["lunar"]["text"], "二〇二三年闰二月初一");
+}
+
+TEST(CalendarCli, AnImpossibleLunarDateIsRefused) {
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"no such leap month", {"--lunar", "2023-03-01", "--leap"}, "农历2023年没有闰三月"},
+        {"day 30 of a short month", {"--lunar", "2023-01-30"}, "正月只有29天，没有三十"},
+        {"month 13", {"--lunar", "2023-13-01"}, "月应为1至12"},
+        {"after the calendar", {"--lunar", "2201-01-01"}, "日期超出历法范围"},
+        {"before year 1", {"--lunar", "0-01-01"}, "日期超出历法范围"},
+        {"not a date", {"--lunar", "2023/01/01"}, "无法识别的农历日期"},
+        {"bad time", {"--lunar", "2023-01-01", "--time", "24:00"}, "无法识别的钟点"},
+        {"both dates", {"--lunar", "2023-01-01", "--date", "2023-01-01"}, "只能选其一"},
+        {"leap alone", {"--date", "2023-01-01", "--leap"}, "只能与 --lunar 一起使用"},
+        {"no value", {"--lunar"}, "--lunar 需要一个农历日期"},
+    };
+    for (const auto& r : rows) {
+        const auto got = run(r.args);
+        EXPECT_EQ(got.code, tarnel::cli::kExitBadInput) << r.name;
+        EXPECT_NE(got.err.find(r.message), std::string::npos) << r.name << ": " << got.err;
+    }
+    const auto j = run({"--lunar", "2023-03-01", "--leap", "--json"});
+    EXPECT_EQ(j.code, tarnel::cli::kExitBadInput);
+    EXPECT_EQ(json::parse(j.out)["lunar"], "2023-03-01");
+}

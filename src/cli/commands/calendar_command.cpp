@@ -6,6 +6,7 @@
 // moments go through one process.
 
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,7 +23,9 @@ using calendar::Luck;
 using calendar::MomentChart;
 
 constexpr const char* kUsage =
-    "用法: tarnel-cli calendar [--date \"YYYY-MM-DD HH:MM[:SS]\"] [--luck] [--json]\n"
+    "用法: tarnel-cli calendar [--date \"YYYY-MM-DD HH:MM[:SS]\" | --lunar YYYY-MM-DD [--leap] [--time HH:MM]]\n"
+    "                          [--luck] [--json]\n"
+    "      --lunar 给出农历日期（年-月-日，--leap 表示闰月，--time 为钟点，默认 00:00），输出它对应时刻的历法。\n"
     "      不带 --date 时从标准输入逐行读取时刻，每行输出一个结果（JSON 模式下无效的行输出 error 字段，继续处理）。\n"
     "      时刻按北京时间（UTC+8）理解；--luck 同时给出男、女两命的大运、流年与小运。\n";
 
@@ -236,6 +239,7 @@ std::string chartText(const MomentChart& c, const Luck* male, const Luck* female
 struct Options {
     bool json = false;
     bool luck = false;
+    bool leap = false;  ///< --leap: the --lunar month is a leap month
 };
 
 // One moment: the output text (without the final newline for JSON); a
@@ -266,18 +270,75 @@ Options readOptions(const CliContext& ctx) {
             options.json = true;
         } else if (a == "--luck") {
             options.luck = true;
-        } else if (a == "--date") {
+        } else if (a == "--leap") {
+            options.leap = true;
+        } else if (a == "--date" || a == "--lunar" || a == "--time") {
             // Its value is read by CliContext::option; a following option is no value.
             if (i + 1 < ctx.args.size() && ctx.args[i + 1].rfind("--", 0) != 0) ++i;
-        } else if (a.rfind("--date=", 0) != 0) {
+        } else if (a.rfind("--date=", 0) != 0 && a.rfind("--lunar=", 0) != 0 && a.rfind("--time=", 0) != 0) {
             throw BadInput{withUsage("不认识的参数“" + a + "”")};
         }
     }
     return options;
 }
 
+/// Whole non-negative number of one to `maxDigits` digits, or -1.
+int digitsValue(std::string_view text, std::size_t maxDigits) {
+    if (text.empty() || text.size() > maxDigits) return -1;
+    int value = 0;
+    for (const char c : text) {
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+/// The Gregorian moment of a lunar date "Y-M-D" (a leap month with --leap) at
+/// "HH:MM". Raises BadInput for a malformed text and CalendarError (with the
+/// calendar's reason) for a date that does not exist: a leap month the year
+/// lacks, day 30 of a 29-day month, a year outside the calendar.
+CivilDateTime lunarMoment(const std::string& dateText, bool leap, const std::optional<std::string>& timeText) {
+    const auto dash1 = dateText.find('-');
+    const auto dash2 = dash1 == std::string::npos ? std::string::npos : dateText.find('-', dash1 + 1);
+    const int year = dash1 == std::string::npos ? -1 : digitsValue(std::string_view(dateText).substr(0, dash1), 4);
+    const int month = dash2 == std::string::npos ? -1
+                                                 : digitsValue(std::string_view(dateText).substr(dash1 + 1, dash2 - dash1 - 1), 2);
+    const int day = dash2 == std::string::npos ? -1 : digitsValue(std::string_view(dateText).substr(dash2 + 1), 2);
+    if (year < 0 || month < 0 || day < 0) {
+        throw BadInput{withUsage("无法识别的农历日期“" + dateText + "”：应写作 YYYY-MM-DD，例如 2023-02-01")};
+    }
+    int hour = 0, minute = 0;
+    if (timeText) {
+        const auto colon = timeText->find(':');
+        hour = colon == std::string::npos ? -1 : digitsValue(std::string_view(*timeText).substr(0, colon), 2);
+        minute = colon == std::string::npos ? -1 : digitsValue(std::string_view(*timeText).substr(colon + 1), 2);
+        if (hour < 0 || minute < 0 || hour > 23 || minute > 59) {
+            throw BadInput{withUsage("无法识别的钟点“" + *timeText + "”：应写作 HH:MM，00:00 至 23:59")};
+        }
+    }
+    const CivilDateTime date = ChineseCalendar::instance().lunarToSolar(calendar::LunarDate{year, month, leap, day});
+    return CivilDateTime{date.year, date.month, date.day, hour, minute, 0};
+}
+
 int runCalendar(CliContext& ctx) {
     const Options options = readOptions(ctx);
+
+    if (const auto lunar = ctx.option("--lunar")) {
+        if (lunar->empty()) throw BadInput{withUsage("--lunar 需要一个农历日期")};
+        if (ctx.option("--date")) throw BadInput{withUsage("--date 与 --lunar 只能选其一")};
+        const auto time = ctx.option("--time");
+        if (time && time->empty()) throw BadInput{withUsage("--time 需要一个钟点")};
+        std::string text;
+        try {
+            text = render(lunarMoment(*lunar, options.leap, time), options);
+        } catch (const calendar::CalendarError& e) {
+            if (options.json) ctx.out << dumpLine(inputError(*lunar, e.what(), "lunar")) << '\n';
+            throw;
+        }
+        ctx.out << text << (options.json ? "\n" : "");
+        return kExitOk;
+    }
+    if (options.leap || ctx.option("--time")) throw BadInput{withUsage("--leap 和 --time 只能与 --lunar 一起使用")};
     // A refused line reads {"error", "input", "moment"}: "input" as every
     // streaming subcommand answers, "moment" as this one always has.
     const std::string echoKey = "moment";
