@@ -20,7 +20,4 @@ struct IoError {
     std::string message;  ///< Chinese, shown to the user as is
 };
 
-/// A short Chinese description of the kind, for messages that have no detail.
-std::string describe(IoErrorKind kind);
-
 }  // namespace tarnel::io

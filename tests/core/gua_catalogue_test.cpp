@@ -309,4 +309,25 @@ TEST(AssetPath, EnvironmentFolderComesFirst) {
     }
 }
 
+TEST(AssetPath, FoundBesideTheExecutableWithoutTheSourcePath) {
+    // No environment: the build tree's share/tarnel/assets, found from the
+    // test program's own folder, as an installed program finds its own.
+    const char* old = std::getenv("TARNEL_ASSET_DIR");
+    const std::string saved = old ? old : "";
+    ::unsetenv("TARNEL_ASSET_DIR");
+    const auto found = tarnel::assetPath("gua.json");
+    const auto dirs = tarnel::assetDirectories();
+    if (old) ::setenv("TARNEL_ASSET_DIR", saved.c_str(), 1);
+
+    EXPECT_TRUE(std::filesystem::is_regular_file(found)) << found;
+    EXPECT_EQ(found.parent_path().filename(), "assets");
+    const auto exeDir = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+    ASSERT_FALSE(dirs.empty());
+    EXPECT_EQ(dirs.front(), exeDir.parent_path() / "share" / "tarnel" / "assets");
+    for (const auto& dir : dirs) {
+        EXPECT_NE(dir, std::filesystem::path(TARNEL_ASSET_DIR)) << "a source path built into the program";
+        EXPECT_EQ(dir.filename(), "assets") << dir;
+    }
+}
+
 }  // namespace

@@ -3,10 +3,6 @@
 #include <cstdlib>
 #include <system_error>
 
-#ifndef TARNEL_SOURCE_ASSET_DIR
-#define TARNEL_SOURCE_ASSET_DIR ""
-#endif
-
 namespace tarnel {
 
 namespace {
@@ -27,11 +23,11 @@ std::vector<std::filesystem::path> assetDirectories() {
     if (const char* env = std::getenv("TARNEL_ASSET_DIR"); env != nullptr && *env != '\0') {
         dirs.emplace_back(env);
     }
-    if (const auto exeDir = executableDirectory(); !exeDir.empty()) {
-        dirs.push_back(exeDir / ".." / "share" / "tarnel" / "assets");
-    }
-    if (const std::string_view source = TARNEL_SOURCE_ASSET_DIR; !source.empty()) {
-        dirs.emplace_back(source);
+    if (auto up = executableDirectory(); !up.empty()) {
+        for (int level = 1; level <= 3 && up.has_relative_path(); ++level) {
+            up = up.parent_path();
+            dirs.push_back(up / "share" / "tarnel" / "assets");
+        }
     }
     return dirs;
 }

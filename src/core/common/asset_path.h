@@ -5,10 +5,12 @@
 // Candidates, first match wins:
 //   1. the folder named by the environment variable TARNEL_ASSET_DIR (tests and
 //      portable use point it at a copy);
-//   2. ../share/tarnel/assets next to the running executable (an installed tree:
-//      bin/tarnel-cli beside share/tarnel/assets);
-//   3. the source tree's assets/ folder, fixed at build time (a developer build
-//      run from its build folder).
+//   2. share/tarnel/assets in the folder above the running executable's (an
+//      installed tree: bin/tarnel-cli beside share/tarnel/assets);
+//   3. the same two and three folders up, for a build tree: its executables sit
+//      one or two folders deep (build/tests, build/src/cli) and the build
+//      mirrors the assets as build/share/tarnel/assets.
+// No path of the source tree is built into the programs.
 
 #include <filesystem>
 #include <string_view>

@@ -1,6 +1,8 @@
 #include "core/common/civil_time.h"
 
+#include <algorithm>
 #include <charconv>
+#include <ctime>
 #include <cstdio>
 
 namespace tarnel {
@@ -145,6 +147,14 @@ std::optional<CivilDateTime> CivilDateTime::parse(std::string_view text) {
     }
     if (!t.isValid()) return std::nullopt;
     return t;
+}
+
+CivilDateTime localNow() {
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
+                         std::min(local.tm_sec, 59)};  // a leap second reads as :59
 }
 
 }  // namespace tarnel

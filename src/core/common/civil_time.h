@@ -62,4 +62,8 @@ struct CivilDateTime {
 int daysInMonth(int year, int month);
 bool isLeapYear(int year);
 
+/// The computer's current local clock time, to the second: the one "now" that
+/// every screen and subcommand uses.
+CivilDateTime localNow();
+
 }  // namespace tarnel

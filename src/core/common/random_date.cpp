@@ -17,14 +17,6 @@ int uniform(std::mt19937_64& engine, int low, int high) {
 }
 }  // namespace
 
-CivilDateTime localNow() {
-    const std::time_t t = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&t, &local);
-    return CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         std::min(local.tm_sec, 59)};  // a leap second reads as :59
-}
-
 CivilDateTime getRandomDateInRange(const CivilDateTime& start, const CivilDateTime& end, std::mt19937_64& engine) {
     // A range given backwards would make an empty distribution (undefined
     // behaviour); the years are simply taken in order. Years stay inside the

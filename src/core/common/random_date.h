@@ -1,14 +1,12 @@
 #pragma once
-// Random birth moments for the dice of the input screens.
+// Random birth moments for the dice of the input screens. (The current clock
+// time, localNow(), is in civil_time.h.)
 
 #include <random>
 
 #include "core/common/civil_time.h"
 
 namespace tarnel {
-
-/// The computer's current local clock time, to the second.
-CivilDateTime localNow();
 
 /// A random moment from 30 years before to 30 years after now (by year), from a
 /// random source seeded afresh from the operating system.
