@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import Tarnel
 
-// The six-line list page (first tab). The add button, the empty state and a
-// tapped item emit newRecordRequested() / openRecordRequested(record); the
-// chart page connects to them.
+// The six-line list page (first tab). The add button and the empty state
+// push a fresh LiuyaoPage (a new divination) on the window's stack; a tapped
+// item opens the page on its record, for editing or deletion. The page owns
+// its state; its saves and deletes go through LiuyaoList, which reloads this
+// list and its count.
 RecordListFrame {
     id: page
     listModel: LiuyaoList
@@ -13,6 +15,13 @@ RecordListFrame {
     hint: "输入卦名、卦题、标签，支持模糊匹配"
     emptyTitle: "暂无六爻数据"
     emptySubtitle: "高效管理六爻数据，点击添加"
+    Component { id: chartPage; LiuyaoPage {} }
+    function openChart(record) {
+        const win = page.ApplicationWindow.window
+        if (win && win.stackView) win.stackView.push(chartPage, { liuyao: record })
+    }
+    onNewRecordRequested: openChart(null)
+    onOpenRecordRequested: (record) => openChart(record)
     itemDelegate: Component {
         LiuyaoListItem {
             required property var model
