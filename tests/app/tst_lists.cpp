@@ -1,16 +1,18 @@
 // The record lists as view models: base query with both ranges and the
 // creation order, search fields and debounce, changes with recount and
-// reload, the rows' texts, failure.
+// reload, the rows' texts, failure; the filter drawer's working copy. Each
+// list runs under QAbstractItemModelTester.
 
+#include <QAbstractItemModelTester>
 #include <QGuiApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 #include <fstream>
 #include <memory>
 
 #include "bazi_list.h"
 #include "database_client.h"
+#include "filter_draft.h"
 #include "filter_options.h"
 #include "record_maps.h"
 #include "record_texts.h"
@@ -18,6 +20,7 @@
 #include "qimen_list.h"
 #include "record_count.h"
 #include "store/data_paths.h"
+#include "../support/temp_dir.h"
 #include "ui_test_support.h"
 
 using namespace tarnel;
@@ -36,8 +39,8 @@ Instant localMs(const char* text, int ms = 0) {
 
 /// One database folder with the three lists, their counts and options.
 struct Lists {
-    QTemporaryDir dir;
-    DatabaseClient client{dataPathsIn(dir.path().toStdString())};
+    tarnel::tests::TempDir dir{"tst_lists"};
+    DatabaseClient client{dataPathsIn(dir.str())};
     FilterOptions options{nullptr};
     RecordCount liuyaoCount{RecordKind::liuyao, &client};
     RecordCount baziCount{RecordKind::bazi, &client};
@@ -45,6 +48,11 @@ struct Lists {
     LiuyaoList liuyao{&client, &options, &liuyaoCount};
     BaziList bazi{&client, &options, &baziCount};
     QimenList qimen{&client, &options, &qimenCount};
+    // Every change any test makes is checked against the item-model contract
+    // (rows, indexes, resets, data of every role); a breach fails that test.
+    QAbstractItemModelTester liuyaoTester{&liuyao, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester baziTester{&bazi, QAbstractItemModelTester::FailureReportingMode::QtTest};
+    QAbstractItemModelTester qimenTester{&qimen, QAbstractItemModelTester::FailureReportingMode::QtTest};
 };
 
 Qimen makeQimen(const char* question, Instant createdAt, const char* date = "2024-06-01 10:00") {
@@ -307,13 +315,76 @@ private slots:
         l.bazi.add(Bazi(localMs("2024-06-01 08:00:00")).withName(std::string("八字")));
         l.qimen.add(makeQimen("奇门", localMs("2024-06-01 08:00:00")));
         QSignalSpy liuyaoResets(&l.liuyao, &QAbstractItemModel::modelReset);
-        l.options.confirm(FilterOptions::Bazi, {{"createdFrom", "2024-07-01"}, {"createdTo", "2024-07-02"}});
+        FilterDraft draft;
+        draft.setList(&l.bazi);
+        QCOMPARE(draft.kind(), int(RecordKind::bazi));
+        QCOMPARE(draft.options(), &l.options);
+        draft.load();
+        draft.setCreatedRange("2024-07-02", "2024-07-01");  // either order
+        draft.confirm();
         QCOMPARE(l.bazi.count(), 0);
         QCOMPARE(l.liuyao.count(), 1);
         QCOMPARE(l.qimen.count(), 1);
         QCOMPARE(liuyaoResets.count(), 0);
         QVERIFY(!l.options.value(FilterOptionType::liuyao).createdAtRange());
-        QCOMPARE(l.options.options(FilterOptions::Bazi).value("createdFrom").toString(), QString("2024-07-01"));
+        const auto range = l.options.value(FilterOptionType::bazi).createdAtRange();
+        QVERIFY(range.has_value());
+        QCOMPARE(range->start, at("2024-07-01 00:00"));
+        QCOMPARE(range->end, at("2024-07-02 00:00"));
+    }
+
+    // The drawer's working copy: loaded from the kind's options, edited,
+    // reset to the store's defaults, and written only by confirm().
+    void theDraftIsACopyUntilConfirmed() {
+        Lists l;
+        FilterDraft draft;
+        draft.setList(&l.qimen);
+        QSignalSpy changes(&l.options, &FilterOptions::optionsChanged);
+        draft.load();
+        QCOMPARE(draft.dateRangeText(), QStringLiteral("选择日期范围"));
+        QVERIFY(draft.sortByDateDesc() && draft.sortByCreatedAtDesc() && !draft.sortByDateFirst());
+
+        draft.setDateRange("2024-06-03", "2024-06-12");
+        draft.chooseDateOrder(false);  // setting an order hands it the lead
+        QCOMPARE(draft.dateFrom(), QStringLiteral("2024-06-03"));
+        QCOMPARE(draft.dateRangeText(), QStringLiteral("2024-06-03 - 2024-06-12"));
+        QVERIFY(!draft.sortByDateDesc() && draft.sortByDateFirst());
+        QCOMPARE(changes.count(), 0);
+        QVERIFY(!l.options.value(FilterOptionType::qimen).dateRange());
+
+        draft.load();  // the drawer opened again without 确定: the copy is dropped
+        QCOMPARE(draft.dateFrom(), QString());
+        QVERIFY(draft.sortByDateDesc() && !draft.sortByDateFirst());
+
+        draft.setDateRange("2024-06-03", "2024-06-12");
+        draft.chooseCreatedOrder(false);
+        draft.confirm();
+        QCOMPARE(changes.count(), 1);
+        const auto& stored = l.options.value(FilterOptionType::qimen);
+        QVERIFY(stored.dateRange().has_value());
+        QVERIFY(!stored.sortByCreatedAtDesc() && !stored.sortByDateFirst());
+
+        draft.reset();
+        QCOMPARE(FilterOptionModel(draft.value()), FilterOptionModel(FilterOptionType::qimen));
+        QVERIFY(l.options.value(FilterOptionType::qimen).dateRange().has_value());  // reset touches the copy only
+        draft.confirm();  // announced even though the list will look the same
+        QCOMPARE(changes.count(), 2);
+        QCOMPARE(l.options.value(FilterOptionType::qimen), FilterOptionModel(FilterOptionType::qimen));
+
+        draft.setDateRange("", "2024-06-12");  // a missing end is no range
+        QCOMPARE(draft.createdRangeText(), QStringLiteral("选择日期范围"));
+        QCOMPARE(draft.dateRangeText(), QStringLiteral("选择日期范围"));
+    }
+
+    // A draft without a list edits the program's own options of its kind.
+    void aDraftByKindUsesTheProgramsOptions() {
+        FilterDraft draft;
+        QSignalSpy target(&draft, &FilterDraft::targetChanged);
+        draft.setKind(int(RecordKind::bazi));
+        QCOMPARE(target.count(), 1);
+        draft.setKind(7);  // no such kind: ignored
+        QCOMPARE(draft.kind(), int(RecordKind::bazi));
+        QCOMPARE(draft.options(), FilterOptions::instance());
     }
 
     void dateOrderCanLead() {
@@ -322,9 +393,14 @@ private slots:
         l.qimen.add(makeQimen("晚盘早存", 1, "2020-01-01 00:00"));
         l.qimen.add(Qimen(2).withQuestion(std::string("无日期")));
         QCOMPARE(column(l.qimen, "question"), QStringList({"早盘晚存", "无日期", "晚盘早存"}));
-        l.options.confirm(FilterOptions::Qimen, {{"sortByDateDesc", true}, {"sortByDateFirst", true}});
+        FilterDraft draft;
+        draft.setList(&l.qimen);
+        draft.load();
+        draft.chooseDateOrder(true);
+        draft.confirm();
         QCOMPARE(column(l.qimen, "question"), QStringList({"晚盘早存", "早盘晚存", "无日期"}));
-        l.options.confirm(FilterOptions::Qimen, {{"sortByDateDesc", false}, {"sortByDateFirst", true}});
+        draft.chooseDateOrder(false);
+        draft.confirm();
         QCOMPARE(column(l.qimen, "question"), QStringList({"早盘晚存", "晚盘早存", "无日期"}));
     }
 
@@ -419,9 +495,9 @@ private slots:
     }
 
     void anUnreadableDatabaseFails() {
-        QTemporaryDir dir;
-        std::ofstream(dir.filePath("default.sqlite").toStdString()) << "this is not a database file, only text.....";
-        DatabaseClient client(dataPathsIn(dir.path().toStdString()));
+        tarnel::tests::TempDir dir{"tst_lists"};
+        std::ofstream(dir / "default.sqlite") << "this is not a database file, only text.....";
+        DatabaseClient client(dataPathsIn(dir.str()));
         FilterOptions options{nullptr};
         RecordCount count(RecordKind::qimen, &client);
         QimenList list(&client, &options, &count);

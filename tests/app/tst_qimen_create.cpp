@@ -155,7 +155,34 @@ private slots:
         const std::optional<std::string> value =
             present ? std::optional<std::string>(question.toStdString()) : std::nullopt;
         QCOMPARE(QimenCreate::questionError(value), error);
-        if (present) QCOMPARE(QimenCreate({}).checkQuestion(question), error);
+
+        // The holder's check runs on its record's question and is what the panel shows.
+        QimenCreate state({});
+        if (present) state.setQuestion(question);
+        QSignalSpy checks(&state, &QimenCreate::questionCheckChanged);
+        QCOMPARE(state.validate(), error.isEmpty());
+        QCOMPARE(state.questionCheck(), error);
+        QCOMPARE(checks.count(), error.isEmpty() ? 0 : 1);
+    }
+
+    void theQuestionCheckClearsWhenTheChartStartsAgain_data() {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("reset") << "reset";
+        QTest::newRow("load") << "load";
+        QTest::newRow("start") << "start";
+    }
+    void theQuestionCheckClearsWhenTheChartStartsAgain() {
+        QFETCH(QString, step);
+        FixedClock clock;
+        QimenCreate state(clock.fn());
+        QVERIFY(!state.validate());
+        QCOMPARE(state.questionCheck(), QStringLiteral("卦题不能为空"));
+        state.setQuestion("");
+        QCOMPARE(state.questionCheck(), QStringLiteral("卦题不能为空"));  // typing does not clear it
+        if (step == "reset") state.reset();
+        if (step == "load") state.load(Qimen(Qimen::Fields{7, std::nullopt, "问", std::nullopt, std::nullopt, 1}));
+        if (step == "start") state.fixMoment();
+        QCOMPARE(state.questionCheck(), QString());
     }
 
     void saveHandsACopyAndStartsAfresh() {
@@ -177,7 +204,7 @@ private slots:
         state.fixMoment();
         state.setQuestion("   ");
         const auto createdAt = state.value().createdAt();
-        state.save(QVariant());
+        QVERIFY(state.save());
         QCOMPARE(added.size(), std::size_t(1));
         QCOMPARE(added[0].id(), tarnel::store::kAutoIncrement);
         QCOMPARE(added[0].createdAt(), createdAt);
@@ -186,20 +213,29 @@ private slots:
 
         // An opened record is saved under its own id, createdAt untouched;
         // without a date it stays without one.
+        QVERIFY(!state.remove());  // nothing opened: nothing to remove
+        QVERIFY(removed.empty());
         state.load(Qimen(Qimen::Fields{99, std::nullopt, "问", std::nullopt, std::nullopt, 123}));
+        QVERIFY(state.opened());
         state.setSummary("改过");
-        state.save(QVariantMap{{"id", 99}});
+        QVERIFY(state.save());
         QCOMPARE(added.size(), std::size_t(2));
         QCOMPARE(added[1].id(), 99);
         QCOMPARE(added[1].createdAt(), 123);
         QVERIFY(!added[1].date());
         QCOMPARE(added[1].summary().value(), std::string("改过"));
+        // The page that saved is closing: it stays the opened record's page,
+        // while the state is already a fresh chart.
+        QVERIFY(state.opened());
+        QVERIFY(!state.stored());
+        state.reset();
+        QVERIFY(!state.opened());
 
-        state.remove(QVariant());  // nothing opened: nothing to remove
-        QVERIFY(removed.empty());
-        state.remove(QVariantMap{{"id", 99}});
+        // Removing goes by the stored record's own id.
+        state.load(Qimen(Qimen::Fields{42, std::nullopt, "删", std::nullopt, std::nullopt, 5}));
+        QVERIFY(state.remove());
         QCOMPARE(removed.size(), std::size_t(1));
-        QCOMPARE(removed[0].id(), 99);
+        QCOMPARE(removed[0].id(), 42);
     }
 
     void aFailedSaveKeepsWhatWasTyped() {
@@ -209,7 +245,7 @@ private slots:
         state.fixMoment();
         state.setQuestion("问出行");
         state.setSummary("未存");
-        QVERIFY(!state.save(QVariant()));
+        QVERIFY(!state.save());
         QCOMPARE(state.value().question().value(), std::string("问出行"));
         QCOMPARE(state.value().summary().value(), std::string("未存"));
         QVERIFY(state.value().date().has_value());

@@ -19,6 +19,9 @@
 
 using tarnel::test::findItem;
 
+// Clicks an item through QimenRoadTest::click and stops the test when it cannot.
+#define CLICK(item) QVERIFY2(click(item), "cannot click " #item)
+
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
@@ -44,11 +47,13 @@ class QimenRoadTest : public QObject {
     QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
     int depth() const { return stack()->property("depth").toInt(); }
 
-    void click(QQuickItem* item) {
-        QVERIFY2(item, "item to click");
-        // Wait for a page push or pop to finish sliding.
-        QTRY_VERIFY(!stack()->property("busy").toBool());
-        // Bring it into view first when it sits in a scrolled page.
+    /// Clicks the centre of an item once the stack has stopped moving, after
+    /// scrolling it into view in a scrolled page and laying the window out.
+    /// False (the caller's check fails and the test stops) when there is no
+    /// item or the window never settles.
+    [[nodiscard]] bool click(QQuickItem* item) {
+        if (!item) return false;
+        if (!QTest::qWaitFor([this] { return !stack()->property("busy").toBool(); })) return false;
         for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
             if (p->objectName() == "scroller") {
                 const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
@@ -57,9 +62,15 @@ class QimenRoadTest : public QObject {
                 break;
             }
         }
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        if (!QTest::qWaitForWindowExposed(window_)) return false;
+        // Positioners and layouts place their children before the next frame;
+        // place them now so the centre below is where the item will be drawn.
+        QList<QQuickItem*> chain;
+        for (QQuickItem* p = item; p; p = p->parentItem()) chain.prepend(p);
+        for (QQuickItem* p : chain) p->ensurePolished();
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+        return true;
     }
 
     void type(const char* text) {
@@ -68,11 +79,12 @@ class QimenRoadTest : public QObject {
 
     QQuickItem* panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
 
-    void waitForPanel(QQuickItem* page) {
-        QTRY_VERIFY_WITH_TIMEOUT(panelOf(page) && panelOf(page)->isVisible() &&
-                                     findItem(page, "panelLoader")->opacity() == 1.0,
-                                 3000);
-        QTest::qWait(50);
+    /// Waits until the panel has faded in; false when it never does.
+    [[nodiscard]] bool waitForPanel(QQuickItem* page) {
+        return QTest::qWaitFor([&] {
+            auto* loader = findItem(page, "panelLoader");
+            return panelOf(page) && panelOf(page)->isVisible() && loader && loader->opacity() == 1.0;
+        }, 3000);
     }
 
     QQuickItem* firstListItem() {
@@ -97,7 +109,7 @@ private slots:
         window_->resize(1000, 1400);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 2);
-        QTest::qWait(50);
+        QTRY_VERIFY(findItem(root(), "page2"));
     }
 
     void theRoadOfOneChart() {
@@ -106,7 +118,7 @@ private slots:
         QCOMPARE(list->count(), 0);
 
         // Add: a fresh creation state and a new page with the input area.
-        click(findItem(root(), "addButton"));
+        CLICK(findItem(root(), "addButton"));
         QTRY_COMPARE(depth(), 2);
         QQuickItem* page = currentPage();
         QCOMPARE(page->objectName(), QStringLiteral("qimenPage"));
@@ -115,27 +127,27 @@ private slots:
         QVERIFY(!QimenCreate::instance()->hasDate());
 
         // A fixed date through the date picker: 31 December 1999 ...
-        click(findItem(input, "dateButton"));
+        CLICK(findItem(input, "dateButton"));
         QObject* datePicker = objectProperty(page, "datePicker");
         QTRY_VERIFY(datePicker->property("opened").toBool());
         QMetaObject::invokeMethod(datePicker, "showMonth", Q_ARG(QVariant, 1999), Q_ARG(QVariant, 12));
-        QTest::qWait(50);
-        click(findInPopup(datePicker, "day31"));
-        click(findInPopup(datePicker, "confirmButton"));
+        QCOMPARE(datePicker->property("shownMonth").toInt(), 12);
+        CLICK(findInPopup(datePicker, "day31"));
+        CLICK(findInPopup(datePicker, "confirmButton"));
         QTRY_VERIFY(!datePicker->property("visible").toBool());
         // ... and 23:30 through the time picker.
-        click(findItem(input, "timeButton"));
+        CLICK(findItem(input, "timeButton"));
         QObject* timePicker = objectProperty(page, "timePicker");
         QTRY_VERIFY(timePicker->property("opened").toBool());
         timePicker->setProperty("hour", 23);
         timePicker->setProperty("minute", 30);
-        click(findInPopup(timePicker, "confirmButton"));
+        CLICK(findInPopup(timePicker, "confirmButton"));
         QTRY_VERIFY(!timePicker->property("visible").toBool());
         QCOMPARE(findItem(input, "dateButton")->property("text").toString(), QStringLiteral("1999-12-31"));
         QCOMPARE(findItem(input, "timeButton")->property("text").toString(), QStringLiteral("23:30"));
 
-        click(findItem(input, "startButton"));
-        waitForPanel(page);
+        CLICK(findItem(input, "startButton"));
+        QVERIFY(waitForPanel(page));
         QQuickItem* panel = panelOf(page);
 
         // The board against the calculators.
@@ -160,10 +172,10 @@ private slots:
         }
 
         // A question, then save: the page closes and the list shows the record on top.
-        click(findItem(panel, "questionField"));
+        CLICK(findItem(panel, "questionField"));
         type("trip");
         QCOMPARE(QimenCreate::instance()->question(), QStringLiteral("trip"));
-        click(findItem(panel, "saveButton"));
+        CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
         QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 1 条记录)"));
@@ -177,17 +189,17 @@ private slots:
         QCOMPARE(stored->date().value(), moment);
 
         // Open it, change the summary, save: still one record, same id and creation time.
-        click(item);
+        CLICK(item);
         QTRY_COMPARE(depth(), 2);
         page = currentPage();
         QVERIFY(page->property("editing").toBool());
-        waitForPanel(page);
+        QVERIFY(waitForPanel(page));
         panel = panelOf(page);
         QVERIFY(!findItem(panel, "backButton"));  // a stored record has no way back to the input
         QCOMPARE(findItem(panel, "questionField")->property("text").toString(), QStringLiteral("trip"));
-        click(findItem(panel, "summaryField"));
+        CLICK(findItem(panel, "summaryField"));
         type("ok");
-        click(findItem(panel, "saveButton"));
+        CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
         QCOMPARE(list->idAt(0), id);
@@ -199,20 +211,20 @@ private slots:
 
         // Open it, delete: "取消" keeps it, "确定" removes it.
         QTRY_VERIFY((item = firstListItem()) != nullptr);
-        click(item);
+        CLICK(item);
         QTRY_COMPARE(depth(), 2);
         page = currentPage();
-        waitForPanel(page);
+        QVERIFY(waitForPanel(page));
         QObject* dialog = objectProperty(page, "deleteDialog");
-        click(findItem(page, "deleteButton"));
+        CLICK(findItem(page, "deleteButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        click(findInPopup(dialog, "cancelButton"));
+        CLICK(findInPopup(dialog, "cancelButton"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(depth(), 2);
         QCOMPARE(list->count(), 1);
-        click(findItem(page, "deleteButton"));
+        CLICK(findItem(page, "deleteButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        click(findInPopup(dialog, "confirmButton"));
+        CLICK(findInPopup(dialog, "confirmButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 0);
         QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 0 条记录)"));
@@ -222,7 +234,7 @@ private slots:
         QimenCreate::instance()->setQuestion("left over");
         auto* empty = findItem(root(), "emptyState");
         QVERIFY(empty);
-        click(empty);
+        CLICK(empty);
         QTRY_COMPARE(depth(), 2);
         QCOMPARE(QimenCreate::instance()->question(), QString());  // reset before opening
         QVERIFY(!currentPage()->property("editing").toBool());

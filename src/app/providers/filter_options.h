@@ -1,12 +1,12 @@
 #pragma once
 // The filter options of the three record lists, one set per kind, in memory
-// only: every start begins with no range and newest first. The filter drawer
-// reads a kind's options when it opens and replaces them on "确定"; the record
-// list of that kind watches optionsChanged and runs its base query again.
+// only: every start begins with no range and newest first. The filter drawer's
+// working copy (FilterDraft) reads a kind's options when it opens and replaces
+// them on "确定"; the record list of that kind watches optionsChanged and runs
+// its base query again.
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <array>
 
@@ -40,15 +40,6 @@ public:
     /// confirming the drawer reloads the list (and so ends a search).
     void set(const tarnel::store::FilterOptionModel& options);
 
-    /// The options of a kind for the drawer's working copies: dateFrom, dateTo,
-    /// createdFrom, createdTo ("yyyy-MM-dd", "" when no range), sortByDateDesc,
-    /// sortByCreatedAtDesc, sortByDateFirst.
-    Q_INVOKABLE QVariantMap options(int kind) const;
-    /// Replaces the options of a kind from the drawer's working copies (same keys).
-    Q_INVOKABLE void confirm(int kind, const QVariantMap& working);
-    /// The text of a range button: "选择日期范围" without a range, else
-    /// "yyyy-MM-dd - yyyy-MM-dd".
-    Q_INVOKABLE QString rangeText(const QString& from, const QString& to) const;
     /// Today's local date as "yyyy-MM-dd": the last day the creation picker offers.
     Q_INVOKABLE QString today() const;
 

@@ -1,6 +1,5 @@
 #include "qimen_create.h"
 
-#include <QJSValue>
 #include <QQmlEngine>
 
 #include "core/common/random_date.h"
@@ -70,10 +69,16 @@ void QimenCreate::setTags(const QStringList& tags) {
 }
 
 void QimenCreate::reset() {
-    // Always announce a reset: a fresh record made within the same millisecond
-    // would compare equal to the previous fresh one, yet the page that asked for
-    // it must start from scratch.
+    setOpened(false);
+    startAfresh();
+}
+
+void QimenCreate::startAfresh() {
+    // Always announced: a fresh record made within the same millisecond would
+    // compare equal to the previous fresh one, yet the page that asked for it
+    // must start from scratch.
     record_ = Qimen(tarnel::store::nowInstant());
+    setQuestionCheck({});
     emit dateChanged();
     emit questionChanged();
     emit summaryChanged();
@@ -81,7 +86,17 @@ void QimenCreate::reset() {
     emit recordChanged();
 }
 
-void QimenCreate::load(const Qimen& record) { replace(record); }
+void QimenCreate::setOpened(bool opened) {
+    if (opened == opened_) return;
+    opened_ = opened;
+    emit openedChanged();
+}
+
+void QimenCreate::load(const Qimen& record) {
+    setQuestionCheck({});
+    replace(record);
+    setOpened(stored());
+}
 
 void QimenCreate::loadRecord(const QVariantMap& record) { load(tarnel::app::qimenFromMap(record)); }
 
@@ -102,6 +117,7 @@ bool QimenCreate::pickTime(int hour, int minute) {
 }
 
 void QimenCreate::fixMoment() {
+    setQuestionCheck({});
     if (!hasDate()) setDate(now());
 }
 
@@ -110,17 +126,20 @@ void QimenCreate::randomDate() {
     setDate(tarnel::getRandomDate(now(), engine));
 }
 
-QString QimenCreate::checkQuestion(const QString& text) const {
-    return questionError(std::optional<std::string>(text.toStdString()));
-}
-
 QString QimenCreate::questionError(const std::optional<std::string>& text) {
     if (!text || text->empty()) return QStringLiteral("卦题不能为空");
     return {};
 }
 
-Qimen QimenCreate::recordForSave(std::optional<std::int64_t> openedId) const {
-    return openedId ? record_.withId(*openedId) : record_;
+void QimenCreate::setQuestionCheck(const QString& text) {
+    if (text == questionCheck_) return;
+    questionCheck_ = text;
+    emit questionCheckChanged();
+}
+
+bool QimenCreate::validate() {
+    setQuestionCheck(questionError(record_.question()));
+    return questionCheck_.isEmpty();
 }
 
 void QimenCreate::setRecordSinks(RecordSink add, RecordSink remove) {
@@ -128,28 +147,13 @@ void QimenCreate::setRecordSinks(RecordSink add, RecordSink remove) {
     remove_ = std::move(remove);
 }
 
-std::optional<std::int64_t> QimenCreate::openedId(const QVariant& opened) {
-    // From QML the page's record arrives as a JavaScript object.
-    const QVariant record =
-        opened.userType() == qMetaTypeId<QJSValue>() ? opened.value<QJSValue>().toVariant() : opened;
-    if (!record.isValid() || record.isNull()) return std::nullopt;
-    const QVariant id =
-        record.typeId() == QMetaType::QVariantMap ? record.toMap().value(QStringLiteral("id")) : record;
-    bool ok = false;
-    const qint64 value = id.toLongLong(&ok);
-    if (!ok) return std::nullopt;
-    return value;
-}
-
-bool QimenCreate::save(const QVariant& opened) {
-    const Qimen record = recordForSave(openedId(opened));
-    if (!add_ || !add_(record)) return false;
-    reset();
+bool QimenCreate::save() {
+    if (!add_ || !add_(record_)) return false;
+    startAfresh();
     return true;
 }
 
-void QimenCreate::remove(const QVariant& opened) {
-    const auto id = openedId(opened);
-    if (!id || !remove_) return;
-    remove_(record_.withId(*id));
+bool QimenCreate::remove() {
+    if (!stored() || !remove_) return false;
+    return remove_(record_);
 }

@@ -10,7 +10,6 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
 
@@ -38,8 +37,16 @@ class QimenCreate : public QObject {
     Q_PROPERTY(QString question READ question NOTIFY questionChanged)
     Q_PROPERTY(QString summary READ summary NOTIFY summaryChanged)
     Q_PROPERTY(QStringList tags READ tags NOTIFY tagsChanged)
-    /// True when the record has been stored before (its id is not the new-record marker).
+    /// True when the record has been stored before (its id is not the new-record
+    /// marker): the page edits it, offers "删除" and no way back to the input.
     Q_PROPERTY(bool stored READ stored NOTIFY recordChanged)
+    /// The page shows a record opened from the list (it offers "删除" and no
+    /// way back to the input area): set by load(), cleared by reset(). A save
+    /// starts a fresh record but keeps the flag, so the page that is closing
+    /// does not turn into a new chart on its way out.
+    Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
+    /// "卦题不能为空" after a refused save, else "".
+    Q_PROPERTY(QString questionCheck READ questionCheck NOTIFY questionCheckChanged)
 
 public:
     static QimenCreate* instance();
@@ -69,6 +76,7 @@ public:
     [[nodiscard]] QString summary() const;
     [[nodiscard]] QStringList tags() const;
     [[nodiscard]] bool stored() const;
+    [[nodiscard]] bool opened() const { return opened_; }
 
     // One field replaced; id, createdAt and the other fields stay.
     void setDate(std::optional<tarnel::CivilDateTime> date);
@@ -80,7 +88,8 @@ public:
     Q_INVOKABLE void reset();
     /// Edit a stored record: the state becomes that record, unchanged.
     void load(const tarnel::store::Qimen& record);
-    /// The same from QML, given the record's map form (QimenList.recordMap).
+    /// The same from QML, given the record's map form (QimenList.recordMap),
+    /// as the list hands a tapped record over.
     Q_INVOKABLE void loadRecord(const QVariantMap& record);
 
     /// Date picker confirmed: the picked day at the hour and minute of the
@@ -89,38 +98,36 @@ public:
     Q_INVOKABLE bool pickDate(int year, int month, int day);
     /// Time picker confirmed: the chart moment's day at the picked hour and minute, seconds zero.
     Q_INVOKABLE bool pickTime(int hour, int minute);
-    /// "开始起卦": a record without date gets the current moment as its date.
+    /// "开始起卦": a record without date gets the current moment as its date;
+    /// the panel opens afresh, without a question check on show.
     Q_INVOKABLE void fixMoment();
     /// The die: a random moment within thirty years of the current year.
     Q_INVOKABLE void randomDate();
 
     /// The question check of the chart panel, run only on saving: "卦题不能为空"
     /// for an empty or missing text, "" otherwise (blanks count as text).
-    Q_INVOKABLE QString checkQuestion(const QString& text) const;
     static QString questionError(const std::optional<std::string>& text);
-
-    /// The copy handed to the record list on saving: the current record, with
-    /// `openedId` as its id when the page edits a stored record (so the stored
-    /// one is replaced, not duplicated).
-    [[nodiscard]] tarnel::store::Qimen recordForSave(std::optional<std::int64_t> openedId) const;
+    /// The check of the record's question, as the panel shows it under the
+    /// field: "" until a save was refused, cleared by a fresh record, a loaded
+    /// one and "开始起卦".
+    [[nodiscard]] QString questionCheck() const { return questionCheck_; }
+    /// "保存" asks first: runs the check on the question; true when it passes.
+    Q_INVOKABLE bool validate();
 
     /// Where saved and removed records go: the app's state hands them to the
-    /// Qimen record list (QimenList::add, QimenList::remove). Neither is
-    /// awaited: the list shows the outcome.
-    /// A sink answers whether the write went through.
+    /// Qimen record list (QimenList::add, QimenList::remove). A sink answers
+    /// whether the write went through.
     using RecordSink = std::function<bool(const tarnel::store::Qimen&)>;
     void setRecordSinks(RecordSink add, RecordSink remove);
 
-    /// "保存" after the check passed: hands the record (with the opened
-    /// record's id when `opened` is one) to the list, then starts afresh.
-    /// `opened` is the page's record: a map holding its "id", or null.
-    /// Stores the chart; on success starts a fresh one. False when the write
-    /// failed: the chart stays as it is, so nothing the user typed is lost.
-    Q_INVOKABLE bool save(const QVariant& opened);
-    /// "确定" in the delete dialog: removes the opened record from the list.
-    Q_INVOKABLE void remove(const QVariant& opened);
-    /// The id of an opened record given as the page holds it; nothing for null.
-    static std::optional<std::int64_t> openedId(const QVariant& opened);
+    /// "保存" after the check passed: hands the record to the list — a stored
+    /// record keeps its id, so it is replaced, not duplicated — and on success
+    /// starts a fresh one. False when the write failed: the chart stays as it
+    /// is, so nothing the user typed is lost.
+    Q_INVOKABLE bool save();
+    /// "确定" in the delete dialog: removes the stored record from the list;
+    /// false for a record never stored, or when the write failed.
+    Q_INVOKABLE bool remove();
 
 signals:
     void recordChanged();
@@ -128,12 +135,21 @@ signals:
     void questionChanged();
     void summaryChanged();
     void tagsChanged();
+    void questionCheckChanged();
+    void openedChanged();
 
 private:
+    void setQuestionCheck(const QString& text);
+    void setOpened(bool opened);
+    /// A fresh record (new-record id, created now), always announced.
+    void startAfresh();
+
     void replace(tarnel::store::Qimen next);
 
     std::function<tarnel::CivilDateTime()> now_;
     tarnel::store::Qimen record_;
     RecordSink add_;
     RecordSink remove_;
+    QString questionCheck_;
+    bool opened_ = false;
 };

@@ -68,6 +68,9 @@ public:
     [[nodiscard]] QString errorText() const { return errorText_; }
     [[nodiscard]] int count() const { return static_cast<int>(ids_.size()); }
     [[nodiscard]] const std::vector<std::int64_t>& ids() const { return ids_; }
+    /// The kind of the list, and the filter options it runs under.
+    [[nodiscard]] tarnel::store::FilterOptionType type() const { return type_; }
+    [[nodiscard]] FilterOptions* filterOptions() const { return options_; }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;

@@ -33,7 +33,7 @@ class QimenPanelModel : public QObject {
     /// Why no board could be drawn (a moment outside the calendar); "" normally.
     Q_PROPERTY(QString errorText READ errorText NOTIFY boardChanged)
     /// Nine cells in board order; empty when there is no board. Each cell:
-    /// palace, centre, god, marks, centreText, stars [{text, marked}],
+    /// palace, name ("坎一宫"), centre, god, marks, centreText, stars [{text, marked}],
     /// heaven [{text, marked}], door, doorMarked, diPan, hasMeaning.
     Q_PROPERTY(QVariantList cells READ cells NOTIFY boardChanged)
     /// The moment the panel was first shown with, "yyyy-MM-dd HH:mm".

@@ -121,6 +121,38 @@ TestCase {
         picker.close()
     }
 
+    function test_datePickerWorksFromTheKeyboardAndIsNamed() {
+        const picker = show(datePickerComponent)
+        spy.signalName = "picked"
+        spy.target = picker
+        spy.clear()
+        picker.openAt(2024, 3, 5)
+        tryCompare(picker, "opened", true)
+        compare(findChild(picker, "previousMonth").Accessible.name, "上个月")
+        compare(findChild(picker, "nextMonth").Accessible.name, "下个月")
+        compare(findChild(picker, "yearField").Accessible.name, "年份")
+        compare(findChild(picker, "monthBox").Accessible.name, "月份 3月")
+        // A day is a button named by its date: Space and Enter choose it.
+        const day20 = findChild(picker, "day20")
+        compare(day20.Accessible.name, "2024年3月20日")
+        day20.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        compare(picker.day, 20)
+        findChild(picker, "day21").forceActiveFocus()
+        keyClick(Qt.Key_Return)
+        compare(picker.day, 21)
+        compare(picker.title, "2024年3月21日")
+        // The month arrows by keyboard and by a screen reader's press.
+        const next = findChild(picker, "nextMonth")
+        next.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        compare(picker.shownMonth, 4)
+        clickButton(picker, "confirmButton")
+        tryCompare(picker, "visible", false)
+        compare(spy.count, 1)
+        compare(spy.signalArguments[0][2], 21)
+    }
+
     function test_datePickerShowsTheRightWeekdays() {
         const picker = show(datePickerComponent)
         picker.openAt(2024, 3, 5)
@@ -150,6 +182,15 @@ TestCase {
         picker.hour = 0
         picker.minute = 7
         compare(picker.title, "00:07")
+        // Each wheel is a named picker telling its value, turned by the arrow keys.
+        const hours = findChild(picker, "hourWheel")
+        compare(hours.Accessible.name, "小时 00")
+        compare(findChild(picker, "minuteWheel").Accessible.name, "分钟 07")
+        verify(hours.activeFocus, "the hour wheel takes the focus on opening")
+        keyClick(Qt.Key_Down)
+        compare(picker.hour, 1)
+        compare(hours.Accessible.name, "小时 01")
+        keyClick(Qt.Key_Up)
         clickButton(picker, "confirmButton")
         tryCompare(picker, "visible", false)
         compare(spy.count, 1)

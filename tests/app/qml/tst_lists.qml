@@ -13,6 +13,14 @@ TestCase {
 
     Component { id: mainComponent; Main {} }
     SignalSpy { id: spy }
+    // Reads (and resets) the program's options of a kind, as a drawer would.
+    FilterDraft { id: probe }
+
+    function optionsOf(kind) {
+        probe.kind = kind
+        probe.load()
+        return probe
+    }
 
     property var win: null
 
@@ -20,8 +28,11 @@ TestCase {
         LiuyaoList.clear()
         BaziList.clear()
         QimenList.clear()
-        for (const k of [FilterOptions.Liuyao, FilterOptions.Bazi, FilterOptions.Qimen])
-            FilterOptions.confirm(k, {})
+        for (const k of [0, 1, 2]) {
+            probe.kind = k
+            probe.reset()
+            probe.confirm()
+        }
         win = createTemporaryObject(mainComponent, null, { width: 1000, height: 700 })
         verify(win)
         waitForRendering(win.contentItem)
@@ -183,7 +194,7 @@ TestCase {
         mouseClick(findChild(drawer, "dateRangeButton"))
         const picker = findChild(drawer, "datePicker")
         tryCompare(picker, "opened", true)
-        picker.showMonth(2024, 5)  // June 2024
+        picker.showMonth(2024, 6)
         waitForRendering(picker.contentItem)
         mouseClick(findChild(picker.contentItem, "day3"))
         mouseClick(findChild(picker.contentItem, "day12"))
@@ -196,20 +207,19 @@ TestCase {
         // Closing without 确定 drops the working copies.
         drawer.close()
         tryCompare(drawer, "visible", false)
-        compare(FilterOptions.options(FilterOptions.Qimen).dateFrom, "")
+        compare(optionsOf(2).dateFrom, "")
         mouseClick(findChild(p, "filterButton"))
         tryCompare(drawer, "opened", true)
         compare(findChild(drawer, "dateRangeButton").text, "选择日期范围")
         verify(findChild(findChild(drawer, "dateOrder"), "segment0").checked)
 
         // Confirming applies to this kind only.
-        drawer.dateFrom = "2024-06-03"
-        drawer.dateTo = "2024-06-12"
+        drawer.draft.setDateRange("2024-06-03", "2024-06-12")
         mouseClick(findChild(drawer, "confirmButton"))
         tryCompare(drawer, "visible", false)
-        compare(FilterOptions.options(FilterOptions.Qimen).dateTo, "2024-06-12")
-        compare(FilterOptions.options(FilterOptions.Liuyao).dateTo, "")
-        compare(FilterOptions.options(FilterOptions.Bazi).dateTo, "")
+        compare(optionsOf(2).dateTo, "2024-06-12")
+        compare(optionsOf(0).dateTo, "")
+        compare(optionsOf(1).dateTo, "")
 
         // 重置 then 确定: no range, newest first.
         mouseClick(findChild(p, "filterButton"))
@@ -220,7 +230,7 @@ TestCase {
         verify(drawer.opened)
         mouseClick(findChild(drawer, "confirmButton"))
         tryCompare(drawer, "visible", false)
-        const o = FilterOptions.options(FilterOptions.Qimen)
+        const o = optionsOf(2)
         compare(o.dateFrom, "")
         verify(o.sortByCreatedAtDesc && o.sortByDateDesc && !o.sortByDateFirst)
     }
@@ -234,20 +244,20 @@ TestCase {
         const picker = findChild(drawer, "createdPicker")
         tryCompare(picker, "opened", true)
         // May 2024: the 1st is the first day offered; April cannot be shown.
-        picker.showMonth(2024, 4)
+        picker.showMonth(2024, 5)
         waitForRendering(picker.contentItem)
         verify(!findChild(picker.contentItem, "prevMonth").enabled)
-        picker.showMonth(2024, 2)
-        compare(picker.shownMonth, 4)
-        picker.pick(20240430)
+        picker.showMonth(2024, 3)
+        compare(picker.shownMonth, 5)
+        verify(!picker.pick(20240430))
         compare(picker.fromKey, 0)
         mouseClick(findChild(picker.contentItem, "day1"))
         compare(picker.fromKey, 20240501)
         // Nothing after today.
-        const today = DateRangePickerKeys.key(FilterOptions.today())
-        picker.pick(today + 1 > today && (today % 100) < 28 ? today + 1 : today + 100)
+        const today = picker.dates.parse(FilterOptions.today())
+        verify(!picker.pick(today + 10000))  // a year after today
         compare(picker.toKey, 0)
-        picker.pick(today)
+        verify(picker.pick(today))
         compare(picker.toKey, today)
         mouseClick(findChild(picker.footer, "pickerCancel"))
         tryCompare(picker, "visible", false)
@@ -267,10 +277,10 @@ TestCase {
         const year = findChild(picker.contentItem, "yearBox")
         compare(year.from, 1)
         compare(year.to, 2200)
-        picker.showMonth(1, 0)
+        picker.showMonth(1, 1)
         waitForRendering(picker.contentItem)
         mouseClick(findChild(picker.contentItem, "day1"))
-        picker.showMonth(2200, 0)
+        picker.showMonth(2200, 1)
         compare(picker.shownYear, 2200)
         verify(!findChild(picker.contentItem, "nextMonth").enabled)
         picker.pick(22000102)  // after 1 January 2200: refused

@@ -47,10 +47,11 @@ TestCase {
         return null
     }
 
-    // Opens the page the way the list page does: new chart or a stored record.
-    function openPage(props) {
+    // Opens the page the way the list page does, on the creation state as it
+    // stands (a stored record is loaded into it first).
+    function openPage() {
         win = createTemporaryObject(windowComponent, null)
-        const page = win.stack.push(pageComponent, props || {}, StackView.Immediate)
+        const page = win.stack.push(pageComponent, {}, StackView.Immediate)
         waitForRendering(win.contentItem)
         return page
     }
@@ -107,6 +108,12 @@ TestCase {
         verify(year >= thisYear - 30 && year <= thisYear + 30, "year " + year)
         mouseClick(findChild(input, "die"))
         compare(input.dieTurns, 0)
+        // The die is a named button: the keyboard turns it too.
+        const die = findChild(input, "die")
+        compare(die.Accessible.name, "随机时间")
+        die.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        compare(input.dieTurns, 1)
     }
 
     function test_pickingADateKeepsTheTimeAndPickingATimeKeepsTheDay() {
@@ -153,6 +160,14 @@ TestCase {
         mouseClick(findChild(page.panel, "timeText"))
         tryCompare(page.timePicker, "opened", true)
         page.timePicker.close()
+        tryCompare(page.timePicker, "visible", false)
+        // The date and time are buttons: named, and Space opens their picker at once.
+        compare(dateText.Accessible.name, "日期 2024-06-01")
+        dateText.forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        tryCompare(page.datePicker, "opened", true)
+        page.datePicker.close()
+        tryCompare(page.datePicker, "visible", false)
     }
 
     function test_lateEveningShowsTheNextDaysPillarAndTheCentreStaysQuiet() {
@@ -208,7 +223,10 @@ TestCase {
         const page = openPage()
         startChart(page)
         const first = findChild(page.panel, "palace7")
-        mouseClick(findChild(first, "heaven0"))
+        compare(first.Accessible.name, "兑七宫")
+        const stem = findChild(first, "heaven0")
+        compare(stem.Accessible.name, "天盘" + stem.text)
+        mouseClick(stem)
         compare(page.messageBar.text, page.panel.model.meaning(7))
         compare(page.messageBar.queue.duration, 4000)
         const second = findChild(page.panel, "palace4")
@@ -217,6 +235,10 @@ TestCase {
         compare(page.messageBar.queue.pending, 0)
         mouseClick(findChild(page.messageBar, "messageClose"))
         verify(!page.messageBar.showing)
+        // A stem chosen from the keyboard says its message as well.
+        findChild(second, "earth").forceActiveFocus()
+        keyClick(Qt.Key_Space)
+        compare(page.messageBar.text, page.panel.model.meaning(4))
     }
 
     function test_anEmptyQuestionBlocksSavingWhileBlanksPass() {
@@ -224,8 +246,11 @@ TestCase {
         const page = openPage()
         startChart(page)
         const save = findChild(page.panel, "saveButton")
+        compare(page.panel.questionField.Accessible.name, "卦题")
+        compare(page.panel.summaryField.Accessible.name, "背景与断语")
         mouseClick(save)
         compare(findChild(page.panel, "questionError").text, "卦题不能为空")
+        compare(QimenCreate.questionCheck, "卦题不能为空")
         verify(findChild(page.panel, "questionError").visible)
         compare(win.stack.depth, 2)  // still open
         const question = page.panel.questionField
@@ -240,12 +265,16 @@ TestCase {
 
     function test_aStoredRecordOpensOnThePanelAndAsksBeforeDeleting() {
         setMoment(2024, 6, 1, 12, 0)
-        const page = openPage({ qimen: { id: 5 } })
+        QimenCreate.loadRecord({ id: 5, question: "问", date: "2024-06-01 12:00:00", createdAt: 1000 })
+        const page = openPage()
+        verify(page.editing)
         verify(page.panel && page.panel.visible)
         verify(!page.input)
         verify(!findChild(page.panel, "backButton").visible)
         const del = findChild(page, "deleteButton")
         verify(del.visible)
+        compare(del.Accessible.name, "删除")
+        compare(findChild(page, "pageBack").Accessible.name, "返回")
         mouseClick(del)
         tryCompare(page.deleteDialog, "opened", true)
         compare(page.deleteDialog.title, "提醒")

@@ -8,26 +8,28 @@ import Tarnel
 // the end (a second tap before the start starts again from there). Days
 // outside `firstDate`..`lastDate` cannot be picked. The year field and the
 // double arrows move across years quickly; "确定" emits rangeChosen(from, to).
-// Dates are "yyyy-MM-dd" texts throughout: JavaScript's Date shifts old years
-// (years below 100 and historic zone offsets), plain numbers do not.
+// The days, the shown month and the texts come from a DateHelper.
 Dialog {
     id: picker
-    property string firstDate: "0001-01-01"
-    property string lastDate: "2200-01-01"
-    property string initialFrom: ""
-    property string initialTo: ""
+    property alias firstDate: dates.firstDate
+    property alias lastDate: dates.lastDate
+    readonly property alias dates: dates
+    readonly property int fromKey: dates.fromKey
+    readonly property int toKey: dates.toKey
+    readonly property int shownYear: dates.shownYear
+    readonly property int shownMonth: dates.shownMonth
     signal rangeChosen(string from, string to)
 
-    // Working selection as yyyymmdd numbers (0 = none).
-    property int fromKey: 0
-    property int toKey: 0
-    property int shownYear: 2024
-    property int shownMonth: 0  // 0..11
+    /// Opens on a range given as "yyyy-MM-dd" texts ("" for none).
+    function openOn(from, to) {
+        dates.choose(dates.parse(from), dates.parse(to))
+        open()
+    }
+    /// Shows a month (1..12; beyond carries into the years), kept within the limits.
+    function showMonth(year, month) { dates.showMonth(year, month) }
+    function pick(key) { return dates.pick(key) }
 
-    readonly property int firstKey: DateRangePickerKeys.key(firstDate)
-    readonly property int lastKey: DateRangePickerKeys.key(lastDate)
-    readonly property int firstYear: Math.floor(firstKey / 10000)
-    readonly property int lastYear: Math.floor(lastKey / 10000)
+    DateHelper { id: dates; range: true }
 
     modal: true
     focus: true
@@ -36,44 +38,21 @@ Dialog {
     anchors.centerIn: Overlay.overlay
     width: Math.min(360, (parent ? parent.width : 360) - 16)
 
-    onAboutToShow: {
-        fromKey = DateRangePickerKeys.key(initialFrom)
-        toKey = DateRangePickerKeys.key(initialTo)
-        const today = DateRangePickerKeys.key(FilterOptions.today())
-        let showKey = fromKey > 0 ? fromKey : Math.min(Math.max(today, firstKey), lastKey)
-        shownYear = Math.floor(showKey / 10000)
-        shownMonth = Math.floor(showKey / 100) % 100 - 1
-    }
-
-    function showMonth(year, month) {
-        while (month < 0) { month += 12; year -= 1 }
-        while (month > 11) { month -= 12; year += 1 }
-        const k = year * 10000 + (month + 1) * 100
-        // Keep the shown month within the months that hold a selectable day.
-        if (k + 31 < firstKey) { year = firstYear; month = Math.floor(firstKey / 100) % 100 - 1 }
-        if (k + 1 > lastKey) { year = lastYear; month = Math.floor(lastKey / 100) % 100 - 1 }
-        shownYear = year
-        shownMonth = month
-    }
-
-    function pick(k) {
-        if (k < firstKey || k > lastKey) return
-        if (fromKey === 0 || toKey !== 0 || k < fromKey) {
-            fromKey = k
-            toKey = 0
-        } else {
-            toKey = k
-        }
-    }
-
     header: Label {
         objectName: "pickerHeader"
-        text: picker.fromKey === 0 ? "选择日期范围"
-              : DateRangePickerKeys.text(picker.fromKey) + " - " + (picker.toKey === 0 ? "" : DateRangePickerKeys.text(picker.toKey))
+        text: dates.rangeText
+        color: Theme.onBackground
         font.pixelSize: Theme.titleSmallSize
         padding: 16
         bottomPadding: 4
         elide: Text.ElideRight
+    }
+
+    component StepButton: ToolButton {
+        property string name: ""
+        font.pixelSize: Theme.titleSize
+        Accessible.name: name
+        Accessible.onPressAction: clicked()
     }
 
     contentItem: ColumnLayout {
@@ -82,51 +61,68 @@ Dialog {
         RowLayout {
             Layout.fillWidth: true
             spacing: 0
-            ToolButton {
+            StepButton {
                 objectName: "prevYear"
+                name: "上一年"
                 text: "«"
-                enabled: picker.shownYear > picker.firstYear
-                onClicked: picker.showMonth(picker.shownYear - 1, picker.shownMonth)
+                enabled: dates.canShowPreviousYear
+                onClicked: dates.stepYears(-1)
             }
-            ToolButton {
+            StepButton {
                 objectName: "prevMonth"
+                name: "上个月"
                 text: "‹"
-                enabled: picker.shownYear * 100 + picker.shownMonth > Math.floor(picker.firstKey / 100) - 1
-                onClicked: picker.showMonth(picker.shownYear, picker.shownMonth - 1)
+                enabled: dates.canShowPreviousMonth
+                onClicked: dates.stepMonths(-1)
             }
             SpinBox {
                 id: yearBox
                 objectName: "yearBox"
-                from: picker.firstYear
-                to: picker.lastYear
-                value: picker.shownYear
+                from: dates.firstYear
+                to: dates.lastYear
+                value: dates.shownYear
                 editable: true
+                font.pixelSize: Theme.bodySize
                 Layout.fillWidth: true
                 Layout.minimumWidth: 96
                 textFromValue: (v) => v + "年"
-                valueFromText: (t) => parseInt(t)
-                validator: IntValidator { bottom: picker.firstYear; top: picker.lastYear }
-                onValueModified: picker.showMonth(value, picker.shownMonth)
+                valueFromText: (t) => dates.parseYear(t)
+                validator: IntValidator { bottom: dates.firstYear; top: dates.lastYear }
+                onValueModified: dates.showMonth(value, dates.shownMonth)
+                Accessible.name: "年份"
             }
             ComboBox {
                 id: monthBox
                 objectName: "monthBox"
-                model: ["1月", "2月", "3月", "4月", "5月", "6月", "7月", "8月", "9月", "10月", "11月", "12月"]
-                currentIndex: picker.shownMonth
+                model: 12
+                currentIndex: dates.gridMonth
+                displayText: (currentIndex + 1) + "月"
+                font.pixelSize: Theme.bodySize
                 Layout.preferredWidth: 84
-                onActivated: (i) => picker.showMonth(picker.shownYear, i)
+                delegate: ItemDelegate {
+                    required property int index
+                    width: monthBox.width
+                    text: (index + 1) + "月"
+                    font.pixelSize: Theme.bodySize
+                    // Read shownYear so the binding follows the year on show.
+                    enabled: (dates.shownYear, dates.monthSelectable(index + 1))
+                }
+                onActivated: (index) => dates.showMonth(dates.shownYear, index + 1)
+                Accessible.name: "月份 " + displayText
             }
-            ToolButton {
+            StepButton {
                 objectName: "nextMonth"
+                name: "下个月"
                 text: "›"
-                enabled: picker.shownYear * 100 + picker.shownMonth < Math.floor(picker.lastKey / 100) - 1
-                onClicked: picker.showMonth(picker.shownYear, picker.shownMonth + 1)
+                enabled: dates.canShowNextMonth
+                onClicked: dates.stepMonths(1)
             }
-            ToolButton {
+            StepButton {
                 objectName: "nextYear"
+                name: "下一年"
                 text: "»"
-                enabled: picker.shownYear < picker.lastYear
-                onClicked: picker.showMonth(picker.shownYear + 1, picker.shownMonth)
+                enabled: dates.canShowNextYear
+                onClicked: dates.stepYears(1)
             }
         }
 
@@ -136,58 +132,24 @@ Dialog {
             delegate: Label {
                 required property string shortName
                 text: shortName.replace("周", "")
+                color: Theme.muted
+                font.pixelSize: Theme.captionSize
                 horizontalAlignment: Text.AlignHCenter
-                opacity: 0.7
             }
         }
 
         MonthGrid {
             id: grid
             objectName: "monthGrid"
-            month: picker.shownMonth
-            year: picker.shownYear
+            month: dates.gridMonth
+            year: dates.shownYear
             locale: Qt.locale("zh_CN")
             Layout.fillWidth: true
             Layout.preferredHeight: 6 * 40
-            delegate: Item {
-                id: cell
-                required property var model
-                readonly property int key: model.year * 10000 + (model.month + 1) * 100 + model.day
-                readonly property bool inMonth: model.month === grid.month
-                readonly property bool selectable: inMonth && key >= picker.firstKey && key <= picker.lastKey
-                readonly property bool isEnd: key === picker.fromKey || key === picker.toKey
-                readonly property bool inRange: picker.toKey !== 0 && key > picker.fromKey && key < picker.toKey
-                objectName: inMonth ? "day" + model.day : ""
-                implicitHeight: 40
-
-                Rectangle {
-                    anchors.fill: parent
-                    anchors.topMargin: 4
-                    anchors.bottomMargin: 4
-                    visible: cell.inMonth && cell.inRange
-                    color: Qt.alpha(picker.Material.accent, 0.18)
-                }
-                Rectangle {
-                    anchors.centerIn: parent
-                    width: 32
-                    height: 32
-                    radius: 16
-                    visible: cell.inMonth && cell.isEnd
-                    color: picker.Material.accent
-                }
-                Label {
-                    anchors.centerIn: parent
-                    text: cell.model.day
-                    visible: cell.inMonth
-                    opacity: cell.selectable ? 1 : 0.3
-                    color: cell.isEnd ? (picker.Material.theme === Material.Dark ? "#381E72" : "#FFFFFF")
-                                      : picker.Material.foreground
-                }
-                MouseArea {
-                    anchors.fill: parent
-                    enabled: cell.selectable
-                    onClicked: picker.pick(cell.key)
-                }
+            delegate: DayButton {
+                dates: picker.dates
+                inMonth: month === grid.month
+                markSize: 32
             }
         }
     }
@@ -198,18 +160,17 @@ Dialog {
             text: "取消"
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            Accessible.onPressAction: clicked()
         }
         Button {
             objectName: "pickerConfirm"
             text: "确定"
             flat: true
-            enabled: picker.fromKey !== 0
+            enabled: dates.fromKey !== 0
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            Accessible.onPressAction: clicked()
         }
     }
 
-    onAccepted: {
-        const to = toKey === 0 ? fromKey : toKey
-        rangeChosen(DateRangePickerKeys.text(fromKey), DateRangePickerKeys.text(to))
-    }
+    onAccepted: rangeChosen(dates.chosenFrom, dates.chosenTo)
 }

@@ -4,68 +4,48 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarnel
 
-// The filter drawer of a list page, opened from the end side. Opening takes
-// working copies of the kind's options; "重置" resets the copies only; "确定"
-// closes the drawer and replaces the options (the list runs its base query
-// again, which also ends a search). Closing any other way drops the copies.
+// The filter drawer of a list page, opened from the end side. It shows and
+// edits a FilterDraft: opening loads the kind's options into it, "重置" resets
+// the draft only, "确定" closes the drawer and replaces the options (the list
+// runs its base query again, which also ends a search). Closing any other way
+// drops the draft.
 Drawer {
     id: drawer
-    /// FilterOptions.Liuyao, .Bazi or .Qimen
-    property int kind: 0
-
-    // Working copies.
-    property string dateFrom: ""
-    property string dateTo: ""
-    property string createdFrom: ""
-    property string createdTo: ""
-    property bool sortByDateDesc: true
-    property bool sortByCreatedAtDesc: true
-    property bool sortByDateFirst: false
+    /// The kind's record list (LiuyaoList, BaziList or QimenList): its options are the ones edited.
+    property alias list: draft.list
+    /// The kind alone (0 six lines, 1 Four Pillars, 2 Qimen), for a drawer without a list.
+    property alias kind: draft.kind
+    /// The working copy: loaded on opening, written on "确定".
+    readonly property alias draft: draft
 
     edge: Qt.RightEdge
     // Only the filter button opens it: an edge swipe would reach every page's drawer.
     interactive: opened
     width: Math.min(400, (parent ? parent.width : 400) * 0.9)
     height: parent ? parent.height : 0
+    focus: true
 
-    onAboutToShow: {
-        sortByDateDesc = true
-        sortByCreatedAtDesc = true
-        const o = FilterOptions.options(kind)
-        dateFrom = o.dateFrom
-        dateTo = o.dateTo
-        createdFrom = o.createdFrom
-        createdTo = o.createdTo
-        sortByDateDesc = o.sortByDateDesc
-        sortByCreatedAtDesc = o.sortByCreatedAtDesc
-        sortByDateFirst = o.sortByDateFirst
-    }
+    onAboutToShow: draft.load()
 
-    function reset() {
-        dateFrom = ""
-        dateTo = ""
-        createdFrom = ""
-        createdTo = ""
-        sortByDateDesc = true
-        sortByCreatedAtDesc = true
-        sortByDateFirst = false
-    }
+    function reset() { draft.reset() }
 
     function confirm() {
         close()
-        FilterOptions.confirm(kind, {
-            dateFrom: dateFrom, dateTo: dateTo, createdFrom: createdFrom, createdTo: createdTo,
-            sortByDateDesc: sortByDateDesc, sortByCreatedAtDesc: sortByCreatedAtDesc,
-            sortByDateFirst: sortByDateFirst
-        })
+        draft.confirm()
     }
 
-    // A two-segment single choice: 倒序 (true, arrow down) | 顺序 (false, arrow up).
+    FilterDraft { id: draft }
+
+    // A two-segment single choice: 倒序 (true, arrow down) | 顺序 (false, arrow up),
+    // read as a group named after its row.
     component OrderSegments: Row {
         id: segments
         property bool value: true
+        property string name: ""
         signal chosen(bool value)
         spacing: -1
+        Accessible.role: Accessible.Grouping
+        Accessible.name: segments.name
         Repeater {
             model: [{ value: true, icon: Icons.arrowDownward, label: "倒序" },
                     { value: false, icon: Icons.arrowUpward, label: "顺序" }]
@@ -75,15 +55,24 @@ Drawer {
                 required property int index
                 readonly property bool selected: segments.value === modelData.value
                 objectName: "segment" + index
+                text: modelData.label
                 checked: selected
+                focusPolicy: Qt.StrongFocus
                 implicitHeight: 36
                 implicitWidth: segRow.implicitWidth + 24
                 onClicked: segments.chosen(modelData.value)
+                Keys.onReturnPressed: clicked()
+                Keys.onEnterPressed: clicked()
+                Accessible.role: Accessible.RadioButton
+                Accessible.name: segments.name + " " + text
+                Accessible.checkable: true
+                Accessible.checked: selected
+                Accessible.onPressAction: clicked()
                 background: Rectangle {
                     radius: 18
-                    color: seg.selected ? Qt.alpha(drawer.Material.accent, 0.22) : "transparent"
-                    border.color: drawer.Material.theme === Material.Dark ? "#938F99" : "#79747E"
-                    border.width: 1
+                    color: seg.selected ? Qt.alpha(Theme.primary, 0.22) : "transparent"
+                    border.color: seg.visualFocus ? Theme.primary : Theme.outline
+                    border.width: seg.visualFocus ? 2 : 1
                 }
                 contentItem: Item {
                     implicitWidth: segRow.implicitWidth
@@ -95,10 +84,13 @@ Drawer {
                         MaterialIcon {
                             codePoint: seg.modelData.icon
                             size: 18
+                            iconColor: Theme.onBackground
                             anchors.verticalCenter: parent.verticalCenter
                         }
                         Label {
-                            text: seg.modelData.label
+                            text: seg.text
+                            color: Theme.onBackground
+                            font.pixelSize: Theme.bodySize
                             anchors.verticalCenter: parent.verticalCenter
                         }
                     }
@@ -107,13 +99,23 @@ Drawer {
         }
     }
 
+    // A range button tied to its row's label: a screen reader says both.
+    component RangeButton: Button {
+        id: rangeButton
+        property string label: ""
+        flat: true
+        font.pixelSize: Theme.bodySize
+        Accessible.name: label + " " + text
+        Accessible.onPressAction: clicked()
+    }
+
     DateRangePicker {
         id: datePicker
         objectName: "datePicker"
         parent: Overlay.overlay
         firstDate: FilterOptions.dateRangeFirst
         lastDate: FilterOptions.dateRangeLast
-        onRangeChosen: (from, to) => { drawer.dateFrom = from; drawer.dateTo = to }
+        onRangeChosen: (from, to) => draft.setDateRange(from, to)
     }
     DateRangePicker {
         id: createdPicker
@@ -121,7 +123,7 @@ Drawer {
         parent: Overlay.overlay
         firstDate: FilterOptions.createdAtRangeFirst
         lastDate: FilterOptions.today()
-        onRangeChosen: (from, to) => { drawer.createdFrom = from; drawer.createdTo = to }
+        onRangeChosen: (from, to) => draft.setCreatedRange(from, to)
     }
 
     Flickable {
@@ -139,41 +141,48 @@ Drawer {
 
             Label {
                 text: "过滤条件"
+                color: Theme.onBackground
                 font.pixelSize: Theme.titleSmallSize
                 Layout.bottomMargin: 8
             }
             RowLayout {
                 Layout.fillWidth: true
-                Label { text: "卦题日期:"; Layout.fillWidth: true }
-                Button {
+                Label {
+                    text: "卦题日期:"
+                    color: Theme.onBackground
+                    font.pixelSize: Theme.bodySize
+                    Layout.fillWidth: true
+                }
+                RangeButton {
                     objectName: "dateRangeButton"
-                    text: FilterOptions.rangeText(drawer.dateFrom, drawer.dateTo)
-                    flat: true
-                    onClicked: {
-                        datePicker.initialFrom = drawer.dateFrom
-                        datePicker.initialTo = drawer.dateTo
-                        datePicker.open()
-                    }
+                    label: "卦题日期:"
+                    text: draft.dateRangeText
+                    onClicked: datePicker.openOn(draft.dateFrom, draft.dateTo)
                 }
             }
             RowLayout {
                 Layout.fillWidth: true
                 Layout.topMargin: 8
-                Label { text: "创建日期:"; Layout.fillWidth: true }
-                Button {
+                Label {
+                    text: "创建日期:"
+                    color: Theme.onBackground
+                    font.pixelSize: Theme.bodySize
+                    Layout.fillWidth: true
+                }
+                RangeButton {
                     objectName: "createdRangeButton"
-                    text: FilterOptions.rangeText(drawer.createdFrom, drawer.createdTo)
-                    flat: true
+                    label: "创建日期:"
+                    text: draft.createdRangeText
                     onClicked: {
+                        // The last day on offer is today, also after midnight passed with the drawer open.
                         createdPicker.lastDate = FilterOptions.today()
-                        createdPicker.initialFrom = drawer.createdFrom
-                        createdPicker.initialTo = drawer.createdTo
-                        createdPicker.open()
+                        createdPicker.openOn(draft.createdFrom, draft.createdTo)
                     }
                 }
             }
             Label {
                 text: "排序条件"
+                color: Theme.onBackground
                 font.pixelSize: Theme.titleSmallSize
                 Layout.topMargin: 40
                 Layout.bottomMargin: 8
@@ -182,14 +191,16 @@ Drawer {
                 Layout.fillWidth: true
                 Label {
                     text: "按日期:"
-                    font.bold: drawer.sortByDateFirst
+                    color: Theme.onBackground
+                    font.pixelSize: Theme.bodySize
+                    font.bold: draft.sortByDateFirst
                     Layout.fillWidth: true
                 }
                 OrderSegments {
                     objectName: "dateOrder"
-                    value: drawer.sortByDateDesc
-                    // Setting this order hands it the lead.
-                    onChosen: (v) => { drawer.sortByDateDesc = v; drawer.sortByDateFirst = true }
+                    name: "按日期"
+                    value: draft.sortByDateDesc
+                    onChosen: (v) => draft.chooseDateOrder(v)
                 }
             }
             RowLayout {
@@ -197,13 +208,16 @@ Drawer {
                 Layout.topMargin: 8
                 Label {
                     text: "按创建日期:"
-                    font.bold: !drawer.sortByDateFirst
+                    color: Theme.onBackground
+                    font.pixelSize: Theme.bodySize
+                    font.bold: !draft.sortByDateFirst
                     Layout.fillWidth: true
                 }
                 OrderSegments {
                     objectName: "createdOrder"
-                    value: drawer.sortByCreatedAtDesc
-                    onChosen: (v) => { drawer.sortByCreatedAtDesc = v; drawer.sortByDateFirst = false }
+                    name: "按创建日期"
+                    value: draft.sortByCreatedAtDesc
+                    onChosen: (v) => draft.chooseCreatedOrder(v)
                 }
             }
             RowLayout {
@@ -213,13 +227,17 @@ Drawer {
                 Button {
                     objectName: "resetButton"
                     text: "重置"
+                    font.pixelSize: Theme.bodySize
                     onClicked: drawer.reset()
+                    Accessible.onPressAction: clicked()
                 }
                 Button {
                     objectName: "confirmButton"
                     text: "确定"
                     highlighted: true
+                    font.pixelSize: Theme.bodySize
                     onClicked: drawer.confirm()
+                    Accessible.onPressAction: clicked()
                 }
             }
         }

@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tarnel
 
 // One palace of the Qimen board: a framed square with three rows.
 //   top:    the god at the left; the marks at the right ("〇" a void branch of
@@ -11,15 +11,17 @@ import QtQuick.Layouts
 //           tappable text framed in red when it is the day or hour stem
 //   bottom: the door at the left (red when it is the duty door) and the earth
 //           stems at the right, tappable as well.
-// `cell` is one entry of QimenPanelModel.cells. Tapping a stem emits stemTapped.
+// `cell` is one entry of QimenPanelModel.cells. The stems are buttons: a tap,
+// Space or a screen reader's press emits stemTapped. A screen reader meets the
+// palace as one group named after it ("坎一宫") holding its texts.
 Rectangle {
     id: item
     property var cell: ({})
     readonly property int palace: cell.palace !== undefined ? cell.palace : 0
     readonly property bool centre: cell.centre === true
-    /// Text size follows the cell: readable on a narrow window, not huge on a wide one.
-    readonly property real textSize: Math.max(12, Math.min(18, width / 7.2))
-    readonly property color mark: Material.theme === Material.Dark ? "#FF6B6B" : "#D32F2F"
+    /// Text size follows the cell: readable on a narrow window, not huge on a
+    /// wide one, between the caption and the small title sizes.
+    readonly property real textSize: Math.max(Theme.captionSize, Math.min(Theme.titleSmallSize, width / 7.2))
     signal stemTapped(int palace)
 
     objectName: "palace" + palace
@@ -27,7 +29,43 @@ Rectangle {
     implicitHeight: width
     color: "transparent"
     border.width: 0.5
-    border.color: Material.theme === Material.Dark ? "#6F6A75" : "#B9B4BE"
+    border.color: Theme.outlineVariant
+    Accessible.role: Accessible.Grouping
+    Accessible.name: cell.name !== undefined ? cell.name : ""
+
+    // A stem as a button: its text, framed in red when `marked`; the frame
+    // sits in the padding so a framed stem takes no more room than a plain one.
+    component Stem: AbstractButton {
+        id: stem
+        property bool marked: false
+        property string plate: ""
+        readonly property alias paintedWidth: stemText.paintedWidth
+        readonly property alias paintedHeight: stemText.paintedHeight
+        leftPadding: 2
+        rightPadding: 2
+        focusPolicy: Qt.StrongFocus
+        onClicked: item.stemTapped(item.palace)
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        Accessible.role: Accessible.Button
+        Accessible.name: plate + text
+        Accessible.onPressAction: clicked()
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        contentItem: Label {
+            id: stemText
+            text: stem.text
+            color: Theme.onBackground
+            font.pixelSize: item.textSize
+        }
+        background: Rectangle {
+            objectName: "stemFrame"
+            visible: stem.marked || stem.visualFocus
+            color: "transparent"
+            border.width: stem.visualFocus ? 2 : 1
+            border.color: stem.visualFocus ? Theme.primary : Theme.mark
+            radius: 2
+        }
+    }
 
     Item {
         anchors.fill: parent
@@ -39,6 +77,7 @@ Rectangle {
             anchors.left: parent.left
             anchors.top: parent.top
             text: item.cell.god !== undefined ? item.cell.god : ""
+            color: Theme.onBackground
             font.pixelSize: item.textSize
         }
         Label {
@@ -46,6 +85,7 @@ Rectangle {
             anchors.right: parent.right
             anchors.top: parent.top
             text: item.cell.marks !== undefined ? item.cell.marks : ""
+            color: Theme.onBackground
             // The colour emoji face draws smaller than the Han characters at
             // the same size; a little more keeps 🐴 as readable as 〇.
             font.pixelSize: item.textSize * 1.1
@@ -57,6 +97,7 @@ Rectangle {
             visible: item.centre
             anchors.centerIn: parent
             text: item.cell.centreText !== undefined ? item.cell.centreText : ""
+            color: Theme.onBackground
             font.pixelSize: item.textSize
             font.bold: true
         }
@@ -73,7 +114,7 @@ Rectangle {
                     delegate: Label {
                         required property var modelData
                         text: modelData.text
-                        color: modelData.marked ? item.mark : item.Material.foreground
+                        color: modelData.marked ? Theme.mark : Theme.onBackground
                         font.pixelSize: item.textSize
                     }
                 }
@@ -84,32 +125,13 @@ Rectangle {
                 spacing: 2
                 Repeater {
                     model: item.cell.heaven !== undefined ? item.cell.heaven : []
-                    delegate: Label {
-                        id: stem
+                    delegate: Stem {
                         required property var modelData
                         required property int index
                         objectName: "heaven" + index
                         text: modelData.text
-                        font.pixelSize: item.textSize
-                        leftPadding: 2
-                        rightPadding: 2
-                        // The frame sits in the label's padding so a framed stem
-                        // takes no more room than a plain one.
-                        Rectangle {
-                            objectName: "stemFrame"
-                            anchors.fill: parent
-                            visible: stem.modelData.marked
-                            color: "transparent"
-                            border.width: 1
-                            border.color: item.mark
-                            radius: 2
-                        }
-                        MouseArea {
-                            anchors.fill: parent
-                            anchors.margins: -3
-                            cursorShape: Qt.PointingHandCursor
-                            onClicked: item.stemTapped(item.palace)
-                        }
+                        marked: modelData.marked
+                        plate: "天盘"
                     }
                 }
             }
@@ -121,21 +143,18 @@ Rectangle {
             anchors.left: parent.left
             anchors.bottom: parent.bottom
             text: item.cell.door !== undefined ? item.cell.door : ""
-            color: item.cell.doorMarked ? item.mark : item.Material.foreground
+            color: item.cell.doorMarked ? Theme.mark : Theme.onBackground
             font.pixelSize: item.textSize
         }
-        Label {
+        Stem {
             objectName: "earth"
             anchors.right: parent.right
             anchors.bottom: parent.bottom
             text: item.cell.diPan !== undefined ? item.cell.diPan : ""
-            font.pixelSize: item.textSize
-            MouseArea {
-                anchors.fill: parent
-                anchors.margins: -3
-                cursorShape: Qt.PointingHandCursor
-                onClicked: item.stemTapped(item.palace)
-            }
+            plate: "地盘"
+            // Never framed: flush with the cell's edge.
+            leftPadding: 0
+            rightPadding: 0
         }
     }
 }

@@ -23,42 +23,60 @@ ColumnLayout {
         RowLayout {
             spacing: 8
             Layout.alignment: Qt.AlignHCenter
-            Label { text: "公历"; font.pixelSize: 16 }
+            Label { text: "公历"; color: Theme.onBackground; font.pixelSize: Theme.bodyLargeSize }
             Button {
                 objectName: "dateButton"
-                Material.foreground: input.Material.accent
+                Material.foreground: Theme.primary
                 text: QimenCreate.dateText
                 flat: true
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodyLargeSize
                 onClicked: input.selectDate()
+                Accessible.name: "公历日期 " + text
+                Accessible.onPressAction: clicked()
             }
             Button {
                 objectName: "timeButton"
-                Material.foreground: input.Material.accent
+                Material.foreground: Theme.primary
                 text: QimenCreate.timeText
                 flat: true
-                font.pixelSize: 16
+                font.pixelSize: Theme.bodyLargeSize
                 onClicked: input.selectTime()
+                Accessible.name: "时间 " + text
+                Accessible.onPressAction: clicked()
             }
         }
 
-        Label {
+        // The die: a tap turns it and, once it has turned, gives a random moment.
+        AbstractButton {
             id: die
             objectName: "die"
             text: "🎲"
-            font.pixelSize: 72
+            focusPolicy: Qt.StrongFocus
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
             Layout.bottomMargin: 8
             rotation: input.dieTurns * 360
             Behavior on rotation { NumberAnimation { duration: 200; easing.type: Easing.InOutQuad } }
-            MouseArea {
-                anchors.fill: parent
-                cursorShape: Qt.PointingHandCursor
-                onClicked: {
-                    input.dieTurns = input.dieTurns === 0 ? 1 : 0
-                    randomDelay.restart()
-                }
+            onClicked: {
+                input.dieTurns = input.dieTurns === 0 ? 1 : 0
+                randomDelay.restart()
+            }
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Accessible.role: Accessible.Button
+            Accessible.name: "随机时间"
+            Accessible.onPressAction: clicked()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            contentItem: Label {
+                text: die.text
+                font.pixelSize: Theme.displaySize
+                horizontalAlignment: Text.AlignHCenter
+            }
+            background: Rectangle {
+                color: "transparent"
+                radius: 12
+                border.width: die.visualFocus ? 2 : 0
+                border.color: Theme.primary
             }
         }
     }
@@ -67,10 +85,11 @@ ColumnLayout {
         objectName: "startButton"
         // A filled button must keep its label readable on the dark theme's
         // light accent: a deep container colour with white text instead.
-        Material.accent: Material.theme === Material.Dark ? "#4F378B" : "#673AB7"
+        Material.accent: Theme.primaryFill
         text: "开始起卦"
         highlighted: true
-        font.pixelSize: 16
+        font.pixelSize: Theme.bodyLargeSize
+        Accessible.onPressAction: clicked()
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 200
         onClicked: {

@@ -15,19 +15,12 @@ ColumnLayout {
     readonly property alias questionField: question
     readonly property alias summaryField: summary
     readonly property alias tagField: tags
-    property string questionError: ""
     signal selectDate()
     signal selectTime()
     signal back()
     signal save()
     /// A palace's stems were tapped and it has a message to show.
     signal meaningRequested(string text)
-
-    /// The form's check, run when saving.
-    function validate() {
-        questionError = QimenCreate.checkQuestion(question.text)
-        return questionError.length === 0
-    }
 
     function cellAt(i) { return board.cells.length === 9 ? board.cells[i] : ({}) }
     function tapPalace(palace) {
@@ -39,7 +32,38 @@ ColumnLayout {
 
     QimenPanelModel { id: board }
 
-    readonly property color markColor: Material.theme === Material.Dark ? "#FF6B6B" : "#D32F2F"
+    // The moment's date or time as a button: a tap (or Space, or a screen
+    // reader's press) opens its picker; a double tap goes back to the moment
+    // the panel opened with. The single tap waits out the double-tap interval
+    // so that a double tap does not open the picker first.
+    component MomentButton: AbstractButton {
+        id: moment
+        property string name: ""
+        signal chosen()
+        focusPolicy: Qt.StrongFocus
+        onClicked: tap.restart()
+        onDoubleClicked: { tap.stop(); board.restoreInitDate() }
+        Keys.onReturnPressed: chosen()
+        Keys.onEnterPressed: chosen()
+        Keys.onSpacePressed: chosen()
+        Accessible.role: Accessible.Button
+        Accessible.name: name + " " + text
+        Accessible.description: "双击回到打开时的时刻"
+        Accessible.onPressAction: chosen()
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        Timer { id: tap; interval: Qt.styleHints.mouseDoubleClickInterval; onTriggered: moment.chosen() }
+        contentItem: Label {
+            text: moment.text
+            color: Theme.onBackground
+            font.pixelSize: Theme.bodyLargeSize
+        }
+        background: Rectangle {
+            color: "transparent"
+            radius: 4
+            border.width: moment.visualFocus ? 2 : 0
+            border.color: Theme.primary
+        }
+    }
 
     ZarnCard {
         Layout.fillWidth: true
@@ -50,55 +74,43 @@ ColumnLayout {
             objectName: "questionField"
             placeholderText: "此处输入卦题，不能为空"
             wrapMode: TextEdit.Wrap
-            font.pixelSize: 16
+            font.pixelSize: Theme.bodyLargeSize
             Layout.fillWidth: true
+            Accessible.name: "卦题"
+            Accessible.description: placeholderText
             Component.onCompleted: text = QimenCreate.question
             onTextChanged: QimenCreate.setQuestion(text)
         }
         Label {
             objectName: "questionError"
-            visible: panel.questionError.length > 0
-            text: panel.questionError
-            color: panel.markColor
-            font.pixelSize: 12
+            visible: text.length > 0
+            text: QimenCreate.questionCheck
+            color: Theme.mark
+            font.pixelSize: Theme.captionSize
         }
 
-        // Date, time and pillars. A tap opens the picker; a double tap goes back
-        // to the moment the panel opened with. The single tap waits out the
-        // double-tap interval so a double tap does not open the picker first.
+        // Date, time and pillars.
         RowLayout {
             Layout.fillWidth: true
             Layout.topMargin: 8
             spacing: 12
-            Label {
-                id: dateLabel
+            MomentButton {
                 objectName: "dateText"
+                name: "日期"
                 text: board.dateText
-                font.pixelSize: 15
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: dateTap.restart()
-                    onDoubleClicked: { dateTap.stop(); board.restoreInitDate() }
-                }
-                Timer { id: dateTap; interval: Qt.styleHints.mouseDoubleClickInterval; onTriggered: panel.selectDate() }
+                onChosen: panel.selectDate()
             }
-            Label {
+            MomentButton {
                 objectName: "timeText"
+                name: "时间"
                 text: board.timeText
-                font.pixelSize: 15
-                MouseArea {
-                    anchors.fill: parent
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: timeTap.restart()
-                    onDoubleClicked: { timeTap.stop(); board.restoreInitDate() }
-                }
-                Timer { id: timeTap; interval: Qt.styleHints.mouseDoubleClickInterval; onTriggered: panel.selectTime() }
+                onChosen: panel.selectTime()
             }
             Label {
                 objectName: "pillarsText"
                 text: board.pillarsText
-                font.pixelSize: 15
+                color: Theme.onBackground
+                font.pixelSize: Theme.bodyLargeSize
                 font.bold: true
                 elide: Text.ElideRight
                 Layout.fillWidth: true
@@ -109,9 +121,11 @@ ColumnLayout {
             objectName: "headerLine"
             text: board.headerLine
             textFormat: Text.PlainText
-            font.pixelSize: 15
+            color: Theme.onBackground
+            font.pixelSize: Theme.bodyLargeSize
+            // Shrinks to fit a narrow window rather than being cut.
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 8
+            minimumPixelSize: Theme.captionSize / 1.5
             Layout.fillWidth: true
             Layout.topMargin: 6
             Layout.bottomMargin: 8
@@ -121,7 +135,8 @@ ColumnLayout {
             objectName: "boardError"
             visible: board.errorText.length > 0
             text: board.errorText
-            color: panel.markColor
+            color: Theme.mark
+            font.pixelSize: Theme.bodySize
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
@@ -137,7 +152,9 @@ ColumnLayout {
             Layout.alignment: Qt.AlignHCenter
             color: "transparent"
             border.width: 1.5
-            border.color: panel.Material.theme === Material.Dark ? "#938F99" : "#79747E"
+            border.color: Theme.outline
+            Accessible.role: Accessible.Table
+            Accessible.name: "九宫盘"
             Column {
                 id: rows
                 x: frame.border.width
@@ -177,7 +194,10 @@ ColumnLayout {
             objectName: "summaryField"
             placeholderText: "输入背景、断语、反馈等"
             wrapMode: TextEdit.Wrap
+            font.pixelSize: Theme.bodySize
             Layout.fillWidth: true
+            Accessible.name: "背景与断语"
+            Accessible.description: placeholderText
             Component.onCompleted: text = QimenCreate.summary
             onTextChanged: QimenCreate.setSummary(text)
         }
@@ -186,6 +206,7 @@ ColumnLayout {
             objectName: "tagField"
             Layout.fillWidth: true
             Layout.topMargin: 16
+            Accessible.name: "标签"
             Component.onCompleted: tags.tags = QimenCreate.tags
             // Kept in the creation state as they change, so going back to the
             // input area and returning does not lose them.
@@ -202,21 +223,25 @@ ColumnLayout {
             objectName: "backButton"
             visible: !panel.editing
             text: "返回"
+            font.pixelSize: Theme.bodySize
             Layout.preferredWidth: 120
             onClicked: panel.back()
+            Accessible.onPressAction: clicked()
         }
         Button {
             objectName: "saveButton"
             // A filled button must keep its label readable on the dark theme's
             // light accent: a deep container colour with white text instead.
-            Material.accent: Material.theme === Material.Dark ? "#4F378B" : "#673AB7"
+            Material.accent: Theme.primaryFill
             text: "保存"
             highlighted: true
+            font.pixelSize: Theme.bodySize
             Layout.preferredWidth: 120
             onClicked: panel.save()
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: KeyboardShortcuts.hint("保存", KeyboardShortcuts.save)
+            Accessible.onPressAction: clicked()
         }
     }
 }

@@ -2,9 +2,11 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import Tarnel
 
 // A time picker: an hour wheel (00–23) and a minute wheel (00–59). "确定"
-// emits picked(hour, minute), "取消" closes.
+// emits picked(hour, minute), "取消" closes. Each wheel takes the keyboard
+// focus (the arrow keys turn it) and tells a screen reader its name and value.
 Dialog {
     id: picker
     property alias hour: hours.currentIndex
@@ -27,48 +29,65 @@ Dialog {
         if (pendingMinute >= 0) minutes.positionViewAtIndex(pendingMinute, Tumbler.Center)
         pendingHour = -1
         pendingMinute = -1
+        hours.forceActiveFocus()
     }
-    function twoDigits(n) { return n < 10 ? "0" + n : "" + n }
+
+    DateHelper { id: clock }
 
     modal: true
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 300, 300)
-    title: twoDigits(hour) + ":" + twoDigits(minute)
+    title: clock.clockText(hour, minute)
+
+    component Wheel: Tumbler {
+        id: wheel
+        property string name: ""
+        // The rows' texts; the picker's own helper is out of an inline component's reach.
+        readonly property DateHelper digits: DateHelper {}
+        visibleItemCount: 5
+        focusPolicy: Qt.StrongFocus
+        Layout.preferredHeight: 200
+        Accessible.role: Accessible.SpinBox
+        Accessible.name: name + " " + digits.twoDigits(currentIndex)
+        Accessible.description: name
+        delegate: Component {
+            Label {
+                required property int index
+                text: wheel.digits.twoDigits(index)
+                color: Theme.onBackground
+                font.pixelSize: Theme.titleSize
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+                opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
+            }
+        }
+        // The wheel with the focus is underlined in the accent colour.
+        Rectangle {
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            width: parent.width * 0.6
+            height: 2
+            color: Theme.primary
+            visible: wheel.activeFocus
+        }
+    }
 
     RowLayout {
         anchors.horizontalCenter: parent.horizontalCenter
         spacing: 16
-        Tumbler {
+        Wheel {
             id: hours
             objectName: "hourWheel"
+            name: "小时"
             model: 24
-            visibleItemCount: 5
-            Layout.preferredHeight: 200
-            delegate: Label {
-                required property int index
-                text: picker.twoDigits(index)
-                font.pixelSize: 20
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                opacity: 1.0 - Math.abs(Tumbler.displacement) / (hours.visibleItemCount / 2)
-            }
         }
-        Label { text: ":"; font.pixelSize: 20 }
-        Tumbler {
+        Label { text: ":"; color: Theme.onBackground; font.pixelSize: Theme.titleSize }
+        Wheel {
             id: minutes
             objectName: "minuteWheel"
+            name: "分钟"
             model: 60
-            visibleItemCount: 5
-            Layout.preferredHeight: 200
-            delegate: Label {
-                required property int index
-                text: picker.twoDigits(index)
-                font.pixelSize: 20
-                horizontalAlignment: Text.AlignHCenter
-                verticalAlignment: Text.AlignVCenter
-                opacity: 1.0 - Math.abs(Tumbler.displacement) / (minutes.visibleItemCount / 2)
-            }
         }
     }
 
@@ -78,12 +97,14 @@ Dialog {
             text: "取消"
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            Accessible.onPressAction: clicked()
         }
         Button {
             objectName: "confirmButton"
             text: "确定"
             flat: true
             DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            Accessible.onPressAction: clicked()
         }
     }
     onAccepted: picker.picked(picker.hour, picker.minute)

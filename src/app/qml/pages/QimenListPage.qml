@@ -15,17 +15,18 @@ RecordListFrame {
     emptyTitle: "暂无奇门数据"
     emptySubtitle: "高效管理奇门数据，点击添加"
     Component { id: chartPage; QimenPage {} }
-    function openChart(record) {
+    /// Opens the chart page on the creation state as it stands.
+    function openChart() {
         const win = page.ApplicationWindow.window
-        if (win && win.stackView) win.stackView.push(chartPage, { qimen: record })
+        if (win && win.stackView) win.stackView.push(chartPage)
     }
     onNewRecordRequested: {
         QimenCreate.reset()
-        openChart(null)
+        openChart()
     }
     onOpenRecordRequested: (record) => {
         QimenCreate.loadRecord(record)
-        openChart(record)
+        openChart()
     }
 
     itemDelegate: Component {

@@ -5,15 +5,14 @@ import QtQuick.Layouts
 import Tarnel
 
 // The Qimen chart page, pushed on the window's stack by the Qimen list page.
-// A new chart (no `qimen`) starts with the input area; a stored record starts
-// with the panel and carries the delete action. The two areas cross-fade over
-// 300 ms. Saving and deleting hand the record to the Qimen list and close the
-// page at once; the list shows the outcome.
+// Its state is QimenCreate's: a new chart starts with the input area; a stored
+// record (loaded by the list before the page opens) starts with the panel and
+// carries the delete action. The two areas cross-fade over 300 ms. Saving and
+// deleting hand the record to the Qimen list and close the page at once; the
+// list shows the outcome.
 Page {
     id: page
-    /// The stored record the page edits, as the list hands it over; null for a new chart.
-    property var qimen: null
-    readonly property bool editing: qimen !== null && qimen !== undefined
+    readonly property bool editing: QimenCreate.opened
     property bool showResult: editing
     readonly property alias messageBar: messages
     readonly property alias datePicker: datePicker
@@ -34,43 +33,49 @@ Page {
         if (view && view.currentItem === page) view.pop()
     }
     function save() {
-        if (!page.panel || !page.panel.validate()) return
+        if (!page.panel || !QimenCreate.validate()) return
         QimenCreate.setTags(page.panel.tagField.tags)
         page.saveRequested()
         // A failed write keeps the page and what was typed; the list says why.
-        if (QimenCreate.save(page.qimen)) page.close()
+        if (QimenCreate.save()) page.close()
         else messages.replace(QimenList.errorText, messages.queue.longDuration)
     }
     function remove() {
         page.removeRequested()
-        QimenCreate.remove(page.qimen)
+        QimenCreate.remove()
         page.close()
     }
 
     header: ToolBar {
-        Material.background: page.Material.theme === Material.Dark ? "#1D1B20" : "#F7F2FA"
-        Material.foreground: page.Material.theme === Material.Dark ? "#E6E1E5" : "#1D1B20"
+        Material.background: Theme.background
+        Material.foreground: Theme.onBackground
         RowLayout {
             anchors.fill: parent
             ToolButton {
                 objectName: "pageBack"
-                contentItem: MaterialIcon { codePoint: Icons.arrowBack; iconColor: Material.foreground }
+                contentItem: MaterialIcon { codePoint: Icons.arrowBack; iconColor: Theme.onBackground }
                 onClicked: page.close()
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
                 ToolTip.text: KeyboardShortcuts.hint("返回", KeyboardShortcuts.back)
+                Accessible.name: "返回"
+                Accessible.onPressAction: clicked()
             }
             Label {
                 text: "奇门遁甲"
-                font.pixelSize: 20
+                color: Theme.onBackground
+                font.pixelSize: Theme.titleSize
                 elide: Text.ElideRight
                 Layout.fillWidth: true
+                Accessible.role: Accessible.Heading
             }
             ToolButton {
                 objectName: "deleteButton"
                 visible: page.editing
-                contentItem: MaterialIcon { codePoint: Icons.deleteIcon; iconColor: Material.foreground }
+                contentItem: MaterialIcon { codePoint: Icons.deleteIcon; iconColor: Theme.onBackground }
                 onClicked: deleteDialog.open()
+                Accessible.name: "删除"
+                Accessible.onPressAction: clicked()
             }
         }
     }

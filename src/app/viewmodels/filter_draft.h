@@ -1,0 +1,92 @@
+#pragma once
+// The filter drawer's working copy of one list's filter options. The drawer
+// loads it when it opens; "重置" puts the defaults back into the copy only;
+// "确定" replaces the list's options with it (the list runs its base query
+// again, which also ends a search). Closing the drawer any other way simply
+// drops the copy: the next opening loads the options again.
+//
+// The defaults are the store's (FilterOptionModel::Fields): no ranges, both
+// orders newest first, the creation order leading.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include "store/model/filter_option_model.h"
+
+class FilterOptions;
+class RecordListModel;
+
+class FilterDraft : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    /// The list whose options the draft edits (LiuyaoList, BaziList, QimenList):
+    /// it gives the kind and the options object.
+    Q_PROPERTY(RecordListModel* list READ list WRITE setList NOTIFY targetChanged)
+    /// The kind edited, as tarnel::store::RecordKind counts (0 six lines, 1 Four
+    /// Pillars, 2 Qimen); follows `list`, or set alone to edit the program's
+    /// own options of that kind.
+    Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY targetChanged)
+
+    /// The two ranges as "yyyy-MM-dd" ("" without a range), for the pickers.
+    Q_PROPERTY(QString dateFrom READ dateFrom NOTIFY changed)
+    Q_PROPERTY(QString dateTo READ dateTo NOTIFY changed)
+    Q_PROPERTY(QString createdFrom READ createdFrom NOTIFY changed)
+    Q_PROPERTY(QString createdTo READ createdTo NOTIFY changed)
+    /// The range buttons' texts: "选择日期范围" or "yyyy-MM-dd - yyyy-MM-dd".
+    Q_PROPERTY(QString dateRangeText READ dateRangeText NOTIFY changed)
+    Q_PROPERTY(QString createdRangeText READ createdRangeText NOTIFY changed)
+    Q_PROPERTY(bool sortByDateDesc READ sortByDateDesc NOTIFY changed)
+    Q_PROPERTY(bool sortByCreatedAtDesc READ sortByCreatedAtDesc NOTIFY changed)
+    /// Which order leads: the one the user set last.
+    Q_PROPERTY(bool sortByDateFirst READ sortByDateFirst NOTIFY changed)
+
+public:
+    explicit FilterDraft(QObject* parent = nullptr);
+
+    [[nodiscard]] RecordListModel* list() const { return list_; }
+    void setList(RecordListModel* list);
+    [[nodiscard]] int kind() const { return static_cast<int>(draft_.type); }
+    void setKind(int kind);
+    /// Where load() reads and confirm() writes: the list's options, or the program's.
+    [[nodiscard]] FilterOptions* options() const;
+
+    [[nodiscard]] QString dateFrom() const;
+    [[nodiscard]] QString dateTo() const;
+    [[nodiscard]] QString createdFrom() const;
+    [[nodiscard]] QString createdTo() const;
+    [[nodiscard]] QString dateRangeText() const;
+    [[nodiscard]] QString createdRangeText() const;
+    [[nodiscard]] bool sortByDateDesc() const { return draft_.sortByDateDesc; }
+    [[nodiscard]] bool sortByCreatedAtDesc() const { return draft_.sortByCreatedAtDesc; }
+    [[nodiscard]] bool sortByDateFirst() const { return draft_.sortByDateFirst; }
+    [[nodiscard]] const tarnel::store::FilterOptionModel::Fields& value() const { return draft_; }
+
+    /// The drawer opens: the copy becomes the kind's current options.
+    Q_INVOKABLE void load();
+    /// "重置": the defaults, in the copy only.
+    Q_INVOKABLE void reset();
+    /// "确定": the kind's options become the copy (announced also when equal,
+    /// so the list reloads).
+    Q_INVOKABLE void confirm();
+
+    /// A picker's answer ("yyyy-MM-dd" each): ends given in either order are
+    /// put in order; an empty or malformed end clears the range.
+    Q_INVOKABLE void setDateRange(const QString& from, const QString& to);
+    Q_INVOKABLE void setCreatedRange(const QString& from, const QString& to);
+    /// "按日期" set to newest (true) or oldest first; setting it hands that order the lead.
+    Q_INVOKABLE void chooseDateOrder(bool descending);
+    /// "按创建日期" likewise.
+    Q_INVOKABLE void chooseCreatedOrder(bool descending);
+
+signals:
+    void targetChanged();
+    void changed();
+
+private:
+    void replace(tarnel::store::FilterOptionModel::Fields next);
+
+    QPointer<RecordListModel> list_;
+    tarnel::store::FilterOptionModel::Fields draft_;
+};
