@@ -1,24 +1,97 @@
 // tarnel-cli db info: where the data lives and what the database holds.
+// tarnel-cli db backup FILE / db restore FILE: the personal page's backup and
+// restore, through the same code (io/backup.h), with the same checks and
+// messages; a refused file is bad input (exit 2) and changes nothing.
 
 #include <nlohmann/json.hpp>
+#include <memory>
 #include <ostream>
 
 #include "cli/cli_support.h"
+#include "io/backup.h"
 #include "store/database_client.h"
 
 namespace {
 
 using namespace tarnel;
 
-constexpr const char* kUsage = "用法: tarnel-cli db info [--json]\n";
+constexpr const char* kUsage =
+    "用法: tarnel-cli db info [--json]\n"
+    "      tarnel-cli db backup FILE [--json]    把当前数据库备份到 FILE\n"
+    "      tarnel-cli db restore FILE [--json]   检查并导入备份文件 FILE，之后使用它\n";
+
+store::DataPaths pathsOf(const cli::CliContext& ctx) {
+    return store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir) : std::nullopt);
+}
+
+/// The FILE argument of backup and restore.
+std::filesystem::path fileArgument(const cli::CliContext& ctx) {
+    if (ctx.args.size() < 2 || ctx.args[1].empty() || ctx.args[1].rfind("--", 0) == 0) {
+        throw cli::BadInput("缺少文件：tarnel-cli db " + ctx.args[0] + " FILE");
+    }
+    return ctx.args[1];
+}
+
+/// A failure of backup or restore: a refusal is bad input (exit 2), a failed
+/// write is a failure (exit 1).
+int report(cli::CliContext& ctx, const io::BackupError& error) {
+    if (error.isRefusal()) throw cli::BadInput(error.message);
+    ctx.err << "错误: " << error.message << '\n';
+    return cli::kExitFailure;
+}
+
+int runBackup(cli::CliContext& ctx) {
+    const auto target = fileArgument(ctx);
+    const auto paths = pathsOf(ctx);
+    std::unique_ptr<store::Database> db;
+    try {
+        db = store::openCurrentDatabase(paths);
+    } catch (const std::exception& e) {
+        ctx.err << "错误: " << e.what() << '\n';
+        return cli::kExitFailure;
+    }
+    if (const auto error = io::backupDatabase(*db, target)) return report(ctx, *error);
+    if (ctx.hasFlag("--json")) {
+        ctx.out << cli::dumpLine(nlohmann::json{{"backup", target.string()}, {"database", db->path().string()}})
+                << '\n';
+    } else {
+        ctx.out << io::kBackupDoneMessage << ": " << target.string() << '\n';
+    }
+    return cli::kExitOk;
+}
+
+int runRestore(cli::CliContext& ctx) {
+    const auto source = fileArgument(ctx);
+    const auto paths = pathsOf(ctx);
+    // The current database, when there is one: restoring that very file takes
+    // a snapshot of it (with what its WAL still holds).
+    std::unique_ptr<store::Database> current;
+    std::error_code ec;
+    if (std::filesystem::exists(store::databaseFile(paths, store::getCurrentDBName(paths)), ec)) {
+        try {
+            current = store::openCurrentDatabase(paths);
+        } catch (const std::exception&) {
+            // A broken current database does not stop a restore from replacing it.
+        }
+    }
+    const auto result = io::restoreDatabase(paths, source, current.get());
+    if (!result.ok()) return report(ctx, *result.error);
+    if (ctx.hasFlag("--json")) {
+        ctx.out << cli::dumpLine(nlohmann::json{{"name", result.name}, {"database", result.file.string()}}) << '\n';
+    } else {
+        ctx.out << io::kRestoreDoneMessage << ": 当前数据库 " << result.name << " (" << result.file.string() << ")\n";
+    }
+    return cli::kExitOk;
+}
 
 int runDb(cli::CliContext& ctx) {
+    if (!ctx.args.empty() && ctx.args[0] == "backup") return runBackup(ctx);
+    if (!ctx.args.empty() && ctx.args[0] == "restore") return runRestore(ctx);
     if (ctx.args.empty() || ctx.args[0] != "info") {
         ctx.err << kUsage;
         return cli::kExitBadInput;
     }
-    const auto paths = store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir)
-                                                           : std::nullopt);
+    const auto paths = pathsOf(ctx);
     const auto name = store::getCurrentDBName(paths);
     const auto file = store::databaseFile(paths, name);
     std::error_code ec;
@@ -58,6 +131,6 @@ int runDb(cli::CliContext& ctx) {
     return j.contains("error") ? cli::kExitFailure : cli::kExitOk;
 }
 
-const cli::CliCommandRegistrar reg{{"db", "记录库：db info 显示数据目录、数据库文件、版本和各类记录数", runDb, kUsage}};
+const cli::CliCommandRegistrar reg{{"db", "记录库：db info 显示数据目录、数据库文件、版本和各类记录数；db backup / db restore 备份与导入", runDb, kUsage}};
 
 }  // namespace
