@@ -40,6 +40,13 @@ QString describe(const QRectF& r) {
     return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+/// Lays out everything below `item` now (positioners and layouts do it before
+/// the next frame otherwise), so the geometry read next is final.
+void polishAll(QQuickItem* item) {
+    item->ensurePolished();
+    for (QQuickItem* child : item->childItems()) polishAll(child);
+}
+
 }  // namespace
 
 class QimenScreensTest : public QObject {
@@ -52,14 +59,27 @@ class QimenScreensTest : public QObject {
     QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
     QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
 
-    void settle() {
-        QTRY_VERIFY(!stack()->property("busy").toBool());
-        QTest::qWait(400);  // the 300 ms cross-fade and the message bar's fade
+    /// Waits until the stack has stopped moving and the page's two areas have
+    /// finished their cross-fade, then lays the window out.
+    bool settle() {
+        const bool done = QTest::qWaitFor([this] {
+            if (stack()->property("busy").toBool()) return false;
+            QQuickItem* page = currentPage();
+            if (!page || page->objectName() != QLatin1String("qimenPage")) return true;
+            const bool result = page->property("showResult").toBool();
+            for (const auto& [name, shown] : {std::pair{"inputLoader", !result}, std::pair{"panelLoader", result}}) {
+                QQuickItem* loader = findItem(page, name);  // null once hidden
+                if (shown && (!loader || loader->opacity() != 1.0)) return false;
+                if (!shown && loader) return false;
+            }
+            return true;
+        });
+        polishAll(window_->contentItem());
+        return done;
     }
 
     void save(const QString& name) {
         if (shots_.isEmpty()) return;
-        QTest::qWait(100);
         const QImage image = window_->grabWindow();
         QVERIFY(!image.isNull());
         QVERIFY2(image.save(shots_ + "/" + name + ".png"), qPrintable(shots_ + "/" + name));
@@ -69,7 +89,7 @@ class QimenScreensTest : public QObject {
     QQuickItem* openPage(bool showPanel) {
         if (stack()->property("depth").toInt() > 1) {
             QMetaObject::invokeMethod(currentPage(), "close");
-            settle();
+            if (!settle()) return nullptr;
         }
         if (stack()->property("depth").toInt() != 1) return nullptr;
         auto* state = QimenCreate::instance();
@@ -77,12 +97,12 @@ class QimenScreensTest : public QObject {
         state->setDate(tarnel::CivilDateTime{2024, 6, 1, 12, 0, 0});
         auto* listPage = findItem(window_->contentItem(), "page2");
         if (!listPage) return nullptr;
-        QMetaObject::invokeMethod(listPage, "openChart", Q_ARG(QVariant, QVariant()));
-        settle();
+        QMetaObject::invokeMethod(listPage, "openChart");
+        if (!settle()) return nullptr;
         auto* page = currentPage();
         if (showPanel) {
             page->setProperty("showResult", true);
-            settle();
+            if (!settle()) return nullptr;
         }
         return page;
     }
@@ -152,7 +172,7 @@ private slots:
         QVERIFY(panel);
         panel->property("questionField").value<QObject*>()->setProperty("text", "此行顺利否，何时可归");
         panel->property("tagField").value<QObject*>()->setProperty("tags", QStringList{"出行", "工作", "二〇二四"});
-        QTest::qWait(50);
+        polishAll(window_->contentItem());
 
         const QRectF board = sceneRect(findItem(panel, "board"));
         QVERIFY2(board.left() >= 0 && board.right() <= width, qPrintable("board " + describe(board)));
@@ -190,9 +210,10 @@ private slots:
         }
 
         QMetaObject::invokeMethod(panel, "tapPalace", Q_ARG(QVariant, 2));
-        QTest::qWait(300);
         auto* bar = findItem(page, "messageBar");
         QVERIFY(bar);
+        QTRY_COMPARE(bar->opacity(), 1.0);  // faded in
+        polishAll(window_->contentItem());
         const QRectF barRect = sceneRect(bar);
         QVERIFY2(barRect.left() >= 0 && barRect.right() <= width && barRect.bottom() <= height + 0.5,
                  qPrintable("message bar " + describe(barRect)));
@@ -203,12 +224,79 @@ private slots:
         const qreal bottom = scroller->property("contentHeight").toReal() - scroller->height();
         scroller->setProperty("contentY", std::max(0.0, bottom));
         QMetaObject::invokeMethod(page->property("messageBar").value<QObject*>(), "clear");
-        QTest::qWait(300);
+        QTRY_VERIFY(!bar->isVisible());  // faded out
+        polishAll(window_->contentItem());
         for (const char* name : {"saveButton", "backButton", "tagField", "summaryField"}) {
             const QRectF r = sceneRect(findItem(panel, name));
             QVERIFY2(r.left() >= 0 && r.right() <= width, qPrintable(QString(name) + describe(r)));
         }
         save(tag + "-panel-bottom");
+    }
+
+    // The list's filter drawer and its range picker: inside the window, the
+    // range texts whole.
+    void filterDrawerAndRangePickerFit_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("theme");
+        for (const int theme : {1, 2}) {
+            const char* t = theme == 1 ? "light" : "dark";
+            QTest::addRow("360 %s", t) << 360 << 760 << theme;
+            QTest::addRow("420 %s", t) << 420 << 860 << theme;
+            QTest::addRow("1280 %s", t) << 1280 << 900 << theme;
+        }
+    }
+    void filterDrawerAndRangePickerFit() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, theme);
+        Theme::instance()->setOverride(theme);
+        window_->resize(width, height);
+        const QString tag = QStringLiteral("filter-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark");
+        if (stack()->property("depth").toInt() > 1) {
+            QMetaObject::invokeMethod(currentPage(), "close");
+            QVERIFY(settle());
+        }
+        auto* listPage = findItem(window_->contentItem(), "page2");
+        QVERIFY(listPage);
+        auto* drawer = listPage->property("filterDrawer").value<QObject*>();
+        QVERIFY(drawer);
+        QMetaObject::invokeMethod(drawer, "open");
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        // A range on the chart dates, so both kinds of button text are on show.
+        QMetaObject::invokeMethod(drawer->property("draft").value<QObject*>(), "setDateRange",
+                                  Q_ARG(QString, "2024-06-03"), Q_ARG(QString, "2024-06-12"));
+        auto* content = drawer->property("contentItem").value<QQuickItem*>();
+        polishAll(content);
+        const QRectF box = sceneRect(content);
+        QVERIFY2(box.left() >= 0 && box.right() <= width + 0.5, qPrintable("drawer " + describe(box)));
+        for (const char* name : {"dateRangeButton", "createdRangeButton", "dateOrder", "createdOrder", "resetButton",
+                                 "confirmButton"}) {
+            auto* item = findItem(content, name);
+            QVERIFY2(item, name);
+            const QRectF r = sceneRect(item);
+            QVERIFY2(box.contains(r), qPrintable(QString(name) + describe(r) + " outside " + describe(box)));
+        }
+        save(tag + "-drawer");
+
+        QObject* rangePicker = nullptr;
+        for (QObject* o : drawer->findChildren<QObject*>(QStringLiteral("datePicker"))) rangePicker = o;
+        QVERIFY(rangePicker);
+        QMetaObject::invokeMethod(findItem(content, "dateRangeButton"), "clicked");
+        QTRY_VERIFY(rangePicker->property("opened").toBool());
+        auto* dialog = rangePicker->property("contentItem").value<QQuickItem*>()->parentItem();
+        polishAll(dialog);
+        const QRectF r = sceneRect(dialog);
+        QVERIFY2(r.left() >= 0 && r.right() <= width && r.top() >= 0 && r.bottom() <= height,
+                 qPrintable("range picker " + describe(r)));
+        auto* header = rangePicker->property("header").value<QQuickItem*>();
+        QCOMPARE(header->property("text").toString(), QStringLiteral("2024-06-03 - 2024-06-12"));
+        QVERIFY(!header->property("truncated").toBool());
+        save(tag + "-range-picker");
+        QMetaObject::invokeMethod(rangePicker, "close");
+        QTRY_VERIFY(!rangePicker->property("visible").toBool());
+        QMetaObject::invokeMethod(drawer, "close");
+        QTRY_VERIFY(!drawer->property("visible").toBool());
     }
 
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
