@@ -90,7 +90,7 @@ Page {
             LiuyaoListPage { objectName: "page0" }
             BaziListPage { objectName: "page1" }
             QimenListPage { objectName: "page2" }
-            PlaceholderPage { objectName: "page3"; title: nav.destinations[3].label }
+            MinePage { objectName: "page3" }
         }
     }
 }

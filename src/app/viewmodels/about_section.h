@@ -1,0 +1,40 @@
+#pragma once
+// The about section of the personal page: the version line, the home page
+// whose QR code the page shows, and the privacy policy's address. All three
+// come from the build (see about.cmake), none is typed into the code.
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+#include <QtQml/qqmlregistration.h>
+
+class AboutSection : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    /// "v" + version + "(" + build number + ")", e.g. "v0.1.0(412)"; "v" alone
+    /// when the version is unknown.
+    Q_PROPERTY(QString versionText READ versionText CONSTANT)
+    /// The project's home page, shown as a QR code.
+    Q_PROPERTY(QString homePage READ homePage CONSTANT)
+    /// What the save dialog of the QR code proposes: a PNG in the pictures folder.
+    Q_PROPERTY(QUrl suggestedImageFile READ suggestedImageFile CONSTANT)
+    /// The privacy policy: the configured address, else the page shipped in
+    /// the assets (privacy.html) as a file address.
+    Q_PROPERTY(QUrl privacyPolicyUrl READ privacyPolicyUrl CONSTANT)
+
+public:
+    explicit AboutSection(QObject* parent = nullptr);
+
+    [[nodiscard]] QString versionText() const;
+    [[nodiscard]] QString homePage() const;
+    [[nodiscard]] QUrl privacyPolicyUrl() const;
+    [[nodiscard]] QUrl suggestedImageFile() const;
+
+    /// The build number this program was built with: the commit count of its
+    /// checkout, or the build date (YYYYMMDD) outside a checkout.
+    static QString buildNumber();
+};
+
+/// The version line from its parts: "v" + version + "(" + build + ")", "v"
+/// alone without a version, and no parentheses without a build number.
+QString formatVersionText(const QString& version, const QString& build);

@@ -1,0 +1,447 @@
+// The road of one divination through the whole app, headless: the first tab,
+// add, cast, read the chart, type a question, save, find it at the top of the
+// list, reopen and edit it, then delete it (after a "取消" first) — once with
+// month and day pillars typed by hand, once with a picked date and time and
+// coins from a scripted source. Clicks and keys go to the real QML items of
+// the main window.
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <deque>
+
+#include "app_setup.h"
+#include "core/calendar/chinese_calendar.h"
+#include "core/liuyao/liuyao_panel_content.h"
+#include "liuyao_list.h"
+#include "ui_test_support.h"
+#include "viewmodels/liuyao_create.h"
+
+using tarnel::test::findItem;
+using Y = tarnel::liuyao::YaoType;
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+namespace {
+
+QQuickItem* findInPopup(QObject* popup, const QString& name) {
+    auto* content = popup->property("contentItem").value<QQuickItem*>();
+    return content ? findItem(content->parentItem(), name) : nullptr;
+}
+
+QObject* objectProperty(QObject* o, const char* name) { return o->property(name).value<QObject*>(); }
+
+/// The coins the road throws: taken from the front, `up` when it runs dry.
+std::deque<int>& scriptedCoins() {
+    static std::deque<int> faces;
+    return faces;
+}
+
+}  // namespace
+
+class LiuyaoRoadTest : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine* engine_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+
+    QQuickItem* root() const { return window_->contentItem(); }
+    QObject* stack() const { return objectProperty(window_, "stackView"); }
+    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
+    int depth() const { return stack()->property("depth").toInt(); }
+    static LiuyaoCreate* stateOf(QQuickItem* page) { return page->property("divination").value<LiuyaoCreate*>(); }
+
+    void click(QQuickItem* item) {
+        QVERIFY2(item, "item to click");
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+            if (p->objectName() == "scroller") {
+                const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+                const qreal maxY = std::max(0.0, p->property("contentHeight").toReal() - p->height());
+                p->setProperty("contentY", std::clamp(inContent.y() - 40, 0.0, maxY));
+                break;
+            }
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+    }
+
+    /// Typing, character by character: keys for ASCII, text-only key events
+    /// (as an input method delivers them) for Chinese.
+    void type(const QString& text) {
+        for (const QChar c : text) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(window_, char(c.unicode()));
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QGuiApplication::sendEvent(window_, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QGuiApplication::sendEvent(window_, &release);
+        }
+    }
+
+    QQuickItem* panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
+    QQuickItem* inputOf(QQuickItem* page) { return page->property("input").value<QQuickItem*>(); }
+
+    void waitForPanel(QQuickItem* page) {
+        QTRY_VERIFY_WITH_TIMEOUT(panelOf(page) && panelOf(page)->isVisible() &&
+                                     findItem(page, "panelLoader")->opacity() == 1.0,
+                                 3000);
+        QTest::qWait(50);
+    }
+
+    QQuickItem* firstListItem() {
+        auto* list = findItem(root(), "recordList");
+        if (!list) return nullptr;
+        auto* content = list->property("contentItem").value<QQuickItem*>();
+        QQuickItem* top = nullptr;
+        for (auto* child : content->childItems()) {
+            if (child->isVisible() && child->height() > 0 && (!top || child->y() < top->y())) top = child;
+        }
+        return top;
+    }
+
+    QString text(QQuickItem* within, const QString& name) {
+        auto* item = findItem(within, name);
+        return item ? item->property("text").toString() : QStringLiteral("(no %1)").arg(name);
+    }
+
+    /// The row texts of the chart as drawn: one "spirit|hidden|main|mark|changed" per line, line 6 first.
+    QStringList drawnRows(QQuickItem* panel) {
+        QStringList rows;
+        for (int line = 6; line >= 1; --line) {
+            auto* main = findItem(panel, QStringLiteral("main%1").arg(line));
+            QString mainText, mark;
+            if (main) {
+                const auto children = main->childItems();
+                mainText = children.value(0)->property("text").toString();
+                mark = findItem(main, "worldMark")->property("text").toString();
+            }
+            QString changed;
+            if (auto* cell = findItem(panel, QStringLiteral("changed%1").arg(line)))
+                changed = cell->childItems().value(1)->property("text").toString();
+            rows << QStringList{text(panel, QStringLiteral("spirit%1").arg(line)),
+                                text(panel, QStringLiteral("hidden%1").arg(line)), mainText, mark, changed}
+                        .join('|');
+        }
+        return rows;
+    }
+
+    /// The same rows from the core's panel content.
+    static QStringList expectedRows(const tarnel::liuyao::LiuyaoPanelContent& content) {
+        QStringList rows;
+        for (const auto& row : content.rows) {
+            rows << QStringList{QString::fromStdString(row.spirit), QString::fromStdString(row.hidden),
+                                QString::fromStdString(row.main), QString::fromStdString(row.mark),
+                                QString::fromStdString(row.changed)}
+                        .join('|');
+        }
+        return rows;
+    }
+
+    void deleteOpened(LiuyaoList* list, int countBefore) {
+        QQuickItem* item = nullptr;
+        QTRY_VERIFY((item = firstListItem()) != nullptr);
+        click(item);
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem* page = currentPage();
+        waitForPanel(page);
+        QObject* dialog = objectProperty(page, "deleteDialog");
+        click(findItem(page, "deleteButton"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QCOMPARE(findInPopup(dialog, "confirmText")->property("text").toString(), QStringLiteral("确定要删除吗？"));
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("提醒"));
+        click(findInPopup(dialog, "cancelButton"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(depth(), 2);
+        QCOMPARE(list->count(), countBefore);
+        click(findItem(page, "deleteButton"));
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        click(findInPopup(dialog, "confirmButton"));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(list->count(), countBefore - 1);
+    }
+
+private slots:
+    void initTestCase() {
+        LiuyaoCreate::setDefaults({}, [] {
+            auto& faces = scriptedCoins();
+            if (faces.empty()) return 0;
+            const int face = faces.front();
+            faces.pop_front();
+            return face;
+        });
+        engine_ = new QQmlApplicationEngine(this);
+        engine_->addImportPath(QStringLiteral("qrc:/"));
+        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
+        QVERIFY(!engine_->rootObjects().isEmpty());
+        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        QVERIFY(window_);
+        window_->resize(1000, 1400);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        objectProperty(window_, "navigation")->setProperty("currentIndex", 0);
+        QTest::qWait(50);
+    }
+
+    void theEmptyStateOpensANewDivination() {
+        auto* list = LiuyaoList::instance();
+        QTRY_VERIFY(list->ready());
+        QCOMPARE(list->count(), 0);
+        auto* empty = findItem(root(), "emptyState");
+        QVERIFY(empty);
+        click(empty);
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem* page = currentPage();
+        QCOMPARE(page->objectName(), QStringLiteral("liuyaoPage"));
+        QVERIFY(!page->property("editing").toBool());
+        QVERIFY(inputOf(page));
+        QVERIFY(!findItem(page, "deleteButton"));
+        QMetaObject::invokeMethod(page, "close");
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    void pillarsTypedAndLinesByHand() {
+        auto* list = LiuyaoList::instance();
+        click(findItem(root(), "addButton"));
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem* page = currentPage();
+        LiuyaoCreate* state = stateOf(page);
+        QQuickItem* input = inputOf(page);
+        QVERIFY(state && input);
+
+        // "干支", then the month and the day typed, the day through its suggestion list.
+        click(findItem(findItem(input, "timeModeSelector"), "segment1"));
+        QVERIFY(state->pillarMode());
+        click(findItem(findItem(input, "monthField"), "field"));
+        type(QStringLiteral("寅"));
+        click(findItem(findItem(input, "dayField"), "field"));
+        type(QStringLiteral("甲"));
+        QObject* suggestions = findItem(input, "dayField")->property("suggestionList").value<QObject*>();
+        QTRY_VERIFY(suggestions->property("opened").toBool());
+        QCOMPARE(state->daySuggestions().first(), QStringLiteral("甲子"));
+        type(QStringLiteral("子"));
+        QCOMPARE(state->monthText(), QStringLiteral("寅"));
+        QCOMPARE(state->dayText(), QStringLiteral("甲子"));
+
+        // The digit field: only 0–3, first digit = line 1; a tap rewrites it.
+        auto* digits = findItem(input, "digitField");
+        click(digits);
+        type(QStringLiteral("01a52"));
+        QCOMPARE(digits->property("text").toString(), QStringLiteral("012"));
+        QCOMPARE(state->yaoList()[5], Y::laoyin);
+        QCOMPARE(state->yaoList()[4], Y::shaoyang);
+        QCOMPARE(state->yaoList()[3], Y::shaoyin);
+        click(findItem(input, "yao0"));  // the top line: 少阴 → 少阳
+        QCOMPARE(digits->property("text").toString(), QStringLiteral("012221"));
+
+        click(findItem(input, "startButton"));
+        waitForPanel(page);
+        QQuickItem* panel = panelOf(page);
+        QVERIFY(findItem(panel, "backButton"));
+        QCOMPARE(text(panel, "dateLine"), QStringLiteral("寅月甲子日"));
+        QCOMPARE(text(panel, "monthDayCell"), QStringLiteral("[寅月  甲子日]"));
+        QCOMPARE(text(panel, "voidCell"), QStringLiteral("[旬空：戌亥]"));
+        QCOMPARE(text(panel, "spirit1"), QStringLiteral("青龙"));
+        QCOMPARE(text(panel, "spirit6"), QStringLiteral("玄武"));
+
+        // Every cell against the core's content; 世 and 应 on the catalogue's lines.
+        const auto content = tarnel::liuyao::buildLiuyaoPanelContent(
+            state->yaoList(), state->timeInput(), tarnel::liuyao::GuaRepository::getInstance(),
+            tarnel::calendar::ChineseCalendar::instance());
+        QCOMPARE(drawnRows(panel), expectedRows(content));
+        QVERIFY(content.chart.main);
+        QCOMPARE(drawnRows(panel).at(6 - content.chart.main->s).section('|', 3, 3), QStringLiteral("世"));
+        QCOMPARE(drawnRows(panel).at(6 - content.chart.main->y).section('|', 3, 3), QStringLiteral("应"));
+        QVERIFY(findItem(panel, "changed1"));  // line 1 moves
+
+        // "返回" keeps the lines and the time; the casting mode is "手工" with an empty field.
+        click(findItem(panel, "backButton"));
+        QTRY_VERIFY(inputOf(page) && inputOf(page)->isVisible());
+        QTRY_COMPARE(findItem(page, "inputLoader")->opacity(), 1.0);
+        input = inputOf(page);
+        QCOMPARE(findItem(input, "digitField")->property("text").toString(), QString());
+        QCOMPARE(findItem(findItem(input, "dayField"), "field")->property("text").toString(), QStringLiteral("甲子"));
+        QCOMPARE(state->yaoList()[5], Y::laoyin);
+        click(findItem(input, "startButton"));
+        waitForPanel(page);
+        panel = panelOf(page);
+
+        // Saving needs a question.
+        click(findItem(panel, "saveButton"));
+        QCOMPARE(text(panel, "questionError"), QStringLiteral("卦题不能为空"));
+        QCOMPARE(depth(), 2);
+        click(findItem(panel, "questionField"));
+        type(QStringLiteral("问行"));
+        click(findItem(panel, "tagField"));
+        type(QStringLiteral("a,b "));
+        QCOMPARE(findItem(panel, "tagField")->property("tags").toStringList(), (QStringList{"a", "b"}));
+        click(findItem(panel, "saveButton"));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(list->count(), 1);
+        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 1 条记录)"));
+        QQuickItem* item = nullptr;
+        QTRY_VERIFY((item = firstListItem()) != nullptr);
+        const QString title = QStringLiteral("寅月甲子日，%1之%2")
+                                  .arg(QString::fromStdString(content.chart.main->n),
+                                       QString::fromStdString(content.chart.changed->n));
+        QTRY_COMPARE(findItem(item, "titleText")->property("text").toString(), title);
+        const qint64 id = list->idAt(0);
+        const auto stored = list->record(id);
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->ganZhiDate.value_or("(none)"), std::string("寅-甲子"));
+        QVERIFY(!stored->date);
+        QCOMPARE(stored->question, std::string("问行"));
+        QCOMPARE(stored->tags.value_or(std::vector<std::string>{}), (std::vector<std::string>{"a", "b"}));
+
+        // Reopen: the chart at once, no "返回"; edit the summary and save the same record.
+        click(item);
+        QTRY_COMPARE(depth(), 2);
+        page = currentPage();
+        QVERIFY(page->property("editing").toBool());
+        waitForPanel(page);
+        panel = panelOf(page);
+        QVERIFY(!findItem(panel, "backButton"));
+        QVERIFY(findItem(page, "deleteButton"));
+        QCOMPARE(text(panel, "questionField"), QStringLiteral("问行"));
+        QCOMPARE(text(panel, "dateLine"), QStringLiteral("寅月甲子日"));
+        QCOMPARE(drawnRows(panel), expectedRows(content));
+        click(findItem(panel, "summaryField"));
+        type(QStringLiteral("ok"));
+        click(findItem(panel, "saveButton"));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(list->count(), 1);
+        QCOMPARE(list->idAt(0), id);
+        const auto edited = list->record(id);
+        QVERIFY(edited.has_value());
+        QCOMPARE(edited->summary.value_or(""), std::string("ok"));
+        QCOMPARE(edited->createdAt, stored->createdAt);
+        QCOMPARE(edited->yaoList, stored->yaoList);
+        QCOMPARE(edited->ganZhiDate, stored->ganZhiDate);
+
+        deleteOpened(list, 1);
+        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 0 条记录)"));
+    }
+
+    void pickedDateAndCoinsWithoutMovingLines() {
+        auto* list = LiuyaoList::instance();
+        click(findItem(root(), "addButton"));
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem* page = currentPage();
+        LiuyaoCreate* state = stateOf(page);
+        QQuickItem* input = inputOf(page);
+
+        // 31 December 1999 through the date picker, 23:30 through the time picker.
+        click(findItem(input, "dateButton"));
+        QObject* datePicker = objectProperty(page, "datePicker");
+        QTRY_VERIFY(datePicker->property("opened").toBool());
+        QMetaObject::invokeMethod(datePicker, "showMonth", Q_ARG(QVariant, 1999), Q_ARG(QVariant, 12));
+        QTest::qWait(50);
+        click(findInPopup(datePicker, "day31"));
+        click(findInPopup(datePicker, "confirmButton"));
+        QTRY_VERIFY(!datePicker->property("visible").toBool());
+        click(findItem(input, "timeButton"));
+        QObject* timePicker = objectProperty(page, "timePicker");
+        QTRY_VERIFY(timePicker->property("opened").toBool());
+        timePicker->setProperty("hour", 23);
+        timePicker->setProperty("minute", 30);
+        click(findInPopup(timePicker, "confirmButton"));
+        QTRY_VERIFY(!timePicker->property("visible").toBool());
+        QCOMPARE(findItem(input, "dateButton")->property("text").toString(), QStringLiteral("1999-12-31"));
+        QCOMPARE(findItem(input, "timeButton")->property("text").toString(), QStringLiteral("23:30"));
+
+        // Coins: six throws of one or two `down` faces, so no line moves.
+        click(findItem(findItem(input, "castModeSelector"), "segment1"));
+        QTRY_VERIFY(inputOf(page)->property("coinControl").value<QQuickItem*>());
+        auto* coins = inputOf(page)->property("coinControl").value<QQuickItem*>();
+        scriptedCoins() = {1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 1, 0, 1};
+        auto* button = findItem(coins, "coinButton");
+        QCOMPARE(button->property("text").toString(), QStringLiteral("点击开始第1次摇卦"));
+        for (int i = 0; i < 6; ++i) {
+            click(button);
+            QCOMPARE(button->property("text").toString(), QStringLiteral("停止"));
+            QTest::qWait(i == 0 ? 200 : 20);  // the coins turn while spinning
+            if (i == 0) QVERIFY(coins->property("spinTicks").toInt() >= 1);
+            click(button);
+            QCOMPARE(findItem(input, QStringLiteral("yao%1").arg(5 - i))->property("kind").toInt(),
+                     int(state->yaoList()[static_cast<std::size_t>(5 - i)]));
+        }
+        QCOMPARE(button->property("text").toString(), QStringLiteral("重新摇卦"));
+        QTRY_VERIFY(scriptedCoins().empty());
+        // The coins settle on the last throw's faces: down, up, down.
+        QTest::qWait(250);
+        QCOMPARE(findItem(coins, "coin0")->property("flipped").toBool(), true);
+        QCOMPARE(findItem(coins, "coin1")->property("flipped").toBool(), false);
+        QCOMPARE(findItem(coins, "coin2")->property("flipped").toBool(), true);
+        for (const auto kind : state->yaoList()) QVERIFY(kind == Y::shaoyin || kind == Y::shaoyang);
+
+        click(findItem(input, "startButton"));
+        waitForPanel(page);
+        QQuickItem* panel = panelOf(page);
+        const tarnel::CivilDateTime moment{1999, 12, 31, 23, 30, 0};
+        const auto content = tarnel::liuyao::buildLiuyaoPanelContent(
+            state->yaoList(), {moment, "", ""}, tarnel::liuyao::GuaRepository::getInstance(),
+            tarnel::calendar::ChineseCalendar::instance());
+        QCOMPARE(text(panel, "dateLine"), QString::fromStdString(content.dateLine));
+        QVERIFY(text(panel, "dateLine").startsWith(QStringLiteral("1999-12-31 23:30  星期五  己卯年 ")));
+        QCOMPARE(drawnRows(panel), expectedRows(content));
+        QVERIFY(!findItem(panel, "changed1"));  // no changed column
+        QVERIFY(objectProperty(panel, "model")->property("changedNameParts").toStringList().isEmpty());
+        for (int line = 1; line <= 6; ++line)  // no moving marks
+            QCOMPARE(findItem(findItem(panel, QStringLiteral("main%1").arg(line)), "movingArrow")->opacity(), 0.0);
+
+        click(findItem(panel, "questionField"));
+        type(QStringLiteral("q"));
+        click(findItem(panel, "saveButton"));
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(list->count(), 1);
+        const auto stored = list->record(list->idAt(0));
+        QVERIFY(stored.has_value());
+        QCOMPARE(stored->date.value(), moment);
+        QVERIFY(!stored->ganZhiDate);
+        QVERIFY(!stored->bianGua);
+        deleteOpened(list, 1);
+    }
+
+    void aFailedWriteKeepsThePage() {
+        // The list refuses the write: the page stays with what was typed and says why.
+        LiuyaoCreate::setDefaultSinks([](tarnel::store::Liuyao&) { return false; }, {});
+        click(findItem(root(), "addButton"));
+        QTRY_COMPARE(depth(), 2);
+        QQuickItem* page = currentPage();
+        click(findItem(inputOf(page), "startButton"));
+        waitForPanel(page);
+        QQuickItem* panel = panelOf(page);
+        click(findItem(panel, "questionField"));
+        type(QStringLiteral("keep"));
+        click(findItem(panel, "saveButton"));
+        QTest::qWait(100);
+        QCOMPARE(depth(), 2);
+        QCOMPARE(text(panel, "questionField"), QStringLiteral("keep"));
+        QVERIFY(!objectProperty(page, "messageBar")->property("text").toString().isEmpty());
+        LiuyaoCreate::setDefaultSinks({}, {});
+        QMetaObject::invokeMethod(page, "close");
+        QTRY_COMPARE(depth(), 1);
+        QCOMPARE(LiuyaoList::instance()->count(), 0);
+    }
+
+    void cleanupTestCase() {
+        LiuyaoCreate::setDefaults({}, {});
+        QCOMPARE(tarnel::test::qmlWarningCount(), 0);
+    }
+};
+
+int main(int argc, char** argv) {
+    tarnel::test::prepareUiTestEnvironment();
+    tarnel::test::failOnQmlWarnings();
+    QGuiApplication app(argc, argv);
+    tarnel::app::setUpApplication(app);
+    LiuyaoRoadTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_liuyao_road.moc"

@@ -1,0 +1,278 @@
+// The six-line page laid out at the widths people use (a narrow window, a
+// middle one, a wide one) in light and dark: the casting screen in both time
+// modes, the coins spinning and after six throws, and the chart. Nothing may
+// leave the window, the chart table must fit it, and no two cells of a table
+// row may overlap.
+//
+// With TARNEL_SCREENSHOT_DIR set, every layout is also saved there as a PNG
+// (run under a real display, e.g. xvfb-run with QT_QPA_PLATFORM=xcb, to see
+// shadows and fills as users do).
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app_setup.h"
+#include "theme.h"
+#include "ui_test_support.h"
+#include "viewmodels/liuyao_create.h"
+
+using tarnel::test::findItem;
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+namespace {
+
+// The page inside a window like the app's: Material in the theme's mode and
+// a stack to push on.
+constexpr const char* kWindow = R"(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tarnel
+ApplicationWindow {
+    id: window
+    width: 420; height: 900; visible: true
+    Material.theme: Theme.isDarkMode ? Material.Dark : Material.Light
+    Material.primary: Theme.primary
+    Material.accent: Theme.primary
+    color: Theme.background
+    property alias stackView: stack
+    StackView { id: stack; anchors.fill: parent }
+    Component { id: pageComponent; LiuyaoPage {} }
+    function openPage(record) {
+        stack.clear(StackView.Immediate)
+        return stack.push(pageComponent, { liuyao: record }, StackView.Immediate)
+    }
+}
+)";
+
+QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+QRectF paintedRect(QQuickItem* label) {
+    const qreal w = label->property("paintedWidth").toReal();
+    const qreal h = label->property("paintedHeight").toReal();
+    return label->mapRectToScene(QRectF(0, 0, w, h));
+}
+
+QString describe(const QRectF& r) {
+    return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+/// Coins from a fixed pattern, so the pictures do not change between runs.
+int patternCoin() {
+    static int n = 0;
+    static const int pattern[] = {1, 0, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 1, 1, 0, 0, 0, 1};
+    return pattern[n++ % 18];
+}
+
+}  // namespace
+
+class LiuyaoScreensTest : public QObject {
+    Q_OBJECT
+
+    QQmlEngine* engine_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+    QString shots_;
+
+    void save(const QString& name) {
+        if (shots_.isEmpty()) return;
+        QTest::qWait(100);
+        const QImage image = window_->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY2(image.save(shots_ + "/" + name + ".png"), qPrintable(shots_ + "/" + name));
+    }
+
+    QQuickItem* openPage(const QVariant& record) {
+        QVariant page;
+        QMetaObject::invokeMethod(window_, "openPage", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, record));
+        QTest::qWait(50);
+        return page.value<QQuickItem*>();
+    }
+
+    static LiuyaoCreate* stateOf(QQuickItem* page) { return page->property("divination").value<LiuyaoCreate*>(); }
+
+    void scrollTo(QQuickItem* page, qreal fraction) {
+        auto* scroller = findItem(page, "scroller");
+        const qreal bottom = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+        scroller->setProperty("contentY", bottom * fraction);
+        QTest::qWait(50);
+    }
+
+    void checkInside(QQuickItem* root, const QStringList& names, int width) {
+        for (const QString& name : names) {
+            auto* item = findItem(root, name);
+            QVERIFY2(item, qPrintable(name));
+            const QRectF r = sceneRect(item);
+            QVERIFY2(r.left() >= -0.5 && r.right() <= width + 0.5, qPrintable(name + describe(r)));
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        shots_ = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
+        if (!shots_.isEmpty()) QDir().mkpath(shots_);
+        LiuyaoCreate::setDefaults([] { return tarnel::CivilDateTime{2024, 5, 6, 9, 30, 0}; }, patternCoin);
+        engine_ = new QQmlEngine(this);
+        engine_->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(engine_);
+        component.setData(kWindow, QUrl(QStringLiteral("qrc:/liuyao_screens.qml")));
+        QObject* object = component.create();
+        QVERIFY2(object, qPrintable(component.errorString()));
+        window_ = qobject_cast<QQuickWindow*>(object);
+        QVERIFY(window_);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+    }
+
+    void layouts_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("theme");  // 1 light, 2 dark
+        for (const int theme : {1, 2}) {
+            const char* t = theme == 1 ? "light" : "dark";
+            QTest::addRow("420 %s", t) << 420 << 900 << theme;
+            QTest::addRow("800 %s", t) << 800 << 900 << theme;
+            QTest::addRow("1280 %s", t) << 1280 << 900 << theme;
+        }
+    }
+    void layouts() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, theme);
+        Theme::instance()->setOverride(theme);
+        window_->resize(width, height);
+        const QString tag = QStringLiteral("liuyao-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark");
+
+        // Casting, calendar mode, lines by hand.
+        QQuickItem* page = openPage(QVariant());
+        QVERIFY(page);
+        LiuyaoCreate* state = stateOf(page);
+        QVERIFY(state);
+        state->editDigits("312002");
+        auto* input = page->property("input").value<QQuickItem*>();
+        QVERIFY(input);
+        QTest::qWait(400);
+        checkInside(input, {"dateButton", "timeButton", "startButton", "digitField", "yao0", "yao5",
+                            "timeModeSelector", "castModeSelector"}, width);
+        save(tag + "-cast-calendar");
+
+        // Pillar mode with a failed check showing.
+        state->setPillarMode(true);
+        state->setMonthText("寅月");
+        state->setDayText("甲丑");
+        QVERIFY(!state->start());
+        QTest::qWait(400);
+        checkInside(input, {"monthField", "dayField"}, width);
+        save(tag + "-cast-pillars");
+
+        // Coins: spinning, then after six throws.
+        state->setPillarMode(false);
+        state->setQiGuaType(LiuyaoCreate::Random);
+        QTest::qWait(300);
+        state->pressCoinButton();
+        QTest::qWait(200);
+        checkInside(input, {"coin0", "coin2", "coinButton", "randomAllButton"}, width);
+        save(tag + "-coins-spinning");
+        for (int i = 0; i < 6; ++i) {
+            if (state->coinPhase() != LiuyaoCreate::Cycling) state->pressCoinButton();
+            state->pressCoinButton();
+        }
+        QTest::qWait(400);
+        QCOMPARE(state->coinButtonText(), QStringLiteral("重新摇卦"));
+        scrollTo(page, 0.5);
+        save(tag + "-coins-done");
+
+        // The chart with moving lines, from a stored record with tags.
+        QVariantMap record{{"id", 7},
+                           {"date", "2024-05-06 09:30:00"},
+                           {"question", "此行顺利否，何时可归"},
+                           {"zhuaGua", "x"},
+                           {"summary", "断语"},
+                           {"tags", QStringList{"出行", "工作"}},
+                           {"yaoList", QStringList{"laoyang", "shaoyin", "shaoyang", "laoyin", "shaoyin", "laoyang"}},
+                           {"createdAt", 1'700'000'000'000LL}};
+        page = openPage(record);
+        QTest::qWait(400);
+        auto* panel = page->property("panel").value<QQuickItem*>();
+        QVERIFY(panel);
+        auto* table = findItem(panel, "chartTable");
+        const QRectF tableRect = sceneRect(table);
+        QVERIFY2(tableRect.left() >= 0 && tableRect.right() <= width, qPrintable("table " + describe(tableRect)));
+        // Within each row the cells keep apart: the texts of the four columns.
+        for (int line = 1; line <= 6; ++line) {
+            QList<QPair<QString, QRectF>> cells;
+            for (const QString& name : {QStringLiteral("spirit%1"), QStringLiteral("hidden%1"), QStringLiteral("main%1"),
+                                        QStringLiteral("changed%1")}) {
+                auto* cell = findItem(panel, name.arg(line));
+                QVERIFY2(cell, qPrintable(name.arg(line)));
+                const bool text = cell->property("paintedWidth").isValid();
+                cells.append({name.arg(line), text ? paintedRect(cell) : sceneRect(cell)});
+            }
+            for (int i = 0; i + 1 < cells.size(); ++i) {
+                QVERIFY2(cells[i].second.right() <= cells[i + 1].second.left() + 0.5,
+                         qPrintable(cells[i].first + describe(cells[i].second) + " overlaps " + cells[i + 1].first +
+                                    describe(cells[i + 1].second)));
+            }
+        }
+        for (const char* name : {"monthDayCell", "voidCell"}) {
+            auto* label = findItem(panel, name);
+            QVERIFY2(!label->property("truncated").toBool(), name);
+            QVERIFY2(paintedRect(label).right() <= width, name);
+        }
+        // The name lines: every part whole, inside the window, the changed
+        // name clear of the main one.
+        QRectF mainName;
+        for (const char* name : {"mainName", "changedName"}) {
+            auto* flow = findItem(panel, name);
+            QVERIFY2(flow, name);
+            QRectF all;
+            for (auto* part : flow->childItems()) {
+                if (!part->property("paintedWidth").isValid()) continue;
+                const QRectF r = paintedRect(part);
+                QVERIFY2(r.right() <= width - 8 && r.left() >= 8, qPrintable(QString(name) + describe(r)));
+                all = all.united(r);
+            }
+            QVERIFY2(!all.isEmpty(), name);
+            if (mainName.isNull()) mainName = all;
+            else QVERIFY2(!mainName.intersects(all), qPrintable("names overlap " + describe(mainName) + describe(all)));
+        }
+        save(tag + "-chart");
+        scrollTo(page, 1.0);
+        checkInside(panel, {"saveButton", "tagField", "summaryField"}, width);
+        save(tag + "-chart-bottom");
+
+        // A new divination's chart from pillars, six unmoving lines.
+        page = openPage(QVariant());
+        state = stateOf(page);
+        state->setPillarMode(true);
+        state->setMonthText("寅");
+        state->setDayText("甲子");
+        QVERIFY(state->start());
+        page->setProperty("showResult", true);
+        QTest::qWait(400);
+        panel = page->property("panel").value<QQuickItem*>();
+        QVERIFY(panel);
+        QVERIFY(sceneRect(findItem(panel, "chartTable")).right() <= width);
+        save(tag + "-chart-pillars");
+    }
+
+    void cleanupTestCase() {
+        LiuyaoCreate::setDefaults({}, {});
+        QCOMPARE(tarnel::test::qmlWarningCount(), 0);
+    }
+};
+
+int main(int argc, char** argv) {
+    tarnel::test::prepareUiTestEnvironment();
+    tarnel::test::failOnQmlWarnings();
+    QGuiApplication app(argc, argv);
+    tarnel::app::setUpApplication(app);
+    LiuyaoScreensTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_liuyao_screens.moc"

@@ -1,0 +1,413 @@
+// The personal page through its QML items, in the real window: the theme
+// items move the check mark and switch the palette (and the choice survives a
+// restart); cancelling either file dialog changes and shows nothing; a backup
+// from the page holds every record; a restore switches every list and count
+// to the restored records, and a refused file changes nothing; the about
+// section's version line, privacy page and QR code page.
+//
+// The file dialogs are driven as the user's choice arrives: their
+// `selectedFile` is set and `accepted` emitted, or `reject()` called.
+
+#include <QDesktopServices>
+#include <QGuiApplication>
+#include <QImage>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "about_section.h"
+#include "app_setup.h"
+#include "bazi_list.h"
+#include "database_client.h"
+#include "liuyao_list.h"
+#include "qimen_list.h"
+#include "qr_code.h"
+#include "record_count.h"
+#include "store/database.h"
+#include "store/database_client.h"
+#include "theme.h"
+#include "ui_test_support.h"
+
+using tarnel::test::findItem;
+using namespace tarnel::store;
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+namespace {
+
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Names and bytes of every file of a folder: "nothing changed" is equality.
+QMap<QString, QByteArray> folderState(const QString& dir) {
+    QMap<QString, QByteArray> out;
+    for (const auto& info : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden)) {
+        // SQLite's shared-memory index changes with every read of the open database.
+        if (info.fileName().endsWith("-shm")) continue;
+        out[info.fileName()] = readAll(info.filePath());
+    }
+    return out;
+}
+
+/// A database file of our own with `n` records of every kind.
+QString makeBackup(const QString& dir, const QString& name, int n) {
+    const QString path = dir + "/" + name;
+    Database db(path.toStdString());
+    for (int i = 0; i < n; ++i) {
+        db.store(Qimen(1000 + i).withQuestion("备份奇门" + std::to_string(i)));
+        db.store(Bazi(1000 + i).withName("备份八字" + std::to_string(i)));
+        Liuyao l;
+        l.question = "备份六爻" + std::to_string(i);
+        l.zhuaGua = "乾为天";
+        l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
+        db.store(l);
+    }
+    return path;
+}
+
+/// Catches what Qt.openUrlExternally hands the desktop for file addresses.
+class UrlCatcher : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+}  // namespace
+
+class MinePageTest : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine* engine_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+    QString home_;
+    QTemporaryDir outside_;
+
+    QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
+    QQuickItem* page() const { return findItem(window_->contentItem(), "page3"); }
+    QObject* messages() const { return page()->property("messages").value<QObject*>(); }
+    QString messageText() const { return messages()->property("text").toString(); }
+    bool messageShowing() const { return messages()->property("showing").toBool(); }
+
+    QQuickItem* item(const QString& name) const {
+        auto* found = findItem(page(), name);
+        if (!found) qWarning("no item %s", qPrintable(name));
+        return found;
+    }
+    /// The trailing mark of a row is shown (the check of the current theme).
+    bool marked(const QString& name) const { return findItem(item(name), "trailing")->opacity() > 0.5; }
+
+    void clearMessages() {
+        QMetaObject::invokeMethod(messages(), "clear");
+        QTRY_VERIFY(!messageShowing());
+    }
+
+    /// The user picks `file` in a dialog and confirms.
+    static void choose(QObject* dialog, const QString& file) {
+        dialog->setProperty("selectedFile", QUrl::fromLocalFile(file));
+        QMetaObject::invokeMethod(dialog, "accepted");
+    }
+
+    void expectCounts(int liuyao, int bazi, int qimen) {
+        QTRY_COMPARE(LiuyaoCount::instance()->value(), liuyao);
+        QTRY_COMPARE(BaziCount::instance()->value(), bazi);
+        QTRY_COMPARE(QimenCount::instance()->value(), qimen);
+        QTRY_COMPARE(LiuyaoList::instance()->count(), liuyao);
+        QTRY_COMPARE(BaziList::instance()->count(), bazi);
+        QTRY_COMPARE(QimenList::instance()->count(), qimen);
+    }
+
+private slots:
+    void initTestCase() {
+        home_ = qEnvironmentVariable("TARNEL_HOME");
+        QVERIFY(!home_.isEmpty());
+        QVERIFY(outside_.isValid());
+        engine_ = new QQmlApplicationEngine(this);
+        engine_->addImportPath(QStringLiteral("qrc:/"));
+        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
+        QVERIFY(!engine_->rootObjects().isEmpty());
+        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        QVERIFY(window_);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 3);
+        QTRY_VERIFY(page() != nullptr);
+        // A record of every kind in the database the app opened.
+        QimenList::instance()->add(Qimen(5).withQuestion("本机奇门"));
+        expectCounts(0, 0, 1);
+    }
+
+    void layoutAndTexts() {
+        QCOMPARE(findItem(window_->contentItem(), "mineBar") != nullptr, true);
+        const QStringList order = {"backupItem", "restoreItem", "excelImportItem", "themeItem0", "themeItem1",
+                                   "themeItem2", "wechatItem", "privacyItem", "updateItem", "dedication"};
+        qreal lastY = -1;
+        for (const auto& name : order) {
+            auto* it = item(name);
+            QVERIFY2(it, qPrintable(name));
+            const qreal y = it->mapToScene(QPointF(0, 0)).y();
+            QVERIFY2(y > lastY, qPrintable(name + " is out of order"));
+            lastY = y;
+        }
+        const QList<QPair<QString, QString>> texts = {{"backupItem", "数据备份"},
+                                                      {"restoreItem", "数据库文件导入"},
+                                                      {"excelImportItem", "Excel文件导入"},
+                                                      {"themeItem0", "跟随系统"},
+                                                      {"themeItem1", "浅色模式"},
+                                                      {"themeItem2", "深色模式"},
+                                                      {"wechatItem", "微信公众号"},
+                                                      {"privacyItem", "隐私政策"},
+                                                      {"updateItem", "检查更新"}};
+        for (const auto& [name, text] : texts) QCOMPARE(item(name)->property("text").toString(), text);
+        QCOMPARE(item("backupItem")->property("subtitle").toString(), QString("备份文件可在其它设备导入"));
+        QCOMPARE(item("restoreItem")->property("subtitle").toString(), QString("导入备份的文件"));
+        QCOMPARE(item("excelImportItem")->property("subtitle").toString(), QString("导入特定格式的Excel文件"));
+        QVERIFY(tarnel::test::unnamedControls(window_).isEmpty());
+    }
+
+    void versionLine_data() {
+        QTest::addColumn<QString>("version");
+        QTest::addColumn<QString>("build");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("both") << "0.1.0" << "412" << "v0.1.0(412)";
+        QTest::newRow("no build number") << "0.1.0" << "" << "v0.1.0";
+        QTest::newRow("no version") << "" << "412" << "v";
+    }
+    void versionLine() {
+        QFETCH(QString, version);
+        QFETCH(QString, build);
+        QFETCH(QString, text);
+        QCOMPARE(formatVersionText(version, build), text);
+    }
+
+    void versionFromTheBuild() {
+        // The build number is the checkout's commit count or the build date.
+        QVERIFY2(QRegularExpression("^[0-9]+$").match(AboutSection::buildNumber()).hasMatch(),
+                 qPrintable(AboutSection::buildNumber()));
+        const QString expected = "v" + QCoreApplication::applicationVersion() + "(" + AboutSection::buildNumber() + ")";
+        QCOMPARE(QCoreApplication::applicationVersion(), QString(TARNEL_VERSION));
+        QCOMPARE(item("updateItem")->property("subtitle").toString(), expected);
+    }
+
+    void themeItemsMoveTheCheckAndThePalette() {
+        struct Step {
+            int mode;
+            bool dark;
+        };
+        // The tests run with the system scheme light (TARNEL_SYSTEM_DARK=0).
+        for (const Step s : {Step{2, true}, Step{1, false}, Step{0, false}, Step{2, true}}) {
+            QVERIFY(tarnel::test::pressAccessibly(item(QString("themeItem%1").arg(s.mode))));
+            QTRY_COMPARE(Theme::instance()->mode(), s.mode);
+            QCOMPARE(Theme::instance()->isDarkMode(), s.dark);
+            QCOMPARE(Theme::instance()->background(), QColor(s.dark ? "#1D1B20" : "#F7F2FA"));
+            for (int m = 0; m < 3; ++m) QCOMPARE(marked(QString("themeItem%1").arg(m)), m == s.mode);
+            // The page itself draws with the new palette.
+            QCOMPARE(page()->property("background").value<QQuickItem*>()->property("color").value<QColor>(),
+                     Theme::instance()->background());
+        }
+        // The choice is stored: a second start over the same folder reads it.
+        DatabaseClient again(appDataPaths());
+        Theme restarted(&again);
+        QTRY_VERIFY(restarted.loaded());
+        QCOMPARE(restarted.mode(), 2);
+        QVERIFY(restarted.isDarkMode());
+        QVERIFY(tarnel::test::pressAccessibly(item("themeItem1")));
+        QTRY_COMPARE(Theme::instance()->mode(), 1);
+    }
+
+    void cancellingEitherDialogChangesNothing() {
+        clearMessages();
+        const auto before = folderState(home_);
+        const QString current = DatabaseClient::instance()->databaseName();
+        for (const char* name : {"backupItem", "restoreItem"}) {
+            QVERIFY(tarnel::test::pressAccessibly(item(name)));
+            auto* dialog = page()->property(QByteArray(name) == "backupItem" ? "backupDialog" : "restoreDialog")
+                               .value<QObject*>();
+            QTRY_VERIFY(dialog->property("visible").toBool());
+            QMetaObject::invokeMethod(dialog, "reject");
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        }
+        QTest::qWait(100);
+        QVERIFY(!messageShowing());
+        QCOMPARE(folderState(home_), before);
+        QCOMPARE(DatabaseClient::instance()->databaseName(), current);
+        expectCounts(0, 0, 1);
+    }
+
+    void backupSuggestsTheCurrentNameAndHoldsEveryRecord() {
+        auto* manager = page()->property("dataManager").value<QObject*>();
+        const QString name = DatabaseClient::instance()->databaseName() + ".sqlite";
+        QCOMPARE(manager->property("suggestedBackupName").toString(), name);
+        QVERIFY(tarnel::test::pressAccessibly(item("backupItem")));
+        auto* dialog = page()->property("backupDialog").value<QObject*>();
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("title").toString(), QString("备份数据"));
+        QCOMPARE(dialog->property("selectedFile").toUrl().fileName(), name);
+        QMetaObject::invokeMethod(dialog, "reject");
+
+        const QString target = outside_.path() + "/本机备份.sqlite";
+        choose(dialog, target);
+        QTRY_COMPARE(messageText(), QString("备份成功"));
+        Database copy(target.toStdString());
+        QCOMPARE(copy.count(RecordKind::qimen), 1);
+    }
+
+    void restoreSwitchesEveryListAndCount() {
+        clearMessages();
+        auto* dialog = page()->property("restoreDialog").value<QObject*>();
+        auto* manager = page()->property("dataManager").value<QObject*>();
+        const QString backup = makeBackup(outside_.path(), "三条.sqlite", 3);
+        const QString before = DatabaseClient::instance()->databaseName();
+
+        choose(dialog, backup);
+        QTRY_COMPARE(messageText(), QString("导入成功"));
+        expectCounts(3, 3, 3);
+        const QString first = DatabaseClient::instance()->databaseName();
+        QVERIFY(QRegularExpression("^[0-9]{13}$").match(first).hasMatch());
+        QVERIFY(first != before);
+        // A backup right after is suggested under the new name.
+        QCOMPARE(manager->property("suggestedBackupName").toString(), first + ".sqlite");
+        QVERIFY(QFile::exists(home_ + "/" + before + ".sqlite"));  // the old file stays
+
+        // The same backup again: a second name, and the app on it.
+        QimenList::instance()->add(Qimen(6).withQuestion("只在第一份"));
+        expectCounts(3, 3, 4);
+        clearMessages();
+        choose(dialog, backup);
+        QTRY_COMPARE(messageText(), QString("导入成功"));
+        expectCounts(3, 3, 3);
+        const QString second = DatabaseClient::instance()->databaseName();
+        QVERIFY(second != first);
+        QCOMPARE(QString::fromStdString(getCurrentDBName(appDataPaths())), second);
+        QCOMPARE(Database((home_ + "/" + first + ".sqlite").toStdString()).count(RecordKind::qimen), 4);
+    }
+
+    void refusedFilesChangeNothing_data() {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("text") << "notes.sqlite" << QByteArray(200, 'x') << "不是有效的数据库文件";
+        QTest::newRow("empty") << "empty.sqlite" << QByteArray() << "不是有效的数据库文件";
+        QTest::newRow("wrong extension") << "backup.db" << QByteArray(200, 'x') << "请选择.sqlite格式的文件";
+    }
+    void refusedFilesChangeNothing() {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        clearMessages();
+        const QString path = outside_.path() + "/" + fileName;
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        const auto before = folderState(home_);
+        const QString current = DatabaseClient::instance()->databaseName();
+        const int qimen = QimenCount::instance()->value();
+
+        choose(page()->property("restoreDialog").value<QObject*>(), path);
+        QTRY_COMPARE(messageText(), message);
+        QCOMPARE(folderState(home_), before);
+        QCOMPARE(DatabaseClient::instance()->databaseName(), current);
+        QCOMPARE(QimenCount::instance()->value(), qimen);
+    }
+
+    void excelImportIsAnnounced() {
+        clearMessages();
+        QVERIFY(tarnel::test::pressAccessibly(item("excelImportItem")));
+        QTRY_COMPARE(messageText(), QString("即将推出"));
+    }
+
+    void privacyPolicyOpensTheShippedPage() {
+        UrlCatcher catcher;
+        QDesktopServices::setUrlHandler("file", &catcher, "open");
+        QVERIFY(tarnel::test::pressAccessibly(item("privacyItem")));
+        QTRY_COMPARE(catcher.opened.size(), 1);
+        QDesktopServices::unsetUrlHandler("file");
+        const QUrl url = catcher.opened.first();
+        QVERIFY(url.isLocalFile());
+        QCOMPARE(url.fileName(), QString("privacy.html"));
+        const QString html = QString::fromUtf8(readAll(url.toLocalFile()));
+        QVERIFY(html.contains("隐私政策"));
+        QVERIFY(html.contains("不会把任何内容发送到任何地方"));
+    }
+
+    void qrCodeEncodesTheAddress() {
+        QCOMPARE(encodeQr("").side, 0);
+        const QrMatrix m = encodeQr(AboutSection().homePage());
+        QVERIFY(m.side >= 21);
+        QCOMPARE((m.side - 17) % 4, 0);  // a QR side is 17 + 4 × version
+        // The three finder patterns: a dark ring, a light ring, a dark core.
+        for (const auto& [cx, cy] : {std::pair{0, 0}, std::pair{m.side - 7, 0}, std::pair{0, m.side - 7}}) {
+            QVERIFY(m.at(cx, cy));
+            QVERIFY(!m.at(cx + 1, cy + 1));
+            QVERIFY(m.at(cx + 3, cy + 3));
+        }
+    }
+
+    void imagePageShowsSavesAndCloses() {
+        clearMessages();
+        const auto visibilityBefore = window_->visibility();
+        QVERIFY(tarnel::test::pressAccessibly(item("wechatItem")));
+        QTRY_COMPARE(stack()->property("depth").toInt(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        auto* imagePage = stack()->property("currentItem").value<QQuickItem*>();
+        QCOMPARE(imagePage->objectName(), QString("fullscreenImagePage"));
+        QTRY_COMPARE(window_->visibility(), QWindow::FullScreen);
+
+        auto* qr = qobject_cast<QrCode*>(findItem(imagePage, "qrCode"));
+        QVERIFY(qr);
+        QCOMPARE(qr->text(), AboutSection().homePage());
+        QVERIFY(qr->modules() >= 21);
+
+        // Cancelling the save dialog writes nothing; choosing a file writes the code.
+        auto* dialog = imagePage->property("saveDialog").value<QObject*>();
+        QVERIFY(tarnel::test::pressAccessibly(findItem(imagePage, "saveQrButton")));
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QCOMPARE(dialog->property("title").toString(), QString("保存二维码"));
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTest::qWait(50);
+        QVERIFY(!imagePage->property("messages").value<QObject*>()->property("showing").toBool());
+
+        const QString png = outside_.path() + "/code.png";
+        choose(dialog, png);
+        auto* bar = imagePage->property("messages").value<QObject*>();
+        QTRY_COMPARE(bar->property("text").toString(), QString("二维码已保存"));
+        const QImage image(png);
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.width(), image.height());
+        // The image is the code: module by module, sampled at module centres.
+        const QrMatrix m = encodeQr(qr->text());
+        const int scale = image.width() / (m.side + 8);
+        for (int y = 0; y < m.side; ++y) {
+            for (int x = 0; x < m.side; ++x) {
+                const QColor c = image.pixelColor((x + 4) * scale + scale / 2, (y + 4) * scale + scale / 2);
+                QCOMPARE(c == Qt::black, m.at(x, y));
+            }
+        }
+
+        // Tapping the code closes the page and gives the window back as it was.
+        QVERIFY(tarnel::test::pressAccessibly(findItem(imagePage, "qrButton")));
+        QTRY_COMPARE(stack()->property("depth").toInt(), 1);
+        QTRY_COMPARE(window_->visibility(), visibilityBefore);
+    }
+
+    void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
+};
+
+int main(int argc, char** argv) {
+    tarnel::test::prepareUiTestEnvironment();
+    tarnel::test::failOnQmlWarnings();
+    QGuiApplication app(argc, argv);
+    tarnel::app::setUpApplication(app);
+    tarnel::test::enableAccessibility();
+    MinePageTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mine_page.moc"
