@@ -7,7 +7,7 @@
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/asset_path.h"
-#include "core/region/regoin_search.h"
+#include "core/region/region_search.h"
 
 using namespace tarnel;
 

@@ -29,7 +29,7 @@
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/asset_path.h"
 #include "core/liuyao/gua_repository.h"
-#include "core/region/regoin_search.h"
+#include "core/region/region_search.h"
 #include "io/spreadsheet_import.h"
 #include "io/xlsx/xlsx_reader.h"
 #include "store/database.h"

@@ -9,7 +9,7 @@
 
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
-#include "core/region/regoin_search.h"
+#include "core/region/region_search.h"
 #include "store/database.h"
 
 namespace tarnel::io {

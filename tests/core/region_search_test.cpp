@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "core/region/regoin_search.h"
+#include "core/region/region_search.h"
 #include "support/temp_dir.h"
 
 using namespace tarnel::region;

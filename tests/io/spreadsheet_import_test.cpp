@@ -14,7 +14,7 @@
 
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
-#include "core/region/regoin_search.h"
+#include "core/region/region_search.h"
 #include "io_test_util.h"
 #include "store/database.h"
 

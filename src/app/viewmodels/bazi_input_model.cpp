@@ -8,7 +8,7 @@
 #if __has_include("core/region/region_search.h")
 #include "core/region/region_search.h"
 #else
-#include "core/region/regoin_search.h"
+#include "core/region/region_search.h"
 #endif
 
 namespace {

@@ -15,7 +15,7 @@
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/random_date.h"
-#include "core/region/regoin_search.h"
+#include "core/region/region_search.h"
 
 namespace tarnel::cli {
 

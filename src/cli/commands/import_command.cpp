@@ -8,7 +8,7 @@
 #include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
-#include "core/region/regoin_search.h"
+#include "core/region/region_search.h"
 #include "io/spreadsheet_import.h"
 #include "store/database.h"
 #include "store/database_client.h"

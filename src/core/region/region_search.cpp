@@ -1,4 +1,4 @@
-#include "core/region/regoin_search.h"
+#include "core/region/region_search.h"
 
 #include <fstream>
 #include <mutex>
