@@ -25,10 +25,6 @@ class FilterOptions : public QObject {
     Q_PROPERTY(QString createdAtRangeFirst READ createdAtRangeFirst CONSTANT)
 
 public:
-    /// The kinds as QML sees them (FilterOptionType in the store).
-    enum Kind { Liuyao = 0, Bazi = 1, Qimen = 2 };
-    Q_ENUM(Kind)
-
     static FilterOptions* instance();
     static FilterOptions* create(QQmlEngine*, QJSEngine*);
     // No default constructor: Qt 6.4 would make a second object for QML with it

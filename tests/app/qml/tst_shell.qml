@@ -59,7 +59,10 @@ TestCase {
         tryCompare(side, "extended", true)
         compare(side.width, 220)
         compare(nav.currentIndex, 2)
-        mouseClick(findChild(side, "railItem3"))
+        // Click only once the rail's column has laid its items out at the new width.
+        const item3 = findChild(side, "railItem3")
+        tryCompare(item3, "width", 220 - 24)
+        mouseClick(item3)
         compare(nav.currentIndex, 3)
         compare(findChild(nav, "pageStack").currentIndex, 3)
 

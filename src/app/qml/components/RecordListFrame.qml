@@ -14,7 +14,6 @@ Page {
     /// The kind's record list (LiuyaoList, ...) and count.
     property var listModel: null
     property var recordCount: null
-    property int kind: 0
     property string hint: ""
     property string emptyTitle: ""
     property string emptySubtitle: ""
@@ -75,7 +74,7 @@ Page {
     ListFilterDrawer {
         id: filterDrawer
         objectName: "filterDrawer"
-        kind: frame.kind
+        list: frame.listModel
     }
 
     BusyIndicator {

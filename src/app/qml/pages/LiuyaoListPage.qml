@@ -11,7 +11,6 @@ RecordListFrame {
     id: page
     listModel: LiuyaoList
     recordCount: LiuyaoCount
-    kind: FilterOptions.Liuyao
     hint: "输入卦名、卦题、标签，支持模糊匹配"
     emptyTitle: "暂无六爻数据"
     emptySubtitle: "高效管理六爻数据，点击添加"

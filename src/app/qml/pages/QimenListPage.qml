@@ -10,7 +10,6 @@ RecordListFrame {
     id: page
     listModel: QimenList
     recordCount: QimenCount
-    kind: FilterOptions.Qimen
     hint: "输入卦题、标签，支持模糊匹配"
     emptyTitle: "暂无奇门数据"
     emptySubtitle: "高效管理奇门数据，点击添加"
