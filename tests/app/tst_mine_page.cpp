@@ -317,10 +317,14 @@ private slots:
         QCOMPARE(QimenCount::instance()->value(), qimen);
     }
 
-    void excelImportIsAnnounced() {
-        clearMessages();
+    void excelImportOpensTheWorkbookPage() {
         QVERIFY(tarnel::test::pressAccessibly(item("excelImportItem")));
-        QTRY_COMPARE(messageText(), QString("即将推出"));
+        QTRY_COMPARE(stack()->property("depth").toInt(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        auto* importPage = stack()->property("currentItem").value<QQuickItem*>();
+        QCOMPARE(importPage->objectName(), QString("excelImportPage"));
+        QVERIFY(tarnel::test::pressAccessibly(findItem(importPage, "pageBack")));
+        QTRY_COMPARE(stack()->property("depth").toInt(), 1);
     }
 
     void privacyPolicyOpensTheShippedPage() {

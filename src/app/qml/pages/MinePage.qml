@@ -40,9 +40,10 @@ Page {
     function importDatabase() {
         restoreDialog.open()
     }
-    /// Excel文件导入: the workbook import page is not part of this build yet.
+    /// Excel文件导入: the workbook page (import, export, emptying a kind) on top of the main screen.
     function openExcelImport() {
-        messages.replace("即将推出", messages.queue.shortDuration)
+        const win = page.ApplicationWindow.window
+        if (win && win.stackView) win.stackView.push(excelImportPage)
     }
     /// 微信公众号: the full-screen page with the home page's QR code.
     function showFullScreenImage() {
@@ -54,6 +55,10 @@ Page {
         Qt.openUrlExternally(aboutSection.privacyPolicyUrl)
     }
 
+    Component {
+        id: excelImportPage
+        ExcelImportPage {}
+    }
     Component {
         id: imagePage
         FullscreenImagePage { address: aboutSection.homePage; suggestedFile: aboutSection.suggestedImageFile }
