@@ -229,6 +229,7 @@ Drawer {
                     text: "重置"
                     font.pixelSize: Theme.bodySize
                     onClicked: drawer.reset()
+                    Accessible.name: text
                     Accessible.onPressAction: clicked()
                 }
                 Button {
@@ -237,6 +238,7 @@ Drawer {
                     highlighted: true
                     font.pixelSize: Theme.bodySize
                     onClicked: drawer.confirm()
+                    Accessible.name: text
                     Accessible.onPressAction: clicked()
                 }
             }

@@ -36,7 +36,8 @@ Pane {
 
         Repeater {
             model: rail.destinations
-            delegate: ItemDelegate {
+            // A tab button: screen readers read each destination as a page tab.
+            delegate: TabButton {
                 id: item
                 required property int index
                 required property var modelData
@@ -47,10 +48,11 @@ Pane {
                 Layout.rightMargin: 12
                 implicitHeight: 52
                 padding: 0
+                // The rail's current index marks the destination, not a checked state.
+                checkable: false
                 onClicked: rail.selected(index)
                 // A destination is a tab of the main screen: named by its label
                 // also when the compact rail shows only the icon.
-                Accessible.role: Accessible.PageTab
                 Accessible.name: modelData.label
                 Accessible.selected: isCurrent
                 Accessible.onPressAction: clicked()

@@ -89,6 +89,7 @@ ColumnLayout {
         text: "开始起卦"
         highlighted: true
         font.pixelSize: Theme.bodyLargeSize
+        Accessible.name: text
         Accessible.onPressAction: clicked()
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 200

@@ -1,0 +1,263 @@
+// What a screen reader meets in the main window: every control of every page
+// (the four tabs, the narrow window's menu and drawer, the filter drawer, the
+// chart pages) has a name, and the press action a screen reader invokes does
+// what a click does. The tree is walked as an assistive technology walks it,
+// through QAccessibleInterface from the window down.
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQmlExpression>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app_setup.h"
+#include "liuyao_list.h"
+#include "qimen_create.h"
+#include "qimen_list.h"
+#include "ui_test_support.h"
+
+using tarnel::test::findItem;
+using tarnel::test::unnamedControls;
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+class AccessibilityTest : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine* engine_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+
+    QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
+    QObject* navigation() const { return window_->property("navigation").value<QObject*>(); }
+    QQuickItem* page(int tab) const { return findItem(window_->contentItem(), QStringLiteral("page%1").arg(tab)); }
+    int depth() const { return stack()->property("depth").toInt(); }
+
+    // The helpers answer whether they got there; callers QVERIFY them, so a
+    // failed step stops the test instead of reading the wrong screen.
+    [[nodiscard]] bool showTab(int tab) {
+        QMetaObject::invokeMethod(navigation(), "select", Q_ARG(QVariant, tab));
+        return QTest::qWaitFor([&] { return page(tab) != nullptr; });
+    }
+
+    /// Back to the main screen with every popup closed.
+    [[nodiscard]] bool home() {
+        if (depth() > 1) {
+            // StackView.pop takes its arguments the JavaScript way, so it is
+            // called through an expression in the stack's own context.
+            QQmlExpression pop(qmlContext(stack()), stack(), QStringLiteral("pop(null, StackView.Immediate)"));
+            pop.evaluate();
+            if (pop.hasError() || depth() != 1) return false;
+        }
+        for (int tab = 0; tab < 3; ++tab) {
+            auto* drawer = page(tab) ? page(tab)->property("filterDrawer").value<QObject*>() : nullptr;
+            if (!drawer) continue;
+            QMetaObject::invokeMethod(drawer, "close");
+            if (!QTest::qWaitFor([&] { return !drawer->property("visible").toBool(); })) return false;
+        }
+        return true;
+    }
+
+    [[nodiscard]] bool resize(int width) {
+        window_->resize(width, 700);
+        return QTest::qWaitFor([&] { return window_->contentItem()->width() == width; });
+    }
+
+    static QString listing(const QStringList& offenders) {
+        return QStringLiteral("unnamed controls:\n  ") + offenders.join(QStringLiteral("\n  "));
+    }
+
+private slots:
+    void initTestCase() {
+        // Some records, so the lists show cards with tags; the Four Pillars
+        // list stays empty and shows its empty state.
+        using namespace tarnel;
+        using namespace tarnel::store;
+        QimenList::instance()->add(Qimen(1'000)
+                                       .withQuestion(std::string("出行"))
+                                       .withDate(*CivilDateTime::parse("2024-06-01 10:00"))
+                                       .withTags(Tags({"事业", "远行"})));
+        Liuyao yao;
+        yao.question = "求财";
+        yao.zhuaGua = "乾为天";
+        yao.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
+        yao.createdAt = 2'000;
+        LiuyaoList::instance()->add(yao);
+
+        engine_ = new QQmlApplicationEngine(this);
+        engine_->addImportPath(QStringLiteral("qrc:/"));
+        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
+        QVERIFY(!engine_->rootObjects().isEmpty());
+        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        QVERIFY(window_);
+        window_->resize(1000, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+    }
+
+    void init() {
+        QVERIFY(home());
+        QVERIFY(resize(1000));
+    }
+
+    void cleanupTestCase() {
+        delete engine_;
+        QCOMPARE(tarnel::test::qmlWarningCount(), 0);
+    }
+
+    void everyControlOfATabIsNamed_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("width");
+        QTest::newRow("六爻 list, extended rail") << 0 << 1000;
+        QTest::newRow("八字 list (empty state), compact rail") << 1 << 700;
+        QTest::newRow("奇门 list, narrow window") << 2 << 420;
+        QTest::newRow("我的") << 3 << 1000;
+    }
+    void everyControlOfATabIsNamed() {
+        QFETCH(int, tab);
+        QFETCH(int, width);
+        QVERIFY(resize(width));
+        QVERIFY(showTab(tab));
+        if (tab < 3) {
+            // The list (or the empty state) is up before the tree is read.
+            QTRY_VERIFY(findItem(page(tab), "recordList") || findItem(page(tab), "emptyState"));
+        }
+        const QStringList offenders = unnamedControls(window_);
+        QVERIFY2(offenders.isEmpty(), qPrintable(listing(offenders)));
+    }
+
+    void theNarrowWindowsDrawerIsNamed() {
+        QVERIFY(resize(420));
+        auto* menu = findItem(window_->contentItem(), "menuButton");
+        QTRY_VERIFY(menu && menu->isVisible());
+        QVERIFY(tarnel::test::pressAccessibly(menu));
+        auto* drawer = navigation()->findChild<QObject*>("navDrawer");
+        QVERIFY(drawer);
+        QTRY_COMPARE(drawer->property("position").toReal(), 1.0);
+        const QStringList offenders = unnamedControls(window_);
+        QVERIFY2(offenders.isEmpty(), qPrintable(listing(offenders)));
+        QMetaObject::invokeMethod(drawer, "close");
+        QTRY_COMPARE(drawer->property("position").toReal(), 0.0);
+    }
+
+    void theFilterDrawerIsNamed() {
+        QVERIFY(showTab(0));
+        auto* filter = findItem(page(0), "filterButton");
+        QVERIFY(filter);
+        QVERIFY(tarnel::test::pressAccessibly(filter));
+        auto* drawer = page(0)->property("filterDrawer").value<QObject*>();
+        QTRY_VERIFY(drawer->property("opened").toBool());
+        const QStringList offenders = unnamedControls(window_);
+        QVERIFY2(offenders.isEmpty(), qPrintable(listing(offenders)));
+    }
+
+    // The chart pages, opened from their list's add button as a screen reader
+    // activates it.
+    void everyControlOfAChartPageIsNamed_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("width");
+        QTest::newRow("六爻 page") << 0 << 1000;
+        QTest::newRow("六爻 page, narrow") << 0 << 420;
+        QTest::newRow("奇门 page") << 2 << 1000;
+    }
+    void everyControlOfAChartPageIsNamed() {
+        QFETCH(int, tab);
+        QFETCH(int, width);
+        QVERIFY(resize(width));
+        QVERIFY(showTab(tab));
+        auto* add = findItem(page(tab), "addButton");
+        QVERIFY(add);
+        QVERIFY(tarnel::test::pressAccessibly(add));
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        const QStringList offenders = unnamedControls(window_);
+        QVERIFY2(offenders.isEmpty(), qPrintable(listing(offenders)));
+    }
+
+    // The shared controls: their names, and a press action that does what a click does.
+    void pressActionsAct() {
+        QVERIFY(showTab(2));
+        auto* frame = page(2);
+        auto* search = findItem(frame, "searchField");
+        QVERIFY(search);
+        auto* node = tarnel::test::accessibleOf(search);
+        QVERIFY(node);
+        QCOMPARE(node->text(QAccessible::Name), QString("搜索"));
+        QVERIFY2(node->text(QAccessible::Description).contains("1"), qPrintable(node->text(QAccessible::Description)));
+
+        // The clear button empties the field.
+        search->setProperty("text", "出");
+        auto* clear = findItem(search, "clearButton");
+        QTRY_VERIFY(clear && clear->isVisible());
+        QCOMPARE(tarnel::test::accessibleOf(clear)->text(QAccessible::Name), QString("清除"));
+        QVERIFY(tarnel::test::pressAccessibly(clear));
+        QCOMPARE(search->property("text").toString(), QString());
+
+        // A rail item is a tab that selects its page.
+        auto* rail = findItem(window_->contentItem(), "sideRail");
+        QVERIFY(rail);
+        auto* tab = findItem(rail, "railItem1");
+        QVERIFY(tab);
+        QCOMPARE(tarnel::test::accessibleOf(tab)->role(), QAccessible::PageTab);
+        QCOMPARE(tarnel::test::accessibleOf(tab)->text(QAccessible::Name), QString("Ombri八字"));
+        QVERIFY(tarnel::test::pressAccessibly(tab));
+        QCOMPARE(navigation()->property("currentIndex").toInt(), 1);
+
+        // The empty state's "点击添加" is a button that starts a record: on the
+        // empty Four Pillars list it asks for a new one.
+        auto* empty = findItem(page(1), "emptyTapArea");
+        QTRY_VERIFY(empty);
+        auto* emptyNode = tarnel::test::accessibleOf(empty);
+        QCOMPARE(emptyNode->role(), QAccessible::Button);
+        QVERIFY(emptyNode->text(QAccessible::Description).contains("点击添加"));
+        QSignalSpy started(page(1), SIGNAL(newRecordRequested()));
+        QVERIFY(tarnel::test::pressAccessibly(empty));
+        QCOMPARE(started.count(), 1);
+        QVERIFY(home());
+
+        // A list card is one button read by its texts; pressing it opens the record.
+        QVERIFY(showTab(2));
+        auto* card = findItem(page(2), "cardTouch");
+        QTRY_VERIFY(card);
+        auto* cardNode = tarnel::test::accessibleOf(card);
+        QCOMPARE(cardNode->role(), QAccessible::Button);
+        QVERIFY2(cardNode->text(QAccessible::Description).contains("出行"),
+                 qPrintable(cardNode->text(QAccessible::Description)));
+        QVERIFY2(cardNode->text(QAccessible::Description).contains("事业 远行"),
+                 qPrintable(cardNode->text(QAccessible::Description)));
+        QVERIFY(tarnel::test::pressAccessibly(card));
+        QTRY_COMPARE(depth(), 2);
+        QCOMPARE(QimenCreate::instance()->property("question").toString(), QString("出行"));
+    }
+
+    // Tab walks the list page as it reads: the search field, the filter
+    // button, the cards from the top, the add button, then on to the rail.
+    void keyboardOrderFollowsTheScreen() {
+        QVERIFY(showTab(2));
+        auto* frame = page(2);
+        auto* search = findItem(frame, "searchField");
+        search->forceActiveFocus();
+        QTRY_VERIFY(search->hasActiveFocus());
+        QStringList order;
+        for (int i = 0; i < 4; ++i) {
+            QTest::keyClick(window_, Qt::Key_Tab);
+            auto* focused = window_->activeFocusItem();
+            order << (focused ? focused->objectName() : QStringLiteral("<none>"));
+        }
+        QCOMPARE(order, QStringList({"filterButton", "cardTouch", "addButton", "railItem0"}));
+    }
+};
+
+int main(int argc, char** argv) {
+    tarnel::test::prepareUiTestEnvironment();
+    tarnel::test::failOnQmlWarnings();
+    QGuiApplication app(argc, argv);
+    tarnel::app::setUpApplication(app);
+    tarnel::test::enableAccessibility();
+    AccessibilityTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_accessibility.moc"
