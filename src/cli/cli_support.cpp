@@ -1,5 +1,6 @@
 #include "cli/cli_support.h"
 
+#include <algorithm>
 #include <istream>
 #include <ostream>
 
@@ -31,6 +32,50 @@ std::string trim(std::string s) {
     std::size_t start = 0;
     while (start < s.size() && (s[start] == ' ' || s[start] == '\t')) ++start;
     return s.substr(start);
+}
+
+school::School schoolOf(const CliContext& ctx) {
+    school::School result;
+    std::vector<std::string> seen;
+    for (std::size_t i = 0; i < ctx.args.size(); ++i) {
+        std::string assignment;
+        if (ctx.args[i] == "--school") {
+            if (i + 1 >= ctx.args.size() || ctx.args[i + 1].rfind("--", 0) == 0) {
+                throw BadInput{"--school 需要“选项=取值”，例如 --school bazi.shishen=derived；tarnel-cli schools 列出全部选项"};
+            }
+            assignment = ctx.args[++i];
+        } else if (ctx.args[i].rfind("--school=", 0) == 0) {
+            assignment = ctx.args[i].substr(9);
+        } else {
+            continue;
+        }
+        try {
+            const auto key = trim(assignment.substr(0, assignment.find('=')));
+            // The same key twice is most likely a script mixing two settings:
+            // refuse it rather than let the later one win silently.
+            if (std::find(seen.begin(), seen.end(), key) != seen.end()) {
+                throw school::SchoolError("流派选项 " + key + " 给了不止一次");
+            }
+            result = school::withAssignment(result, assignment);
+            seen.push_back(key);
+        } catch (const school::SchoolError& e) {
+            throw BadInput{e.what()};
+        }
+    }
+    return result;
+}
+
+nlohmann::json schoolJson(const school::School& school) {
+    if (school.isDefault()) return nullptr;
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [key, value] : school::differences(school)) object[key] = value;
+    return object;
+}
+
+std::string schoolLine(const school::School& school) {
+    std::string line;
+    for (const auto& name : school::differenceNames(school)) line += (line.empty() ? "流派：" : "；") + name;
+    return line;
 }
 
 std::string dumpLine(const nlohmann::json& j) {

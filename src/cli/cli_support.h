@@ -8,6 +8,7 @@
 #include <string>
 
 #include "cli/cli_registry.h"
+#include "core/school/school.h"
 
 namespace tarnel::cli {
 
@@ -40,6 +41,18 @@ nlohmann::json inputError(const std::string& line, const std::string& message, c
 /// it refuses with BadInput is answered with inputError(line, message, echoKey)
 /// in JSON mode, or a message on standard error, and the run goes on. Returns 2
 /// when any line was refused, else 0.
+/// The School of every "--school key=value" (or "--school=key=value") among the
+/// arguments, applied in order; the default School without any. A malformed,
+/// unknown or repeated key is refused with BadInput in Chinese.
+school::School schoolOf(const CliContext& ctx);
+
+/// The school in effect as JSON for a chart's output: the differences from the
+/// default as {"key": "value", …}; null when the School is the default.
+nlohmann::json schoolJson(const school::School& school);
+
+/// The line "流派：八字十神：生克推算；…" for text output; "" for the default School.
+std::string schoolLine(const school::School& school);
+
 int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(const std::string& line)>& handle,
                      const std::string& echoKey = {});
 

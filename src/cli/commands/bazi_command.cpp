@@ -28,9 +28,10 @@ using nlohmann::json;
 
 constexpr const char* kUsage =
     "用法: tarnel-cli bazi --date \"YYYY-MM-DD HH:MM\" [--gender 男|女] [--solar (--longitude 经度 | --city 市 --area 区)]\n"
-    "                      [--year 年份] [--json]\n"
+    "                      [--year 年份] [--school 选项=取值]... [--json]\n"
     "      不带 --date 时从标准输入逐行读取“YYYY-MM-DD HH:MM|男或女|经度”（经度留空则不用真太阳时），每行输出一个结果。\n"
-    "      --year 决定大运、流年中哪一行标红（文本中以“*”开头），默认今年。\n";
+    "      --year 决定大运、流年中哪一行标红（文本中以“*”开头），默认今年。\n"
+    "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
 int parseGender(const std::string& text) {
@@ -76,9 +77,9 @@ CivilDateTime parseDate(const std::string& text) {
     }
 }
 
-BaziChartContent chartOf(const BirthInput& input, int currentYear) {
+BaziChartContent chartOf(const BirthInput& input, int currentYear, const school::School& school) {
     try {
-        return bazi::buildBaziChart(input, localNow(), currentYear, calendar::ChineseCalendar::instance());
+        return bazi::buildBaziChart(input, localNow(), currentYear, calendar::ChineseCalendar::instance(), school);
     } catch (const calendar::CalendarError& e) {
         // True solar time can carry a moment at the edge of the range outside it.
         throw BadInput{e.what()};
@@ -100,9 +101,9 @@ json contentJson(const BirthInput& input, const BaziChartContent& c) {
         for (const auto& row : tab) list.push_back(rowJson(row));
         years.push_back(std::move(list));
     }
-    return json{
+    json out{
         {"birthday", c.birthday},
-        {"siZhu", bazi::siZhuOf(c.enteredMoment, calendar::ChineseCalendar::instance())},
+        {"siZhu", bazi::siZhuOf(c.enteredMoment, calendar::ChineseCalendar::instance(), c.school.zishi)},
         {"chartMoment", c.chartMoment.toMinuteString()},
         {"gender", input.gender == 1 ? "男" : "女"},
         {"isSolar", input.isSolar},
@@ -114,6 +115,9 @@ json contentJson(const BirthInput& input, const BaziChartContent& c) {
         {"stars", c.stars},
         {"luck", {{"tabs", c.luckCard.tabs}, {"cycles", cycles}, {"years", years}}},
     };
+    // The choices in effect, only when they are not the house's (default output unchanged).
+    if (!c.school.isDefault()) out["school"] = schoolJson(c.school);
+    return out;
 }
 
 void printColumns(std::ostream& out, const std::vector<std::vector<std::string>>& rows, const std::string& lead = "",
@@ -146,9 +150,11 @@ void printLuckRows(std::ostream& out, const std::vector<LuckRow>& rows) {
 
 void printText(std::ostream& out, const BaziChartContent& c) {
     out << c.birthday << '\n';
-    out << "四柱（输入时刻）：" << bazi::siZhuOf(c.enteredMoment, calendar::ChineseCalendar::instance()) << '\n';
+    out << "四柱（输入时刻）：" << bazi::siZhuOf(c.enteredMoment, calendar::ChineseCalendar::instance(), c.school.zishi)
+        << '\n';
     out << "排盘时刻：" << c.chartMoment.toMinuteString() << "  " << c.chart.siZhu() << '\n';
     if (c.solarTimeWithoutLongitude) out << "（未设经度，未作真太阳时校正）\n";
+    if (!c.school.isDefault()) out << schoolLine(c.school) << '\n';
     out << '\n';
     std::vector<std::vector<std::string>> table;
     for (const auto& row : c.table.rows()) table.emplace_back(row.begin(), row.end());
@@ -188,10 +194,10 @@ BirthInput parseLine(const std::string& line) {
     return input;
 }
 
-int runSweep(CliContext& ctx, bool asJson, int currentYear) {
+int runSweep(CliContext& ctx, bool asJson, int currentYear, const school::School& school) {
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
         const auto input = parseLine(line);
-        const auto content = chartOf(input, currentYear);
+        const auto content = chartOf(input, currentYear, school);
         if (asJson) {
             ctx.out << dumpLine(contentJson(input, content)) << '\n';
         } else {
@@ -201,7 +207,7 @@ int runSweep(CliContext& ctx, bool asJson, int currentYear) {
     });
 }
 
-int runOne(CliContext& ctx, const std::string& dateText, bool asJson, int currentYear) {
+int runOne(CliContext& ctx, const std::string& dateText, bool asJson, int currentYear, const school::School& school) {
     BirthInput input;
     input.date = parseDate(dateText);
     if (const auto g = ctx.option("--gender")) input.gender = parseGender(*g);
@@ -232,7 +238,7 @@ int runOne(CliContext& ctx, const std::string& dateText, bool asJson, int curren
     } else if (input.isSolar) {
         throw BadInput{"真太阳时需要出生地：请给出 --longitude，或 --city 与 --area"};
     }
-    const auto content = chartOf(input, currentYear);
+    const auto content = chartOf(input, currentYear, school);
     if (asJson) {
         ctx.out << dumpLine(contentJson(input, content)) << '\n';
     } else {
@@ -245,9 +251,10 @@ int runBazi(CliContext& ctx) {
     const bool asJson = ctx.hasFlag("--json");
     const auto yearText = ctx.option("--year");
     const int currentYear = yearText ? parseYear(*yearText) : localNow().year;
+    const auto school = schoolOf(ctx);
     const auto date = ctx.option("--date");
-    if (date) return runOne(ctx, *date, asJson, currentYear);
-    return runSweep(ctx, asJson, currentYear);
+    if (date) return runOne(ctx, *date, asJson, currentYear, school);
+    return runSweep(ctx, asJson, currentYear, school);
 }
 
 const CliCommandRegistrar kRegistrar{{"bazi", "八字：四柱、十神、神煞、大运流年", runBazi, kUsage}};

@@ -24,10 +24,11 @@ using calendar::MomentChart;
 
 constexpr const char* kUsage =
     "用法: tarnel-cli calendar [--date \"YYYY-MM-DD HH:MM[:SS]\" | --lunar YYYY-MM-DD [--leap] [--time HH:MM]]\n"
-    "                          [--luck] [--json]\n"
+    "                          [--luck] [--school 选项=取值]... [--json]\n"
     "      --lunar 给出农历日期（年-月-日，--leap 表示闰月，--time 为钟点，默认 00:00），输出它对应时刻的历法。\n"
     "      不带 --date 时从标准输入逐行读取时刻，每行输出一个结果（JSON 模式下无效的行输出 error 字段，继续处理）。\n"
-    "      时刻按北京时间（UTC+8）理解；--luck 同时给出男、女两命的大运、流年与小运。\n";
+    "      时刻按北京时间（UTC+8）理解；--luck 同时给出男、女两命的大运、流年与小运。\n"
+    "      --school 选用排盘流派（可重复）：bazi.zishi 影响日柱，bazi.qiyun 影响起运；tarnel-cli schools 列出全部选项。\n";
 
 // The JSON is written by hand rather than through nlohmann::json, for two
 // reasons. Other tools read these lines, some as plain text, so the keys stand
@@ -62,7 +63,9 @@ void appendPillarList(std::string& out, const std::vector<std::string>& pillars)
     out += ']';
 }
 
-void appendLuckJson(std::string& out, const Luck& luck) {
+// `withHours`: the minutes count of the start of luck also gives hours; the key
+// is only written then, so the default output keeps its documented keys.
+void appendLuckJson(std::string& out, const Luck& luck, bool withHours) {
     out += '{';
     key(out, "forward");
     out += luck.forward ? "true" : "false";
@@ -73,6 +76,10 @@ void appendLuckJson(std::string& out, const Luck& luck) {
     out += std::to_string(luck.startMonths) + ',';
     key(out, "startDays");
     out += std::to_string(luck.startDays) + ',';
+    if (withHours) {
+        key(out, "startHours");
+        out += std::to_string(luck.startHours) + ',';
+    }
     key(out, "start");
     appendText(out, luck.start.toString());
     out += ',';
@@ -105,7 +112,7 @@ void appendLuckJson(std::string& out, const Luck& luck) {
     out += "]}";
 }
 
-std::string chartJson(const MomentChart& c, const Luck* male, const Luck* female) {
+std::string chartJson(const MomentChart& c, const Luck* male, const Luck* female, const school::School& school) {
     std::string out;
     out.reserve(male ? 4096 : 768);
     out += '{';
@@ -188,11 +195,27 @@ std::string chartJson(const MomentChart& c, const Luck* male, const Luck* female
         out += ',';
         key(out, "luck");
         out += '{';
+        const bool withHours = school.qiyun == school::QiYunCount::minutes;
         key(out, "male");
-        appendLuckJson(out, *male);
+        appendLuckJson(out, *male, withHours);
         out += ',';
         key(out, "female");
-        appendLuckJson(out, *female);
+        appendLuckJson(out, *female, withHours);
+        out += '}';
+    }
+    if (!school.isDefault()) {
+        // The keys and values are the School's own ASCII spellings: nothing to escape.
+        out += ',';
+        key(out, "school");
+        out += '{';
+        bool first = true;
+        for (const auto& [name, value] : school::differences(school)) {
+            if (!first) out += ',';
+            first = false;
+            appendText(out, name);
+            out += ':';
+            appendText(out, value);
+        }
         out += '}';
     }
     out += '}';
@@ -211,7 +234,9 @@ std::string joined(const std::vector<std::string>& pillars) {
 std::string luckText(const Luck& luck, const char* gender) {
     std::string out = std::string("大运（") + gender + "）：" + (luck.forward ? "顺排" : "逆排") + "，出生后" +
                       std::to_string(luck.startYears) + "年" + std::to_string(luck.startMonths) + "个月" +
-                      std::to_string(luck.startDays) + "天起运（" + luck.start.toString() + "）\n";
+                      std::to_string(luck.startDays) + "天" +
+                      (luck.startHours ? std::to_string(luck.startHours) + "小时" : std::string()) + "起运（" +
+                      luck.start.toString() + "）\n";
     for (const auto& c : luck.cycles) {
         out += "  " + std::to_string(c.startYear) + "—" + std::to_string(c.endYear) + "年 " +
                std::to_string(c.startAge) + "—" + std::to_string(c.endAge) + "岁 " +
@@ -222,8 +247,9 @@ std::string luckText(const Luck& luck, const char* gender) {
     return out;
 }
 
-std::string chartText(const MomentChart& c, const Luck* male, const Luck* female) {
+std::string chartText(const MomentChart& c, const Luck* male, const Luck* female, const school::School& school) {
     std::string out;
+    if (!school.isDefault()) out += schoolLine(school) + '\n';
     out += "时刻：" + c.moment.toString() + " 星期" + calendar::weekdayName(c.moment.weekday()) + '\n';
     out += "农历：" + calendar::lunarDateText(c.lunar) + "（" + calendar::lunarAnimal(c.lunar.year) + "年）\n";
     out += "四柱：" + c.siZhu() + "（年柱按立春日：" + c.yearByLichunDay + "）\n";
@@ -237,6 +263,7 @@ std::string chartText(const MomentChart& c, const Luck* male, const Luck* female
 }
 
 struct Options {
+    school::School school;
     bool json = false;
     bool luck = false;
     bool leap = false;  ///< --leap: the --lunar month is a leap month
@@ -246,13 +273,14 @@ struct Options {
 // CalendarError for a moment the calendar refuses.
 std::string render(const CivilDateTime& moment, const Options& options) {
     const auto& cal = ChineseCalendar::instance();
-    const MomentChart chart = cal.chart(moment);
+    const auto& school = options.school;
+    const MomentChart chart = cal.chart(moment, school.zishi);
     if (options.luck) {
-        const Luck male = cal.luck(chart, 1);
-        const Luck female = cal.luck(chart, 0);
-        return options.json ? chartJson(chart, &male, &female) : chartText(chart, &male, &female);
+        const Luck male = cal.luck(chart, 1, school.qiyun);
+        const Luck female = cal.luck(chart, 0, school.qiyun);
+        return options.json ? chartJson(chart, &male, &female, school) : chartText(chart, &male, &female, school);
     }
-    return options.json ? chartJson(chart, nullptr, nullptr) : chartText(chart, nullptr, nullptr);
+    return options.json ? chartJson(chart, nullptr, nullptr, school) : chartText(chart, nullptr, nullptr, school);
 }
 
 /// The usage text after a message, for refused arguments.
@@ -272,13 +300,15 @@ Options readOptions(const CliContext& ctx) {
             options.luck = true;
         } else if (a == "--leap") {
             options.leap = true;
-        } else if (a == "--date" || a == "--lunar" || a == "--time") {
+        } else if (a == "--date" || a == "--lunar" || a == "--time" || a == "--school") {
             // Its value is read by CliContext::option; a following option is no value.
             if (i + 1 < ctx.args.size() && ctx.args[i + 1].rfind("--", 0) != 0) ++i;
-        } else if (a.rfind("--date=", 0) != 0 && a.rfind("--lunar=", 0) != 0 && a.rfind("--time=", 0) != 0) {
+        } else if (a.rfind("--date=", 0) != 0 && a.rfind("--lunar=", 0) != 0 && a.rfind("--time=", 0) != 0 &&
+                   a.rfind("--school=", 0) != 0) {
             throw BadInput{withUsage("不认识的参数“" + a + "”")};
         }
     }
+    options.school = schoolOf(ctx);
     return options;
 }
 

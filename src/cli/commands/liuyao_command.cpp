@@ -24,10 +24,12 @@ using liuyao::YaoList;
 using nlohmann::json;
 
 constexpr const char* kUsage =
-    "用法: tarnel-cli liuyao --lines 六位阳面数 (--date \"YYYY-MM-DD HH:MM\" | --month 月 --day 日) [--json]\n"
+    "用法: tarnel-cli liuyao --lines 六位阳面数 (--date \"YYYY-MM-DD HH:MM\" | --month 月 --day 日)\n"
+    "                        [--school 选项=取值]... [--json]\n"
     "      六位阳面数从初爻到上爻，每位0-3（0老阴 1少阳 2少阴 3老阳），例如 --lines 012300。\n"
     "      --month 可写地支（寅）或干支（丙寅），--day 为干支（甲子）。\n"
-    "      不带 --lines 与日期时从标准输入逐行读取“六位阳面数|YYYY-MM-DD HH:MM”或“六位阳面数|月|日”，每行输出一个结果。\n";
+    "      不带 --lines 与日期时从标准输入逐行读取“六位阳面数|YYYY-MM-DD HH:MM”或“六位阳面数|月|日”，每行输出一个结果。\n"
+    "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
 YaoList parseDigits(const std::string& digits) {
@@ -61,9 +63,10 @@ liuyao::LiuyaoTimeInput timeFromPillars(const std::string& month, const std::str
 }
 
 /// The chart as the panel shows it, from the same code the window uses.
-LiuyaoPanelContent contentOf(const YaoList& lines, const liuyao::LiuyaoTimeInput& time) {
+LiuyaoPanelContent contentOf(const YaoList& lines, const liuyao::LiuyaoTimeInput& time,
+                             const school::School& school) {
     auto content = liuyao::buildLiuyaoPanelContent(lines, time, liuyao::GuaRepository::getInstance(),
-                                                   calendar::ChineseCalendar::instance());
+                                                   calendar::ChineseCalendar::instance(), school);
     if (!content.error.empty()) throw BadInput{content.error};
     return content;
 }
@@ -96,7 +99,7 @@ json contentJson(const LiuyaoPanelContent& content) {
                                                           : json(nullptr)},
                             {"changed", row.changed}});
     }
-    return json{
+    json out{
         {"digits", liuyao::yaoListToDigits(chart.lines)},
         {"lines", lines},
         {"code", chart.code},
@@ -120,6 +123,8 @@ json contentJson(const LiuyaoPanelContent& content) {
         {"dateLine", content.dateLine},
         {"rows", rows},
     };
+    if (!content.school.isDefault()) out["school"] = schoolJson(content.school);
+    return out;
 }
 
 std::string padRight(const std::string& text, std::size_t width) {
@@ -133,6 +138,7 @@ std::string drawn(liuyao::YaoType type) { return liuyao::isYang(type) ? "-----" 
 void printText(std::ostream& out, const LiuyaoPanelContent& content) {
     out << content.dateLine << '\n';
     out << content.stars << '\n';
+    if (!content.school.isDefault()) out << schoolLine(content.school) << '\n';
     std::vector<std::vector<std::string>> table;
     table.push_back({"", "", content.monthDayCell, content.voidCell});
     table.push_back({"", "", content.mainNameLine, content.changedNameLine});
@@ -168,19 +174,19 @@ void emit(CliContext& ctx, const LiuyaoPanelContent& content, bool asJson) {
 
 // ---- the two modes ------------------------------------------------------------
 
-LiuyaoPanelContent chartOfLine(const std::string& line) {
+LiuyaoPanelContent chartOfLine(const std::string& line, const school::School& school) {
     std::vector<std::string> parts;
     std::stringstream in(line);
     for (std::string part; std::getline(in, part, '|');) parts.push_back(trim(part));
     if (!line.empty() && line.back() == '|') parts.emplace_back();
-    if (parts.size() == 2) return contentOf(parseDigits(parts[0]), timeFromDate(parts[1]));
-    if (parts.size() == 3) return contentOf(parseDigits(parts[0]), timeFromPillars(parts[1], parts[2]));
+    if (parts.size() == 2) return contentOf(parseDigits(parts[0]), timeFromDate(parts[1]), school);
+    if (parts.size() == 3) return contentOf(parseDigits(parts[0]), timeFromPillars(parts[1], parts[2]), school);
     throw BadInput{"每行应写作“六位阳面数|YYYY-MM-DD HH:MM”或“六位阳面数|月|日”"};
 }
 
-int runSweep(CliContext& ctx, bool asJson) {
+int runSweep(CliContext& ctx, bool asJson, const school::School& school) {
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
-        const auto content = chartOfLine(line);
+        const auto content = chartOfLine(line, school);
         emit(ctx, content, asJson);
         if (!asJson) ctx.out << '\n';
     });
@@ -192,7 +198,8 @@ int runLiuyao(CliContext& ctx) {
     const auto date = ctx.option("--date");
     const auto month = ctx.option("--month");
     const auto day = ctx.option("--day");
-    if (!digits && !date && !month && !day) return runSweep(ctx, asJson);
+    const auto school = schoolOf(ctx);
+    if (!digits && !date && !month && !day) return runSweep(ctx, asJson, school);
     if (!digits) throw BadInput{"缺少 --lines（六位阳面数，从初爻到上爻，每位0-3）"};
     const auto lines = parseDigits(*digits);
     if (date && (month || day)) throw BadInput{"--date 与 --month/--day 只能选其一"};
@@ -204,7 +211,7 @@ int runLiuyao(CliContext& ctx) {
     } else {
         throw BadInput{"需要时间：--date \"YYYY-MM-DD HH:MM\"，或 --month 月 与 --day 日"};
     }
-    emit(ctx, contentOf(lines, time), asJson);
+    emit(ctx, contentOf(lines, time, school), asJson);
     return kExitOk;
 }
 

@@ -21,13 +21,14 @@ using nlohmann::json;
 using qimen::QimenBoard;
 
 constexpr const char* kUsage =
-    "用法: tarnel-cli qimen --date \"YYYY-MM-DD HH:MM\" [--json]\n"
-    "      不带 --date 时从标准输入逐行读取时刻“YYYY-MM-DD HH:MM”，每行输出一个结果。\n";
+    "用法: tarnel-cli qimen --date \"YYYY-MM-DD HH:MM\" [--school 选项=取值]... [--json]\n"
+    "      不带 --date 时从标准输入逐行读取时刻“YYYY-MM-DD HH:MM”，每行输出一个结果。\n"
+    "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
-QimenBoard boardOf(const std::string& text) {
+QimenBoard boardOf(const std::string& text, const school::School& school) {
     try {
-        return qimen::buildQimenBoard(calendar::parseMoment(trim(text)), calendar::ChineseCalendar::instance());
+        return qimen::buildQimenBoard(calendar::parseMoment(trim(text)), calendar::ChineseCalendar::instance(), school);
     } catch (const calendar::CalendarError& e) {
         throw BadInput{e.what()};
     }
@@ -45,7 +46,7 @@ json boardJson(const QimenBoard& board) {
                                                     {"god", cell.god.value_or("")},
                                                     {"marks", cell.marks()}};
     }
-    return json{
+    json out{
         {"date", board.moment ? json(board.moment->toMinuteString()) : json(nullptr)},
         {"pillars", board.pillarsText()},
         {"term", board.input.termName},
@@ -61,6 +62,8 @@ json boardJson(const QimenBoard& board) {
         {"header", board.headerLine()},
         {"palaces", palaces},
     };
+    if (!board.school.isDefault()) out["school"] = schoolJson(board.school);
+    return out;
 }
 
 constexpr std::size_t kCellWidth = 14;
@@ -82,6 +85,7 @@ void printText(std::ostream& out, const QimenBoard& board) {
     out << board.pillarsText() << '\n';
     out << board.input.termName << "  " << board.dunJu.toString() << '\n';
     out << board.headerLine() << '\n';
+    if (!board.school.isDefault()) out << schoolLine(board.school) << '\n';
     const std::string rule = "+" + std::string(kCellWidth + 2, '-') + "+" + std::string(kCellWidth + 2, '-') + "+" +
                              std::string(kCellWidth + 2, '-') + "+";
     out << rule << '\n';
@@ -112,9 +116,9 @@ void emit(CliContext& ctx, const QimenBoard& board, bool asJson) {
 
 // ---- the two modes ------------------------------------------------------------
 
-int runSweep(CliContext& ctx, bool asJson) {
+int runSweep(CliContext& ctx, bool asJson, const school::School& school) {
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
-        const auto board = boardOf(line);
+        const auto board = boardOf(line, school);
         emit(ctx, board, asJson);
         if (!asJson) ctx.out << '\n';
     });
@@ -122,10 +126,11 @@ int runSweep(CliContext& ctx, bool asJson) {
 
 int runQimen(CliContext& ctx) {
     const bool asJson = ctx.hasFlag("--json");
+    const auto school = schoolOf(ctx);
     const auto date = ctx.option("--date");
-    if (!date) return runSweep(ctx, asJson);
+    if (!date) return runSweep(ctx, asJson, school);
     if (date->empty()) throw BadInput{"--date 需要一个时刻“YYYY-MM-DD HH:MM”"};
-    emit(ctx, boardOf(*date), asJson);
+    emit(ctx, boardOf(*date, school), asJson);
     return kExitOk;
 }
 

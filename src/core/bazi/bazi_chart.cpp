@@ -24,8 +24,8 @@ std::array<const PillarInfo*, 4> pillarsOf(const MomentChart& chart) {
 }
 
 // "(正官)辛未": a pillar with the ten god of its stem seen from the day stem.
-std::string withGod(std::string_view dayStem, const std::string& pillar) {
-    return "(" + calculateShiShenGan(dayStem, ganzhi::pillarStem(pillar)) + ")" + pillar;
+std::string withGod(std::string_view dayStem, const std::string& pillar, school::ShiShenRule rule) {
+    return "(" + calculateShiShenGan(dayStem, ganzhi::pillarStem(pillar), rule) + ")" + pillar;
 }
 
 }  // namespace
@@ -53,24 +53,25 @@ std::string birthdayLine(const CivilDateTime& entered, std::string_view animal,
     return line;
 }
 
-ChartTable buildChartTable(const MomentChart& chart, std::int64_t gender) {
+ChartTable buildChartTable(const MomentChart& chart, std::int64_t gender, const school::School& school) {
     const std::string& d = chart.day.stem;
     const auto pillars = pillarsOf(chart);
     ChartTable t;
     for (std::size_t i = 0; i < 4; ++i) {
         const PillarInfo& p = *pillars[i];
-        t.stemGods[i] = i == 2 ? std::string(gender == 1 ? "男" : "女") : calculateShiShenGan(d, p.stem);
+        t.stemGods[i] =
+            i == 2 ? std::string(gender == 1 ? "男" : "女") : calculateShiShenGan(d, p.stem, school.shishen);
         t.stems[i] = p.stem;
         t.branches[i] = p.branch;
-        t.branchGods[i] = calculateShiShenZhi(d, p.branch);
-        t.sounds[i] = fixNaYin(p.nayin) + "-" + calculateTwelvePalaces(d, p.branch);
-        for (const auto& hidden : getHiddenStems(p.branch)) {
+        t.branchGods[i] = calculateShiShenZhi(d, p.branch, school.shishen);
+        t.sounds[i] = fixNaYin(p.nayin, school.nayin) + "-" + calculateTwelvePalaces(d, p.branch, school.wuji);
+        for (const auto& hidden : getHiddenStems(p.branch, school.canggan)) {
             t.hiddenStems[i] += hidden;
-            t.hiddenGods[i] += getShishenShort(calculateShiShenGan(d, hidden));
+            t.hiddenGods[i] += getShishenShort(calculateShiShenGan(d, hidden, school.shishen));
         }
     }
     t.palaces = {
-        "命宫:" + calculateMingGong(chart.year.stem, chart.month.branch, chart.hour.branch),
+        "命宫:" + calculateMingGong(chart.year.stem, chart.month.branch, chart.hour.branch, school.minggong),
         "胎元:" + chart.conceptionPalace,
         "旬空-" + chart.dayVoid,
         countAndSortCharacters(chart.year.elements + chart.month.elements + chart.day.elements + chart.hour.elements),
@@ -94,7 +95,11 @@ std::vector<std::string> buildStars(const MomentChart& chart, std::int64_t gende
     return buildStarList(in);
 }
 
-LuckCard buildLuckCard(const calendar::Luck& luck, std::string_view dayStem, int currentYear) {
+LuckCard buildLuckCard(const calendar::Luck& luck, std::string_view dayStem, int currentYear,
+                       const school::School& school) {
+    const auto withGod = [&](std::string_view stem, const std::string& pillar) {
+        return bazi::withGod(stem, pillar, school.shishen);
+    };
     LuckCard card;
     card.tabs.emplace_back("大运");
     for (const auto& cycle : luck.cycles) {
@@ -102,8 +107,8 @@ LuckCard buildLuckCard(const calendar::Luck& luck, std::string_view dayStem, int
         const bool red = cycle.startYear <= currentYear && currentYear <= cycle.endYear;
         card.cycles.push_back(LuckRow{{std::to_string(cycle.startYear) + "年" + std::to_string(cycle.startAge - 1) + "岁",
                                        withGod(dayStem, cycle.pillar),
-                                       fixNaYin(calendar::nayinOf(cycle.pillar)),
-                                       calculateTwelvePalaces(dayStem, ganzhi::pillarBranch(cycle.pillar))},
+                                       fixNaYin(calendar::nayinOf(cycle.pillar), school.nayin),
+                                       calculateTwelvePalaces(dayStem, ganzhi::pillarBranch(cycle.pillar), school.wuji)},
                                       red});
     }
     for (const auto& cycle : luck.cycles) {
@@ -127,24 +132,27 @@ LuckCard buildLuckCard(const calendar::Luck& luck, std::string_view dayStem, int
 }
 
 BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& now, int currentYear,
-                                const calendar::ChineseCalendar& calendar) {
+                                const calendar::ChineseCalendar& calendar, const school::School& school) {
     BaziChartContent c;
+    c.school = school;
     c.enteredMoment = input.date.value_or(now);
     c.solarTimeWithoutLongitude = input.isSolar && !(input.longitude && std::isfinite(*input.longitude));
     c.chartMoment = chartMomentOf(input, now);
-    c.chart = calendar.chart(c.chartMoment);
+    c.chart = calendar.chart(c.chartMoment, school.zishi);
     c.birthday = birthdayLine(c.enteredMoment, zodiacOfLunarYear(c.chart.lunar.year),
                               input.isSolar ? std::optional<CivilDateTime>(c.chartMoment) : std::nullopt);
-    c.table = buildChartTable(c.chart, input.gender);
+    c.table = buildChartTable(c.chart, input.gender, school);
     c.stars = buildStars(c.chart, input.gender);
     c.starRows = splitArray(c.stars, 4);
-    c.luck = calendar.luck(c.chart, input.gender == 1 ? 1 : 0);  // reuses the chart just read
-    c.luckCard = buildLuckCard(c.luck, c.chart.day.stem, currentYear);
+    c.luck = calendar.luck(c.chart, input.gender == 1 ? 1 : 0, school.qiyun);  // reuses the chart just read
+    c.luckCard = buildLuckCard(c.luck, c.chart.day.stem, currentYear, school);
     return c;
 }
 
-std::string siZhuOf(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar) {
-    return calendar.yearPillar(moment) + " " + calendar.monthPillar(moment) + " " + calendar.dayPillar(moment) + " " +
+std::string siZhuOf(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar,
+                    school::DayBoundary boundary) {
+    return calendar.yearPillar(moment) + " " + calendar.monthPillar(moment) + " " +
+           calendar.dayPillar(moment, boundary) + " " +
            calendar.hourPillar(moment);
 }
 

@@ -12,6 +12,7 @@
 #include "core/bazi/bazi_create.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/civil_time.h"
+#include "core/school/school.h"
 
 namespace tarnel::bazi {
 
@@ -65,12 +66,13 @@ struct BirthInput {
 };
 
 struct BaziChartContent {
+    school::School school;        ///< the choices the chart was drawn under
     CivilDateTime enteredMoment;  ///< the record's date, or now
     CivilDateTime chartMoment;    ///< after true-solar-time correction
     /// True solar time was asked for but no usable longitude is known: the chart
     /// is drawn for the clock time as entered (the screen says so).
     bool solarTimeWithoutLongitude = false;
-    calendar::MomentChart chart;  ///< of the chart moment, 23:00 day boundary
+    calendar::MomentChart chart;  ///< of the chart moment, with the School's day boundary
     std::string birthday;         ///< the whole line, from "生日：" on
     ChartTable table;
     std::vector<std::string> stars;                  ///< eighteen texts
@@ -91,22 +93,29 @@ std::string zodiacOfLunarYear(int lunarYear);
 std::string birthdayLine(const CivilDateTime& entered, std::string_view animal,
                          const std::optional<CivilDateTime>& corrected);
 
-/// The chart table of a chart for a gender.
-ChartTable buildChartTable(const calendar::MomentChart& chart, std::int64_t gender);
+/// The chart table of a chart for a gender, under the School's ten gods, hidden
+/// stems, growth stages of 戊/己, life palace and sound spelling.
+ChartTable buildChartTable(const calendar::MomentChart& chart, std::int64_t gender, const school::School& school = {});
 
 /// The eighteen star texts of a chart for a gender.
 std::vector<std::string> buildStars(const calendar::MomentChart& chart, std::int64_t gender);
 
-/// The luck card for the chart's day stem; rows of `currentYear` are red.
-LuckCard buildLuckCard(const calendar::Luck& luck, std::string_view dayStem, int currentYear);
+/// The luck card for the chart's day stem; rows of `currentYear` are red. The
+/// School decides the ten gods, sound spelling and growth stages of its texts.
+LuckCard buildLuckCard(const calendar::Luck& luck, std::string_view dayStem, int currentYear,
+                       const school::School& school = {});
 
 /// The whole panel content. `now` stands in for an absent date; `currentYear`
 /// decides the red rows of the luck card. Raises calendar::CalendarError when
 /// the moment lies outside the calendar's range.
+/// Every convention of the School applies: the day boundary to the chart, the
+/// start-of-luck count to the luck, the rest to the table and the luck card.
 BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& now, int currentYear,
-                                const calendar::ChineseCalendar& calendar);
+                                const calendar::ChineseCalendar& calendar, const school::School& school = {});
 
-/// The pillars text "年 月 日 时" of a clock time as entered (23:00 day boundary).
-std::string siZhuOf(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar);
+/// The pillars text "年 月 日 时" of a clock time as entered (23:00 day boundary
+/// unless another is asked for).
+std::string siZhuOf(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar,
+                    school::DayBoundary boundary = school::DayBoundary::at2300);
 
 }  // namespace tarnel::bazi

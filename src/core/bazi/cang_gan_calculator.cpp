@@ -26,12 +26,26 @@ const std::array<std::vector<std::string>, 12>& hiddenStemsTable() {
     }};
     return table;
 }
+
+// The common table, in the same display order: only 寅 申 午 亥 differ.
+const std::array<std::vector<std::string>, 12>& commonHiddenStemsTable() {
+    static const std::array<std::vector<std::string>, 12> table = [] {
+        auto t = hiddenStemsTable();
+        t[2] = {"甲", "丙", "戊"};   // 寅
+        t[6] = {"丁", "己"};         // 午
+        t[8] = {"庚", "壬", "戊"};   // 申
+        t[11] = {"壬", "甲"};        // 亥
+        return t;
+    }();
+    return table;
+}
 }  // namespace
 
-std::vector<std::string> getHiddenStems(std::string_view branch) {
+std::vector<std::string> getHiddenStems(std::string_view branch, school::CangGanTable table) {
     const int b = ganzhi::branchIndex(branch);
     if (b < 0) return {};
-    return hiddenStemsTable()[static_cast<std::size_t>(b)];
+    const auto& rows = table == school::CangGanTable::common ? commonHiddenStemsTable() : hiddenStemsTable();
+    return rows[static_cast<std::size_t>(b)];
 }
 
 }  // namespace tarnel::bazi

@@ -21,7 +21,8 @@ constexpr std::array<std::array<std::string_view, 12>, 5> kMingGongTable = {{
 }};
 }  // namespace
 
-std::string calculateMingGong(std::string_view yearStem, std::string_view monthBranch, std::string_view hourBranch) {
+std::string calculateMingGong(std::string_view yearStem, std::string_view monthBranch, std::string_view hourBranch,
+                              school::MingGongRule rule) {
     const int stem = ganzhi::stemIndex(yearStem);
     const int m = ganzhi::branchIndex(monthBranch) + 1;  // 子 = 1 .. 亥 = 12
     const int h = ganzhi::branchIndex(hourBranch) + 1;
@@ -32,7 +33,22 @@ std::string calculateMingGong(std::string_view yearStem, std::string_view monthB
     // s = m + h, the palace number is 14 − s, or 26 − s once s reaches 14; it
     // always lies in 1..12 because s lies in 2..24.
     const int s = m + h;
-    const int n = s < 14 ? 14 - s : 26 - s;
+    int n = s < 14 ? 14 - s : 26 - s;
+    if (rule == school::MingGongRule::classical) {
+        // The classical count as the 子平 tradition teaches it (子上起正月，逆数
+        // 至生月，顺数生时至卯): 正月 (the 寅 month) stands on 子 and the months
+        // run backwards to the birth month; on that branch the birth hour
+        // is placed and the hours run forwards until the 卯 hour: the branch
+        // reached is the palace. 寅月 子时: 正月 on 子, 子时 on 子, 卯时 on 卯 → 卯.
+        // With branch indexes (子 = 0) the month k = (month − 寅) stands on −k, and
+        // the 卯 hour is (卯 − hour) further: palace = 3 − (month − 2) − hour.
+        // Taken with 子 = 1 numbering, this is the house formula's branch moved
+        // by six (the opposite branch): the house count starts from the wrong
+        // side of the circle, so the two schools never share a palace branch.
+        const int monthIndex = m - 1;
+        const int hourIndex = h - 1;
+        n = ((5 - monthIndex - hourIndex) % 12 + 12) % 12 + 1;
+    }
     return std::string(kMingGongTable[static_cast<std::size_t>(stem % 5)][static_cast<std::size_t>(n - 1)]);
 }
 

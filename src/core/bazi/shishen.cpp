@@ -40,21 +40,51 @@ constexpr std::array<Row12, 10> kEarthlyBranchesTable = {{
     {"劫财", "七杀", "食神", "伤官", "正官", "正财", "偏财", "七杀", "枭神", "正印", "正官", "比肩"},  // 癸
 }};
 
+// The element/polarity rule. Stems by index: element = index / 2 in producing
+// order 木 火 土 金 水, polarity = index % 2 (0 yang). (other − day) mod 5 names
+// the relation: 0 same, 1 I produce, 2 I control, 3 controls me, 4 produces me.
+constexpr std::array<std::array<std::string_view, 2>, 5> kDerivedPairs = {{
+    {"比肩", "劫财"},
+    {"食神", "伤官"},
+    {"偏财", "正财"},
+    {"七杀", "正官"},
+    {"枭神", "正印"},
+}};
+
+std::string derivedGod(int dayStem, int stem) {
+    const int relation = ((stem / 2 - dayStem / 2) % 5 + 5) % 5;
+    const int samePolarity = dayStem % 2 == stem % 2 ? 0 : 1;
+    return std::string(kDerivedPairs[static_cast<std::size_t>(relation)][static_cast<std::size_t>(samePolarity)]);
+}
+
+// 本气 of the branches 子..亥: 子癸 丑己 寅甲 卯乙 辰戊 巳丙 午丁 未己 申庚 酉辛 戌戊 亥壬.
+constexpr std::array<std::string_view, 12> kMainHiddenStems = {"癸", "己", "甲", "乙", "戊", "丙",
+                                                               "丁", "己", "庚", "辛", "戊", "壬"};
+
 }  // namespace
 
-std::string calculateShiShenGan(std::string_view dayStem, std::string_view stem) {
+std::string mainHiddenStem(std::string_view branch) {
+    const int b = ganzhi::branchIndex(branch);
+    return b < 0 ? std::string() : std::string(kMainHiddenStems[static_cast<std::size_t>(b)]);
+}
+
+std::string calculateShiShenGan(std::string_view dayStem, std::string_view stem, school::ShiShenRule rule) {
     const int row = ganzhi::stemIndex(dayStem);
     const int col = ganzhi::stemIndex(stem);
     // A column outside the ten only comes from a caller's fault; answer "" rather
     // than read outside the table.
     if (row < 0 || col < 0) return "";
+    if (rule == school::ShiShenRule::derived) return derivedGod(row, col);
     return std::string(kHeavenlyStemsTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
 }
 
-std::string calculateShiShenZhi(std::string_view dayStem, std::string_view branch) {
+std::string calculateShiShenZhi(std::string_view dayStem, std::string_view branch, school::ShiShenRule rule) {
     const int row = ganzhi::stemIndex(dayStem);
     const int col = ganzhi::branchIndex(branch);
     if (row < 0 || col < 0) return "";
+    if (rule == school::ShiShenRule::derived) {
+        return derivedGod(row, ganzhi::stemIndex(kMainHiddenStems[static_cast<std::size_t>(col)]));
+    }
     return std::string(kEarthlyBranchesTable[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)]);
 }
 

@@ -213,6 +213,10 @@ int dayIndexOf(const CivilDateTime& m) {
     return mod(m.daysSinceEpoch() + (m.hour >= 23 ? 1 : 0) + kDayIndexAt1970, 60);
 }
 
+// Day pillar of the calendar date itself (the 00:00 boundary of the 夜子时 school,
+// where 23:00–24:00 is the late 子 hour of the same day).
+int dateIndexOf(const CivilDateTime& m) { return mod(m.daysSinceEpoch() + kDayIndexAt1970, 60); }
+
 // Five rats rule: the 子 hour of a 甲 or 己 day is 甲子, of 乙/庚 丙子, of 丙/辛
 // 戊子, of 丁/壬 庚子, of 戊/癸 壬子; stem index = (day stem mod 5) × 2 + branch.
 int hourIndex(int dayIndex, int hour) {
@@ -321,9 +325,9 @@ std::string ChineseCalendar::yearPillarByLichunDay(const CivilDateTime& moment) 
 
 std::string ChineseCalendar::monthPillar(const CivilDateTime& moment) const { return chart(moment).month.pillar; }
 
-std::string ChineseCalendar::dayPillar(const CivilDateTime& moment) const {
+std::string ChineseCalendar::dayPillar(const CivilDateTime& moment, school::DayBoundary boundary) const {
     checkMoment(moment);
-    return ganzhi::pillar(dayIndexOf(moment));
+    return ganzhi::pillar(boundary == school::DayBoundary::at0000 ? dateIndexOf(moment) : dayIndexOf(moment));
 }
 
 std::string ChineseCalendar::hourPillar(const CivilDateTime& moment) const {
@@ -331,7 +335,7 @@ std::string ChineseCalendar::hourPillar(const CivilDateTime& moment) const {
     return ganzhi::pillar(hourIndex(dayIndexOf(moment), moment.hour));
 }
 
-MomentChart ChineseCalendar::chart(const CivilDateTime& moment) const {
+MomentChart ChineseCalendar::chart(const CivilDateTime& moment, school::DayBoundary boundary) const {
     checkMoment(moment);
     const auto& t = impl_->table(moment.year);
     const std::int64_t second = moment.secondsSinceEpoch();
@@ -359,8 +363,11 @@ MomentChart ChineseCalendar::chart(const CivilDateTime& moment) const {
     const int month = pillarFrom(monthStem, monthBranch);
     c.month = pillarInfo(month);
 
+    // The hour pillar always follows the day that begins at 23:00 (five rats
+    // from the next day's stem); with the 00:00 boundary only the day pillar
+    // stays on the calendar date: 夜子时 keeps the day, takes the next 子 hour.
     const int dayIndex = dayIndexOf(moment);
-    c.day = pillarInfo(dayIndex);
+    c.day = pillarInfo(boundary == school::DayBoundary::at0000 ? dateIndexOf(moment) : dayIndex);
     c.hour = pillarInfo(hourIndex(dayIndex, moment.hour));
 
     // Conception palace (胎元): the stem after the month stem on the branch

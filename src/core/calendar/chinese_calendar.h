@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/common/civil_time.h"
+#include "core/school/school.h"
 
 namespace tarnel::calendar {
 
@@ -80,6 +81,9 @@ struct LuckCycle {
 struct Luck {
     bool forward = true;
     int startYears = 0, startMonths = 0, startDays = 0;
+    /// Hours beyond the days: only the minutes count (QiYunCount::minutes) gives
+    /// any, one minute of distance to the jie being two hours of life.
+    int startHours = 0;
     CivilDateTime start;             ///< the moment luck starts
     std::vector<LuckCycle> cycles;   ///< exactly eleven
 };
@@ -118,14 +122,25 @@ public:
     [[nodiscard]] std::string yearPillar(const CivilDateTime& moment) const;
     [[nodiscard]] std::string yearPillarByLichunDay(const CivilDateTime& moment) const;
     [[nodiscard]] std::string monthPillar(const CivilDateTime& moment) const;
-    [[nodiscard]] std::string dayPillar(const CivilDateTime& moment) const;   ///< 23:00 boundary
+    /// Day pillar, by default with the 23:00 boundary; with DayBoundary::at0000
+    /// the hour 23 keeps the calendar date's pillar.
+    [[nodiscard]] std::string dayPillar(const CivilDateTime& moment,
+                                        school::DayBoundary boundary = school::DayBoundary::at2300) const;
+    /// Hour pillar: from 23:00 the 子 hour of the next day, whatever the day boundary.
     [[nodiscard]] std::string hourPillar(const CivilDateTime& moment) const;
 
-    [[nodiscard]] MomentChart chart(const CivilDateTime& moment) const;
+    /// The chart of a moment. The day boundary decides only the day pillar (and
+    /// its void branches) of the hour 23: at 23:00 (the house rule) the next
+    /// date's pillar, at 00:00 (夜子时) the date's own pillar. The hour pillar is
+    /// the next day's 子 hour in both.
+    [[nodiscard]] MomentChart chart(const CivilDateTime& moment,
+                                    school::DayBoundary boundary = school::DayBoundary::at2300) const;
     /// Luck for a gender (1 = male, anything else female) of the chart of a moment.
-    [[nodiscard]] Luck luck(const CivilDateTime& moment, int gender) const;
+    [[nodiscard]] Luck luck(const CivilDateTime& moment, int gender,
+                            school::QiYunCount count = school::QiYunCount::days) const;
     /// The same from a chart already made by chart() (saves computing it again).
-    [[nodiscard]] Luck luck(const MomentChart& chart, int gender) const;
+    [[nodiscard]] Luck luck(const MomentChart& chart, int gender,
+                            school::QiYunCount count = school::QiYunCount::days) const;
 
 private:
     struct Impl;

@@ -29,11 +29,11 @@ int step(int k, int places, bool forward) { return (((k + (forward ? places : -p
 
 }  // namespace
 
-Luck ChineseCalendar::luck(const CivilDateTime& moment, int gender) const {
-    return luck(chart(moment), gender);  // chart() validates the moment
+Luck ChineseCalendar::luck(const CivilDateTime& moment, int gender, school::QiYunCount count) const {
+    return luck(chart(moment), gender, count);  // chart() validates the moment
 }
 
-Luck ChineseCalendar::luck(const MomentChart& c, int gender) const {
+Luck ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount count) const {
     const CivilDateTime& moment = c.moment;
     const auto& t = impl_->table(moment.year);
     const std::int64_t second = moment.secondsSinceEpoch();
@@ -55,21 +55,38 @@ Luck ChineseCalendar::luck(const MomentChart& c, int gender) const {
     const CivilDateTime& a = luck.forward ? moment : jie;
     const CivilDateTime& b = luck.forward ? jie : moment;
 
-    // Three days make a year, one day four months, one two-hour period ten days.
-    auto d = static_cast<int>(b.daysSinceEpoch() - a.daysSinceEpoch());
-    int h = periodOf(b.hour) - periodOf(a.hour);
-    if (h < 0) {
-        h += 12;
-        d -= 1;
+    if (count == school::QiYunCount::minutes) {
+        // The same proportion (three days of distance make a year of life) taken
+        // on the exact minutes instead of whole days and two-hour periods, as
+        // most modern 子平 practice reckons it: 4320 minutes make a year, 360 a
+        // month, 12 a day, and each minute left over two hours. Seconds of the
+        // distance below a whole minute are dropped.
+        auto rest = static_cast<int>((b.secondsSinceEpoch() - a.secondsSinceEpoch()) / 60);
+        luck.startYears = rest / 4320;
+        rest %= 4320;
+        luck.startMonths = rest / 360;
+        rest %= 360;
+        luck.startDays = rest / 12;
+        luck.startHours = rest % 12 * 2;
+        luck.start = addYearsMonthsDays(moment, luck.startYears, luck.startMonths, luck.startDays)
+                         .addSeconds(std::int64_t{luck.startHours} * 3600);
+    } else {
+        // Three days make a year, one day four months, one two-hour period ten days.
+        auto d = static_cast<int>(b.daysSinceEpoch() - a.daysSinceEpoch());
+        int h = periodOf(b.hour) - periodOf(a.hour);
+        if (h < 0) {
+            h += 12;
+            d -= 1;
+        }
+        int months = d * 4 + h * 10 / 30;
+        const int days = h * 10 - h * 10 / 30 * 30;
+        const int years = months / 12;
+        months -= years * 12;
+        luck.startYears = years;
+        luck.startMonths = months;
+        luck.startDays = days;
+        luck.start = addYearsMonthsDays(moment, years, months, days);
     }
-    int months = d * 4 + h * 10 / 30;
-    const int days = h * 10 - h * 10 / 30 * 30;
-    const int years = months / 12;
-    months -= years * 12;
-    luck.startYears = years;
-    luck.startMonths = months;
-    luck.startDays = days;
-    luck.start = addYearsMonthsDays(moment, years, months, days);
 
     const int birthYear = moment.year;
     const int startYear = luck.start.year;

@@ -72,7 +72,8 @@ std::string displayGua(const Gua& gua) {
     return text;
 }
 
-LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRepository& repository) {
+LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRepository& repository,
+                             const school::School& school) {
     LiuyaoChart chart;
     chart.lines = lines;
     chart.time = std::move(time);
@@ -86,7 +87,7 @@ LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRep
     if (chart.main) {
         chart.mainNameLine = displayGua(*chart.main);
         try {
-            chart.hidden = getZangFu(*chart.main, repository);
+            chart.hidden = getZangFu(*chart.main, repository, school.fushen);
         } catch (const GuaCatalogueError&) {
             // A palace without its head hexagram: the chart goes on without hidden spirits.
             chart.hidden.clear();
@@ -118,8 +119,8 @@ LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRep
     return chart;
 }
 
-LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time) {
-    return buildLiuyaoChart(lines, std::move(time), GuaRepository::getInstance());
+LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const school::School& school) {
+    return buildLiuyaoChart(lines, std::move(time), GuaRepository::getInstance(), school);
 }
 
 }  // namespace tarnel::liuyao

@@ -11,6 +11,7 @@
 #include "core/common/civil_time.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/liuyao/yao_type.h"
+#include "core/school/school.h"
 
 namespace tarnel::calendar {
 class ChineseCalendar;
@@ -90,8 +91,10 @@ std::string displayGua(const Gua& gua);
 /// Builds the chart. Never throws for chart content: an unknown code leaves the
 /// hexagram cells empty, a missing palace head leaves the hidden spirits empty,
 /// a day stem outside the ten leaves the spirits empty.
-LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRepository& repository);
+/// The School decides the hidden spirits (liuyao.fushen).
+LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRepository& repository,
+                             const school::School& school = {});
 /// The same with the shared catalogue (throws GuaCatalogueError when it cannot load).
-LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time);
+LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const school::School& school = {});
 
 }  // namespace tarnel::liuyao

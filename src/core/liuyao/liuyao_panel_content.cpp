@@ -36,8 +36,10 @@ std::vector<std::string> displayGuaParts(const Gua& gua) {
 
 LiuyaoPanelContent buildLiuyaoPanelContent(const YaoList& lines, const LiuyaoTimeInput& input,
                                            const GuaRepository& repository,
-                                           const calendar::ChineseCalendar& calendar) {
+                                           const calendar::ChineseCalendar& calendar,
+                                           const school::School& school) {
     LiuyaoPanelContent content;
+    content.school = school;
     LiuyaoTime time;
     if (input.date) {
         try {
@@ -60,7 +62,7 @@ LiuyaoPanelContent buildLiuyaoPanelContent(const YaoList& lines, const LiuyaoTim
     // a broken pillar says nothing reliable about it.
     content.dayValid = content.error.empty() && ganzhi::pillarIndex(time.day) >= 0;
 
-    content.chart = buildLiuyaoChart(lines, std::move(time), repository);
+    content.chart = buildLiuyaoChart(lines, std::move(time), repository, school);
     const auto& chart = content.chart;
     content.dateLine = chart.time.dateLine;
     content.stars = chart.stars;

@@ -18,6 +18,7 @@
 
 #include "core/common/civil_time.h"
 #include "core/liuyao/liuyao_chart.h"
+#include "core/school/school.h"
 
 namespace tarnel::calendar {
 class ChineseCalendar;
@@ -55,6 +56,7 @@ struct LiuyaoPanelRow {
 
 struct LiuyaoPanelContent {
     LiuyaoChart chart;  ///< the computed chart behind the texts
+    school::School school;  ///< the choices the chart was made under
 
     /// "2024-05-06 09:30  星期一  甲辰年 己巳时" or "寅月甲子日".
     std::string dateLine;
@@ -88,7 +90,8 @@ inline constexpr const char* kInvalidDayText = "日干支无效";
 /// unknown day text is marked invalid (see above).
 LiuyaoPanelContent buildLiuyaoPanelContent(const YaoList& lines, const LiuyaoTimeInput& time,
                                            const GuaRepository& repository,
-                                           const calendar::ChineseCalendar& calendar);
+                                           const calendar::ChineseCalendar& calendar,
+                                           const school::School& school = {});
 
 /// A name line in its parts: palace ":" full name, then "(" remark ")" when there is one.
 std::vector<std::string> displayGuaParts(const Gua& gua);

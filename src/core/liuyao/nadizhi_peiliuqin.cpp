@@ -1,5 +1,8 @@
 #include "core/liuyao/nadizhi_peiliuqin.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "core/ganzhi.h"
 
 namespace tarnel::liuyao {
@@ -75,10 +78,25 @@ std::string getBianGuaDiZhiLiuQin(const Gua& mainGua, const Gua& changedGua, int
     return lineText(changedGua.o, mainGua.e, yaoIndex);
 }
 
-std::map<int, std::string> getZangFu(const Gua& mainGua, const GuaRepository& repository) {
+std::map<int, std::string> getZangFu(const Gua& mainGua, const GuaRepository& repository, school::FuShenRule rule) {
     const Gua* head = repository.findByName(mainGua.p);
     if (head == nullptr) throw GuaCatalogueError("卦库中找不到宫首卦“" + mainGua.p + "”");
     std::map<int, std::string> hidden;
+    if (rule == school::FuShenRule::missing) {
+        // The practice of the 增删卜易 and 卜筮正宗 line of teaching: the hidden
+        // spirit is sought only when the relation wanted does not show in the
+        // hexagram (用神不上卦); it is then read under the palace head's line of
+        // that relation. A relation is the text before the branch (two characters).
+        std::vector<std::string> present;
+        for (int n = 1; n <= 6; ++n) present.push_back(getZhuGuaDiZhiLiuQin(mainGua, n).substr(0, 6));
+        for (int n = 1; n <= 6; ++n) {
+            auto headLine = getZhuGuaDiZhiLiuQin(*head, n);
+            if (std::find(present.begin(), present.end(), headLine.substr(0, 6)) == present.end()) {
+                hidden.emplace(n, std::move(headLine));
+            }
+        }
+        return hidden;
+    }
     for (int n = 1; n <= 6; ++n) {
         const auto own = getZhuGuaDiZhiLiuQin(mainGua, n);
         auto headLine = getZhuGuaDiZhiLiuQin(*head, n);
@@ -87,7 +105,9 @@ std::map<int, std::string> getZangFu(const Gua& mainGua, const GuaRepository& re
     return hidden;
 }
 
-std::map<int, std::string> getZangFu(const Gua& mainGua) { return getZangFu(mainGua, GuaRepository::getInstance()); }
+std::map<int, std::string> getZangFu(const Gua& mainGua, school::FuShenRule rule) {
+    return getZangFu(mainGua, GuaRepository::getInstance(), rule);
+}
 
 std::optional<YaoList> calculateBianGua(const YaoList& lines) { return changedLines(lines); }
 

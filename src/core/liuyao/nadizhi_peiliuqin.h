@@ -15,6 +15,7 @@
 
 #include "core/liuyao/gua_repository.h"
 #include "core/liuyao/yao_type.h"
+#include "core/school/school.h"
 
 namespace tarnel::liuyao {
 
@@ -41,9 +42,14 @@ std::string getBianGuaDiZhiLiuQin(const Gua& mainGua, const Gua& changedGua, int
 /// Hidden spirits: line number → the palace head's line text, for every line whose
 /// text differs from the head's. Empty for a palace head. Throws GuaCatalogueError
 /// when the palace head is not in the catalogue.
-std::map<int, std::string> getZangFu(const Gua& mainGua, const GuaRepository& repository);
+///
+/// FuShenRule::missing is the other school: a hidden spirit only for a relation
+/// that none of the main hexagram's six lines carries, taken from the head's line
+/// (or lines) of that relation, under the same line number.
+std::map<int, std::string> getZangFu(const Gua& mainGua, const GuaRepository& repository,
+                                     school::FuShenRule rule = school::FuShenRule::all);
 /// The same with the shared catalogue.
-std::map<int, std::string> getZangFu(const Gua& mainGua);
+std::map<int, std::string> getZangFu(const Gua& mainGua, school::FuShenRule rule = school::FuShenRule::all);
 
 /// The changed hexagram's lines (old yang → young yin, old yin → young yang), or
 /// nothing when no line moves.

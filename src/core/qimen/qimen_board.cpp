@@ -61,9 +61,10 @@ std::string QimenBoard::headerLine() const {
            "  驿马:" + horse;
 }
 
-QimenBoard buildQimenBoard(const QimenInput& input) {
+QimenBoard buildQimenBoard(const QimenInput& input, const school::School& school) {
     QimenBoard board;
     board.input = input;
+    board.school = school;
     if (board.input.dayVoid.empty()) board.input.dayVoid = ganzhi::xunKong(input.dayPillar);
     if (board.input.hourVoid.empty()) board.input.hourVoid = ganzhi::xunKong(input.hourPillar);
 
@@ -76,7 +77,7 @@ QimenBoard buildQimenBoard(const QimenInput& input) {
     board.shiGan = safeGetShiGan(input.hourPillar);
     board.startPalace = stemToPalace.at(board.shiGan);
     const PalaceGridItem start{board.startPalace};
-    board.gods = getEightGods(start, board.dunJu.isYang);
+    board.gods = getEightGods(start, board.dunJu.isYang, school.gods);
     board.stars = getStars(start, board.zhi.zhiFu);
     board.doors = getEightDoors(board.zhi.xunHead, input.hourPillar, board.zhi.zhiShi, board.dunJu.isYang, stemToPalace);
     board.tianPan = getTianPan(board.shiGan, board.zhi.fuShouGan, board.diPan);

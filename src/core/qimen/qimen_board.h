@@ -9,6 +9,7 @@
 
 #include "core/common/civil_time.h"
 #include "core/qimen/qimen_calculator.h"
+#include "core/school/school.h"
 
 namespace tarnel::calendar {
 class ChineseCalendar;
@@ -64,6 +65,7 @@ struct QimenInput {
 struct QimenBoard {
     std::optional<CivilDateTime> moment;
     QimenInput input;
+    school::School school;  ///< the choices the board was laid out under
     DunJu dunJu;
     Plate diPan;  ///< nine entries
     Plate tianPan, stars, doors, gods;  ///< eight entries each, none for 5
@@ -81,9 +83,12 @@ struct QimenBoard {
 };
 
 /// The board from texts. Throws std::invalid_argument for an unknown term or pillar.
-QimenBoard buildQimenBoard(const QimenInput& input);
+/// The texts carry no moment, so the ju is always found by 拆补 here (qimen.ju
+/// needs the moment); the other choices of the School apply.
+QimenBoard buildQimenBoard(const QimenInput& input, const school::School& school = {});
 /// The board of a clock time, asking the given calendar for the term and
 /// pillars. Throws calendar::CalendarError for a moment outside the calendar's range.
-QimenBoard buildQimenBoard(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar);
+QimenBoard buildQimenBoard(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar,
+                           const school::School& school = {});
 
 }  // namespace tarnel::qimen

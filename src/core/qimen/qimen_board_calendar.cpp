@@ -5,7 +5,8 @@
 
 namespace tarnel::qimen {
 
-QimenBoard buildQimenBoard(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar) {
+QimenBoard buildQimenBoard(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar,
+                           const school::School& school) {
     const auto chart = calendar.chart(moment);
     QimenInput input;
     input.termName = chart.prevTerm.name;
@@ -15,7 +16,7 @@ QimenBoard buildQimenBoard(const CivilDateTime& moment, const calendar::ChineseC
     input.hourPillar = chart.hour.pillar;
     input.dayVoid = chart.dayVoid;
     input.hourVoid = chart.hourVoid;
-    auto board = buildQimenBoard(input);
+    auto board = buildQimenBoard(input, school);
     board.moment = moment;
     return board;
 }

@@ -143,13 +143,20 @@ ZhiFuZhiShi getZhiFuAndZhiShi(std::string_view hourPillar,
                        ganzhi::pillar(head)};
 }
 
-Plate getEightGods(PalaceGridItem start, bool isYang) {
+Plate getEightGods(PalaceGridItem start, bool isYang, school::QimenGods names) {
+    // The older eight gods of the 烟波钓叟歌 line of teaching differ by escape: a
+    // yang escape places 勾陈 and 朱雀 where a yin escape places 白虎 and 玄武.
+    // The house board (QimenGods::baihu) uses 白虎 and 玄武 in both.
+    const bool gouchen = isYang && names == school::QimenGods::gouchen;
     PalaceGridItem item{lodged(start.palace)};
     Plate gods;
     gods[item.palace] = "值符";
     for (const auto god : kGods) {
         item = item.next(isYang);
-        gods[item.palace] = std::string(god);
+        std::string name(god);
+        if (gouchen && name == "白虎") name = "勾陈";
+        if (gouchen && name == "玄武") name = "朱雀";
+        gods[item.palace] = std::move(name);
     }
     return gods;
 }

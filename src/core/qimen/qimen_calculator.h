@@ -15,6 +15,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/school/school.h"
+
 namespace tarnel::qimen {
 
 /// One row of the solar-term table: the ju of the upper, middle and lower yuan
@@ -82,8 +84,9 @@ struct ZhiFuZhiShi {
 ZhiFuZhiShi getZhiFuAndZhiShi(std::string_view hourPillar, const std::map<std::string, int, std::less<>>& stemToPalace);
 
 /// 值符 on the start palace, then 螣蛇 太阴 六合 白虎 玄武 九地 九天, clockwise for a
-/// yang escape, anticlockwise for a yin escape.
-Plate getEightGods(PalaceGridItem start, bool isYang);
+/// yang escape, anticlockwise for a yin escape. With QimenGods::gouchen a yang
+/// escape has 勾陈 and 朱雀 in place of 白虎 and 玄武.
+Plate getEightGods(PalaceGridItem start, bool isYang, school::QimenGods names = school::QimenGods::baihu);
 /// The star ring turned so that the duty star stands on the start palace; always clockwise.
 Plate getStars(PalaceGridItem start, std::string_view zhiFu);
 /// The duty door moved by the hours since the week head, the others following clockwise.
