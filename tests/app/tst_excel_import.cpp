@@ -258,6 +258,8 @@ private slots:
             QCOMPARE(b->property("text").toString(), text);
             QCOMPARE(tarnel::test::accessibleOf(b)->text(QAccessible::Name), text);
             QVERIFY2(b->property("focusPolicy").toInt() & Qt::TabFocus, qPrintable(name));
+            // Shown as written: the style would put "Excel" in capitals.
+            QCOMPARE(b->property("font").value<QFont>().capitalization(), QFont::MixedCase);
         }
         // The clear buttons are red and stand above the import button.
         for (const char* name : {"clearLiuyaoButton", "clearBaziButton", "clearQimenButton"}) {

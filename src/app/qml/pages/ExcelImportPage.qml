@@ -111,6 +111,7 @@ Page {
         id: clearButton
         required property int kind
         Material.foreground: Theme.mark
+        font.capitalization: Font.MixedCase
         enabled: !importer.busy
         onClicked: page.askClear(kind)
         Accessible.name: text
@@ -178,6 +179,8 @@ Page {
                     text: "导入Excel"
                     highlighted: true
                     Material.accent: Theme.primaryFill
+                    // The Material style writes button labels in capitals; "Excel" is a name.
+                    font.capitalization: Font.MixedCase
                     enabled: !importer.busy
                     onClicked: page.chooseWorkbook()
                     Accessible.name: text
@@ -186,6 +189,7 @@ Page {
                 Button {
                     objectName: "exportButton"
                     text: "导出Excel"
+                    font.capitalization: Font.MixedCase
                     enabled: !importer.busy
                     onClicked: page.chooseExportFile()
                     Accessible.name: text
@@ -247,8 +251,10 @@ Page {
                     required property var modelData
                     objectName: "reportCard"
                     Layout.fillWidth: true
+                    // The card's own 8 of margin: its surface lines up with the title.
                     Layout.leftMargin: -8
                     Layout.rightMargin: -8
+                    Layout.topMargin: -8
                     Label {
                         objectName: "reportHeading"
                         text: modelData.heading
