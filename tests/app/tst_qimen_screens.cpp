@@ -289,6 +289,15 @@ private slots:
         const QRectF r = sceneRect(dialog);
         QVERIFY2(r.left() >= 0 && r.right() <= width && r.top() >= 0 && r.bottom() <= height,
                  qPrintable("range picker " + describe(r)));
+        // The month row (steps, year, month) stays inside the dialog's content.
+        const QRectF inner = sceneRect(rangePicker->property("contentItem").value<QQuickItem*>());
+        for (const char* name : {"prevYear", "prevMonth", "yearBox", "monthBox", "nextMonth", "nextYear"}) {
+            auto* item = findItem(dialog, name);
+            QVERIFY2(item, name);
+            const QRectF rect = sceneRect(item);
+            QVERIFY2(rect.left() >= inner.left() - 0.5 && rect.right() <= inner.right() + 0.5,
+                     qPrintable(QString(name) + describe(rect) + " outside " + describe(inner)));
+        }
         auto* header = rangePicker->property("header").value<QQuickItem*>();
         QCOMPARE(header->property("text").toString(), QStringLiteral("2024-06-03 - 2024-06-12"));
         QVERIFY(!header->property("truncated").toBool());

@@ -48,8 +48,13 @@ Dialog {
         elide: Text.ElideRight
     }
 
+    // The month row must fit a 320-wide dialog (a 360-wide window): four
+    // narrow step buttons, the year as plain editable text (the steps and the
+    // arrow keys change it, so the spin box's own buttons are left out) and
+    // the month box.
     component StepButton: ToolButton {
         property string name: ""
+        implicitWidth: 36
         font.pixelSize: Theme.titleSize
         Accessible.name: name
         Accessible.onPressAction: clicked()
@@ -83,8 +88,10 @@ Dialog {
                 value: dates.shownYear
                 editable: true
                 font.pixelSize: Theme.bodySize
+                up.indicator: null
+                down.indicator: null
                 Layout.fillWidth: true
-                Layout.minimumWidth: 96
+                Layout.minimumWidth: 72
                 textFromValue: (v) => v + "年"
                 valueFromText: (t) => dates.parseYear(t)
                 validator: IntValidator { bottom: dates.firstYear; top: dates.lastYear }

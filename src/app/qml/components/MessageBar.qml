@@ -61,7 +61,8 @@ Item {
             }
             ToolButton {
                 objectName: "messageClose"
-                focusPolicy: Qt.NoFocus
+                // Reachable with Tab, but a click leaves the focus where it was.
+                focusPolicy: Qt.TabFocus
                 Layout.alignment: Qt.AlignVCenter
                 contentItem: MaterialIcon {
                     codePoint: Icons.close
