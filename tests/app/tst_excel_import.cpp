@@ -267,7 +267,11 @@ private slots:
             QCOMPARE(label->property("color").value<QColor>(), Theme::instance()->mark());
             QVERIFY(item(name)->mapToScene({0, 0}).y() < item("importButton")->mapToScene({0, 0}).y());
         }
-        // The page opens with the keyboard on "导入Excel".
+        // The page opens with the keyboard on "导入Excel"; Tab goes on to "导出Excel".
+        QTRY_VERIFY(item("importButton")->hasActiveFocus());
+        QTest::keyClick(window_, Qt::Key_Tab);
+        QTRY_VERIFY(item("exportButton")->hasActiveFocus());
+        QTest::keyClick(window_, Qt::Key_Backtab);
         QTRY_VERIFY(item("importButton")->hasActiveFocus());
         QCOMPARE(dialog("openDialog")->property("title").toString(), QString("选择Excel源文件"));
         QCOMPARE(dialog("openDialog")->property("nameFilters").toStringList(), QStringList{"Excel文件 (*.xlsx)"});
@@ -567,13 +571,18 @@ private slots:
         std::vector<RowSpec> rows;
         for (int i = 0; i < 500; ++i) rows.push_back({N(i), D(2024, 1, 1), _, T("问")});
         const QString file = fixture("关闭.xlsx", {{"hs3", withHeader(kHs3Header, rows)}});
+        // The write waits on another program's lock until the page is gone,
+        // so the job surely outlives the page.
+        SQLite::Database other(db().path().string(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN IMMEDIATE");
         QVERIFY(importer()->importFile(QUrl::fromLocalFile(file)));
         QPointer<QQuickItem> closing = page();
         QVERIFY(tarnel::test::pressAccessibly(item("pageBack")));
         QTRY_COMPARE(stack()->property("depth").toInt(), 1);
         QTRY_VERIFY(closing.isNull());
+        other.exec("ROLLBACK");
         QTRY_COMPARE(counts(), (Counts{0, 0, 500}));
-        QCOMPARE(listCounts(), (Counts{0, 0, 500}));
+        QTRY_COMPARE(listCounts(), (Counts{0, 0, 500}));
     }
 
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }

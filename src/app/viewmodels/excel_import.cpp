@@ -92,11 +92,19 @@ ExcelImport::ExcelImport(DatabaseClient* client, std::array<RecordListModel*, 3>
 
 ExcelImport::~ExcelImport() {
     if (!watcher_) return;
-    // The worker writes through its own connection; once it is done the
-    // lists must show what it stored even though nobody reads the report.
-    watcher_->disconnect(this);
-    watcher_->waitForFinished();
-    refreshLists();
+    // The page is going while a job runs. The job needs nothing of it (it
+    // works on its own connection and copies), so it goes on; when it ends,
+    // the lists and counts are read again, so what it stored shows at once.
+    auto* watcher = watcher_;
+    watcher->disconnect(this);
+    watcher->setParent(nullptr);
+    connect(watcher, &QFutureWatcherBase::finished, watcher, [watcher, lists = lists_, counts = counts_] {
+        for (const auto& list : lists)
+            if (list) list->invalidate();
+        for (const auto& count : counts)
+            if (count) count->refresh();
+        watcher->deleteLater();
+    });
 }
 
 QUrl ExcelImport::dataFolder() const {
@@ -230,13 +238,6 @@ void ExcelImport::pollProgress() {
                     .arg(done)
                     .arg(total),
                 share);
-}
-
-void ExcelImport::refreshLists() {
-    for (const auto& list : lists_)
-        if (list) list->invalidate();
-    for (const auto& count : counts_)
-        if (count) count->refresh();
 }
 
 void ExcelImport::finish() {

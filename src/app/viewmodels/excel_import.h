@@ -63,8 +63,8 @@ public:
     /// Over given ones (tests). Lists and counts are in the order liuyao, bazi, qimen.
     ExcelImport(DatabaseClient* client, std::array<RecordListModel*, 3> lists, std::array<RecordCount*, 3> counts,
                 QObject* parent = nullptr);
-    /// Waits for a running job, then reads the lists again: a page closed
-    /// during an import still leaves them current.
+    /// A running job goes on; when it ends the lists and counts are read
+    /// again, so a page closed during an import still leaves them current.
     ~ExcelImport() override;
 
     [[nodiscard]] bool busy() const { return watcher_ != nullptr; }
@@ -105,7 +105,6 @@ private:
     bool start(std::function<JobResult(Progress&)> job, QString progressText);
     void finish();
     void pollProgress();
-    void refreshLists();
     void setProgress(const QString& text, double share);
 
     DatabaseClient* client_;
