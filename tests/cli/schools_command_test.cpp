@@ -134,6 +134,25 @@ TEST(SchoolOption, ChartsFollowTheChoiceAndSayWhichIsInEffect) {
     EXPECT_NE(cText.out.find("四柱：己卯 丙子 丁巳 壬子"), std::string::npos) << cText.out;
 }
 
+TEST(SchoolOption, QimenLeapMethodShowsItsRun) {
+    // The day before 夏至 1598: 拆补 reads 芒种 (yang); the leap method already
+    // serves 夏至 (its fu tou came nine days early) with the yin ju.
+    const auto house = json::parse(runTarnelCli({"qimen", "--date", "1598-06-20 12:00", "--json"}).out);
+    EXPECT_EQ(house["dunJu"], "阳遁3局");
+    EXPECT_FALSE(house.contains("zhiRun"));
+    const auto r = runTarnelCli({"qimen", "--date", "1598-06-20 12:00", "--school", "qimen.ju=zhirun", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto leap = json::parse(r.out);
+    EXPECT_EQ(leap["dunJu"], "阴遁3局");
+    EXPECT_EQ(leap["term"], "芒种");  // the term in force stays what it is
+    EXPECT_EQ(leap["zhiRun"], (json{{"term", "夏至"}, {"yuan", 1}, {"leap", false}, {"chaoShen", 9},
+                                    {"text", "夏至中元"}, {"alignment", "超神9日"}}));
+    EXPECT_EQ(leap["school"], (json{{"qimen.ju", "zhirun"}}));
+    const auto text = runTarnelCli({"qimen", "--date", "1598-06-20 12:00", "--school", "qimen.ju=zhirun"});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_NE(text.out.find("\n芒种  阴遁3局  置闰：夏至中元，超神9日\n"), std::string::npos) << text.out;
+}
+
 TEST(SchoolOption, SweepAppliesTheSchoolToEveryLine) {
     const auto r = runTarnelCli({"qimen", "--school", "qimen.gods=gouchen", "--json"},
                                 "2024-12-26 03:30\n2024-06-29 11:30\n");

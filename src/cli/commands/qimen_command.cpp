@@ -62,6 +62,16 @@ json boardJson(const QimenBoard& board) {
         {"header", board.headerLine()},
         {"palaces", palaces},
     };
+    if (board.zhiRun) {
+        // The run of the leap method: the term whose ju is used, its yuan, and
+        // how its fu tou stands to that term.
+        out["zhiRun"] = json{{"term", board.zhiRun->termName()},
+                             {"yuan", board.zhiRun->yuan},
+                             {"leap", board.zhiRun->leap},
+                             {"chaoShen", board.zhiRun->chaoShen},
+                             {"text", board.zhiRun->text()},
+                             {"alignment", board.zhiRun->alignment()}};
+    }
     if (!board.school.isDefault()) out["school"] = schoolJson(board.school);
     return out;
 }
@@ -83,7 +93,9 @@ std::string centred(const std::string& text) {
 void printText(std::ostream& out, const QimenBoard& board) {
     if (board.moment) out << board.moment->toDateString() << "  " << board.moment->toTimeString() << "  ";
     out << board.pillarsText() << '\n';
-    out << board.input.termName << "  " << board.dunJu.toString() << '\n';
+    out << board.input.termName << "  " << board.dunJu.toString();
+    if (board.zhiRun) out << "  置闰：" << board.zhiRun->text() << "，" << board.zhiRun->alignment();
+    out << '\n';
     out << board.headerLine() << '\n';
     if (!board.school.isDefault()) out << schoolLine(board.school) << '\n';
     const std::string rule = "+" + std::string(kCellWidth + 2, '-') + "+" + std::string(kCellWidth + 2, '-') + "+" +

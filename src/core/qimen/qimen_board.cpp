@@ -62,6 +62,10 @@ std::string QimenBoard::headerLine() const {
 }
 
 QimenBoard buildQimenBoard(const QimenInput& input, const school::School& school) {
+    return buildQimenBoard(input, getDunJu(input.termName, input.dayPillar), school);
+}
+
+QimenBoard buildQimenBoard(const QimenInput& input, const DunJu& dunJu, const school::School& school) {
     QimenBoard board;
     board.input = input;
     board.school = school;
@@ -70,7 +74,7 @@ QimenBoard buildQimenBoard(const QimenInput& input, const school::School& school
 
     // The calling order of a rotating-plate chart: escape and ju, earth plate,
     // duty chief and door, then everything that turns to the hour stem's palace.
-    board.dunJu = getDunJu(input.termName, input.dayPillar);
+    board.dunJu = dunJu;
     board.diPan = getDiPan(board.dunJu);
     const auto stemToPalace = invertPlate(board.diPan);
     board.zhi = getZhiFuAndZhiShi(input.hourPillar, stemToPalace);

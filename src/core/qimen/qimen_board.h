@@ -9,6 +9,7 @@
 
 #include "core/common/civil_time.h"
 #include "core/qimen/qimen_calculator.h"
+#include "core/qimen/qimen_zhirun.h"
 #include "core/school/school.h"
 
 namespace tarnel::calendar {
@@ -67,6 +68,9 @@ struct QimenBoard {
     QimenInput input;
     school::School school;  ///< the choices the board was laid out under
     DunJu dunJu;
+    /// Under the leap method (qimen.ju=zhirun): the run that gave the ju, whose
+    /// term may differ from the term in force (超神, 接气, 闰奇). Nothing under 拆补.
+    std::optional<ZhiRunJu> zhiRun;
     Plate diPan;  ///< nine entries
     Plate tianPan, stars, doors, gods;  ///< eight entries each, none for 5
     ZhiFuZhiShi zhi;
@@ -86,6 +90,8 @@ struct QimenBoard {
 /// The texts carry no moment, so the ju is always found by 拆补 here (qimen.ju
 /// needs the moment); the other choices of the School apply.
 QimenBoard buildQimenBoard(const QimenInput& input, const school::School& school = {});
+/// The same with escape and ju already found (by the leap method).
+QimenBoard buildQimenBoard(const QimenInput& input, const DunJu& dunJu, const school::School& school);
 /// The board of a clock time, asking the given calendar for the term and
 /// pillars. Throws calendar::CalendarError for a moment outside the calendar's range.
 QimenBoard buildQimenBoard(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar,

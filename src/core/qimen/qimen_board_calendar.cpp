@@ -16,6 +16,13 @@ QimenBoard buildQimenBoard(const CivilDateTime& moment, const calendar::ChineseC
     input.hourPillar = chart.hour.pillar;
     input.dayVoid = chart.dayVoid;
     input.hourVoid = chart.hourVoid;
+    if (school.ju == school::QimenJu::zhirun) {
+        const auto run = getZhiRunJu(moment, calendar);
+        auto board = buildQimenBoard(input, run.dunJu, school);
+        board.zhiRun = run;
+        board.moment = moment;
+        return board;
+    }
     auto board = buildQimenBoard(input, school);
     board.moment = moment;
     return board;
