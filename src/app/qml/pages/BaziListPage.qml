@@ -2,9 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Tarnel
 
-// The Four Pillars list page (second tab). The add button, the empty state
-// and a tapped item emit newRecordRequested() / openRecordRequested(record);
-// the chart page connects to them (resetting or loading its creation state).
+// The Four Pillars list page (second tab). The add button and the empty state
+// start a new chart: the creation state is reset and a fresh BaziPage is
+// pushed on the window's stack. A tapped item loads its record into the
+// creation state and opens the page on it, for editing or deletion.
 RecordListFrame {
     id: page
     listModel: BaziList
@@ -12,6 +13,20 @@ RecordListFrame {
     hint: "输入命主姓名、标签、四柱，支持模糊匹配"
     emptyTitle: "暂无八字数据"
     emptySubtitle: "高效管理八字数据，点击添加"
+    Component { id: chartPage; BaziPage {} }
+    /// Opens the chart page on the creation state as it stands.
+    function openChart() {
+        const win = page.ApplicationWindow.window
+        if (win && win.stackView) win.stackView.push(chartPage)
+    }
+    onNewRecordRequested: {
+        BaziCreate.reset()
+        openChart()
+    }
+    onOpenRecordRequested: (record) => {
+        BaziCreate.loadRecord(record)
+        openChart()
+    }
     itemDelegate: Component {
         BaziListItem {
             required property var model

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Tarnel
+
+// The Four Pillars chart page, pushed on the window's stack by the Four Pillars
+// list page. Its state is BaziCreate's: a new chart starts with the input
+// screen; a stored record (loaded by the list before the page opens) starts
+// with the panel and carries the delete action. The two areas
+// cross-fade over 300 ms. Saving and deleting go through the Four Pillars list
+// and close the page; a failed save keeps the page and says why.
+Page {
+    id: page
+    readonly property bool editing: BaziCreate.opened
+    property bool showResult: editing
+    readonly property alias messageBar: messages
+    readonly property alias dateTimePicker: picker
+    readonly property alias deleteDialog: deleteDialog
+    readonly property Item panel: panelLoader.item
+    readonly property Item input: inputLoader.item
+
+    objectName: "baziPage"
+
+    function openDatePicker() {
+        picker.openAt(BaziCreate.year, BaziCreate.month, BaziCreate.day, BaziCreate.hour, BaziCreate.minute,
+                      BaziCreate.isLunar)
+    }
+    function close() {
+        const view = page.StackView.view
+        if (view && view.currentItem === page) view.pop()
+    }
+    function save() {
+        if (!page.panel) return
+        BaziCreate.setTags(page.panel.tagField.tags)
+        // A failed write keeps the page and what was typed; the list says why.
+        if (BaziCreate.save()) page.close()
+        else messages.replace(BaziList.errorText, messages.queue.longDuration)
+    }
+    function remove() {
+        BaziCreate.remove()
+        page.close()
+    }
+
+    header: ToolBar {
+        Material.background: Theme.background
+        Material.foreground: Theme.onBackground
+        RowLayout {
+            anchors.fill: parent
+            ToolButton {
+                objectName: "pageBack"
+                contentItem: MaterialIcon { codePoint: Icons.arrowBack; iconColor: Theme.onBackground }
+                Accessible.name: "返回"
+                Accessible.onPressAction: clicked()
+                onClicked: page.close()
+            }
+            Label {
+                text: "Ombri八字"
+                color: Theme.onBackground
+                font.pixelSize: Theme.titleSize
+                Accessible.role: Accessible.Heading
+                elide: Text.ElideRight
+                Layout.fillWidth: true
+            }
+            ToolButton {
+                objectName: "deleteButton"
+                visible: page.editing
+                contentItem: MaterialIcon { codePoint: Icons.deleteIcon; iconColor: Theme.onBackground }
+                Accessible.name: "删除"
+                Accessible.onPressAction: clicked()
+                onClicked: deleteDialog.open()
+            }
+        }
+    }
+
+    Flickable {
+        id: scroller
+        objectName: "scroller"
+        anchors.fill: parent
+        contentWidth: width
+        contentHeight: body.height
+        boundsBehavior: Flickable.StopAtBounds
+        ScrollBar.vertical: ScrollBar {}
+        onDraggingChanged: if (dragging) page.forceActiveFocus()
+
+        Item {
+            id: body
+            // Wide windows keep the chart at a readable width instead of stretching it.
+            width: Math.min(scroller.width, 720)
+            x: (scroller.width - width) / 2
+            height: Math.max(inputLoader.visible ? inputLoader.height : 0,
+                             panelLoader.visible ? panelLoader.height : 0) + 8
+            y: 8
+
+            Loader {
+                id: inputLoader
+                objectName: "inputLoader"
+                width: body.width
+                opacity: page.showResult ? 0 : 1
+                visible: opacity > 0
+                active: !page.showResult || visible
+                Behavior on opacity { NumberAnimation { duration: 300 } }
+                sourceComponent: BaziInputWidget {
+                    onSelectDate: page.openDatePicker()
+                    onStart: page.showResult = true
+                    onMessage: (text) => messages.replace(text, messages.queue.longDuration)
+                }
+            }
+            Loader {
+                id: panelLoader
+                objectName: "panelLoader"
+                width: body.width
+                opacity: page.showResult ? 1 : 0
+                visible: opacity > 0
+                active: page.showResult || visible
+                Behavior on opacity { NumberAnimation { duration: 300 } }
+                sourceComponent: BaziPanel {
+                    editing: page.editing
+                    onSelectDate: page.openDatePicker()
+                    onBack: page.showResult = false
+                    onSave: page.save()
+                }
+            }
+        }
+    }
+
+    DateTimePicker {
+        id: picker
+        objectName: "dateTimePicker"
+        onPicked: (year, month, day, hour, minute, lunar) =>
+                  BaziCreate.pickMoment(year, month, day, hour, minute, lunar)
+    }
+    ConfirmDialog {
+        id: deleteDialog
+        objectName: "deleteDialog"
+        title: "提醒"
+        text: "确定要删除吗？"
+        onConfirmed: page.remove()
+    }
+    MessageBar { id: messages; objectName: "messageBar" }
+}

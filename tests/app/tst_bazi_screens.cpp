@@ -1,0 +1,248 @@
+// The Four Pillars page laid out at the widths people use (a narrow window,
+// a middle one, a wide one) in light and dark: the input screen, both pickers
+// and the panel with its luck card must fit the window; no text of the chart
+// table, the stars or the luck card may be cut (each fits its column).
+//
+// With TARNEL_SCREENSHOT_DIR set, every layout is also saved there as a PNG
+// (run under a real display, e.g. xvfb-run with QT_QPA_PLATFORM=xcb, to see
+// shadows and fills as users do).
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app_setup.h"
+#include "bazi_create.h"
+#include "theme.h"
+#include "ui_test_support.h"
+
+using tarnel::test::findItem;
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+namespace {
+
+QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+QString describe(const QRectF& r) {
+    return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+void polishAll(QQuickItem* item) {
+    item->ensurePolished();
+    for (QQuickItem* child : item->childItems()) polishAll(child);
+}
+
+/// Every visible text below `item` whose object name starts with `prefix`.
+void textsNamed(QQuickItem* item, const QString& prefix, QList<QQuickItem*>& out) {
+    if (!item->isVisible()) return;
+    if (item->objectName().startsWith(prefix) && item->property("paintedWidth").isValid()) out.append(item);
+    for (auto* child : item->childItems()) textsNamed(child, prefix, out);
+}
+
+/// A text fits when what it paints (after any shrinking) stays in its box.
+QString unfit(QQuickItem* label) {
+    const qreal painted = label->property("paintedWidth").toReal();
+    if (painted <= label->width() + 0.5) return {};
+    return QStringLiteral("%1 “%2” paints %3 in %4")
+        .arg(label->objectName(), label->property("text").toString())
+        .arg(painted)
+        .arg(label->width());
+}
+
+}  // namespace
+
+class BaziScreensTest : public QObject {
+    Q_OBJECT
+
+    QQmlApplicationEngine* engine_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+    QString shots_;
+
+    QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
+    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
+
+    bool settle() {
+        const bool done = QTest::qWaitFor([this] {
+            if (stack()->property("busy").toBool()) return false;
+            QQuickItem* page = currentPage();
+            if (!page || page->objectName() != QLatin1String("baziPage")) return true;
+            const bool result = page->property("showResult").toBool();
+            for (const auto& [name, shown] : {std::pair{"inputLoader", !result}, std::pair{"panelLoader", result}}) {
+                QQuickItem* loader = findItem(page, name);
+                if (shown && (!loader || loader->opacity() != 1.0)) return false;
+                if (!shown && loader) return false;
+            }
+            return true;
+        });
+        // The birthplace rows fold open over 300 ms.
+        const bool folded = QTest::qWaitFor([this] {
+            auto* birthplace = findItem(window_->contentItem(), "birthplace");
+            return !birthplace || birthplace->property("settled").toBool();
+        });
+        polishAll(window_->contentItem());
+        return done && folded;
+    }
+
+    void save(const QString& name) {
+        if (shots_.isEmpty()) return;
+        const QImage image = window_->grabWindow();
+        QVERIFY(!image.isNull());
+        QVERIFY2(image.save(shots_ + "/" + name + ".png"), qPrintable(shots_ + "/" + name));
+    }
+
+    QQuickItem* openPage(bool showPanel) {
+        if (stack()->property("depth").toInt() > 1) {
+            QMetaObject::invokeMethod(currentPage(), "close");
+            if (!settle()) return nullptr;
+        }
+        auto* state = BaziCreate::instance();
+        state->reset();
+        state->setName(QStringLiteral("欧阳修远"));
+        state->pickMoment(2023, 3, 22, 23, 30, true);
+        state->setIsSolar(true);
+        state->setRegion(QStringLiteral("天山区"), 87.631986);
+        auto* listPage = findItem(window_->contentItem(), "page1");
+        if (!listPage) return nullptr;
+        QMetaObject::invokeMethod(listPage, "openChart");
+        if (!settle()) return nullptr;
+        auto* page = currentPage();
+        if (showPanel) {
+            page->setProperty("showResult", true);
+            if (!settle()) return nullptr;
+        }
+        return page;
+    }
+
+    void fitsWindow(QQuickItem* item, const char* name, int width) {
+        QVERIFY2(item, name);
+        const QRectF r = sceneRect(item);
+        QVERIFY2(r.left() >= -0.5 && r.right() <= width + 0.5, qPrintable(QString(name) + describe(r)));
+    }
+
+private slots:
+    void initTestCase() {
+        shots_ = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
+        if (!shots_.isEmpty()) QDir().mkpath(shots_);
+        engine_ = new QQmlApplicationEngine(this);
+        engine_->addImportPath(QStringLiteral("qrc:/"));
+        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
+        QVERIFY(!engine_->rootObjects().isEmpty());
+        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        QVERIFY(window_);
+        QVERIFY(QTest::qWaitForWindowExposed(window_));
+        window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 1);
+    }
+
+    void pageFitsAndNothingIsCut_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("height");
+        QTest::addColumn<int>("theme");  // 1 light, 2 dark
+        for (const int theme : {1, 2}) {
+            const char* t = theme == 1 ? "light" : "dark";
+            QTest::addRow("420 %s", t) << 420 << 900 << theme;
+            QTest::addRow("800 %s", t) << 800 << 1000 << theme;
+            QTest::addRow("1280 %s", t) << 1280 << 1000 << theme;
+        }
+    }
+    void pageFitsAndNothingIsCut() {
+        QFETCH(int, width);
+        QFETCH(int, height);
+        QFETCH(int, theme);
+        Theme::instance()->setOverride(theme);
+        window_->resize(width, height);
+        const QString tag = QStringLiteral("bazi-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark");
+
+        QQuickItem* page = openPage(false);
+        QVERIFY(page);
+        auto* input = page->property("input").value<QQuickItem*>();
+        QVERIFY(input);
+        for (const char* name : {"nameField", "dateButton", "dice", "regionButton", "lunarButton", "startButton"}) {
+            fitsWindow(findItem(input, name), name, width);
+        }
+        // Every control a user can act on is named for a screen reader.
+        QVERIFY2(tarnel::test::unnamedControls(window_).isEmpty(),
+                 qPrintable(tarnel::test::unnamedControls(window_).join('\n')));
+        save(tag + "-input");
+
+        // The two pickers.
+        QMetaObject::invokeMethod(page, "openDatePicker");
+        QObject* picker = page->property("dateTimePicker").value<QObject*>();
+        QTRY_VERIFY(picker->property("opened").toBool());  // set once the sheet has slid in
+        QVERIFY2(tarnel::test::unnamedControls(window_).isEmpty(),
+                 qPrintable(tarnel::test::unnamedControls(window_).join('\n')));
+        fitsWindow(picker->property("contentItem").value<QQuickItem*>()->parentItem(), "dateTimePicker", width);
+        save(tag + "-datetime-lunar");
+        picker->property("model").value<QObject*>()->setProperty("lunar", false);
+        polishAll(window_->contentItem());
+        save(tag + "-datetime-gregorian");
+        QMetaObject::invokeMethod(picker, "close");
+        QTRY_VERIFY(!picker->property("visible").toBool());
+
+        QObject* regions = input->property("regionPicker").value<QObject*>();
+        QMetaObject::invokeMethod(regions, "openAt", Q_ARG(QString, QStringLiteral("650102")));
+        QTRY_VERIFY(regions->property("opened").toBool());
+        QVERIFY2(tarnel::test::unnamedControls(window_).isEmpty(),
+                 qPrintable(tarnel::test::unnamedControls(window_).join('\n')));
+        fitsWindow(regions->property("contentItem").value<QQuickItem*>()->parentItem(), "regionPicker", width);
+        save(tag + "-region");
+        QMetaObject::invokeMethod(regions, "close");
+        QTRY_VERIFY(!regions->property("visible").toBool());
+
+        // The panel: table, stars, luck card, summary and tags.
+        page = openPage(true);
+        auto* panel = page->property("panel").value<QQuickItem*>();
+        QVERIFY(panel);
+        panel->property("summaryField").value<QObject*>()->setProperty("text", "性格温和，宜从文");
+        panel->property("tagField").value<QObject*>()->setProperty("tags", QStringList{"客户", "二〇二三"});
+        polishAll(window_->contentItem());
+        for (const char* name : {"chartCard", "luckCard", "saveButton"}) fitsWindow(findItem(panel, name), name, width);
+        QList<QQuickItem*> texts;
+        textsNamed(panel, "cell", texts);
+        QCOMPARE(texts.size(), 32);
+        for (auto* t : texts) QVERIFY2(unfit(t).isEmpty(), qPrintable(unfit(t)));
+        // Paper-chart alignment: the four columns stand at the same x in every row.
+        for (int c = 0; c < 4; ++c) {
+            const qreal x = sceneRect(findItem(panel, QStringLiteral("cell0_%1").arg(c))).x();
+            for (int r = 1; r < 8; ++r) {
+                QCOMPARE(sceneRect(findItem(panel, QStringLiteral("cell%1_%2").arg(r).arg(c))).x(), x);
+            }
+        }
+        auto* birthday = findItem(panel, "birthdayText");
+        QVERIFY2(unfit(birthday).isEmpty(), qPrintable(unfit(birthday)));
+        QVERIFY2(tarnel::test::unnamedControls(window_).isEmpty(),
+                 qPrintable(tarnel::test::unnamedControls(window_).join('\n')));
+        save(tag + "-panel");
+        // Further down: the luck card on a year tab.
+        auto* luck = panel->property("luckCard").value<QQuickItem*>();
+        luck->property("tabBar").value<QObject*>()->setProperty("currentIndex", 3);
+        polishAll(window_->contentItem());
+        auto* scroller = findItem(page, "scroller");
+        const QPointF at = luck->mapToItem(scroller->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+        const qreal maxY = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+        scroller->setProperty("contentY", std::clamp(at.y() - 200, 0.0, maxY));
+        polishAll(window_->contentItem());
+        QList<QQuickItem*> luckTexts;
+        textsNamed(luck, "luckText", luckTexts);
+        QVERIFY(luckTexts.size() >= 40);
+        for (auto* t : luckTexts) QVERIFY2(unfit(t).isEmpty(), qPrintable(unfit(t)));
+        save(tag + "-luck");
+    }
+
+    void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
+};
+
+int main(int argc, char** argv) {
+    tarnel::test::prepareUiTestEnvironment();
+    tarnel::test::failOnQmlWarnings();
+    QGuiApplication app(argc, argv);
+    tarnel::app::setUpApplication(app);
+    tarnel::test::enableAccessibility();
+    BaziScreensTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_bazi_screens.moc"
