@@ -85,6 +85,26 @@ TEST(SchoolOption, DefaultOutputHasNoSchoolAndNamingDefaultsChangesNothing) {
     }
 }
 
+TEST(SchoolOption, OnlyTheChoicesOfTheChartKindShow) {
+    // A script may pass one set of choices to every subcommand: a chart shows
+    // (and is changed by) only its own kind's.
+    const std::vector<std::string> mixed = {"--school", "qimen.gods=gouchen", "--school", "bazi.shishen=derived",
+                                            "--school", "liuyao.fushen=missing", "--json"};
+    const auto with = [&](std::vector<std::string> args) {
+        args.insert(args.end(), mixed.begin(), mixed.end());
+        const auto r = runTarnelCli(args);
+        EXPECT_EQ(r.code, 0) << r.err;
+        return json::parse(r.out);
+    };
+    EXPECT_EQ(with({"bazi", "--date", "2024-03-01 10:00", "--year", "2025"})["school"],
+              (json{{"bazi.shishen", "derived"}}));
+    EXPECT_EQ(with({"qimen", "--date", "2024-12-26 03:30"})["school"], (json{{"qimen.gods", "gouchen"}}));
+    EXPECT_EQ(with({"liuyao", "--lines", "211111", "--month", "寅", "--day", "甲子"})["school"],
+              (json{{"liuyao.fushen", "missing"}}));
+    // The calendar shows the day boundary and the start of luck only.
+    EXPECT_FALSE(with({"calendar", "--date", "2024-03-01 10:00"}).contains("school"));
+}
+
 TEST(SchoolOption, ChartsFollowTheChoiceAndSayWhichIsInEffect) {
     // qimen: a yang escape board with 白虎 in palace 2 and 玄武 in palace 7.
     const auto q = runTarnelCli({"qimen", "--date", "2024-12-26 03:30", "--school", "qimen.gods=gouchen", "--json"});

@@ -87,6 +87,23 @@ TEST(SchoolValue, SeveralDifferencesInKeyOrder) {
     EXPECT_TRUE(school::fromJsonText(R"({"liuyao.fushen":"all"})").isDefault());
 }
 
+TEST(SchoolValue, EachChartKindKeepsOnlyItsOwnChoices) {
+    School all;
+    for (const auto& key : school::schoolKeys()) all = school::withChoice(all, key.key, key.choices.back().value);
+    using school::ChartKind;
+    const std::pair<ChartKind, const char*> kinds[] = {
+        {ChartKind::bazi, "bazi."}, {ChartKind::qimen, "qimen."}, {ChartKind::liuyao, "liuyao."}};
+    for (const auto& [kind, prefix] : kinds) {
+        const auto own = school::schoolFor(all, kind);
+        for (const auto& key : school::schoolKeys()) {
+            const bool mine = key.key.starts_with(prefix);
+            EXPECT_EQ(school::choiceOf(own, key.key), mine ? key.choices.back().value : key.choices.front().value)
+                << prefix << " " << key.key;
+        }
+        EXPECT_TRUE(school::schoolFor(School{}, kind).isDefault());
+    }
+}
+
 TEST(SchoolValue, RefusedInputSaysWhatIsWrongInChinese) {
     struct Row {
         const char* name;
@@ -508,6 +525,10 @@ TEST(SchoolBaziChart, EveryKeyReachesThePanel) {
     };
     for (const auto& r : rows) {
         const auto c = bazi::buildBaziChart(birth, now, 2025, cal(), with(r.assignment));
+        // The chart keeps only the Four Pillars choices.
+        EXPECT_EQ(c.school, school::schoolFor(with(r.assignment), school::ChartKind::bazi)) << r.assignment;
+        EXPECT_EQ(c.school.isDefault(), std::string_view(r.assignment).starts_with("bazi.") == false)
+            << r.assignment;
         const auto t = rowsOf(c);
         for (int i = 0; i < 8; ++i) {
             const bool changed = std::find(r.changedRows.begin(), r.changedRows.end(), i) != r.changedRows.end();

@@ -308,7 +308,12 @@ Options readOptions(const CliContext& ctx) {
             throw BadInput{withUsage("不认识的参数“" + a + "”")};
         }
     }
-    options.school = schoolOf(ctx);
+    // Of the choices only the day boundary and the start-of-luck count reach the
+    // calendar's output; the others are accepted (a script may pass one set to
+    // every subcommand) but neither change nor show here.
+    const auto school = schoolOf(ctx);
+    options.school.zishi = school.zishi;
+    options.school.qiyun = school.qiyun;
     return options;
 }
 

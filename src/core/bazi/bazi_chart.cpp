@@ -134,7 +134,7 @@ LuckCard buildLuckCard(const calendar::Luck& luck, std::string_view dayStem, int
 BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& now, int currentYear,
                                 const calendar::ChineseCalendar& calendar, const school::School& school) {
     BaziChartContent c;
-    c.school = school;
+    c.school = school::schoolFor(school, school::ChartKind::bazi);
     c.enteredMoment = input.date.value_or(now);
     c.solarTimeWithoutLongitude = input.isSolar && !(input.longitude && std::isfinite(*input.longitude));
     c.chartMoment = chartMomentOf(input, now);

@@ -66,7 +66,7 @@ struct BirthInput {
 };
 
 struct BaziChartContent {
-    school::School school;        ///< the choices the chart was drawn under
+    school::School school;        ///< the Four Pillars choices the chart was drawn under (schoolFor)
     CivilDateTime enteredMoment;  ///< the record's date, or now
     CivilDateTime chartMoment;    ///< after true-solar-time correction
     /// True solar time was asked for but no usable longitude is known: the chart

@@ -39,7 +39,7 @@ LiuyaoPanelContent buildLiuyaoPanelContent(const YaoList& lines, const LiuyaoTim
                                            const calendar::ChineseCalendar& calendar,
                                            const school::School& school) {
     LiuyaoPanelContent content;
-    content.school = school;
+    content.school = school::schoolFor(school, school::ChartKind::liuyao);
     LiuyaoTime time;
     if (input.date) {
         try {

@@ -56,7 +56,7 @@ struct LiuyaoPanelRow {
 
 struct LiuyaoPanelContent {
     LiuyaoChart chart;  ///< the computed chart behind the texts
-    school::School school;  ///< the choices the chart was made under
+    school::School school;  ///< the six-line choices the chart was made under (schoolFor)
 
     /// "2024-05-06 09:30  星期一  甲辰年 己巳时" or "寅月甲子日".
     std::string dateLine;

@@ -68,7 +68,7 @@ QimenBoard buildQimenBoard(const QimenInput& input, const school::School& school
 QimenBoard buildQimenBoard(const QimenInput& input, const DunJu& dunJu, const school::School& school) {
     QimenBoard board;
     board.input = input;
-    board.school = school;
+    board.school = school::schoolFor(school, school::ChartKind::qimen);
     if (board.input.dayVoid.empty()) board.input.dayVoid = ganzhi::xunKong(input.dayPillar);
     if (board.input.hourVoid.empty()) board.input.hourVoid = ganzhi::xunKong(input.hourPillar);
 

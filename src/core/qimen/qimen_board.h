@@ -66,7 +66,7 @@ struct QimenInput {
 struct QimenBoard {
     std::optional<CivilDateTime> moment;
     QimenInput input;
-    school::School school;  ///< the choices the board was laid out under
+    school::School school;  ///< the Qimen choices the board was laid out under (schoolFor)
     DunJu dunJu;
     /// Under the leap method (qimen.ju=zhirun): the run that gave the ju, whose
     /// term may differ from the term in force (超神, 接气, 闰奇). Nothing under 拆补.

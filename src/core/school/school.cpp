@@ -104,6 +104,29 @@ std::string trimmed(std::string_view text) {
 
 }  // namespace
 
+School schoolFor(const School& school, ChartKind kind) {
+    School result;
+    switch (kind) {
+        case ChartKind::bazi:
+            result.shishen = school.shishen;
+            result.canggan = school.canggan;
+            result.minggong = school.minggong;
+            result.wuji = school.wuji;
+            result.zishi = school.zishi;
+            result.qiyun = school.qiyun;
+            result.nayin = school.nayin;
+            break;
+        case ChartKind::qimen:
+            result.ju = school.ju;
+            result.gods = school.gods;
+            break;
+        case ChartKind::liuyao:
+            result.fushen = school.fushen;
+            break;
+    }
+    return result;
+}
+
 const std::vector<SchoolKey>& schoolKeys() {
     static const std::vector<SchoolKey> keys = [] {
         std::vector<SchoolKey> list;

@@ -99,6 +99,14 @@ struct School {
     [[nodiscard]] bool isDefault() const { return *this == School{}; }
 };
 
+/// The chart kinds a key belongs to, by its prefix ("bazi.", "qimen.", "liuyao.").
+enum class ChartKind { bazi, qimen, liuyao };
+
+/// The choices that decide a chart of one kind: the School with every key of the
+/// other kinds set back to its default. A chart keeps (and shows) only these, so
+/// a six-line record never reads as "custom" because of a Four Pillars choice.
+School schoolFor(const School& school, ChartKind kind);
+
 /// A refused key, value or text; the message is Chinese and says what was expected.
 class SchoolError : public std::invalid_argument {
 public:
