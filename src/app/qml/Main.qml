@@ -38,7 +38,7 @@ ApplicationWindow {
     readonly property Item chartPage: stack.depth > 1 ? stack.currentItem : null
     readonly property Item listPage: {
         if (stack.depth !== 1) return null
-        const page = mainNavigation.pages[mainNavigation.currentIndex]
+        const page = mainNavigation.currentPage
         return page && typeof page.focusSearch === "function" ? page : null
     }
     readonly property bool popupShown: Overlay.overlay !== null && Overlay.overlay.visibleChildren.length > 0

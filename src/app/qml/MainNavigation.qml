@@ -5,8 +5,7 @@ import QtQuick.Layouts
 import Tarnel
 
 // The four-tab main screen. Below 600 wide a top bar opens a drawer holding
-// the extended rail; from 600 a compact rail; from 840 an extended rail. The
-// four pages are made once and kept, so a page keeps its state across tabs.
+// the extended rail; from 600 a compact rail; from 840 an extended rail.
 Page {
     id: nav
     property int currentIndex: 0
@@ -18,7 +17,16 @@ Page {
         { label: "奇门遁甲", icon: Icons.trackChanges, selectedIcon: Icons.trackChanges, outlineByStroke: true },
         { label: "我的", icon: Icons.personOutline, selectedIcon: Icons.person, outlineByStroke: false }
     ]
-    readonly property alias pages: pageStack.children
+    /// The page of the current tab (made when the tab is first shown).
+    readonly property Item currentPage: pageStack.children[currentIndex]?.item ?? null
+
+    // A tab's page is made the first time the tab is shown and then kept, so
+    // start-up builds only the tab it opens on and a page keeps its state
+    // (search text, scroll position) across tab changes.
+    component TabPage: Loader {
+        active: StackLayout.isCurrentItem
+        onLoaded: active = true
+    }
 
     function select(index) {
         currentIndex = index
@@ -87,10 +95,10 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            LiuyaoListPage { objectName: "page0" }
-            BaziListPage { objectName: "page1" }
-            QimenListPage { objectName: "page2" }
-            MinePage { objectName: "page3" }
+            TabPage { sourceComponent: LiuyaoListPage { objectName: "page0" } }
+            TabPage { sourceComponent: BaziListPage { objectName: "page1" } }
+            TabPage { sourceComponent: QimenListPage { objectName: "page2" } }
+            TabPage { sourceComponent: MinePage { objectName: "page3" } }
         }
     }
 }

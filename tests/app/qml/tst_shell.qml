@@ -32,8 +32,13 @@ TestCase {
         const nav = win.navigation
         const topBar = findChild(nav, "topBar")
         const side = findChild(nav, "sideRail")
+        // Only the tab on show is made at start; every tab's page once it is shown.
+        verify(findChild(nav, "page0"))
+        verify(!findChild(nav, "page3"))
         const pagesBefore = []
+        for (let i = 3; i >= 0; --i) nav.select(i)
         for (let i = 0; i < 4; ++i) pagesBefore.push(findChild(nav, "page" + i))
+        for (let i = 0; i < 4; ++i) verify(pagesBefore[i])
 
         // Below 600: a top bar whose menu opens a drawer with the extended rail.
         verify(topBar.visible)
