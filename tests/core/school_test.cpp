@@ -104,6 +104,22 @@ TEST(SchoolValue, EachChartKindKeepsOnlyItsOwnChoices) {
     }
 }
 
+TEST(SchoolValue, OtherChoicesForAComparison) {
+    using school::ChartKind;
+    const School derived = school::withOtherChoice(School{}, "bazi.shishen");
+    EXPECT_EQ(school::toText(derived), "bazi.shishen=derived");
+    EXPECT_TRUE(school::withOtherChoice(derived, "bazi.shishen").isDefault());
+    EXPECT_THROW(school::withOtherChoice(School{}, "bazi"), school::SchoolError);
+    // All keys of a kind flip; the other kinds stay.
+    const School qimen = school::withAllOtherChoices(derived, ChartKind::qimen);
+    EXPECT_EQ(school::toText(qimen), "bazi.shishen=derived,qimen.ju=zhirun,qimen.gods=gouchen");
+    const School bazi = school::withAllOtherChoices(derived, ChartKind::bazi);
+    EXPECT_EQ(school::toText(bazi),
+              "bazi.canggan=common,bazi.minggong=classical,bazi.wuji=fire,bazi.zishi=0000,bazi.qiyun=minutes,"
+              "bazi.nayin=fudeng");
+    EXPECT_EQ(school::toText(school::withAllOtherChoices(School{}, ChartKind::liuyao)), "liuyao.fushen=missing");
+}
+
 TEST(SchoolValue, RefusedInputSaysWhatIsWrongInChinese) {
     struct Row {
         const char* name;

@@ -1,6 +1,7 @@
 #include "core/school/school.h"
 
 #include <algorithm>
+#include <array>
 #include <type_traits>
 #include <nlohmann/json.hpp>
 
@@ -156,6 +157,20 @@ School withChoice(School school, std::string_view key, std::string_view value) {
         allowed += std::string(c.value) + "（" + std::string(c.name) + "）";
     }
     throw SchoolError("流派选项 " + std::string(key) + " 没有“" + std::string(value) + "”这一项，可选：" + allowed);
+}
+
+School withOtherChoice(School school, std::string_view key) {
+    const Entry& e = entryOf(key);
+    e.access.set(school, 1 - e.access.get(school));
+    return school;
+}
+
+School withAllOtherChoices(School school, ChartKind kind) {
+    static constexpr std::array<std::string_view, 3> kPrefixes = {"bazi.", "qimen.", "liuyao."};
+    for (const auto& e : entries()) {
+        if (e.key.key.starts_with(kPrefixes[static_cast<std::size_t>(kind)])) e.access.set(school, 1 - e.access.get(school));
+    }
+    return school;
 }
 
 School withAssignment(School school, std::string_view assignment) {

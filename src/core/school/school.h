@@ -136,6 +136,13 @@ std::string_view choiceOf(const School& school, std::string_view key);
 /// The School with one key set; throws SchoolError for an unknown key or value.
 School withChoice(School school, std::string_view key, std::string_view value);
 
+/// The School with one key set to its other choice (every key has two): the
+/// "same chart under the other choice" of a side-by-side comparison.
+School withOtherChoice(School school, std::string_view key);
+
+/// The School with every key of one chart kind set to its other choice.
+School withAllOtherChoices(School school, ChartKind kind);
+
 /// Applies one "key=value" text; throws SchoolError when it is not of that form
 /// or names an unknown key or value.
 School withAssignment(School school, std::string_view assignment);
