@@ -2,9 +2,9 @@
 // Hidden stems (藏干) of the twelve branches, in the order the chart shows them.
 //
 // Two tables are in use. The house table (CangGanTable::table) gives 寅 甲丙己,
-// 申 庚壬己, 午 丁 and 亥 壬甲戊. The common table of the 子平 tradition, as the
-// 《三命通会》-era 人元司事 verses are usually tabulated today (CangGanTable::common),
-// gives 寅 甲丙戊, 申 庚壬戊, 午 丁己 and 亥 壬甲; the other eight branches agree.
+// 申 庚壬己, 午 丁 and 亥 壬甲戊. The table most 子平 practitioners use today
+// (CangGanTable::common) gives 寅 甲丙戊, 申 庚壬戊, 午 丁己 and 亥 壬甲; the
+// other eight branches agree.
 
 #include <string>
 #include <string_view>

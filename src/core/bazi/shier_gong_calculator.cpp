@@ -13,8 +13,8 @@ constexpr std::array<std::string_view, 12> kStageNames = {"长生", "沐浴", "�
 
 // The branch that carries each stage, stage 0 (长生) first. Yang stems run forward
 // through the branches from their 长生 branch, yin stems backward; following the
-// 水土同宫 convention 戊 shares the run of 壬 and 己 that of 癸 (土 follows 水, the
-// old 五行大义 and 星命 reckoning). The 火土同宫 school, common in 子平 practice,
+// 水土同宫 convention 戊 shares the run of 壬 and 己 that of 癸 (earth follows
+// water, the older reckoning). The 火土同宫 school, common in 子平 practice,
 // lets 戊 run with 丙 (长生 in 寅) and 己 with 丁 (长生 in 酉).
 constexpr std::array<std::array<std::string_view, 12>, 10> kStageBranches = {{
     {"亥", "子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌"},  // 甲

@@ -7,7 +7,7 @@
 // and the branch table is not the stem table applied to one hidden stem).
 //
 // The other school (ShiShenRule::derived) is the rule as the 子平 books teach it
-// (《渊海子平》, 《子平真诠》): the relation of the two elements names the pair —
+// (《子平真诠》 among them): the relation of the two elements names the pair —
 // same element 比肩/劫财, the element I produce 食神/伤官, the element I control
 // 偏财/正财, the element controlling me 七杀/正官, the element producing me
 // 枭神(偏印)/正印 — and the first of each pair when the polarities agree. A

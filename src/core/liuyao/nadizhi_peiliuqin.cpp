@@ -83,9 +83,8 @@ std::map<int, std::string> getZangFu(const Gua& mainGua, const GuaRepository& re
     if (head == nullptr) throw GuaCatalogueError("卦库中找不到宫首卦“" + mainGua.p + "”");
     std::map<int, std::string> hidden;
     if (rule == school::FuShenRule::missing) {
-        // The practice of the 增删卜易 and 卜筮正宗 line of teaching: the hidden
-        // spirit is sought only when the relation wanted does not show in the
-        // hexagram (用神不上卦); it is then read under the palace head's line of
+        // The practice taught in 《增删卜易》: the hidden spirit is sought only
+        // when the relation wanted does not show in the hexagram (用神不上卦); it is then read under the palace head's line of
         // that relation. A relation is the text before the branch (two characters).
         std::vector<std::string> present;
         for (int n = 1; n <= 6; ++n) present.push_back(getZhuGuaDiZhiLiuQin(mainGua, n).substr(0, 6));

@@ -144,8 +144,8 @@ ZhiFuZhiShi getZhiFuAndZhiShi(std::string_view hourPillar,
 }
 
 Plate getEightGods(PalaceGridItem start, bool isYang, school::QimenGods names) {
-    // The older eight gods of the 烟波钓叟歌 line of teaching differ by escape: a
-    // yang escape places 勾陈 and 朱雀 where a yin escape places 白虎 and 玄武.
+    // In the older tradition the eight gods differ by escape: a yang escape
+    // places 勾陈 and 朱雀 where a yin escape places 白虎 and 玄武.
     // The house board (QimenGods::baihu) uses 白虎 and 玄武 in both.
     const bool gouchen = isYang && names == school::QimenGods::gouchen;
     PalaceGridItem item{lodged(start.palace)};
