@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <map>
 #include <set>
@@ -589,4 +590,37 @@ TEST(SchoolBaziChart, TenGodsHiddenStemsAndSoundsInTheTableAndLuckCard) {
     EXPECT_EQ(house.table.hiddenStems[1], "甲丙己");
     EXPECT_EQ(common.table.hiddenStems[1], "甲丙戊");
     EXPECT_EQ(common.table.hiddenStems[0], house.table.hiddenStems[0]);  // 辰 agrees
+}
+
+TEST(SchoolBaziChart, GrowthStagesAndStartOfLuckInTheContent) {
+    // 2000-01-01 is a 戊午 day: under 火土同宫 every growth stage of the day stem
+    // moves (the runs of 壬 and 丙 are six branches apart), in the table and in
+    // the luck card; the sounds before the "-" stay.
+    const bazi::BirthInput birth{at("2000-01-01 10:00:00"), 1, false, std::nullopt};
+    const CivilDateTime now = at("2025-01-01 12:00:00");
+    const auto house = bazi::buildBaziChart(birth, now, 2025, cal());
+    ASSERT_EQ(house.chart.day.stem, "戊");
+    const auto fire = bazi::buildBaziChart(birth, now, 2025, cal(), with("bazi.wuji=fire"));
+    const std::array<std::string, 4> branches = {house.chart.year.branch, house.chart.month.branch,
+                                                 house.chart.day.branch, house.chart.hour.branch};
+    for (std::size_t i = 0; i < 4; ++i) {
+        const auto& h = house.table.sounds[i];
+        const auto& f = fire.table.sounds[i];
+        EXPECT_NE(h, f) << i;
+        EXPECT_EQ(h.substr(0, h.find('-')), f.substr(0, f.find('-'))) << i;
+        // 戊 with fire runs as 丙 does.
+        EXPECT_EQ(f.substr(f.find('-') + 1), bazi::calculateTwelvePalaces("丙", branches[i])) << i;
+    }
+    for (std::size_t r = 0; r < house.luckCard.cycles.size(); ++r) {
+        EXPECT_NE(fire.luckCard.cycles[r].texts[3], house.luckCard.cycles[r].texts[3]) << r;
+        EXPECT_EQ(fire.luckCard.cycles[r].texts[1], house.luckCard.cycles[r].texts[1]) << r;
+    }
+    // The start of luck by minutes: the content's luck is the calendar's luck of
+    // the same chart under that count.
+    const auto minutes = bazi::buildBaziChart(birth, now, 2025, cal(), with("bazi.qiyun=minutes"));
+    const auto expected = cal().luck(house.chart, 1, school::QiYunCount::minutes);
+    EXPECT_EQ(minutes.luck.start, expected.start);
+    EXPECT_EQ(minutes.luck.startHours, expected.startHours);
+    EXPECT_NE(minutes.luck.start, house.luck.start);
+    EXPECT_EQ(minutes.table.rows(), house.table.rows());
 }
