@@ -176,6 +176,51 @@ private slots:
         QVERIFY2(offenders.isEmpty(), qPrintable(listing(offenders)));
     }
 
+    // Tab walks a chart page's form the way it reads: top to bottom, and
+    // left to right along a row, from the bar's back arrow on.
+    void chartFormKeyboardOrderFollowsTheScreen_data() {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("六爻 page") << 0;
+        QTest::newRow("奇门 page") << 2;
+    }
+    void chartFormKeyboardOrderFollowsTheScreen() {
+        QFETCH(int, tab);
+        QVERIFY(showTab(tab));
+        auto* add = findItem(page(tab), "addButton");
+        QVERIFY(add);
+        QVERIFY(tarnel::test::pressAccessibly(add));
+        QTRY_COMPARE(depth(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        auto* chart = stack()->property("currentItem").value<QQuickItem*>();
+        QVERIFY(chart);
+        chart->forceActiveFocus();
+        QQuickItem* first = nullptr;
+        QList<QQuickItem*> order;
+        for (int i = 0; i < 60; ++i) {
+            QTest::keyClick(window_, Qt::Key_Tab);
+            QQuickItem* focused = window_->activeFocusItem();
+            if (!focused || focused == first || !chart->isAncestorOf(focused)) break;
+            if (!first) first = focused;
+            order << focused;
+        }
+        QVERIFY2(order.size() >= 3, "the form offers fewer than three stops");
+        auto name = [](QQuickItem* item) {
+            auto* node = tarnel::test::accessibleOf(item);
+            const QString text = node ? node->text(QAccessible::Name) : QString();
+            return QStringLiteral("%1 '%2'").arg(item->objectName(), text);
+        };
+        for (qsizetype i = 1; i < order.size(); ++i) {
+            const QRectF a = order[i - 1]->mapRectToScene(QRectF(0, 0, order[i - 1]->width(), order[i - 1]->height()));
+            const QRectF b = order[i]->mapRectToScene(QRectF(0, 0, order[i]->width(), order[i]->height()));
+            // The next stop starts on a later line, or on the same line further right.
+            const bool sameLine = b.top() < a.bottom() && a.top() < b.bottom();
+            const bool follows = sameLine ? b.left() >= a.left() : b.top() >= a.top();
+            QVERIFY2(follows, qPrintable(QStringLiteral("%1 at (%2,%3) comes after %4 at (%5,%6)")
+                                             .arg(name(order[i])).arg(b.left()).arg(b.top())
+                                             .arg(name(order[i - 1])).arg(a.left()).arg(a.top())));
+        }
+    }
+
     // The shared controls: their names, and a press action that does what a click does.
     void pressActionsAct() {
         QVERIFY(showTab(2));
