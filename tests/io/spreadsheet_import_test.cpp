@@ -79,7 +79,7 @@ constexpr store::Instant kNow = 1'700'000'000'000;  // 2023-11-14 22:13:20 UTC
 class SpreadsheetImport : public ::testing::Test {
 protected:
     void SetUp() override {
-        db = std::make_unique<store::Database>(dir.file("records.sqlite"));
+        db = std::make_unique<store::Database>((dir / "records.sqlite"));
         services.gua = &catalogue();
         services.calendar = &calendar::ChineseCalendar::instance();
         services.regions = region::loadJson(std::filesystem::path(TARNEL_TEST_DATA) / "region_fixture.json");
@@ -89,7 +89,7 @@ protected:
     }
 
     ImportReport importRows(const std::vector<std::pair<std::string, SheetRows>>& sheets) {
-        const auto file = dir.file("book.xlsx");
+        const auto file = (dir / "book.xlsx");
         writeSheets(file, sheets);
         return importWorkbook(*db, file, services);
     }
@@ -338,7 +338,7 @@ TEST_F(SpreadsheetImport, WriteFailureFailsTheSheetAndStoresNothing) {
 }
 
 TEST_F(SpreadsheetImport, KilledWhileCommittingLeavesEachSheetWholeOrAbsent) {
-    const auto file = dir.file("book.xlsx");
+    const auto file = (dir / "book.xlsx");
     SheetRows liuyaoRows, qimenRows;
     for (int i = 1; i <= 50; ++i) {
         liuyaoRows.push_back({N(i), T("2023/5/6"), _, T("乾")});
@@ -346,7 +346,7 @@ TEST_F(SpreadsheetImport, KilledWhileCommittingLeavesEachSheetWholeOrAbsent) {
     }
     writeSheets(file, {{"hs1", withHeader(kHs1Header, liuyaoRows)}, {"hs3", withHeader(kHs3Header, qimenRows)}});
     db.reset();
-    const auto dbFile = dir.file("records.sqlite");
+    const auto dbFile = (dir / "records.sqlite");
     const pid_t child = fork();
     if (child == 0) {
         // The child imports and is killed at its second commit (the hs3
@@ -387,8 +387,8 @@ TEST_F(SpreadsheetImport, BrokenWorkbookImportsNothing) {
                                   R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/good.xml"/></Relationships>)"});
     entries.push_back({"xl/worksheets/good.xml",
                        R"(<worksheet><sheetData><row r="2"><c r="B2" t="inlineStr"><is><t>2023/5/6</t></is></c><c r="D2" t="inlineStr"><is><t>乾</t></is></c></row></sheetData></worksheet>)"});
-    writeBytes(dir.file("broken.xlsx"), makeZip(entries));
-    const auto report = importWorkbook(*db, dir.file("broken.xlsx"), services);
+    writeBytes((dir / "broken.xlsx"), makeZip(entries));
+    const auto report = importWorkbook(*db, (dir / "broken.xlsx"), services);
     EXPECT_FALSE(report.decoded);
     EXPECT_FALSE(report.ok());
     EXPECT_NE(report.error.find("共享文字“9”不存在"), std::string::npos) << report.error;
@@ -398,8 +398,8 @@ TEST_F(SpreadsheetImport, BrokenWorkbookImportsNothing) {
 }
 
 TEST_F(SpreadsheetImport, NotAWorkbookImportsNothing) {
-    writeBytes(dir.file("a.xlsx"), "not a workbook");
-    const auto report = importWorkbook(*db, dir.file("a.xlsx"), services);
+    writeBytes((dir / "a.xlsx"), "not a workbook");
+    const auto report = importWorkbook(*db, (dir / "a.xlsx"), services);
     EXPECT_FALSE(report.decoded);
     EXPECT_EQ(report.error, "不是Excel工作簿（.xlsx）文件");
     EXPECT_TRUE(report.sheets.empty());

@@ -26,7 +26,7 @@ TEST(ColumnName, Letters) {
 
 TEST(XlsxReader, RealWorkbookCellKinds) {
     TempDir dir;
-    const auto file = dir.file("kinds.xlsx");
+    const auto file = (dir / "kinds.xlsx");
     writeXlsx(file, [](lxw_workbook* wb) {
         lxw_worksheet* ws = workbook_add_worksheet(wb, "hs1");
         workbook_add_worksheet(wb, "其他");
@@ -232,9 +232,9 @@ TEST_P(MalformedWorkbook, IsRefusedWithAClearMessage) {
     }
     // The same through a file on disk.
     TempDir dir;
-    writeBytes(dir.file("x.xlsx"), bytes);
+    writeBytes((dir / "x.xlsx"), bytes);
     try {
-        const auto workbook = Workbook::open(dir.file("x.xlsx"), row.limits);
+        const auto workbook = Workbook::open((dir / "x.xlsx"), row.limits);
         for (const auto& sheet : workbook.sheetNames()) (void)workbook.readAll(sheet);
         FAIL() << "accepted from a file";
     } catch (const XlsxError& e) {
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(XlsxReader, MissingFile) {
     TempDir dir;
     try {
-        (void)Workbook::open(dir.file("nope.xlsx"));
+        (void)Workbook::open((dir / "nope.xlsx"));
         FAIL();
     } catch (const XlsxError& e) {
         EXPECT_EQ(e.kind(), IoErrorKind::NotFound);
