@@ -51,9 +51,19 @@ CREATE INDEX Qimen_tags ON Qimen(tags);
 CREATE INDEX Qimen_createdAt ON Qimen(createdAt);
 )sql";
 
+// Version 1 → 2: each chart keeps the school choices it was made under, as the
+// compact JSON object of its kind's keys that differ from the house convention
+// ("{}" when none do). Charts saved before the choices existed were made under
+// the house conventions, so their rows read "{}" and show exactly as before.
+constexpr const char* kSchemaV2 = R"sql(
+ALTER TABLE Liuyao ADD COLUMN school TEXT NOT NULL DEFAULT '{}';
+ALTER TABLE Bazi ADD COLUMN school TEXT NOT NULL DEFAULT '{}';
+ALTER TABLE Qimen ADD COLUMN school TEXT NOT NULL DEFAULT '{}';
+)sql";
+
 // Migration steps: kMigrations[i] takes the schema from version i to i + 1.
 // A later release appends its step; a file is never migrated downwards.
-constexpr const char* kMigrations[] = {kSchemaV1};
+constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2};
 static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 const std::set<std::string> kOurTables = {"Liuyao", "Bazi", "Setting", "Qimen", "sqlite_sequence"};
@@ -117,11 +127,20 @@ Tags readTags(const SQLite::Column& c) {
 
 Instant readInstant(const SQLite::Column& c) { return c.isNull() ? 0 : c.getInt64(); }
 
+// The school column: an empty or missing text is the house convention.
+std::string readSchool(const SQLite::Column& c) {
+    if (c.isNull()) return "{}";
+    std::string text = c.getString();
+    return text.empty() ? "{}" : text;
+}
+
+void bindSchool(SQLite::Statement& st, const std::string& text) { st.bind(":school", text.empty() ? "{}" : text); }
+
 // Column order of every SELECT below follows these lists.
-constexpr const char* kLiuyaoColumns = "id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua";
+constexpr const char* kLiuyaoColumns = "id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school";
 constexpr const char* kBaziColumns =
-    "id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags";
-constexpr const char* kQimenColumns = "id, createdAt, date, question, summary, tags";
+    "id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school";
+constexpr const char* kQimenColumns = "id, createdAt, date, question, summary, tags, school";
 
 Liuyao readLiuyao(SQLite::Statement& st) {
     Liuyao r;
@@ -144,6 +163,7 @@ Liuyao readLiuyao(SQLite::Statement& st) {
         }
     }
     r.zhuaGua = optText(st.getColumn(9)).value_or("");
+    r.school = readSchool(st.getColumn(10));
     return r;
 }
 
@@ -164,6 +184,7 @@ Bazi readBazi(SQLite::Statement& st) {
     f.siZhu = optText(st.getColumn(9));
     f.summary = optText(st.getColumn(10));
     f.tags = readTags(st.getColumn(11));
+    f.school = readSchool(st.getColumn(12));
     return Bazi(std::move(f));
 }
 
@@ -175,14 +196,15 @@ Qimen readQimen(SQLite::Statement& st) {
     f.question = optText(st.getColumn(3));
     f.summary = optText(st.getColumn(4));
     f.tags = readTags(st.getColumn(5));
+    f.school = readSchool(st.getColumn(6));
     return Qimen(std::move(f));
 }
 
 std::int64_t writeLiuyao(SQLite::Database& db, Liuyao& r) {
     SQLite::Statement st(db,
                          "INSERT OR REPLACE INTO Liuyao (id, bianGua, createdAt, date, ganZhiDate, question, summary, "
-                         "tags, yaoList, zhuaGua) VALUES (:id, :bianGua, :createdAt, :date, :ganZhiDate, :question, "
-                         ":summary, :tags, :yaoList, :zhuaGua)");
+                         "tags, yaoList, zhuaGua, school) VALUES (:id, :bianGua, :createdAt, :date, :ganZhiDate, "
+                         ":question, :summary, :tags, :yaoList, :zhuaGua, :school)");
     bindId(st, r.id);
     bindOptText(st, ":bianGua", r.bianGua);
     st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt));
@@ -195,6 +217,7 @@ std::int64_t writeLiuyao(SQLite::Database& db, Liuyao& r) {
     for (auto y : r.yaoList) lines.push_back(std::string(yaoTypeName(y)));
     st.bind(":yaoList", lines.dump());
     st.bind(":zhuaGua", r.zhuaGua);
+    bindSchool(st, r.school);
     st.exec();
     r.id = db.getLastInsertRowid();
     return r.id;
@@ -203,8 +226,8 @@ std::int64_t writeLiuyao(SQLite::Database& db, Liuyao& r) {
 std::int64_t writeBazi(SQLite::Database& db, const Bazi& r) {
     SQLite::Statement st(db,
                          "INSERT OR REPLACE INTO Bazi (id, createdAt, date, gender, isLunar, isSolar, longitude, name, "
-                         "region, siZhu, summary, tags) VALUES (:id, :createdAt, :date, :gender, :isLunar, :isSolar, "
-                         ":longitude, :name, :region, :siZhu, :summary, :tags)");
+                         "region, siZhu, summary, tags, school) VALUES (:id, :createdAt, :date, :gender, :isLunar, "
+                         ":isSolar, :longitude, :name, :region, :siZhu, :summary, :tags, :school)");
     bindId(st, r.id());
     st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt()));
     bindDate(st, ":date", r.date());
@@ -218,20 +241,22 @@ std::int64_t writeBazi(SQLite::Database& db, const Bazi& r) {
     bindOptText(st, ":siZhu", r.siZhu());
     bindOptText(st, ":summary", r.summary());
     bindTags(st, ":tags", r.tags());
+    bindSchool(st, r.school());
     st.exec();
     return db.getLastInsertRowid();
 }
 
 std::int64_t writeQimen(SQLite::Database& db, const Qimen& r) {
     SQLite::Statement st(db,
-                         "INSERT OR REPLACE INTO Qimen (id, createdAt, date, question, summary, tags) VALUES (:id, "
-                         ":createdAt, :date, :question, :summary, :tags)");
+                         "INSERT OR REPLACE INTO Qimen (id, createdAt, date, question, summary, tags, school) VALUES "
+                         "(:id, :createdAt, :date, :question, :summary, :tags, :school)");
     bindId(st, r.id());
     st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt()));
     bindDate(st, ":date", r.date());
     bindOptText(st, ":question", r.question());
     bindOptText(st, ":summary", r.summary());
     bindTags(st, ":tags", r.tags());
+    bindSchool(st, r.school());
     st.exec();
     return db.getLastInsertRowid();
 }

@@ -59,8 +59,9 @@ struct RecordQuery {
 
 class Database {
 public:
-    /// The schema this program writes. Version 1 is the first release.
-    static constexpr int kSchemaVersion = 1;
+    /// The schema this program writes. Version 1 is the first release;
+    /// version 2 adds each chart's school choices (the `school` column).
+    static constexpr int kSchemaVersion = 2;
 
     /// Opens (creating when missing) and migrates the database. Raises
     /// StoreError when the file is not a database, is damaged, is another

@@ -24,6 +24,9 @@ public:
         Tags tags;
         Instant createdAt = 0;
         std::optional<std::string> siZhu;  ///< "甲子 丙寅 戊辰 庚申"
+        /// The school choices the chart was made under: the compact JSON object
+        /// of the Four Pillars keys that differ from the house convention ("{}" when none do).
+        std::string school = "{}";
         bool operator==(const Fields&) const = default;
     };
 
@@ -43,6 +46,7 @@ public:
     [[nodiscard]] const Tags& tags() const { return f_.tags; }
     [[nodiscard]] Instant createdAt() const { return f_.createdAt; }
     [[nodiscard]] const std::optional<std::string>& siZhu() const { return f_.siZhu; }
+    [[nodiscard]] const std::string& school() const { return f_.school; }
     [[nodiscard]] const Fields& fields() const { return f_; }
 
     // Copy-with: a new record with one field replaced (optional ones may become absent).
@@ -58,6 +62,7 @@ public:
     [[nodiscard]] Bazi withTags(Tags v) const { return with([&](Fields& f) { f.tags = std::move(v); }); }
     [[nodiscard]] Bazi withCreatedAt(Instant v) const { return with([&](Fields& f) { f.createdAt = v; }); }
     [[nodiscard]] Bazi withSiZhu(std::optional<std::string> v) const { return with([&](Fields& f) { f.siZhu = std::move(v); }); }
+    [[nodiscard]] Bazi withSchool(std::string v) const { return with([&](Fields& f) { f.school = std::move(v); }); }
     /// Several fields at once.
     [[nodiscard]] Bazi with(const std::function<void(Fields&)>& change) const {
         Fields copy = f_;

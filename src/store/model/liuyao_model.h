@@ -23,6 +23,9 @@ struct Liuyao {
     std::vector<YaoType> yaoList;
     Tags tags;
     Instant createdAt = 0;
+    /// The school choices the chart was made under: the compact JSON object of
+    /// the six-line keys that differ from the house convention ("{}" when none do).
+    std::string school = "{}";
 };
 
 }  // namespace tarnel::store

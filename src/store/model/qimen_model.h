@@ -19,6 +19,9 @@ public:
         std::optional<std::string> summary;
         Tags tags;
         Instant createdAt = 0;
+        /// The school choices the chart was made under: the compact JSON object
+        /// of the Qimen keys that differ from the house convention ("{}" when none do).
+        std::string school = "{}";
         bool operator==(const Fields&) const = default;
     };
 
@@ -31,6 +34,7 @@ public:
     [[nodiscard]] const std::optional<std::string>& summary() const { return f_.summary; }
     [[nodiscard]] const Tags& tags() const { return f_.tags; }
     [[nodiscard]] Instant createdAt() const { return f_.createdAt; }
+    [[nodiscard]] const std::string& school() const { return f_.school; }
     [[nodiscard]] const Fields& fields() const { return f_; }
 
     [[nodiscard]] Qimen withId(std::int64_t v) const { return with([&](Fields& f) { f.id = v; }); }
@@ -39,6 +43,7 @@ public:
     [[nodiscard]] Qimen withSummary(std::optional<std::string> v) const { return with([&](Fields& f) { f.summary = std::move(v); }); }
     [[nodiscard]] Qimen withTags(Tags v) const { return with([&](Fields& f) { f.tags = std::move(v); }); }
     [[nodiscard]] Qimen withCreatedAt(Instant v) const { return with([&](Fields& f) { f.createdAt = v; }); }
+    [[nodiscard]] Qimen withSchool(std::string v) const { return with([&](Fields& f) { f.school = std::move(v); }); }
     [[nodiscard]] Qimen with(const std::function<void(Fields&)>& change) const {
         Fields copy = f_;
         change(copy);

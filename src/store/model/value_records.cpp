@@ -70,6 +70,7 @@ std::size_t Bazi::hash() const {
     hashCombine(h, hashOf(f_.tags));
     hashCombine(h, std::hash<std::int64_t>{}(f_.createdAt));
     hashCombine(h, hashOf(f_.siZhu));
+    hashCombine(h, std::hash<std::string>{}(f_.school));
     return h;
 }
 
@@ -87,6 +88,7 @@ std::size_t Qimen::hash() const {
     hashCombine(h, hashOf(f_.summary));
     hashCombine(h, hashOf(f_.tags));
     hashCombine(h, std::hash<std::int64_t>{}(f_.createdAt));
+    hashCombine(h, std::hash<std::string>{}(f_.school));
     return h;
 }
 
