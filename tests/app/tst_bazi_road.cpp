@@ -408,7 +408,8 @@ private slots:
         click(findItem(input, "startButton"));
         waitForPanel(page);
         click(findItem(panelOf(page), "backButton"));
-        QTRY_VERIFY(inputOf(page) && findItem(page, "inputLoader")->opacity() == 1.0);
+        // The input fades back in over 300 ms (the loader is hidden until it starts).
+        QTRY_VERIFY(findItem(page, "inputLoader") && findItem(page, "inputLoader")->opacity() == 1.0);
         QCOMPARE(text(findItem(inputOf(page), "nameField")), QStringLiteral("李四"));
         closePage();
     }

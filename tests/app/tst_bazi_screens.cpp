@@ -53,6 +53,20 @@ QString unfit(QQuickItem* label) {
         .arg(label->width());
 }
 
+/// The text a picker wheel draws in its middle band (what the user sees as chosen).
+QString bandRow(QQuickItem* wheel, QQuickItem* item = nullptr) {
+    for (QQuickItem* child : (item ? item : wheel)->childItems()) {
+        if (!child->isVisible()) continue;
+        if (child->property("text").isValid()) {
+            const qreal centre = child->mapToItem(wheel, QPointF(0, child->height() / 2)).y();
+            if (std::abs(centre - wheel->height() / 2) < child->height() / 2) return child->property("text").toString();
+        } else if (const QString found = bandRow(wheel, child); !found.isEmpty()) {
+            return found;
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 class BaziScreensTest : public QObject {
@@ -178,6 +192,15 @@ private slots:
         save(tag + "-datetime-lunar");
         picker->property("model").value<QObject*>()->setProperty("lunar", false);
         polishAll(window_->contentItem());
+        // Switching the mode keeps the moment, and each wheel shows its chosen
+        // row in the band, not the first row of its new list.
+        for (const auto& [wheel, row] : {std::pair{"yearWheel", "2023年"}, std::pair{"monthWheel", "3月"},
+                                         std::pair{"dayWheel", "22日"}, std::pair{"hourWheel", "23"},
+                                         std::pair{"minuteWheel", "30"}}) {
+            auto* w = findItem(picker->property("contentItem").value<QQuickItem*>(), wheel);
+            QVERIFY2(w, wheel);
+            QTRY_VERIFY2(bandRow(w) == QString::fromUtf8(row), qPrintable(QString(wheel) + " shows " + bandRow(w)));
+        }
         save(tag + "-datetime-gregorian");
         QMetaObject::invokeMethod(picker, "close");
         QTRY_VERIFY(!picker->property("visible").toBool());

@@ -21,6 +21,8 @@ ZarnCard {
         id: tabs
         objectName: "luckTabs"
         Layout.fillWidth: true
+        // The bar lies on the card, not on a band of its own.
+        Material.background: Theme.card
         currentIndex: card.panelModel ? card.panelModel.luckTab : 0
         onCurrentIndexChanged: if (card.panelModel) card.panelModel.luckTab = currentIndex
         Repeater {
@@ -46,14 +48,16 @@ ZarnCard {
         Layout.topMargin: 8
         spacing: 6
         readonly property bool cycleList: card.panelModel ? card.panelModel.luckTab === 0 : true
+        // Read once per change; the rows stay and only their texts change.
+        readonly property var entries: card.panelModel ? card.panelModel.luckRows : []
         Repeater {
-            model: card.panelModel ? card.panelModel.luckRows : []
+            model: rows.entries.length
             delegate: Item {
                 id: luckRow
                 required property int index
-                required property var modelData
+                readonly property var entry: rows.entries[index] ?? { texts: [], red: false }
                 objectName: "luckRow" + index
-                readonly property color textColor: modelData.red ? Theme.mark : Theme.onBackground
+                readonly property color textColor: entry.red ? Theme.mark : Theme.onBackground
                 width: rows.width
                 height: Theme.bodySize * 1.6
                 // Column shares: 5 : 4 : 4 : 2 for the cycles; the years spread
@@ -72,7 +76,7 @@ ZarnCard {
                         objectName: "luckText"
                         x: luckRow.offset(index)
                         width: luckRow.unit * luckRow.shares[index]
-                        text: luckRow.modelData.texts[index]
+                        text: luckRow.entry.texts[index] ?? ""
                         color: luckRow.textColor
                         // Cycles: three columns from the left, the last to the
                         // right; years: the middle two centred.

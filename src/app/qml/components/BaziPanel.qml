@@ -78,16 +78,20 @@ ColumnLayout {
         Column {
             id: table
             objectName: "chartTable"
-            visible: chart.tableRows.length === 8
+            // Read once per rebuild; the rows and cells stay and only their
+            // texts change, so a date change does not rebuild the items.
+            readonly property var rows: chart.tableRows
+            readonly property var red: chart.stemGodRed
+            visible: rows.length === 8
             Layout.fillWidth: true
             Layout.topMargin: 16
             spacing: 4
             Repeater {
-                model: chart.tableRows
+                model: table.rows.length
                 delegate: Item {
                     id: tableRow
                     required property int index
-                    required property var modelData
+                    readonly property var texts: table.rows[index] ?? []
                     readonly property bool title: index < 4
                     objectName: "tableRow" + index
                     width: table.width
@@ -107,10 +111,10 @@ ColumnLayout {
                                 fontSizeMode: Text.HorizontalFit
                                 minimumPixelSize: Theme.captionSize - 3
                                 textFormat: Text.PlainText
-                                text: tableRow.modelData[index]
+                                text: tableRow.texts[index] ?? ""
                                 // The ten gods of the stems are red, except the
                                 // day column, which shows the gender.
-                                color: tableRow.index === 0 && chart.stemGodRed[index] ? Theme.mark : Theme.onBackground
+                                color: tableRow.index === 0 && table.red[index] ? Theme.mark : Theme.onBackground
                                 // The five-element count: shrunk to fit, aligned left.
                                 horizontalAlignment: tableRow.index === 4 && index === 3 ? Text.AlignLeft
                                                                                          : Text.AlignHCenter
@@ -125,27 +129,28 @@ ColumnLayout {
         Column {
             id: stars
             objectName: "stars"
+            readonly property var rows: chart.starRows
             Layout.fillWidth: true
             Layout.topMargin: 16
             spacing: 4
             Repeater {
-                model: chart.starRows
+                model: stars.rows.length
                 delegate: Row {
                     id: starRow
                     required property int index
-                    required property var modelData
+                    readonly property var texts: stars.rows[index] ?? []
                     objectName: "starRow" + index
                     Repeater {
-                        model: starRow.modelData
+                        model: starRow.texts.length
                         delegate: Label {
-                            required property string modelData
+                            required property int index
                             width: stars.width / 4
                             font.pixelSize: Theme.bodySize
                             horizontalAlignment: Text.AlignHCenter
                             fontSizeMode: Text.HorizontalFit
                             minimumPixelSize: Theme.captionSize - 3
                             textFormat: Text.PlainText
-                            text: modelData
+                            text: starRow.texts[index] ?? ""
                             color: Theme.onBackground
                         }
                     }

@@ -24,16 +24,11 @@ Popup {
     property bool syncing: false
     function sync() {
         syncing = true
-        if (yearWheel.model !== wheels.years) yearWheel.model = wheels.years
-        if (monthWheel.model !== wheels.months) monthWheel.model = wheels.months
-        if (dayWheel.model !== wheels.days) dayWheel.model = wheels.days
-        if (hourWheel.model !== wheels.hours) hourWheel.model = wheels.hours
-        if (minuteWheel.model !== wheels.minutes) minuteWheel.model = wheels.minutes
-        yearWheel.currentIndex = wheels.yearIndex
-        monthWheel.currentIndex = wheels.monthIndex
-        dayWheel.currentIndex = wheels.dayIndex
-        hourWheel.currentIndex = wheels.hourIndex
-        minuteWheel.currentIndex = wheels.minuteIndex
+        yearWheel.show(wheels.years, wheels.yearIndex)
+        monthWheel.show(wheels.months, wheels.monthIndex)
+        dayWheel.show(wheels.days, wheels.dayIndex)
+        hourWheel.show(wheels.hours, wheels.hourIndex)
+        minuteWheel.show(wheels.minutes, wheels.minuteIndex)
         syncing = false
     }
     function place() {
@@ -47,6 +42,12 @@ Popup {
 
     DateTimePickerModel {
         id: wheels
+        // The lists are announced only when their rows change, before the moment.
+        onYearsChanged: yearWheel.stale = true
+        onMonthsChanged: monthWheel.stale = true
+        onDaysChanged: dayWheel.stale = true
+        onHoursChanged: hourWheel.stale = true
+        onMinutesChanged: minuteWheel.stale = true
         onMomentChanged: sheet.sync()
     }
 

@@ -27,6 +27,21 @@ Tumbler {
     Accessible.onDecreaseAction: step(-1)
     Keys.onUpPressed: step(-1)
     Keys.onDownPressed: step(1)
+    /// The picker's view model has new rows for this wheel, not yet shown.
+    property bool stale: true
+    /// Shows `rows` (when they changed) with row `index` chosen. A Tumbler
+    /// given a new model keeps drawing its first row whatever index it then
+    /// reports, so a wheel whose rows changed is also put on its row.
+    function show(rows, index) {
+        if (stale) {
+            model = rows
+            stale = false
+            currentIndex = index
+            positionViewAtIndex(index, Tumbler.Center)
+        } else if (currentIndex !== index) {
+            currentIndex = index
+        }
+    }
     function step(by) {
         const next = currentIndex + by
         if (next >= 0 && next < count) currentIndex = next
@@ -56,6 +71,6 @@ Tumbler {
         width: parent.width * 0.6
         height: 2
         color: Theme.primary
-        visible: wheel.activeFocus
+        visible: wheel.visualFocus
     }
 }

@@ -26,12 +26,9 @@ Popup {
     property bool syncing: false
     function sync() {
         syncing = true
-        if (provinceWheel.model !== wheels.provinces) provinceWheel.model = wheels.provinces
-        if (cityWheel.model !== wheels.cities) cityWheel.model = wheels.cities
-        if (areaWheel.model !== wheels.areas) areaWheel.model = wheels.areas
-        provinceWheel.currentIndex = wheels.provinceIndex
-        cityWheel.currentIndex = wheels.cityIndex
-        areaWheel.currentIndex = Math.max(0, wheels.areaIndex)
+        provinceWheel.show(wheels.provinces, wheels.provinceIndex)
+        cityWheel.show(wheels.cities, wheels.cityIndex)
+        areaWheel.show(wheels.areas, Math.max(0, wheels.areaIndex))
         syncing = false
     }
     function place() {
@@ -43,6 +40,10 @@ Popup {
 
     RegionPickerModel {
         id: wheels
+        // The lists are announced only when their rows change, before the selection.
+        onProvincesChanged: provinceWheel.stale = true
+        onCitiesChanged: cityWheel.stale = true
+        onAreasChanged: areaWheel.stale = true
         onSelectionChanged: sheet.sync()
     }
 
