@@ -9,6 +9,10 @@
 
 namespace tarnel::store {
 
+/// The school choices for new charts: the compact JSON object of the keys that
+/// differ from the house conventions ("{}" or absent: every key at its default).
+inline constexpr const char* kSchoolKey = "school";
+
 class Preferences {
 public:
     /// Reads the file; a missing or unreadable file gives empty preferences

@@ -146,7 +146,7 @@ TEST(SchoolColumnUpgrade, FailedUpgradeLeavesTheOldFileAsItWas) {
 }
 
 TEST_F(SchoolFixture, ChoicesRoundTripThroughEveryWayOfStoringAndReading) {
-    const std::string baziSchool = R"({"bazi.shishen":"derived","bazi.zishi":"at0000"})";
+    const std::string baziSchool = R"({"bazi.shishen":"derived","bazi.zishi":"0000"})";
     const std::string qimenSchool = R"({"qimen.gods":"gouchen"})";
     const std::string liuyaoSchool = R"({"liuyao.fushen":"missing"})";
 

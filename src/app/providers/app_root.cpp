@@ -12,6 +12,7 @@
 #include "qimen_create.h"
 #include "qimen_list.h"
 #include "record_count.h"
+#include "school_settings.h"
 #include "theme.h"
 
 using tarnel::store::Bazi;
@@ -45,7 +46,8 @@ AppRoot::AppRoot(QObject* application)
       qimenCreate_(new QimenCreate({}, this)),
       baziCreate_(new BaziCreate({}, this)),
       theme_(new Theme(client_, this)),
-      appInfo_(new AppInfo(this)) {
+      appInfo_(new AppInfo(this)),
+      schoolSettings_(new SchoolSettings(appDataPaths().preferencesFile, this)) {
     // Every write of a chart page goes through the kind's record list, which
     // stores it in one transaction, recounts and reloads every page showing it.
     qimenCreate_->setRecordSinks([list = qimenList_](const Qimen& q) { return list->add(q); },
@@ -64,6 +66,7 @@ AppRoot::AppRoot(QObject* application)
 
 AppRoot::~AppRoot() {
     // Watchers before what they watch: the lists and counts hold the client.
+    delete schoolSettings_;
     delete appInfo_;
     delete theme_;
     delete baziCreate_;
@@ -107,3 +110,4 @@ TARNEL_ROOT_SINGLETON(QimenCreate, qimenCreate)
 TARNEL_ROOT_SINGLETON(BaziCreate, baziCreate)
 TARNEL_ROOT_SINGLETON(Theme, theme)
 TARNEL_ROOT_SINGLETON(AppInfo, appInfo)
+TARNEL_ROOT_SINGLETON(SchoolSettings, schoolSettings)

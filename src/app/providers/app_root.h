@@ -26,6 +26,7 @@ class LiuyaoList;
 class QimenCount;
 class QimenCreate;
 class QimenList;
+class SchoolSettings;
 class Theme;
 
 class AppRoot : public QObject {
@@ -52,6 +53,7 @@ public:
     [[nodiscard]] BaziCreate* baziCreate() const { return baziCreate_; }
     [[nodiscard]] Theme* theme() const { return theme_; }
     [[nodiscard]] AppInfo* appInfo() const { return appInfo_; }
+    [[nodiscard]] SchoolSettings* schoolSettings() const { return schoolSettings_; }
 
     /// Closes the database (checkpointing its log). Later reads find no database.
     void shutDown();
@@ -71,4 +73,5 @@ private:
     BaziCreate* baziCreate_;
     Theme* theme_;
     AppInfo* appInfo_;
+    SchoolSettings* schoolSettings_;
 };

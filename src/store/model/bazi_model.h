@@ -31,7 +31,7 @@ public:
     };
 
     /// `createdAt` has no default: a record is made at a known instant.
-    explicit Bazi(Instant createdAt) { f_.createdAt = createdAt; }
+    explicit Bazi(Instant createdAt) : f_() { f_.createdAt = createdAt; }
     explicit Bazi(Fields fields) : f_(std::move(fields)) {}
 
     [[nodiscard]] std::int64_t id() const { return f_.id; }
