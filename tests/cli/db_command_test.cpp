@@ -30,7 +30,7 @@ TEST(CliDb, InfoReportsFolderFileVersionAndCounts) {
     ASSERT_EQ(r.code, 0) << r.err;
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["database"], (dir / "default.sqlite").string());
-    EXPECT_EQ(j["schemaVersion"], 1);
+    EXPECT_EQ(j["schemaVersion"], tarnel::store::Database::kSchemaVersion);
     EXPECT_EQ(j["counts"]["Qimen"], 1);
     EXPECT_EQ(j["counts"]["Bazi"], 0);
 
