@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <type_traits>
 
@@ -200,11 +201,53 @@ Qimen readQimen(SQLite::Statement& st) {
     return Qimen(std::move(f));
 }
 
-std::int64_t writeLiuyao(SQLite::Database& db, Liuyao& r) {
-    SQLite::Statement st(db,
-                         "INSERT OR REPLACE INTO Liuyao (id, bianGua, createdAt, date, ganZhiDate, question, summary, "
-                         "tags, yaoList, zhuaGua, school) VALUES (:id, :bianGua, :createdAt, :date, :ganZhiDate, "
-                         ":question, :summary, :tags, :yaoList, :zhuaGua, :school)");
+// Where each kind's row goes: the INSERT after its verb.
+constexpr const char* kIntoLiuyao =
+    " INTO Liuyao (id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school) "
+    "VALUES (:id, :bianGua, :createdAt, :date, :ganZhiDate, :question, :summary, :tags, :yaoList, :zhuaGua, :school)";
+constexpr const char* kIntoBazi =
+    " INTO Bazi (id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school) "
+    "VALUES (:id, :createdAt, :date, :gender, :isLunar, :isSolar, :longitude, :name, :region, :siZhu, :summary, :tags, "
+    ":school)";
+constexpr const char* kIntoQimen =
+    " INTO Qimen (id, createdAt, date, question, summary, tags, school) VALUES (:id, :createdAt, :date, :question, "
+    ":summary, :tags, :school)";
+
+/// The statements of one call of store, each prepared on first use and run
+/// for every record of the call: an imported sheet of 10,000 rows has its SQL
+/// parsed and planned once, not 10,000 times.
+///
+/// A record with the marker id is new and takes a plain INSERT; only a stored
+/// record takes INSERT OR REPLACE. Inside a transaction SQLite keeps a
+/// statement journal for every statement that may delete rows, as a REPLACE
+/// may: a copy of each page it touches, written to a temporary file, row after
+/// row (about four page writes per imported row). A new record replaces
+/// nothing, so it needs none of that.
+class RecordWriter {
+public:
+    RecordWriter(SQLite::Database& db, const char* into) : db_(db), into_(into) {}
+
+    /// The statement for a record with this id, reset and ready to be bound.
+    SQLite::Statement& statementFor(std::int64_t id) {
+        const bool isNew = id == kAutoIncrement;
+        auto& slot = isNew ? insert_ : replace_;
+        if (!slot) slot.emplace(db_, std::string(isNew ? "INSERT" : "INSERT OR REPLACE") + into_);
+        slot->reset();
+        return *slot;
+    }
+    [[nodiscard]] std::int64_t lastId() const { return db_.getLastInsertRowid(); }
+
+private:
+    SQLite::Database& db_;
+    const char* into_;
+    std::optional<SQLite::Statement> insert_;
+    std::optional<SQLite::Statement> replace_;
+};
+
+/// Stores one six-line record; every parameter is bound anew, so nothing of
+/// the previous record is left in the statement.
+std::int64_t writeLiuyao(RecordWriter& writer, Liuyao& r) {
+    auto& st = writer.statementFor(r.id);
     bindId(st, r.id);
     bindOptText(st, ":bianGua", r.bianGua);
     st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt));
@@ -213,21 +256,26 @@ std::int64_t writeLiuyao(SQLite::Database& db, Liuyao& r) {
     st.bind(":question", r.question);
     bindOptText(st, ":summary", r.summary);
     bindTags(st, ":tags", r.tags);
-    json lines = json::array();
-    for (auto y : r.yaoList) lines.push_back(std::string(yaoTypeName(y)));
-    st.bind(":yaoList", lines.dump());
+    // The six names are plain ASCII words: the JSON array is written directly.
+    std::string lines = "[";
+    for (std::size_t i = 0; i < r.yaoList.size(); ++i) {
+        if (i) lines += ',';
+        lines += '"';
+        lines += yaoTypeName(r.yaoList[i]);
+        lines += '"';
+    }
+    lines += ']';
+    st.bind(":yaoList", lines);
     st.bind(":zhuaGua", r.zhuaGua);
     bindSchool(st, r.school);
     st.exec();
-    r.id = db.getLastInsertRowid();
+    r.id = writer.lastId();
     return r.id;
 }
 
-std::int64_t writeBazi(SQLite::Database& db, const Bazi& r) {
-    SQLite::Statement st(db,
-                         "INSERT OR REPLACE INTO Bazi (id, createdAt, date, gender, isLunar, isSolar, longitude, name, "
-                         "region, siZhu, summary, tags, school) VALUES (:id, :createdAt, :date, :gender, :isLunar, "
-                         ":isSolar, :longitude, :name, :region, :siZhu, :summary, :tags, :school)");
+/// Stores one birth chart; returns its id.
+std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
+    auto& st = writer.statementFor(r.id());
     bindId(st, r.id());
     st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt()));
     bindDate(st, ":date", r.date());
@@ -243,13 +291,12 @@ std::int64_t writeBazi(SQLite::Database& db, const Bazi& r) {
     bindTags(st, ":tags", r.tags());
     bindSchool(st, r.school());
     st.exec();
-    return db.getLastInsertRowid();
+    return writer.lastId();
 }
 
-std::int64_t writeQimen(SQLite::Database& db, const Qimen& r) {
-    SQLite::Statement st(db,
-                         "INSERT OR REPLACE INTO Qimen (id, createdAt, date, question, summary, tags, school) VALUES "
-                         "(:id, :createdAt, :date, :question, :summary, :tags, :school)");
+/// Stores one Qimen chart; returns its id.
+std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
+    auto& st = writer.statementFor(r.id());
     bindId(st, r.id());
     st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt()));
     bindDate(st, ":date", r.date());
@@ -258,7 +305,7 @@ std::int64_t writeQimen(SQLite::Database& db, const Qimen& r) {
     bindTags(st, ":tags", r.tags());
     bindSchool(st, r.school());
     st.exec();
-    return db.getLastInsertRowid();
+    return writer.lastId();
 }
 
 // The fields a kind's text search looks at, in the order they are tested.
@@ -427,32 +474,44 @@ void Database::migrate() {
 }
 
 void Database::store(Liuyao& record) {
-    inTransaction(*db_, [&] { writeLiuyao(*db_, record); });
+    inTransaction(*db_, [&] {
+        RecordWriter writer(*db_, kIntoLiuyao);
+        writeLiuyao(writer, record);
+    });
 }
 
 void Database::store(std::vector<Liuyao>& records) {
     inTransaction(*db_, [&] {
-        for (auto& r : records) writeLiuyao(*db_, r);
+        RecordWriter writer(*db_, kIntoLiuyao);
+        for (auto& r : records) writeLiuyao(writer, r);
     });
 }
 
 std::int64_t Database::store(const Bazi& record) {
-    return inTransaction(*db_, [&] { return writeBazi(*db_, record); });
+    return inTransaction(*db_, [&] {
+        RecordWriter writer(*db_, kIntoBazi);
+        return writeBazi(writer, record);
+    });
 }
 
 void Database::store(const std::vector<Bazi>& records) {
     inTransaction(*db_, [&] {
-        for (const auto& r : records) writeBazi(*db_, r);
+        RecordWriter writer(*db_, kIntoBazi);
+        for (const auto& r : records) writeBazi(writer, r);
     });
 }
 
 std::int64_t Database::store(const Qimen& record) {
-    return inTransaction(*db_, [&] { return writeQimen(*db_, record); });
+    return inTransaction(*db_, [&] {
+        RecordWriter writer(*db_, kIntoQimen);
+        return writeQimen(writer, record);
+    });
 }
 
 void Database::store(const std::vector<Qimen>& records) {
     inTransaction(*db_, [&] {
-        for (const auto& r : records) writeQimen(*db_, r);
+        RecordWriter writer(*db_, kIntoQimen);
+        for (const auto& r : records) writeQimen(writer, r);
     });
 }
 
