@@ -145,8 +145,8 @@ private slots:
 
     void layoutAndTexts() {
         QCOMPARE(findItem(window_->contentItem(), "mineBar") != nullptr, true);
-        const QStringList order = {"backupItem", "restoreItem", "excelImportItem", "themeItem0", "themeItem1",
-                                   "themeItem2", "wechatItem", "privacyItem", "updateItem", "dedication"};
+        const QStringList order = {"backupItem", "restoreItem", "excelImportItem", "schoolItem", "themeItem0",
+                                   "themeItem1", "themeItem2", "wechatItem", "privacyItem", "updateItem", "dedication"};
         qreal lastY = -1;
         for (const auto& name : order) {
             auto* it = item(name);
@@ -158,6 +158,7 @@ private slots:
         const QList<QPair<QString, QString>> texts = {{"backupItem", "数据备份"},
                                                       {"restoreItem", "数据库文件导入"},
                                                       {"excelImportItem", "Excel文件导入"},
+                                                      {"schoolItem", "排盘流派"},
                                                       {"themeItem0", "跟随系统"},
                                                       {"themeItem1", "浅色模式"},
                                                       {"themeItem2", "深色模式"},
@@ -324,6 +325,17 @@ private slots:
         auto* importPage = stack()->property("currentItem").value<QQuickItem*>();
         QCOMPARE(importPage->objectName(), QString("excelImportPage"));
         QVERIFY(tarnel::test::pressAccessibly(findItem(importPage, "pageBack")));
+        QTRY_COMPARE(stack()->property("depth").toInt(), 1);
+    }
+
+    void schoolItemOpensTheSettingsPage() {
+        QCOMPARE(item("schoolItem")->property("subtitle").toString(), QString("全部为默认流派"));
+        QVERIFY(tarnel::test::pressAccessibly(item("schoolItem")));
+        QTRY_COMPARE(stack()->property("depth").toInt(), 2);
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        auto* schoolPage = stack()->property("currentItem").value<QQuickItem*>();
+        QCOMPARE(schoolPage->objectName(), QString("schoolPage"));
+        QVERIFY(tarnel::test::pressAccessibly(findItem(schoolPage, "pageBack")));
         QTRY_COMPARE(stack()->property("depth").toInt(), 1);
     }
 

@@ -59,6 +59,15 @@ Page {
         id: excelImportPage
         ExcelImportPage {}
     }
+    /// 排盘流派: the school choices of new charts.
+    function openSchoolSettings() {
+        const win = page.ApplicationWindow.window
+        if (win && win.stackView) win.stackView.push(schoolPage)
+    }
+    Component {
+        id: schoolPage
+        SchoolPage {}
+    }
     Component {
         id: imagePage
         FullscreenImagePage { address: aboutSection.homePage; suggestedFile: aboutSection.suggestedImageFile }
@@ -85,6 +94,9 @@ Page {
 
     header: ToolBar {
         objectName: "mineBar"
+        // A narrow window's top bar already says "我的" beside its menu button.
+        visible: !(page.ApplicationWindow.window?.navigation?.layoutMode === 0)
+        height: visible ? implicitHeight : 0
         Material.background: Theme.background
         Material.foreground: Theme.onBackground
         Label {
@@ -200,6 +212,18 @@ Page {
                     text: "Excel文件导入"
                     subtitle: "导入特定格式的Excel文件"
                     onClicked: page.openExcelImport()
+                }
+            }
+
+            SectionTitle { text: "排盘设置" }
+            ZarnCard {
+                Layout.fillWidth: true
+                innerSpacing: 0
+                MineItem {
+                    objectName: "schoolItem"
+                    text: "排盘流派"
+                    subtitle: SchoolSettings.summary
+                    onClicked: page.openSchoolSettings()
                 }
             }
 
