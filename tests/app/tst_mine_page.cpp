@@ -381,6 +381,34 @@ private slots:
         QCOMPARE(qr->text(), AboutSection().homePage());
         QVERIFY(qr->modules() >= 21);
 
+        // Whatever the screen, the code, its caption and address and the save
+        // button lie inside the window, the code square; in both themes.
+        const int modeBefore = Theme::instance()->mode();
+        for (const int mode : {1, 2}) {
+            Theme::instance()->setOverride(mode);
+            QTRY_VERIFY(window_->isExposed());
+            for (const char* name : {"qrCode", "qrCaption", "qrAddress", "saveQrButton"}) {
+                auto* part = findItem(imagePage, name);
+                QVERIFY2(part, name);
+                part->ensurePolished();
+                const QRectF r = part->mapRectToScene(QRectF(0, 0, part->width(), part->height()));
+                QVERIFY2(r.left() >= 0 && r.top() >= 0 && r.right() <= window_->width() + 0.5 &&
+                             r.bottom() <= window_->height() + 0.5 && !r.isEmpty(),
+                         qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
+                                        .arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
+                                        .arg(window_->width()).arg(window_->height())));
+            }
+            QCOMPARE(qr->width(), qr->height());
+            // TARNEL_SCREENSHOT_DIR keeps the page as drawn, to be looked at.
+            if (const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+                QTest::qWait(300);  // the theme's 200 ms colour fade
+                QVERIFY(window_->grabWindow().save(
+                    QStringLiteral("%1/image-page-%2x%3-%4.png").arg(shots).arg(window_->width())
+                        .arg(window_->height()).arg(mode == 1 ? "light" : "dark")));
+            }
+        }
+        Theme::instance()->update(modeBefore);  // the stored mode again, no override
+
         // Cancelling the save dialog writes nothing; choosing a file writes the code.
         auto* dialog = imagePage->property("saveDialog").value<QObject*>();
         QVERIFY(tarnel::test::pressAccessibly(findItem(imagePage, "saveQrButton")));
