@@ -351,7 +351,8 @@ std::variant<ExportReport, IoError> exportWorkbook(const Database& db, const std
         return e;
     } catch (const std::exception& e) {
         std::filesystem::remove(temp, ec);
-        return IoError{IoErrorKind::WriteFailed, std::string("导出失败：") + e.what()};
+        // The callers put "导出失败：" before the reason.
+        return IoError{IoErrorKind::WriteFailed, e.what()};
     }
 }
 
