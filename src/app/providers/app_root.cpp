@@ -60,6 +60,12 @@ AppRoot::AppRoot(QObject* application)
                                     list->remove(b);
                                     return true;
                                 });
+    // A new chart is drawn under the school settings, also when they change
+    // while it is on screen; a stored one keeps the choices it was saved with.
+    qimenCreate_->setSchoolSource([settings = schoolSettings_] { return settings->school(); });
+    baziCreate_->setSchoolSource([settings = schoolSettings_] { return settings->school(); });
+    connect(schoolSettings_, &SchoolSettings::choicesChanged, qimenCreate_, &QimenCreate::newChartSchoolChanged);
+    connect(schoolSettings_, &SchoolSettings::choicesChanged, baziCreate_, &BaziCreate::newChartSchoolChanged);
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &AppRoot::shutDown);
 }

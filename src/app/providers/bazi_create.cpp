@@ -66,6 +66,21 @@ QString BaziCreate::siZhu() const { return fromOptional(record_.siZhu()); }
 
 bool BaziCreate::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
 
+tarnel::school::School BaziCreate::school() const {
+    if (stored()) return tarnel::school::storedSchool(record_.school(), tarnel::school::ChartKind::bazi);
+    return schoolSource_ ? tarnel::school::schoolFor(schoolSource_(), tarnel::school::ChartKind::bazi)
+                         : tarnel::school::School{};
+}
+
+void BaziCreate::setSchoolSource(SchoolSource source) {
+    schoolSource_ = std::move(source);
+    newChartSchoolChanged();
+}
+
+void BaziCreate::newChartSchoolChanged() {
+    if (!stored()) emit schoolChanged();
+}
+
 void BaziCreate::replace(Bazi next) {
     const Bazi previous = record_;
     record_ = std::move(next);
@@ -73,6 +88,7 @@ void BaziCreate::replace(Bazi next) {
     const bool chartInput = record_.date() != previous.date() || record_.gender() != previous.gender() ||
                             record_.isSolar() != previous.isSolar() || record_.longitude() != previous.longitude();
     emit recordChanged();
+    if (record_.school() != previous.school() || record_.id() != previous.id()) emit schoolChanged();
     if (chartInput) emit chartInputChanged();
 }
 
@@ -126,7 +142,7 @@ void BaziCreate::randomDate() {
 void BaziCreate::formSiZhu() {
     if (!hasDate()) setDate(now());
     try {
-        setSiZhu(tarnel::bazi::siZhuOf(*record_.date(), calendar()));
+        setSiZhu(tarnel::bazi::siZhuOf(*record_.date(), calendar(), school().zishi));
     } catch (const tarnel::calendar::CalendarError&) {
         // The picker and the dice only give moments inside the calendar's
         // years; a clock set outside them leaves the text as it was.
@@ -138,6 +154,7 @@ void BaziCreate::fresh() {
     // compare equal to the previous one, yet the page must start afresh.
     record_ = Bazi(tarnel::store::nowInstant());
     emit recordChanged();
+    emit schoolChanged();
     emit chartInputChanged();
 }
 
@@ -149,6 +166,7 @@ void BaziCreate::reset() {
 void BaziCreate::load(const Bazi& record) {
     record_ = record;
     emit recordChanged();
+    emit schoolChanged();
     emit chartInputChanged();
     setOpened(true);
 }
@@ -162,12 +180,17 @@ void BaziCreate::setOpened(bool opened) {
 }
 
 Bazi BaziCreate::recordForSave() const {
-    if (!record_.date()) return record_;
+    // A new chart is stored with the choices it was drawn under; a stored one
+    // keeps its own text as it is, even one this version cannot read.
+    const tarnel::school::School choices = school();
+    const Bazi record = stored() ? record_ : record_.withSchool(tarnel::school::toJsonText(choices));
+    if (!record.date()) return record;
     try {
-        return record_.withSiZhu(tarnel::bazi::siZhuOf(*record_.date(), calendar()));
+        // The pillars text follows the chart's day boundary, as its table does.
+        return record.withSiZhu(tarnel::bazi::siZhuOf(*record.date(), calendar(), choices.zishi));
     } catch (const tarnel::calendar::CalendarError&) {
         // An imported moment outside the calendar keeps the text it came with.
-        return record_;
+        return record;
     }
 }
 

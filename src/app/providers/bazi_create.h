@@ -16,6 +16,7 @@
 #include <optional>
 
 #include "core/common/civil_time.h"
+#include "core/school/school.h"
 #include "store/model/bazi_model.h"
 
 class QQmlEngine;
@@ -130,6 +131,17 @@ public:
     /// may have changed on the panel after "开始排盘".
     [[nodiscard]] tarnel::store::Bazi recordForSave() const;
 
+    /// The school choices the chart on the page is drawn under: a stored
+    /// record's own (those it was saved with), a new chart's those of the
+    /// settings for new charts, until it is saved with them.
+    [[nodiscard]] tarnel::school::School school() const;
+    /// Where a new chart's choices come from (the settings' Four Pillars
+    /// choices); empty: the house conventions.
+    using SchoolSource = std::function<tarnel::school::School()>;
+    void setSchoolSource(SchoolSource source);
+    /// The settings for new charts changed: a new chart follows them.
+    void newChartSchoolChanged();
+
     /// Where saved and removed records go (BaziList::add, BaziList::remove);
     /// a sink answers whether the write went through.
     using RecordSink = std::function<bool(const tarnel::store::Bazi&)>;
@@ -150,6 +162,8 @@ signals:
     /// longitude. The panel rebuilds only then, not on every keystroke of the summary.
     void chartInputChanged();
     void openedChanged();
+    /// The choices of school() changed (another record, or new settings).
+    void schoolChanged();
 
 private:
     void replace(tarnel::store::Bazi next);
@@ -160,5 +174,6 @@ private:
     tarnel::store::Bazi record_;
     RecordSink add_;
     RecordSink remove_;
+    SchoolSource schoolSource_;
     bool opened_ = false;
 };

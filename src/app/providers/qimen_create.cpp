@@ -44,6 +44,21 @@ QStringList QimenCreate::tags() const {
 
 bool QimenCreate::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
 
+tarnel::school::School QimenCreate::school() const {
+    if (stored()) return tarnel::school::storedSchool(record_.school(), tarnel::school::ChartKind::qimen);
+    return schoolSource_ ? tarnel::school::schoolFor(schoolSource_(), tarnel::school::ChartKind::qimen)
+                         : tarnel::school::School{};
+}
+
+void QimenCreate::setSchoolSource(SchoolSource source) {
+    schoolSource_ = std::move(source);
+    newChartSchoolChanged();
+}
+
+void QimenCreate::newChartSchoolChanged() {
+    if (!stored()) emit schoolChanged();
+}
+
 void QimenCreate::replace(Qimen next) {
     const Qimen previous = record_;
     record_ = std::move(next);
@@ -52,6 +67,7 @@ void QimenCreate::replace(Qimen next) {
     if (record_.question() != previous.question()) emit questionChanged();
     if (record_.summary() != previous.summary()) emit summaryChanged();
     if (record_.tags() != previous.tags()) emit tagsChanged();
+    if (record_.school() != previous.school() || record_.id() != previous.id()) emit schoolChanged();
     emit recordChanged();
 }
 
@@ -83,6 +99,7 @@ void QimenCreate::startAfresh() {
     emit questionChanged();
     emit summaryChanged();
     emit tagsChanged();
+    emit schoolChanged();
     emit recordChanged();
 }
 
@@ -148,7 +165,10 @@ void QimenCreate::setRecordSinks(RecordSink add, RecordSink remove) {
 }
 
 bool QimenCreate::save() {
-    if (!add_ || !add_(record_)) return false;
+    // A new chart is stored with the choices it was drawn under; a stored one
+    // keeps its own text as it is, even one this version cannot read.
+    const Qimen record = stored() ? record_ : record_.withSchool(tarnel::school::toJsonText(school()));
+    if (!add_ || !add_(record)) return false;
     startAfresh();
     return true;
 }

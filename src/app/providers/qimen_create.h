@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "core/common/civil_time.h"
+#include "core/school/school.h"
 #include "store/model/qimen_model.h"
 
 class QQmlEngine;
@@ -104,6 +105,17 @@ public:
     /// The die: a random moment within thirty years of the current year.
     Q_INVOKABLE void randomDate();
 
+    /// The school choices the chart on the page is drawn under: a stored
+    /// record's own (those it was saved with), a new chart's those of the
+    /// settings for new charts, until it is saved with them.
+    [[nodiscard]] tarnel::school::School school() const;
+    /// Where a new chart's choices come from (the settings' Qimen choices);
+    /// empty: the house conventions.
+    using SchoolSource = std::function<tarnel::school::School()>;
+    void setSchoolSource(SchoolSource source);
+    /// The settings for new charts changed: a new chart follows them.
+    void newChartSchoolChanged();
+
     /// The question check of the chart panel, run only on saving: "卦题不能为空"
     /// for an empty or missing text, "" otherwise (blanks count as text).
     static QString questionError(const std::optional<std::string>& text);
@@ -137,6 +149,8 @@ signals:
     void tagsChanged();
     void questionCheckChanged();
     void openedChanged();
+    /// The choices of school() changed (another record, or new settings).
+    void schoolChanged();
 
 private:
     void setQuestionCheck(const QString& text);
@@ -150,6 +164,7 @@ private:
     tarnel::store::Qimen record_;
     RecordSink add_;
     RecordSink remove_;
+    SchoolSource schoolSource_;
     QString questionCheck_;
     bool opened_ = false;
 };

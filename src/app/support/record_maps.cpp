@@ -31,6 +31,12 @@ store::Tags getTags(const QVariantMap& m) {
     for (const QString& t : v.toStringList()) out.push_back(t.toStdString());
     return out;
 }
+// The chart's school choices as stored (compact JSON); a map without them is a
+// chart of the house conventions.
+std::string getSchool(const QVariantMap& m) {
+    const QString text = m.value("school").toString();
+    return text.isEmpty() ? std::string("{}") : text.toStdString();
+}
 std::int64_t getId(const QVariantMap& m) {
     const QVariant v = m.value("id");
     return v.isValid() && !v.isNull() ? v.toLongLong() : store::kAutoIncrement;
@@ -55,6 +61,7 @@ QVariantMap toMap(const store::Liuyao& r) {
     m.insert("yaoList", lines);
     putTags(m, r.tags);
     m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt));
+    m.insert("school", qs(r.school));
     return m;
 }
 
@@ -72,6 +79,7 @@ QVariantMap toMap(const store::Bazi& r) {
     putTags(m, r.tags());
     m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt()));
     putText(m, "siZhu", r.siZhu());
+    m.insert("school", qs(r.school()));
     return m;
 }
 
@@ -83,6 +91,7 @@ QVariantMap toMap(const store::Qimen& r) {
     putText(m, "summary", r.summary());
     putTags(m, r.tags());
     m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt()));
+    m.insert("school", qs(r.school()));
     return m;
 }
 
@@ -99,6 +108,7 @@ store::Liuyao liuyaoFromMap(const QVariantMap& m) {
         r.yaoList.push_back(store::yaoTypeFromName(name.toStdString()).value_or(store::YaoType::shaoyin));
     r.tags = getTags(m);
     r.createdAt = getCreatedAt(m);
+    r.school = getSchool(m);
     return r;
 }
 
@@ -116,6 +126,7 @@ store::Bazi baziFromMap(const QVariantMap& m) {
     f.tags = getTags(m);
     f.createdAt = getCreatedAt(m);
     f.siZhu = getText(m, "siZhu");
+    f.school = getSchool(m);
     return store::Bazi(std::move(f));
 }
 
@@ -127,6 +138,7 @@ store::Qimen qimenFromMap(const QVariantMap& m) {
     f.summary = getText(m, "summary");
     f.tags = getTags(m);
     f.createdAt = getCreatedAt(m);
+    f.school = getSchool(m);
     return store::Qimen(std::move(f));
 }
 

@@ -94,4 +94,10 @@ QStringList tagList(const store::Tags& tags) {
     return out;
 }
 
+QStringList schoolDifferenceList(const school::School& school) {
+    QStringList list;
+    for (const auto& name : school::differenceNames(school)) list.append(QString::fromStdString(name));
+    return list;
+}
+
 }  // namespace tarnel::app

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/common/civil_time.h"
+#include "core/school/school.h"
 #include "store/model/bazi_model.h"
 #include "store/model/liuyao_model.h"
 #include "store/model/qimen_model.h"
@@ -46,6 +47,10 @@ std::string qimenDateText(const store::Qimen& r);
 
 QString qs(const std::string& s);
 QString qs(const std::optional<std::string>& s);
+/// The choices of a School that differ from the house conventions, one
+/// "title：choice" each, for the panels' school chip.
+QStringList schoolDifferenceList(const school::School& school);
+
 /// Tags for QML: a string list (empty when absent).
 QStringList tagList(const store::Tags& tags);
 

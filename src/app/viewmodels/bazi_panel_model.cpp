@@ -5,6 +5,7 @@
 
 #include "bazi_create.h"
 #include "core/calendar/chinese_calendar.h"
+#include "record_texts.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ void BaziPanelModel::setSource(BaziCreate* source) {
         // The panel's opening moment: the record's date, or now when it has none.
         initDate_ = source_->birthMoment();
         connect(source_, &BaziCreate::chartInputChanged, this, &BaziPanelModel::rebuild);
+        connect(source_, &BaziCreate::schoolChanged, this, &BaziPanelModel::rebuild);
     }
     emit sourceChanged();
     rebuild();
@@ -52,13 +54,16 @@ void BaziPanelModel::rebuild() {
     tableRows_.clear();
     starRows_.clear();
     luckTabs_.clear();
+    schoolDifferences_.clear();
     if (source_) {
         const auto& record = source_->value();
         const tarnel::bazi::BirthInput input{record.date(), record.gender(), record.isSolar(), record.longitude()};
         const tarnel::CivilDateTime now = source_->now();
+        const tarnel::school::School school = source_->school();
+        schoolDifferences_ = tarnel::app::schoolDifferenceList(school);
         try {
             content_ = tarnel::bazi::buildBaziChart(input, now, now.year,
-                                                    tarnel::calendar::ChineseCalendar::instance());
+                                                    tarnel::calendar::ChineseCalendar::instance(), school);
         } catch (const std::exception& e) {
             // Only a moment outside the calendar's years (an imported record, or
             // true solar time pushing year 1 back into year 0) gets here.

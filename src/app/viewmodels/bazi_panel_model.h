@@ -44,6 +44,10 @@ class BaziPanelModel : public QObject {
     Q_PROPERTY(QString note READ note NOTIFY chartChanged)
     /// Why no chart could be drawn (a moment outside the calendar); "" normally.
     Q_PROPERTY(QString errorText READ errorText NOTIFY chartChanged)
+    /// The chart's school choices: whether some differs from the house
+    /// conventions, and those that do ("title：choice"), for the school chip.
+    Q_PROPERTY(bool schoolCustom READ schoolCustom NOTIFY chartChanged)
+    Q_PROPERTY(QStringList schoolDifferences READ schoolDifferences NOTIFY chartChanged)
     /// The moment the panel was first shown with, "yyyy-MM-dd HH:mm".
     Q_PROPERTY(QString initDateText READ initDateText NOTIFY sourceChanged)
 
@@ -63,6 +67,8 @@ public:
     [[nodiscard]] QVariantList luckRows() const;
     [[nodiscard]] QString note() const { return note_; }
     [[nodiscard]] QString errorText() const { return errorText_; }
+    [[nodiscard]] bool schoolCustom() const { return !schoolDifferences_.isEmpty(); }
+    [[nodiscard]] QStringList schoolDifferences() const { return schoolDifferences_; }
     [[nodiscard]] QString initDateText() const { return QString::fromStdString(initDate_.toMinuteString()); }
     [[nodiscard]] const std::optional<tarnel::bazi::BaziChartContent>& content() const { return content_; }
 
@@ -83,5 +89,6 @@ private:
     QString birthday_, note_, errorText_;
     QVariantList tableRows_, starRows_;
     QStringList luckTabs_;
+    QStringList schoolDifferences_;
     int luckTab_ = 0;
 };

@@ -7,7 +7,9 @@
 #include "core/common/random_date.h"
 #include "core/ganzhi.h"
 #include "core/liuyao/gua_repository.h"
+#include "providers/app_root.h"
 #include "providers/liuyao_list.h"
+#include "providers/school_settings.h"
 #include "support/record_maps.h"
 
 using tarnel::CivilDateTime;
@@ -69,6 +71,27 @@ LiuyaoCreate::LiuyaoCreate(QObject* parent) : QObject(parent) {
     setSinks(defaultAdd(), defaultRemove());
     date_ = clock_();
     date_.millisecond = 0;
+    // In the app a new divination follows the school settings, also when they
+    // change while it is on screen; outside it (a test without the app's
+    // state) it takes the house conventions unless given a source.
+    if (AppRoot::exists()) {
+        SchoolSettings* settings = SchoolSettings::instance();
+        schoolSource_ = [settings] { return settings->school(); };
+        connect(settings, &SchoolSettings::choicesChanged, this, [this] {
+            if (!opened_) emit schoolChanged();
+        });
+    }
+}
+
+tarnel::school::School LiuyaoCreate::school() const {
+    using tarnel::school::ChartKind;
+    if (opened_) return tarnel::school::storedSchool(opened_->school, ChartKind::liuyao);
+    return schoolSource_ ? tarnel::school::schoolFor(schoolSource_(), ChartKind::liuyao) : tarnel::school::School{};
+}
+
+void LiuyaoCreate::setSchoolSource(SchoolSource source) {
+    schoolSource_ = std::move(source);
+    if (!opened_) emit schoolChanged();
 }
 
 void LiuyaoCreate::setDefaults(Clock clock, CoinSource coins) {
@@ -354,7 +377,10 @@ void LiuyaoCreate::reset() {
     setQuestion({});
     setSummary({});
     setTags({});
-    if (wasOpened) emit openedChanged();
+    if (wasOpened) {
+        emit openedChanged();
+        emit schoolChanged();
+    }
 }
 
 void LiuyaoCreate::load(const Liuyao& record) {
@@ -390,6 +416,7 @@ void LiuyaoCreate::load(const Liuyao& record) {
     }
     setTags(tags);
     emit openedChanged();
+    emit schoolChanged();
 }
 
 void LiuyaoCreate::loadRecord(const QVariantMap& record) { load(tarnel::app::liuyaoFromMap(record)); }
@@ -420,6 +447,9 @@ std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
     } else {
         record.createdAt = tarnel::store::nowInstant();
         record.yaoList.assign(lines_.begin(), lines_.end());
+        // Stored with the choices it was drawn under; an opened record keeps
+        // its own text as it is, even one this version cannot read.
+        record.school = tarnel::school::toJsonText(school());
     }
     record.question = question_.toStdString();
     record.zhuaGua = main->n;

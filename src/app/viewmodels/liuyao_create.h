@@ -18,6 +18,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/school/school.h"
 #include "core/common/civil_time.h"
 #include "core/liuyao/liuyao_panel_content.h"
 #include "core/liuyao/yao_type.h"
@@ -96,6 +97,15 @@ public:
     void setClock(Clock clock);
     void setCoinSource(CoinSource coins);
     void setSinks(AddSink add, RemoveSink remove);
+
+    /// The school choices the chart is drawn under: an opened record's own
+    /// (those it was saved with), a new divination's those of the settings for
+    /// new charts, until it is saved with them.
+    [[nodiscard]] tarnel::school::School school() const;
+    /// Where a new divination's choices come from. In the app: the school
+    /// settings (set up by the constructor); empty: the house conventions.
+    using SchoolSource = std::function<tarnel::school::School()>;
+    void setSchoolSource(SchoolSource source);
 
     // time
     [[nodiscard]] bool pillarMode() const { return pillarMode_; }
@@ -216,6 +226,8 @@ signals:
     void openedChanged();
     /// The time the chart reads changed (mode, clock time, month or day).
     void timeChanged();
+    /// The choices of school() changed (another record, or new settings).
+    void schoolChanged();
 
 private:
     void setLines(const tarnel::liuyao::YaoList& lines);
@@ -228,6 +240,7 @@ private:
     CoinSource coins_;
     AddSink add_;
     RemoveSink remove_;
+    SchoolSource schoolSource_;
 
     bool pillarMode_ = false;
     tarnel::CivilDateTime date_;

@@ -5,6 +5,7 @@
 
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
+#include "support/record_texts.h"
 #include "viewmodels/liuyao_create.h"
 
 namespace {
@@ -22,6 +23,7 @@ void LiuyaoPanelModel::setSource(LiuyaoCreate* source) {
     if (source_) {
         connect(source_, &LiuyaoCreate::linesChanged, this, &LiuyaoPanelModel::rebuild);
         connect(source_, &LiuyaoCreate::timeChanged, this, &LiuyaoPanelModel::rebuild);
+        connect(source_, &LiuyaoCreate::schoolChanged, this, &LiuyaoPanelModel::rebuild);
     }
     emit sourceChanged();
     rebuild();
@@ -31,11 +33,14 @@ double LiuyaoPanelModel::yaoWidth(double windowWidth) { return std::min((windowW
 
 void LiuyaoPanelModel::rebuild() {
     content_ = {};
+    schoolDifferences_.clear();
     if (source_) {
+        const tarnel::school::School school = source_->school();
+        schoolDifferences_ = tarnel::app::schoolDifferenceList(school);
         try {
             content_ = tarnel::liuyao::buildLiuyaoPanelContent(source_->yaoList(), source_->timeInput(),
                                                                tarnel::liuyao::GuaRepository::getInstance(),
-                                                               tarnel::calendar::ChineseCalendar::instance());
+                                                               tarnel::calendar::ChineseCalendar::instance(), school);
         } catch (const std::exception& e) {
             // The hexagram catalogue could not be read: nothing to draw but why.
             content_ = {};

@@ -42,6 +42,10 @@ class LiuyaoPanelModel : public QObject {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY contentChanged)
     /// Why the calendar could not read the time; "" normally.
     Q_PROPERTY(QString errorText READ errorText NOTIFY contentChanged)
+    /// The chart's school choices: whether some differs from the house
+    /// conventions, and those that do ("title：choice"), for the school chip.
+    Q_PROPERTY(bool schoolCustom READ schoolCustom NOTIFY contentChanged)
+    Q_PROPERTY(QStringList schoolDifferences READ schoolDifferences NOTIFY contentChanged)
 
 public:
     explicit LiuyaoPanelModel(QObject* parent = nullptr);
@@ -61,6 +65,8 @@ public:
     [[nodiscard]] bool hasChanged() const { return content_.hasChanged; }
     [[nodiscard]] QVariantList rows() const { return rows_; }
     [[nodiscard]] QString errorText() const { return errorText_; }
+    [[nodiscard]] bool schoolCustom() const { return !schoolDifferences_.isEmpty(); }
+    [[nodiscard]] QStringList schoolDifferences() const { return schoolDifferences_; }
     [[nodiscard]] const tarnel::liuyao::LiuyaoPanelContent& content() const { return content_; }
 
     /// Width of a drawn line in the chart: (window width − 40) / 13, at most 100.
@@ -77,6 +83,6 @@ private:
     QPointer<LiuyaoCreate> source_;
     tarnel::liuyao::LiuyaoPanelContent content_;
     QString dateLine_, monthDayCell_, voidCell_, mainName_, changedName_, errorText_;
-    QStringList starItems_, mainNameParts_, changedNameParts_;
+    QStringList starItems_, mainNameParts_, changedNameParts_, schoolDifferences_;
     QVariantList rows_;
 };

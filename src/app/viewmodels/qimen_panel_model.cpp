@@ -4,6 +4,7 @@
 
 #include "core/calendar/chinese_calendar.h"
 #include "qimen_create.h"
+#include "record_texts.h"
 
 namespace {
 
@@ -52,6 +53,7 @@ void QimenPanelModel::setSource(QimenCreate* source) {
         // The panel's opening moment: the record's date, or now when it has none.
         initDate_ = source_->chartMoment();
         connect(source_, &QimenCreate::dateChanged, this, &QimenPanelModel::rebuild);
+        connect(source_, &QimenCreate::schoolChanged, this, &QimenPanelModel::rebuild);
     }
     emit sourceChanged();
     rebuild();
@@ -66,12 +68,15 @@ void QimenPanelModel::rebuild() {
     pillarsText_.clear();
     headerLine_.clear();
     dunJuText_.clear();
+    schoolDifferences_.clear();
     if (source_) {
         const tarnel::CivilDateTime moment = source_->chartMoment();
         dateText_ = QString::fromStdString(moment.toDateString());
         timeText_ = QString::fromStdString(moment.toTimeString());
+        const tarnel::school::School school = source_->school();
+        schoolDifferences_ = tarnel::app::schoolDifferenceList(school);
         try {
-            board_ = tarnel::qimen::buildQimenBoard(moment, tarnel::calendar::ChineseCalendar::instance());
+            board_ = tarnel::qimen::buildQimenBoard(moment, tarnel::calendar::ChineseCalendar::instance(), school);
         } catch (const std::exception& e) {
             // Only a moment outside the calendar's years (a record imported from
             // a spreadsheet) gets here; the panel says so instead of a board.

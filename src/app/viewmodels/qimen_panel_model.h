@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 #include <optional>
@@ -36,6 +37,10 @@ class QimenPanelModel : public QObject {
     /// palace, name ("坎一宫"), centre, god, marks, centreText, stars [{text, marked}],
     /// heaven [{text, marked}], door, doorMarked, diPan, hasMeaning.
     Q_PROPERTY(QVariantList cells READ cells NOTIFY boardChanged)
+    /// The chart's school choices: whether some differs from the house
+    /// conventions, and those that do ("title：choice"), for the school chip.
+    Q_PROPERTY(bool schoolCustom READ schoolCustom NOTIFY boardChanged)
+    Q_PROPERTY(QStringList schoolDifferences READ schoolDifferences NOTIFY boardChanged)
     /// The moment the panel was first shown with, "yyyy-MM-dd HH:mm".
     Q_PROPERTY(QString initDateText READ initDateText NOTIFY sourceChanged)
 
@@ -51,6 +56,8 @@ public:
     [[nodiscard]] QString headerLine() const { return headerLine_; }
     [[nodiscard]] QString dunJuText() const { return dunJuText_; }
     [[nodiscard]] QString errorText() const { return errorText_; }
+    [[nodiscard]] bool schoolCustom() const { return !schoolDifferences_.isEmpty(); }
+    [[nodiscard]] QStringList schoolDifferences() const { return schoolDifferences_; }
     [[nodiscard]] QVariantList cells() const { return cells_; }
     [[nodiscard]] QString initDateText() const { return QString::fromStdString(initDate_.toMinuteString()); }
     [[nodiscard]] const std::optional<tarnel::qimen::QimenBoard>& board() const { return board_; }
@@ -73,4 +80,5 @@ private:
     std::optional<tarnel::qimen::QimenBoard> board_;
     QString dateText_, timeText_, pillarsText_, headerLine_, dunJuText_, errorText_;
     QVariantList cells_;
+    QStringList schoolDifferences_;
 };

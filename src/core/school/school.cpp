@@ -241,6 +241,14 @@ std::string toJsonText(const School& school) {
     return object.dump();
 }
 
+School storedSchool(std::string_view jsonText, ChartKind kind) noexcept {
+    try {
+        return schoolFor(fromJsonText(jsonText.empty() ? std::string_view("{}") : jsonText), kind);
+    } catch (const std::exception&) {
+        return School{};
+    }
+}
+
 School fromJsonText(std::string_view text) {
     const auto parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {

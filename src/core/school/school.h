@@ -170,4 +170,10 @@ std::string toJsonText(const School& school);
 /// key or value.
 School fromJsonText(std::string_view text);
 
+/// The choices a stored chart of one kind is drawn under: its JSON text read
+/// leniently. A text this version cannot read (written by a later version with
+/// a key it does not know, or damaged) draws the chart under the house
+/// conventions instead of refusing to open it; the record keeps its text.
+School storedSchool(std::string_view jsonText, ChartKind kind) noexcept;
+
 }  // namespace tarnel::school

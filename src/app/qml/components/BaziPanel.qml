@@ -56,6 +56,12 @@ ColumnLayout {
             }
             Timer { id: birthdayTap; interval: Qt.styleHints.mouseDoubleClickInterval; onTriggered: panel.selectDate() }
         }
+        SchoolBar {
+            objectName: "schoolBar"
+            kind: "bazi"
+            custom: chart.schoolCustom
+            differences: chart.schoolDifferences
+        }
         Label {
             objectName: "chartNote"
             visible: chart.note.length > 0

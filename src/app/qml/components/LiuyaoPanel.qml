@@ -71,6 +71,12 @@ ColumnLayout {
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
+        SchoolBar {
+            objectName: "schoolBar"
+            kind: "liuyao"
+            custom: chart.schoolCustom
+            differences: chart.schoolDifferences
+        }
         Label {
             objectName: "chartError"
             visible: chart.errorText.length > 0

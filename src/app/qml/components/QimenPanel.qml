@@ -130,6 +130,13 @@ ColumnLayout {
             Layout.topMargin: 6
             Layout.bottomMargin: 8
         }
+        SchoolBar {
+            objectName: "schoolBar"
+            kind: "qimen"
+            custom: board.schoolCustom
+            differences: board.schoolDifferences
+            Layout.bottomMargin: 8
+        }
 
         Label {
             objectName: "boardError"
