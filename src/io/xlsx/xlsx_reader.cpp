@@ -8,10 +8,12 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
+#include <mutex>
 #include <pugixml.hpp>
 #include <unordered_map>
 
 #include "io/xlsx/number_format.h"
+#include "io/xlsx/xml_scanner.h"
 #include "io/xlsx/zip_archive.h"
 
 namespace tarnel::io::xlsx {
@@ -25,11 +27,6 @@ constexpr std::uint32_t kMaxRows = 1048576;
 constexpr int kChunkBytes = 64 * 1024;
 
 std::string inQuotes(std::string_view name) { return "“" + std::string(name) + "”"; }
-
-std::string_view localName(std::string_view qualified) {
-    const auto colon = qualified.rfind(':');
-    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
-}
 
 bool endsWith(std::string_view text, std::string_view tail) {
     return text.size() >= tail.size() && text.substr(text.size() - tail.size()) == tail;
@@ -186,8 +183,20 @@ struct StreamState {
     }
 };
 
-/// Feeds an entry through a parser whose handlers are set.
-void stream(ZipArchive::Entry& entry, StreamState& state) {
+/// The bytes of a part already in memory, handed out as an entry hands out its own.
+struct MemorySource {
+    std::string_view bytes;
+    std::size_t read(char* buffer, std::size_t size) {
+        const auto n = std::min(size, bytes.size());
+        std::memcpy(buffer, bytes.data(), n);
+        bytes.remove_prefix(n);
+        return n;
+    }
+};
+
+/// Feeds an entry (or a part in memory) through a parser whose handlers are set.
+template <typename Source>
+void stream(Source& entry, StreamState& state) {
     for (;;) {
         void* buffer = XML_GetBuffer(state.parser, kChunkBytes);
         if (buffer == nullptr) throw XlsxError(IoErrorKind::TooLarge, "内存不足，无法读取" + inQuotes(state.part));
@@ -257,7 +266,17 @@ void XMLCALL onStart(void* data, const XML_Char* name, const XML_Char** attrs) {
     auto* h = static_cast<Handler*>(data);
     if (h->state.failure) return;
     try {
-        h->start(localName(name), attrs);
+        std::array<Attribute, kMaxAttributes> fixed;
+        std::vector<Attribute> many;
+        std::size_t count = 0;
+        while (attrs[2 * count] != nullptr) ++count;
+        Attribute* list = fixed.data();
+        if (count > fixed.size()) {
+            many.resize(count);
+            list = many.data();
+        }
+        for (std::size_t i = 0; i < count; ++i) list[i] = {attrs[2 * i], attrs[2 * i + 1]};
+        h->start(localName(name), Attributes{list, count});
     } catch (...) {
         h->state.fail(std::current_exception());
     }
@@ -295,8 +314,8 @@ void XMLCALL onDoctype(void* data, const XML_Char*, const XML_Char*, const XML_C
     }
 }
 
-template <typename Handler>
-void runHandler(ZipArchive::Entry& entry, Handler& handler, const std::string& part) {
+template <typename Source, typename Handler>
+void runHandler(Source& entry, Handler& handler, const std::string& part) {
     Parser parser(XML_ParserCreate(nullptr));
     if (!parser) throw XlsxError(IoErrorKind::TooLarge, "内存不足，无法读取" + inQuotes(part));
     handler.state.parser = parser.get();
@@ -311,8 +330,51 @@ void runHandler(ZipArchive::Entry& entry, Handler& handler, const std::string& p
 
 // Adapter: the shared-strings handler ignores attributes.
 struct SharedStringsAdapter : SharedStringsHandler {
-    void start(std::string_view name, const XML_Char**) { SharedStringsHandler::start(name); }
+    void start(std::string_view name, const Attributes&) { SharedStringsHandler::start(name); }
 };
+
+/// A part to read: whole in memory when it is small enough, else its entry to stream.
+struct PartBytes {
+    std::shared_ptr<const std::string> whole;
+    std::unique_ptr<ZipArchive::Entry> entry;
+};
+
+PartBytes openPart(const ZipArchive& archive, std::uint64_t index, std::uint64_t maxBytes, const Limits& limits) {
+    PartBytes part;
+    part.entry = archive.open(index, maxBytes);
+    if (part.entry->size() > limits.inMemoryPartBytes) return part;
+    // The declared size is within both bounds, so it may be set aside at once;
+    // the entry still refuses data that stops short of it or runs past it.
+    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(part.entry->size()), '\0');
+    std::size_t got = 0;
+    while (got < bytes->size()) got += part.entry->read(bytes->data() + got, bytes->size() - got);
+    char extra = 0;
+    (void)part.entry->read(&extra, 1);  // the end: the entry checks size and checksum
+    part.entry.reset();
+    part.whole = std::move(bytes);
+    return part;
+}
+
+/// Reads a part through `handler`: with the in-memory scanner when the part
+/// is in memory and plain, otherwise with the streaming parser (after
+/// `restart` has reset what the scanner's try left in the handler). True when
+/// the scanner read it.
+template <typename Handler, typename Restart>
+bool readPart(PartBytes& bytes, Handler& handler, const Restart& restart, const std::string& part) {
+    if (!bytes.whole) {
+        runHandler(*bytes.entry, handler, part);
+        return false;
+    }
+    try {
+        InMemoryScanner(*bytes.whole).run(handler);
+        return true;
+    } catch (const LeftToStreamingParser&) {
+        restart();
+    }
+    MemorySource source{*bytes.whole};
+    runHandler(source, handler, part);
+    return false;
+}
 
 }  // namespace
 
@@ -405,11 +467,48 @@ struct Workbook::Impl {
     void loadSharedStrings(const std::string& part) {
         const auto index = archive->find(part);
         if (!index) return;
-        auto entry = archive->open(*index, limits.maxSharedStringsBytes);
+        auto bytes = openPart(*archive, *index, limits.maxSharedStringsBytes, limits);
         SharedStringsAdapter handler;
         handler.limits = &limits;
         handler.out = &sharedStrings;
-        runHandler(*entry, handler, part);
+        readPart(bytes, handler, [&] {
+            sharedStrings.clear();
+            handler = SharedStringsAdapter{};
+            handler.limits = &limits;
+            handler.out = &sharedStrings;
+        }, part);
+    }
+
+    // Sheets read whole by scan, kept for the readRows that follows (the
+    // import scans every sheet first, then reads each), within a budget.
+    struct ScannedPart {
+        std::shared_ptr<const std::string> bytes;  // null when not kept
+        bool scanner = false;                      // the in-memory scanner read it
+    };
+    mutable std::mutex scannedMutex;
+    mutable std::unordered_map<std::string, ScannedPart> scanned;
+    mutable std::uint64_t keptBytes = 0;
+
+    void keepScanned(const std::string& part, std::shared_ptr<const std::string> bytes, bool scanner) const {
+        const std::lock_guard lock(scannedMutex);
+        auto& kept = scanned[part];
+        if (kept.bytes) keptBytes -= kept.bytes->size();
+        kept = {nullptr, scanner};
+        if (bytes && keptBytes + bytes->size() <= 3 * limits.inMemoryPartBytes) {
+            keptBytes += bytes->size();
+            kept.bytes = std::move(bytes);
+        }
+    }
+
+    /// What scan left of a part (its bytes handed over and no longer kept).
+    ScannedPart takeScanned(const std::string& part) const {
+        const std::lock_guard lock(scannedMutex);
+        const auto found = scanned.find(part);
+        if (found == scanned.end()) return {};
+        ScannedPart out = found->second;
+        if (found->second.bytes) keptBytes -= found->second.bytes->size();
+        found->second.bytes.reset();
+        return out;
     }
 
     const std::string& sheetPart(std::string_view sheet) const {
@@ -421,6 +520,13 @@ struct Workbook::Impl {
 
 namespace {
 
+/// True when `name` is the literal `word` (a comparison of known length, which
+/// the compiler turns into a few instructions; names are compared per element).
+template <std::size_t N>
+bool is(std::string_view name, const char (&word)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
+}
+
 /// Streams one worksheet: checks every cell; when `onRow` is set, also builds
 /// the cells and hands over each row holding one.
 struct SheetHandler {
@@ -431,6 +537,9 @@ struct SheetHandler {
     SheetExtent extent;
     Row row;
     std::vector<std::uint32_t> touched;  // columns set in `row`
+    // Text buffers of the cells of earlier rows, reused for later ones so
+    // that a row's text costs no allocation once the first rows are read.
+    std::vector<std::string> spareTexts;
 
     int sheetDataDepth = 0;
     bool inRow = false;
@@ -438,10 +547,13 @@ struct SheetHandler {
     std::int64_t lastRowNumber = 0;  // 1-based, 0 before the first row
     std::uint32_t nextColumn = 0;
 
+    // The cell's "t" attribute.
+    enum class Type { number, sharedString, inlineString, formulaString, boolean, error, isoDate, unknown };
     bool inCell = false;
     std::uint32_t column = 0;
     std::size_t style = 0;
-    std::string type;
+    Type type = Type::number;
+    std::string unknownType;  // the "t" written, for the message when it is unknown
     enum class Capture { none, value, formula, inlineText } capture = Capture::none;
     int inlineDepth = 0;    // inside <is>
     int phoneticDepth = 0;  // inside <rPh>
@@ -452,54 +564,57 @@ struct SheetHandler {
         throw XlsxError(kind, "工作表" + inQuotes(sheetName) + "：" + what);
     }
 
-    static const XML_Char* attribute(const XML_Char** attrs, std::string_view name) {
-        for (; attrs[0] != nullptr; attrs += 2)
-            if (localName(attrs[0]) == name) return attrs[1];
-        return nullptr;
-    }
-
-    void start(std::string_view name, const XML_Char** attrs) {
-        if (name == "sheetData") {
+    void start(std::string_view name, const Attributes& attrs) {
+        if (is(name, "sheetData")) {
             ++sheetDataDepth;
             return;
         }
         if (sheetDataDepth == 0) return;
-        if (name == "row") {
-            startRow(attribute(attrs, "r"));
-        } else if (name == "c" && inRow) {
-            startCell(attribute(attrs, "r"), attribute(attrs, "s"), attribute(attrs, "t"));
+        if (is(name, "c")) {
+            if (!inRow) return;
+            std::optional<std::string_view> r, s, t;
+            for (std::size_t i = 0; i < attrs.count; ++i) {
+                const auto key = localName(attrs.list[i].name);
+                if (is(key, "r")) r = attrs.list[i].value;
+                else if (is(key, "s")) s = attrs.list[i].value;
+                else if (is(key, "t")) t = attrs.list[i].value;
+            }
+            startCell(r, s, t);
+        } else if (is(name, "row")) {
+            startRow(attrs.find("r"));
         } else if (!inCell) {
             return;
-        } else if (name == "v" && inlineDepth == 0) {
+        } else if (is(name, "v")) {
+            if (inlineDepth != 0) return;
             capture = Capture::value;
             hasValue = true;
-        } else if (name == "f") {
+        } else if (is(name, "f")) {
             capture = Capture::formula;
             hasFormula = true;
-        } else if (name == "is") {
+        } else if (is(name, "is")) {
             ++inlineDepth;
             hasInline = true;
-        } else if (name == "rPh") {
+        } else if (is(name, "rPh")) {
             ++phoneticDepth;
-        } else if (name == "t" && inlineDepth > 0 && phoneticDepth == 0) {
+        } else if (is(name, "t") && inlineDepth > 0 && phoneticDepth == 0) {
             capture = Capture::inlineText;
         }
     }
 
     void end(std::string_view name) {
         if (sheetDataDepth == 0) return;
-        if (name == "sheetData") {
-            --sheetDataDepth;
-        } else if (name == "row" && inRow) {
-            endRow();
-        } else if (name == "c" && inCell) {
-            endCell();
-        } else if (name == "is" && inlineDepth > 0) {
-            --inlineDepth;
-        } else if (name == "rPh" && phoneticDepth > 0) {
-            --phoneticDepth;
-        } else if (name == "v" || name == "f" || name == "t") {
+        if (is(name, "v") || is(name, "f") || is(name, "t")) {
             capture = Capture::none;
+        } else if (is(name, "c")) {
+            if (inCell) endCell();
+        } else if (is(name, "row")) {
+            if (inRow) endRow();
+        } else if (is(name, "sheetData")) {
+            --sheetDataDepth;
+        } else if (is(name, "is")) {
+            if (inlineDepth > 0) --inlineDepth;
+        } else if (is(name, "rPh")) {
+            if (phoneticDepth > 0) --phoneticDepth;
         }
     }
 
@@ -520,15 +635,14 @@ struct SheetHandler {
                                         std::to_string(book->limits.maxStringChars) + "个字符");
     }
 
-    void startRow(const XML_Char* r) {
+    void startRow(std::optional<std::string_view> r) {
         std::int64_t number = lastRowNumber + 1;
-        if (r != nullptr) {
-            const std::string_view text(r);
+        if (r) {
+            const std::string_view text = *r;
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), number);
             if (ec != std::errc() || end != text.data() + text.size()) number = 0;
         }
-        if (number < 1 || number > kMaxRows)
-            fail(IoErrorKind::Damaged, "行号" + inQuotes(r != nullptr ? r : "") + "无效");
+        if (number < 1 || number > kMaxRows) fail(IoErrorKind::Damaged, "行号" + inQuotes(r.value_or("")) + "无效");
         lastRowNumber = number;
         inRow = true;
         rowHasCell = false;
@@ -536,7 +650,12 @@ struct SheetHandler {
         if (onRow != nullptr) {
             row.index = static_cast<std::uint32_t>(number - 1);
             // Only the cells the last row set: a wide sheet costs per cell, not per column.
-            for (const auto set : touched) row.cells[set].reset();
+            for (const auto set : touched) {
+                auto& cell = row.cells[set];
+                if (!cell) continue;  // a column written twice in one row
+                spareTexts.push_back(std::move(cell->text));
+                cell.reset();
+            }
             touched.clear();
         }
     }
@@ -548,11 +667,12 @@ struct SheetHandler {
         ++extent.rows;
     }
 
-    void startCell(const XML_Char* r, const XML_Char* s, const XML_Char* t) {
+    void startCell(std::optional<std::string_view> r, std::optional<std::string_view> s,
+                   std::optional<std::string_view> t) {
         column = nextColumn;
-        if (r != nullptr) {
+        if (r) {
             // "B12": letters give the column; the digits repeat the row number.
-            const std::string_view ref(r);
+            const std::string_view ref = *r;
             std::size_t i = 0;
             std::uint64_t col = 0;
             while (i < ref.size() && i < 3 && ref[i] >= 'A' && ref[i] <= 'Z') col = col * 26 + static_cast<std::uint64_t>(ref[i++] - 'A' + 1);
@@ -562,12 +682,13 @@ struct SheetHandler {
         if (column >= kMaxColumns) fail(IoErrorKind::Damaged, "单元格超出最大列XFD");
         nextColumn = column + 1;
         style = 0;
-        if (s != nullptr) {
-            const std::string_view text(s);
+        if (s) {
+            const std::string_view text = *s;
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), style);
             if (ec != std::errc() || end != text.data() + text.size()) fail(IoErrorKind::Damaged, "单元格样式" + inQuotes(text) + "无效");
         }
-        type = t != nullptr ? t : "n";
+        type = typeOf(t.value_or("n"));
+        if (type == Type::unknown) unknownType = *t;
         inCell = true;
         capture = Capture::none;
         inlineDepth = phoneticDepth = 0;
@@ -577,97 +698,120 @@ struct SheetHandler {
         inlineText.clear();
     }
 
+    static Type typeOf(std::string_view t) {
+        if (is(t, "n")) return Type::number;
+        if (is(t, "s")) return Type::sharedString;
+        if (is(t, "inlineStr")) return Type::inlineString;
+        if (is(t, "str")) return Type::formulaString;
+        if (is(t, "b")) return Type::boolean;
+        if (is(t, "e")) return Type::error;
+        if (is(t, "d")) return Type::isoDate;
+        return Type::unknown;
+    }
+
     std::string where() const { return "单元格" + columnName(column) + std::to_string(lastRowNumber); }
 
     void checkLength(const std::string& text) const {
         if (utf8Length(text) > book->limits.maxStringChars) tooLong();
     }
 
-    /// The cell's value, or nothing for a cell without one.
-    std::optional<Cell> decode() {
-        Cell cell;
+    /// Checks the cell's value; when `cell` is given (rows being handed over),
+    /// also fills it. False for a cell without a value. The scan passes no
+    /// cell and so builds nothing; both passes check alike.
+    bool decode(Cell* cell) {
         if (hasFormula) {
             checkLength(formula);
-            cell.kind = CellKind::formula;
-            cell.text = std::move(formula);
-            cell.cachedValue = hasInline ? inlineText : value;
-            decodeEscapes(cell.cachedValue);
-            return cell;
+            if (cell == nullptr) return true;
+            cell->kind = CellKind::formula;
+            cell->text = formula;
+            cell->cachedValue = hasInline ? inlineText : value;
+            decodeEscapes(cell->cachedValue);
+            return true;
         }
-        if (type == "inlineStr") {
-            if (!hasInline && !hasValue) return std::nullopt;
-            cell.text = hasInline ? std::move(inlineText) : std::move(value);
-            decodeEscapes(cell.text);
-            checkLength(cell.text);
-            return cell;
+        if (type == Type::inlineString) {
+            if (!hasInline && !hasValue) return false;
+            auto& text = hasInline ? inlineText : value;
+            decodeEscapes(text);
+            checkLength(text);
+            if (cell != nullptr) cell->text = text;
+            return true;
         }
-        if (!hasValue || value.empty()) return std::nullopt;
-        if (type == "s") {
-            std::size_t index = 0;
-            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
-            if (ec != std::errc() || end != value.data() + value.size() || index >= book->sharedStrings.size())
-                fail(IoErrorKind::Damaged, where() + "引用的共享文字" + inQuotes(value) + "不存在（共有" +
-                                               std::to_string(book->sharedStrings.size()) + "条）");
-            if (onRow != nullptr) cell.text = book->sharedStrings[index];
-            return cell;
+        if (!hasValue || value.empty()) return false;
+        switch (type) {
+            case Type::sharedString: {
+                std::size_t index = 0;
+                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
+                if (ec != std::errc() || end != value.data() + value.size() || index >= book->sharedStrings.size())
+                    fail(IoErrorKind::Damaged, where() + "引用的共享文字" + inQuotes(value) + "不存在（共有" +
+                                                   std::to_string(book->sharedStrings.size()) + "条）");
+                if (cell != nullptr) cell->text = book->sharedStrings[index];
+                return true;
+            }
+            case Type::formulaString:
+                decodeEscapes(value);
+                checkLength(value);
+                if (cell != nullptr) cell->text = value;
+                return true;
+            case Type::boolean: {
+                const bool yes = value == "1" || value == "true";
+                if (!yes && value != "0" && value != "false")
+                    fail(IoErrorKind::Damaged, where() + "的布尔值" + inQuotes(value) + "无效");
+                if (cell != nullptr) {
+                    cell->kind = CellKind::boolean;
+                    cell->boolean = yes;
+                }
+                return true;
+            }
+            case Type::error:
+                checkLength(value);
+                if (cell != nullptr) {
+                    cell->kind = CellKind::error;
+                    cell->text = value;
+                }
+                return true;
+            case Type::isoDate: isoDate(cell); return true;
+            case Type::number: number(cell); return true;
+            case Type::inlineString:
+            case Type::unknown: break;
         }
-        if (type == "str") {
-            decodeEscapes(value);
-            checkLength(value);
-            cell.text = std::move(value);
-            return cell;
-        }
-        if (type == "b") {
-            if (value != "0" && value != "1" && value != "true" && value != "false")
-                fail(IoErrorKind::Damaged, where() + "的布尔值" + inQuotes(value) + "无效");
-            cell.kind = CellKind::boolean;
-            cell.boolean = value == "1" || value == "true";
-            return cell;
-        }
-        if (type == "e") {
-            checkLength(value);
-            cell.kind = CellKind::error;
-            cell.text = std::move(value);
-            return cell;
-        }
-        if (type == "d") return isoDate();
-        if (type != "n") fail(IoErrorKind::Damaged, where() + "的类型" + inQuotes(type) + "无效");
-        return number();
+        fail(IoErrorKind::Damaged, where() + "的类型" + inQuotes(unknownType) + "无效");
     }
 
-    std::optional<Cell> isoDate() {
+    void isoDate(Cell* cell) {
         // An ISO 8601 date, date-time or time ("2023-05-06", "2023-05-06T09:05:00", "09:05:00").
-        Cell cell;
         const std::string_view text(value);
         const auto t = text.find('T');
         std::optional<CivilDateTime> parsed;
+        CellKind kind = CellKind::time;
         if (t == std::string_view::npos && text.find(':') != std::string_view::npos) {
             parsed = CivilDateTime::parse("1899-12-31 " + std::string(text.substr(0, 8)));
-            cell.kind = CellKind::time;
         } else {
             parsed = CivilDateTime::parse(text.substr(0, 19));
-            cell.kind = t == std::string_view::npos ? CellKind::date : CellKind::dateTime;
+            kind = t == std::string_view::npos ? CellKind::date : CellKind::dateTime;
         }
         if (!parsed) fail(IoErrorKind::Damaged, where() + "的日期" + inQuotes(text) + "无效");
-        cell.dateTime = *parsed;
-        return cell;
+        if (cell == nullptr) return;
+        cell->kind = kind;
+        cell->dateTime = *parsed;
     }
 
-    std::optional<Cell> number() {
-        Cell cell;
+    void number(Cell* cell) {
         const char* first = value.data();
         const char* last = first + value.size();
-        const auto [end, ec] = std::from_chars(first, last, cell.number);
+        double number = 0.0;
+        const auto [end, ec] = std::from_chars(first, last, number);
         if (ec != std::errc() || end != last) fail(IoErrorKind::Damaged, where() + "的数字" + inQuotes(value) + "无效");
+        if (cell == nullptr) return;
+        cell->number = number;
         const auto kind = style < book->styleKinds.size() ? book->styleKinds[style] : NumberFormatKind::number;
         if (kind != NumberFormatKind::number) {
-            if (const auto moment = serialToCivil(cell.number, book->date1904)) {
-                cell.kind = kind == NumberFormatKind::date ? CellKind::date
-                            : kind == NumberFormatKind::time ? CellKind::time
-                                                             : CellKind::dateTime;
-                cell.dateTime = *moment;
-                if (cell.kind == CellKind::date) cell.dateTime.hour = cell.dateTime.minute = cell.dateTime.second = 0;
-                return cell;
+            if (const auto moment = serialToCivil(number, book->date1904)) {
+                cell->kind = kind == NumberFormatKind::date ? CellKind::date
+                             : kind == NumberFormatKind::time ? CellKind::time
+                                                              : CellKind::dateTime;
+                cell->dateTime = *moment;
+                if (cell->kind == CellKind::date) cell->dateTime.hour = cell->dateTime.minute = cell->dateTime.second = 0;
+                return;
             }
             // A serial outside the calendar (negative, past 9999) stays a number.
         }
@@ -675,29 +819,59 @@ struct SheetHandler {
         std::int64_t whole = 0;
         const auto [intEnd, intEc] = std::from_chars(first, last, whole);
         if (intEc == std::errc() && intEnd == last) {
-            cell.kind = CellKind::integer;
-            cell.integer = whole;
+            cell->kind = CellKind::integer;
+            cell->integer = whole;
         } else {
-            cell.kind = CellKind::decimal;
+            cell->kind = CellKind::decimal;
         }
-        cell.text = std::move(value);
-        return cell;
+        cell->text = value;
     }
 
     void endCell() {
         inCell = false;
         capture = Capture::none;
-        auto cell = decode();
-        if (!cell) return;
+        if (onRow == nullptr) {
+            if (decode(nullptr)) counted();
+            return;
+        }
+        if (column < row.cells.size() && !row.cells[column]) {
+            // The usual cell: built in its place, its text in a reused buffer.
+            auto& slot = row.cells[column];
+            Cell& cell = slot.emplace();
+            if (!spareTexts.empty()) {
+                cell.text = std::move(spareTexts.back());
+                cell.text.clear();
+                spareTexts.pop_back();
+            }
+            bool hasCellValue = false;
+            try {
+                hasCellValue = decode(&cell);
+            } catch (...) {
+                slot.reset();
+                throw;
+            }
+            if (!hasCellValue) {
+                spareTexts.push_back(std::move(cell.text));
+                slot.reset();
+                return;
+            }
+        } else {
+            // Past the row's width, or a column written twice (the later value wins).
+            Cell cell;
+            if (!decode(&cell)) return;
+            if (row.cells.size() <= column) row.cells.resize(column + 1);
+            row.cells[column] = std::move(cell);
+        }
+        counted();
+        touched.push_back(column);
+    }
+
+    /// A cell holding a value was read.
+    void counted() {
         rowHasCell = true;
         if (++extent.cells > book->limits.maxCells)
             fail(IoErrorKind::TooLarge, "有值的单元格超过" + std::to_string(book->limits.maxCells) + "个的上限");
         extent.columns = std::max(extent.columns, column + 1);
-        if (onRow != nullptr) {
-            if (row.cells.size() <= column) row.cells.resize(column + 1);
-            row.cells[column] = std::move(*cell);
-            touched.push_back(column);
-        }
     }
 };
 
@@ -799,15 +973,20 @@ SheetExtent Workbook::scan(std::string_view sheet) const {
     const auto& part = impl_->sheetPart(sheet);
     const auto index = impl_->archive->find(part);
     if (!index) throw XlsxError(IoErrorKind::Damaged, "工作表" + inQuotes(sheet) + "的内容（" + part + "）缺失");
-    auto entry = impl_->archive->open(*index, impl_->limits.maxSheetBytes);
+    auto bytes = openPart(*impl_->archive, *index, impl_->limits.maxSheetBytes, impl_->limits);
     SheetHandler handler;
-    handler.book = impl_.get();
-    handler.sheetName = std::string(sheet);
-    runHandler(*entry, handler, part);
+    const auto restart = [&] {
+        handler = SheetHandler{};
+        handler.book = impl_.get();
+        handler.sheetName = std::string(sheet);
+    };
+    restart();
+    const bool scanner = readPart(bytes, handler, restart, part);
     const auto& extent = handler.extent;
     if (extent.rows * extent.columns > impl_->limits.maxGridCells)
         handler.fail(IoErrorKind::TooLarge, std::to_string(extent.rows) + "行×" + std::to_string(extent.columns) +
                                                 "列超过" + std::to_string(impl_->limits.maxGridCells) + "个单元格的上限");
+    impl_->keepScanned(part, std::move(bytes.whole), scanner);
     return extent;
 }
 
@@ -816,13 +995,31 @@ void Workbook::readRows(std::string_view sheet, const SheetExtent& extent,
     const auto& part = impl_->sheetPart(sheet);
     const auto index = impl_->archive->find(part);
     if (!index) throw XlsxError(IoErrorKind::Damaged, "工作表" + inQuotes(sheet) + "的内容（" + part + "）缺失");
-    auto entry = impl_->archive->open(*index, impl_->limits.maxSheetBytes);
     SheetHandler handler;
     handler.book = impl_.get();
     handler.sheetName = std::string(sheet);
     handler.onRow = &onRow;
     handler.row.cells.resize(extent.columns);
-    runHandler(*entry, handler, part);
+    const auto scanned = impl_->takeScanned(part);
+    PartBytes bytes;
+    bytes.whole = scanned.bytes;
+    if (!bytes.whole) bytes = openPart(*impl_->archive, *index, impl_->limits.maxSheetBytes, impl_->limits);
+    if (bytes.whole && scanned.scanner) {
+        // The scanner read these very bytes in scan, so it reads them again
+        // to the end; rows already handed over could not be taken back.
+        try {
+            InMemoryScanner(*bytes.whole).run(handler);
+        } catch (const LeftToStreamingParser&) {
+            throw XlsxError(IoErrorKind::Damaged, inQuotes(part) + "的XML格式错误");
+        }
+        return;
+    }
+    if (bytes.whole) {
+        MemorySource source{*bytes.whole};
+        runHandler(source, handler, part);
+    } else {
+        runHandler(*bytes.entry, handler, part);
+    }
 }
 
 std::vector<Row> Workbook::readAll(std::string_view sheet) const {

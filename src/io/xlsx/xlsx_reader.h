@@ -13,8 +13,10 @@
 // and a DTD is how entity expansion and external entities get in. The archive
 // is read in memory or in place; nothing is ever extracted to disk.
 //
-// Sheets are streamed: rows are handed to the caller one at a time and never
-// all held, so a sheet's size costs time, not memory. Every failure raises
+// Rows are handed to the caller one at a time and never all held. A sheet up
+// to Limits::inMemoryPartBytes is inflated whole once (scan keeps it for the
+// readRows that follows) and read by a fast scanner of plain XML; a larger one
+// is streamed, so its size costs time, not memory. Every failure raises
 // XlsxError with a Chinese message for the user.
 
 #include <cstdint>
@@ -60,6 +62,13 @@ struct Limits {
     std::uint64_t maxGridCells = 50'000'000;          ///< rows × used columns, per sheet
     std::uint64_t maxSharedStrings = 5'000'000;
     std::size_t maxStringChars = 32767;               ///< the spreadsheet program's own cell limit
+    /// Sheets and shared strings up to this size are inflated whole and read by
+    /// a fast in-memory scanner of the plain XML that spreadsheet programs
+    /// write (anything else in them is read by the streaming parser, which
+    /// also gives every message about a malformed part); larger parts are
+    /// streamed in chunks, so their size costs time, not memory. Not a bound:
+    /// 0 streams every part.
+    std::uint64_t inMemoryPartBytes = 32ull << 20;
 };
 
 enum class CellKind { text, date, time, dateTime, integer, decimal, boolean, formula, error };
