@@ -17,24 +17,15 @@
 #include "qimen_list.h"
 #include "ui_test_support.h"
 
+using tarnel::test::findInPopup;
 using tarnel::test::findItem;
+using tarnel::test::objectProperty;
 
 // Clicks an item through QimenRoadTest::click and stops the test when it cannot.
 #define CLICK(item) QVERIFY2(click(item), "cannot click " #item)
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
-namespace {
-
-/// An item inside a popup (dialog, picker): its content and footer live under the popup's own item.
-QQuickItem* findInPopup(QObject* popup, const QString& name) {
-    auto* content = popup->property("contentItem").value<QQuickItem*>();
-    return content ? findItem(content->parentItem(), name) : nullptr;
-}
-
-QObject* objectProperty(QObject* o, const char* name) { return o->property(name).value<QObject*>(); }
-
-}  // namespace
 
 class QimenRoadTest : public QObject {
     Q_OBJECT
@@ -47,67 +38,21 @@ class QimenRoadTest : public QObject {
     QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
     int depth() const { return stack()->property("depth").toInt(); }
 
-    /// Clicks the centre of an item once the stack has stopped moving, after
-    /// scrolling it into view in a scrolled page and laying the window out.
-    /// False (the caller's check fails and the test stops) when there is no
-    /// item or the window never settles.
-    [[nodiscard]] bool click(QQuickItem* item) {
-        if (!item) return false;
-        if (!QTest::qWaitFor([this] { return !stack()->property("busy").toBool(); })) return false;
-        for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-            if (p->objectName() == "scroller") {
-                const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
-                const qreal maxY = std::max(0.0, p->property("contentHeight").toReal() - p->height());
-                p->setProperty("contentY", std::clamp(inContent.y() - 40, 0.0, maxY));
-                break;
-            }
-        }
-        if (!QTest::qWaitForWindowExposed(window_)) return false;
-        // Positioners and layouts place their children before the next frame;
-        // place them now so the centre below is where the item will be drawn.
-        QList<QQuickItem*> chain;
-        for (QQuickItem* p = item; p; p = p->parentItem()) chain.prepend(p);
-        for (QQuickItem* p : chain) p->ensurePolished();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
-        return true;
-    }
+    [[nodiscard]] bool click(QQuickItem* item) { return tarnel::test::clickItem(window_, item); }
 
     void type(const char* text) {
         for (const char* c = text; *c; ++c) QTest::keyClick(window_, *c);
     }
 
     QQuickItem* panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
-
-    /// Waits until the panel has faded in; false when it never does.
-    [[nodiscard]] bool waitForPanel(QQuickItem* page) {
-        return QTest::qWaitFor([&] {
-            auto* loader = findItem(page, "panelLoader");
-            return panelOf(page) && panelOf(page)->isVisible() && loader && loader->opacity() == 1.0;
-        }, 3000);
-    }
-
-    QQuickItem* firstListItem() {
-        auto* list = findItem(root(), "recordList");
-        if (!list) return nullptr;
-        auto* content = list->property("contentItem").value<QQuickItem*>();
-        QQuickItem* top = nullptr;
-        for (auto* child : content->childItems()) {
-            if (child->isVisible() && child->height() > 0 && (!top || child->y() < top->y())) top = child;
-        }
-        return top;
-    }
+    [[nodiscard]] static bool waitForPanel(QQuickItem* page) { return tarnel::test::waitForChartPanel(page); }
+    QQuickItem* firstListItem() const { return tarnel::test::topListItem(root()); }
 
 private slots:
     void initTestCase() {
         engine_ = new QQmlApplicationEngine(this);
-        engine_->addImportPath(QStringLiteral("qrc:/"));
-        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-        QVERIFY(!engine_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 1400);
         QVERIFY(window_);
-        window_->resize(1000, 1400);
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 2);
         QTRY_VERIFY(findItem(root(), "page2"));
     }
@@ -245,13 +190,6 @@ private slots:
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    QimenRoadTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN(QimenRoadTest)
 
 #include "tst_qimen_road.moc"

@@ -30,6 +30,7 @@
 #include "viewmodels/liuyao_panel_model.h"
 
 using tarnel::test::findItem;
+using tarnel::test::objectProperty;
 namespace school = tarnel::school;
 
 #define CLICK(item) QVERIFY2(click(item), "cannot click " #item)
@@ -37,8 +38,6 @@ namespace school = tarnel::school;
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
-
-QObject* objectProperty(QObject* o, const char* name) { return o->property(name).value<QObject*>(); }
 
 /// A moment of a yang escape (before 夏至): the eight gods differ between the two schools.
 const tarnel::CivilDateTime kMoment{2024, 3, 1, 10, 0, 0};
@@ -65,43 +64,9 @@ class SchoolChartsTest : public QObject {
     int depth() const { return stack()->property("depth").toInt(); }
     QQuickItem* panelOf(QQuickItem* page) const { return page->property("panel").value<QQuickItem*>(); }
 
-    [[nodiscard]] bool click(QQuickItem* item) {
-        if (!item) return false;
-        if (!QTest::qWaitFor([this] { return !stack()->property("busy").toBool(); })) return false;
-        for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-            if (p->objectName() == "scroller") {
-                const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
-                const qreal maxY = std::max(0.0, p->property("contentHeight").toReal() - p->height());
-                p->setProperty("contentY", std::clamp(inContent.y() - 40, 0.0, maxY));
-                break;
-            }
-        }
-        if (!QTest::qWaitForWindowExposed(window_)) return false;
-        QList<QQuickItem*> chain;
-        for (QQuickItem* p = item; p; p = p->parentItem()) chain.prepend(p);
-        for (QQuickItem* p : chain) p->ensurePolished();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
-        return true;
-    }
-
-    [[nodiscard]] bool waitForPanel(QQuickItem* page) {
-        return QTest::qWaitFor([&] {
-            auto* loader = findItem(page, "panelLoader");
-            return panelOf(page) && panelOf(page)->isVisible() && loader && loader->opacity() == 1.0;
-        }, 3000);
-    }
-
-    QQuickItem* firstListItem() {
-        auto* list = findItem(root(), "recordList");
-        if (!list) return nullptr;
-        auto* content = list->property("contentItem").value<QQuickItem*>();
-        QQuickItem* top = nullptr;
-        for (auto* child : content->childItems()) {
-            if (child->isVisible() && child->height() > 0 && (!top || child->y() < top->y())) top = child;
-        }
-        return top;
-    }
+    [[nodiscard]] bool click(QQuickItem* item) { return tarnel::test::clickItem(window_, item); }
+    [[nodiscard]] static bool waitForPanel(QQuickItem* page) { return tarnel::test::waitForChartPanel(page); }
+    QQuickItem* firstListItem() const { return tarnel::test::topListItem(root()); }
 
     /// The gods the panel's board shows, palace 1..9.
     QStringList panelGods(QQuickItem* panel) const {
@@ -135,13 +100,8 @@ class SchoolChartsTest : public QObject {
 private slots:
     void initTestCase() {
         engine_ = new QQmlApplicationEngine(this);
-        engine_->addImportPath(QStringLiteral("qrc:/"));
-        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-        QVERIFY(!engine_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 1400);
         QVERIFY(window_);
-        window_->resize(1000, 1400);
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 2);
         QTRY_VERIFY(findItem(root(), "page2"));
         QVERIFY(SchoolSettings::instance()->isDefault());
@@ -316,13 +276,6 @@ private slots:
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    SchoolChartsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN(SchoolChartsTest)
 
 #include "tst_school_charts.moc"

@@ -2,8 +2,12 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QQmlApplicationEngine>
 #include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
 #include <QWindow>
+#include <algorithm>
 #include <QFile>
 #include <QtGlobal>
 #include <atomic>
@@ -134,6 +138,68 @@ bool pressAccessibly(QQuickItem* item) {
     if (!node || !offersPress(node)) return false;
     node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     return true;
+}
+
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, int width, int height) {
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty()) {
+        std::fprintf(stderr, "the main window could not be loaded\n");
+        return nullptr;
+    }
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
+    if (!window) return nullptr;
+    window->resize(width, height);
+    return QTest::qWaitForWindowExposed(window) ? window : nullptr;
+}
+
+QObject* objectProperty(QObject* object, const char* name) { return object->property(name).value<QObject*>(); }
+
+QQuickItem* findInPopup(QObject* popup, const QString& name) {
+    auto* content = popup->property("contentItem").value<QQuickItem*>();
+    return content ? findItem(content->parentItem(), name) : nullptr;
+}
+
+bool clickItem(QQuickWindow* window, QQuickItem* item) {
+    if (!item) return false;
+    QObject* stack = objectProperty(window, "stackView");
+    if (stack && !QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); })) return false;
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->objectName() == "scroller") {
+            const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
+            const qreal maxY = std::max(0.0, p->property("contentHeight").toReal() - p->height());
+            p->setProperty("contentY", std::clamp(inContent.y() - 40, 0.0, maxY));
+            break;
+        }
+    }
+    if (!QTest::qWaitForWindowExposed(window)) return false;
+    // Positioners and layouts place their children before the next frame;
+    // place them now so the centre below is where the item will be drawn.
+    QList<QQuickItem*> chain;
+    for (QQuickItem* p = item; p; p = p->parentItem()) chain.prepend(p);
+    for (QQuickItem* p : chain) p->ensurePolished();
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    return true;
+}
+
+bool waitForChartPanel(QQuickItem* page) {
+    return QTest::qWaitFor([page] {
+        auto* panel = page->property("panel").value<QQuickItem*>();
+        auto* loader = findItem(page, "panelLoader");
+        return panel && panel->isVisible() && loader && loader->opacity() == 1.0;
+    }, 3000);
+}
+
+QQuickItem* topListItem(QQuickItem* root) {
+    auto* list = findItem(root, "recordList");
+    if (!list) return nullptr;
+    auto* content = list->property("contentItem").value<QQuickItem*>();
+    QQuickItem* top = nullptr;
+    for (auto* child : content->childItems()) {
+        if (child->isVisible() && child->height() > 0 && (!top || child->y() < top->y())) top = child;
+    }
+    return top;
 }
 
 }  // namespace tarnel::test

@@ -8,7 +8,10 @@
 
 class QAccessibleInterface;
 class QGuiApplication;
+class QObject;
+class QQmlApplicationEngine;
 class QQuickItem;
+class QQuickWindow;
 class QWindow;
 
 namespace tarnel::test {
@@ -46,4 +49,42 @@ QAccessibleInterface* accessibleOf(QQuickItem* item);
 /// "activate" does; false when the item offers none.
 bool pressAccessibly(QQuickItem* item);
 
+// ---- the main window, driven as a user does ----------------------------------
+
+/// Loads the app's main window into `engine` at the given size and waits until
+/// it is shown; null (and a printed reason) when it cannot be loaded.
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, int width, int height);
+
+/// An object-valued property (the window's stackView, a page's picker).
+QObject* objectProperty(QObject* object, const char* name);
+
+/// An item inside a popup (dialog, picker): its content and footer live under
+/// the popup's own item.
+QQuickItem* findInPopup(QObject* popup, const QString& name);
+
+/// Clicks the centre of an item in the main window once its page stack has
+/// stopped moving, after scrolling it into view in a scrolled page ("scroller")
+/// and laying the window out. False when there is no item or the window never
+/// settles, so the caller's check fails and the test stops.
+[[nodiscard]] bool clickItem(QQuickWindow* window, QQuickItem* item);
+
+/// Waits until a chart page's panel has faded in; false when it never does.
+[[nodiscard]] bool waitForChartPanel(QQuickItem* page);
+
+/// The topmost visible delegate of the record list below `root`; null when
+/// the list is missing or empty.
+QQuickItem* topListItem(QQuickItem* root);
+
 }  // namespace tarnel::test
+
+/// The main() of a UI test program: the test environment, QML warnings as
+/// failures, the application set up as the program sets itself up.
+#define TARNEL_UI_TEST_MAIN(TestClass)                  \
+    int main(int argc, char** argv) {                   \
+        tarnel::test::prepareUiTestEnvironment();       \
+        tarnel::test::failOnQmlWarnings();              \
+        QGuiApplication app(argc, argv);                \
+        tarnel::app::setUpApplication(app);             \
+        TestClass test;                                 \
+        return QTest::qExec(&test, argc, argv);         \
+    }
