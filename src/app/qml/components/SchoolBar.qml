@@ -7,7 +7,8 @@ import Tarnel
 // The chart's school of practice, as a small chip under its moment: "默认流派"
 // when every choice is the house convention, "自定义流派" otherwise. A tap lists
 // the choices that differ, so a practitioner sees at once under which
-// conventions the chart in front of him was drawn.
+// conventions the chart in front of him was drawn. "对比" beside it opens the
+// chart beside itself under the other choice of a key (SchoolComparisonView).
 RowLayout {
     id: bar
     /// "bazi", "qimen" or "liuyao": the chart kind whose choices apply.
@@ -16,6 +17,9 @@ RowLayout {
     property bool custom: false
     /// The differing choices, one "title：choice" each.
     property var differences: []
+    /// The six-line page's LiuyaoCreate (each page has its own); the Four
+    /// Pillars and Qimen charts are read from their program-wide holders.
+    property QtObject source: null
 
     spacing: 8
 
@@ -81,6 +85,46 @@ RowLayout {
                     }
                 }
             }
+        }
+    }
+
+    AbstractButton {
+        id: compareButton
+        objectName: "compareButton"
+        text: "对比"
+        focusPolicy: Qt.StrongFocus
+        padding: 0
+        leftPadding: 12
+        rightPadding: 12
+        implicitHeight: 28
+        implicitWidth: compareLabel.implicitWidth + leftPadding + rightPadding
+        onClicked: comparisonView.open()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
+        Keys.onSpacePressed: clicked()
+        Accessible.role: Accessible.Button
+        Accessible.name: text
+        Accessible.description: "与另一种流派选择下的同一盘并排对比"
+        Accessible.onPressAction: clicked()
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        contentItem: Label {
+            id: compareLabel
+            text: compareButton.text
+            color: Theme.primary
+            font.pixelSize: Theme.labelSize
+            verticalAlignment: Text.AlignVCenter
+        }
+        background: Rectangle {
+            radius: 8
+            color: "transparent"
+            border.width: compareButton.visualFocus ? 2 : 1
+            border.color: compareButton.visualFocus ? Theme.primary : Theme.outline
+        }
+
+        SchoolComparisonView {
+            id: comparisonView
+            kind: bar.kind
+            source: bar.source
         }
     }
 }
