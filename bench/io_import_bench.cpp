@@ -40,6 +40,7 @@ using namespace tarnel;
 namespace {
 
 constexpr int kRows = 10000;
+constexpr int kCompareRuns = 5;
 
 fs::path workDir() {
     static const fs::path dir = [] {
@@ -221,10 +222,12 @@ Seconds timesOf(F&& f) {
 void compareWithOpenpyxl() {
     const auto& file = tenThousandFile();
     const auto s = services();
-    // Best of three runs each: the machine may be shared, and CPU time is
-    // printed beside wall time because it is what a busy machine distorts least.
+    // Best of five runs each, taken in turn: the machine may be shared, and
+    // CPU time is printed beside wall time because it is what a busy machine
+    // distorts least. The import writes one sheet while it reads the next, so
+    // on a machine with a free processor its wall time is below its CPU time.
     Seconds import{1e9, 1e9}, read{1e9, 1e9}, python{1e9, 1e9};
-    for (int run = 0; run < 3; ++run) {
+    for (int run = 0; run < kCompareRuns; ++run) {
         const auto dbFile = workDir() / "compare.sqlite";
         {
             store::Database db(dbFile);
@@ -246,8 +249,8 @@ void compareWithOpenpyxl() {
         python = {std::min(python.wall, p.wall), std::min(python.cpu, p.cpu)};
     }
     const double rows = 3.0 * (kRows + 1);
-    std::printf("\n== 10,000 rows in each of hs1, hs2, hs3 (%.1f KB), best of 3 ==\n",
-                static_cast<double>(fs::file_size(file)) / 1024.0);
+    std::printf("\n== 10,000 rows in each of hs1, hs2, hs3 (%.1f KB), best of %d ==\n",
+                static_cast<double>(fs::file_size(file)) / 1024.0, kCompareRuns);
     std::printf("%-34s %8s %8s %12s %12s\n", "", "wall s", "CPU s", "rows/s wall", "rows/s CPU");
     const auto line = [&](const char* what, const Seconds& t) {
         std::printf("%-34s %8.3f %8.3f %12.0f %12.0f\n", what, t.wall, t.cpu, rows / t.wall, rows / t.cpu);

@@ -3,8 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <ctime>
+#include <future>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <system_error>
 #include <variant>
 
 #include "core/calendar/chinese_calendar.h"
@@ -308,8 +311,8 @@ public:
         const auto moment = f.date ? *f.date
                                     : (services_.localTime ? services_.localTime(f.createdAt) : systemLocalTime(f.createdAt));
         try {
-            f.siZhu = calendar->yearPillar(moment) + " " + calendar->monthPillar(moment) + " " +
-                      calendar->dayPillar(moment) + " " + calendar->hourPillar(moment);
+            // One chart gives all four pillars (the month pillar alone makes a whole chart).
+            f.siZhu = calendar->chart(moment).siZhu();
         } catch (const calendar::CalendarError& e) {
             throw RowFailure{D, e.what()};
         }
@@ -361,20 +364,27 @@ private:
 template <typename Record>
 using RowReader = std::variant<Record, Skip> (SheetImporter::*)(const Row&);
 
-/// Reads one sheet's rows into records and writes them in one transaction.
+/// One sheet read: its report so far and, when it read cleanly, its records.
 template <typename Record>
-SheetReport importSheet(store::Database& db, const xlsx::Workbook& workbook, std::string_view sheet,
-                        const xlsx::SheetExtent& extent, const ImportServices& services, SheetImporter& importer,
-                        RowReader<Record> readRow) {
+struct ReadSheet {
     SheetReport report;
+    std::vector<Record> records;
+};
+
+/// Reads one sheet's rows into records; a row error fails the sheet.
+template <typename Record>
+ReadSheet<Record> readSheet(const xlsx::Workbook& workbook, std::string_view sheet, const xlsx::SheetExtent& extent,
+                            const ImportServices& services, SheetImporter& importer, RowReader<Record> readRow) {
+    ReadSheet<Record> out;
+    auto& report = out.report;
     report.sheet = std::string(sheet);
     const std::string name(sheet);
     if (extent.rows > services.maxRowsPerSheet) {
         report.error = name + " 共有" + std::to_string(extent.rows) + "行，超过单张表最多" +
                        std::to_string(services.maxRowsPerSheet) + "行的导入上限，请拆分后分批导入";
-        return report;
+        return out;
     }
-    std::vector<Record> records;
+    auto& records = out.records;
     records.reserve(static_cast<std::size_t>(extent.rows));
     std::uint64_t read = 0;
     auto progress = [&] {
@@ -405,23 +415,71 @@ SheetReport importSheet(store::Database& db, const xlsx::Workbook& workbook, std
         report.error = e.what();
         report.skipped = 0;
         report.firstSkipped.clear();
-        return report;
+        records.clear();
+        return out;
     }
     progress();
-    if (!records.empty()) {
+    report.ok = true;  // read cleanly; writeSheet decides
+    return out;
+}
+
+/// Writes a cleanly read sheet in one transaction: all of it or none of it,
+/// and it counts as imported only once that transaction has committed.
+template <typename Record>
+void writeSheet(store::Database& db, ReadSheet<Record>& sheet) {
+    auto& report = sheet.report;
+    if (!report.ok) return;
+    report.ok = false;
+    if (!sheet.records.empty()) {
         try {
-            db.store(records);  // one transaction: all of the sheet or none of it
+            db.store(sheet.records);
         } catch (const std::exception& e) {
-            report.error = name + " 写入数据库失败：" + e.what();
+            report.error = report.sheet + " 写入数据库失败：" + e.what();
             report.skipped = 0;
             report.firstSkipped.clear();
-            return report;
+            return;
         }
     }
     report.ok = true;
-    report.imported = records.size();
-    return report;
+    report.imported = sheet.records.size();
 }
+
+/// Writes the sheets read, each while the next one is read: a sheet's write
+/// (mostly the database's own work) and the reading of the next (the
+/// workbook and the pillars) each take one processor. The store is only ever
+/// used by one thread at a time, and every write has ended when this does.
+class SheetWriter {
+public:
+    explicit SheetWriter(store::Database& db) : db_(db) {}
+    ~SheetWriter() {
+        if (pending_.valid()) pending_.wait();  // on the way out of an exception: end the write, throw nothing
+    }
+    SheetWriter(const SheetWriter&) = delete;
+    SheetWriter& operator=(const SheetWriter&) = delete;
+
+    /// Writes `sheet` (after the one before it), then files its report in `out`.
+    template <typename Record>
+    void write(ReadSheet<Record> sheet, SheetReport& out) {
+        wait();
+        auto job = [this, &out, read = std::make_shared<ReadSheet<Record>>(std::move(sheet))] {
+            writeSheet(db_, *read);
+            out = std::move(read->report);
+        };
+        try {
+            pending_ = std::async(std::launch::async, job);
+        } catch (const std::system_error&) {
+            job();  // no thread to be had: write it here
+        }
+    }
+
+    void wait() {
+        if (pending_.valid()) pending_.get();
+    }
+
+private:
+    store::Database& db_;
+    std::future<void> pending_;
+};
 
 }  // namespace
 
@@ -440,16 +498,23 @@ ImportReport importWorkbook(store::Database& db, const xlsx::Workbook& workbook,
     report.decoded = true;
     CreationClock clock(services.now);
     SheetImporter importer(services, clock);
-    for (const auto& [sheet, extent] : sheets) {
-        if (sheet == kLiuyaoSheet)
-            report.sheets.push_back(importSheet<store::Liuyao>(db, workbook, sheet, extent, services, importer,
-                                                               &SheetImporter::liuyao));
-        else if (sheet == kBaziSheet)
-            report.sheets.push_back(importSheet<store::Bazi>(db, workbook, sheet, extent, services, importer,
-                                                             &SheetImporter::bazi));
-        else
-            report.sheets.push_back(importSheet<store::Qimen>(db, workbook, sheet, extent, services, importer,
-                                                              &SheetImporter::qimen));
+    // Reports are filed by the writer; their places are made first, so none moves.
+    report.sheets.resize(sheets.size());
+    {
+        SheetWriter writer(db);
+        for (std::size_t i = 0; i < sheets.size(); ++i) {
+            const auto& [sheet, extent] = sheets[i];
+            if (sheet == kLiuyaoSheet)
+                writer.write(readSheet<store::Liuyao>(workbook, sheet, extent, services, importer, &SheetImporter::liuyao),
+                             report.sheets[i]);
+            else if (sheet == kBaziSheet)
+                writer.write(readSheet<store::Bazi>(workbook, sheet, extent, services, importer, &SheetImporter::bazi),
+                             report.sheets[i]);
+            else
+                writer.write(readSheet<store::Qimen>(workbook, sheet, extent, services, importer, &SheetImporter::qimen),
+                             report.sheets[i]);
+        }
+        writer.wait();
     }
     return report;
 }

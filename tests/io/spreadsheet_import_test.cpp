@@ -337,6 +337,24 @@ TEST_F(SpreadsheetImport, WriteFailureFailsTheSheetAndStoresNothing) {
     EXPECT_EQ(db->count(RecordKind::qimen), 0);
 }
 
+TEST_F(SpreadsheetImport, EverySheetReportsItsOwnWriteFailureInOrder) {
+    // A sheet is written while the next one is read: each outcome must still
+    // land on its own sheet's report, in sheet order.
+    db->connection().exec("PRAGMA query_only = ON");
+    const auto report = importRows({{"hs3", withHeader(kHs3Header, {{N(1), T("2023/5/6")}})},
+                                    {"hs1", withHeader(kHs1Header, {{N(1), T("2023/5/6"), _, T("乾")}})},
+                                    {"hs2", withHeader(kHs2Header, {{N(1), T("张三")}})}});
+    db->connection().exec("PRAGMA query_only = OFF");
+    ASSERT_EQ(report.sheets.size(), 3u);
+    const char* order[] = {"hs1", "hs2", "hs3"};
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(report.sheets[i].sheet, order[i]);
+        EXPECT_FALSE(report.sheets[i].ok);
+        EXPECT_EQ(report.sheets[i].error.rfind(std::string(order[i]) + " 写入数据库失败：", 0), 0u) << report.sheets[i].error;
+    }
+    EXPECT_EQ(db->count(RecordKind::liuyao) + db->count(RecordKind::bazi) + db->count(RecordKind::qimen), 0);
+}
+
 TEST_F(SpreadsheetImport, KilledWhileCommittingLeavesEachSheetWholeOrAbsent) {
     const auto file = (dir / "book.xlsx");
     SheetRows liuyaoRows, qimenRows;

@@ -1,10 +1,12 @@
 #include "io/xlsx/xlsx_reader.h"
 
 #include <expat.h>
+#include <sys/mman.h>
 
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <fstream>
@@ -333,9 +335,40 @@ struct SharedStringsAdapter : SharedStringsHandler {
     void start(std::string_view name, const Attributes&) { SharedStringsHandler::start(name); }
 };
 
+/// The bytes of one part inflated whole. A large buffer is asked for in huge
+/// pages where the system offers them: the part is written once and read
+/// twice, and taking a few megabytes of fresh memory in 4 KB pages costs a
+/// fault per page, which showed as a tenth of an import's time.
+class PartBuffer {
+public:
+    explicit PartBuffer(std::size_t size) : size_(size) {
+        constexpr std::size_t kHugePage = 2u << 20;
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
+        if (size >= kHugePage) {
+            const std::size_t rounded = (size + kHugePage - 1) / kHugePage * kHugePage;
+            data_ = static_cast<char*>(std::aligned_alloc(kHugePage, rounded));
+            if (data_ != nullptr) (void)madvise(data_, rounded, MADV_HUGEPAGE);  // a hint: fine if refused
+        }
+#endif
+        if (data_ == nullptr) data_ = static_cast<char*>(std::malloc(size == 0 ? 1 : size));
+        if (data_ == nullptr) throw XlsxError(IoErrorKind::TooLarge, "内存不足，无法读取文件");
+    }
+    ~PartBuffer() { std::free(data_); }
+    PartBuffer(const PartBuffer&) = delete;
+    PartBuffer& operator=(const PartBuffer&) = delete;
+
+    [[nodiscard]] char* data() { return data_; }
+    [[nodiscard]] std::size_t size() const { return size_; }
+    [[nodiscard]] std::string_view view() const { return {data_, size_}; }
+
+private:
+    char* data_ = nullptr;
+    std::size_t size_;
+};
+
 /// A part to read: whole in memory when it is small enough, else its entry to stream.
 struct PartBytes {
-    std::shared_ptr<const std::string> whole;
+    std::shared_ptr<const PartBuffer> whole;
     std::unique_ptr<ZipArchive::Entry> entry;
 };
 
@@ -345,7 +378,7 @@ PartBytes openPart(const ZipArchive& archive, std::uint64_t index, std::uint64_t
     if (part.entry->size() > limits.inMemoryPartBytes) return part;
     // The declared size is within both bounds, so it may be set aside at once;
     // the entry still refuses data that stops short of it or runs past it.
-    auto bytes = std::make_shared<std::string>(static_cast<std::size_t>(part.entry->size()), '\0');
+    auto bytes = std::make_shared<PartBuffer>(static_cast<std::size_t>(part.entry->size()));
     std::size_t got = 0;
     while (got < bytes->size()) got += part.entry->read(bytes->data() + got, bytes->size() - got);
     char extra = 0;
@@ -366,12 +399,12 @@ bool readPart(PartBytes& bytes, Handler& handler, const Restart& restart, const 
         return false;
     }
     try {
-        InMemoryScanner(*bytes.whole).run(handler);
+        InMemoryScanner(bytes.whole->view()).run(handler);
         return true;
     } catch (const LeftToStreamingParser&) {
         restart();
     }
-    MemorySource source{*bytes.whole};
+    MemorySource source{bytes.whole->view()};
     runHandler(source, handler, part);
     return false;
 }
@@ -482,14 +515,14 @@ struct Workbook::Impl {
     // Sheets read whole by scan, kept for the readRows that follows (the
     // import scans every sheet first, then reads each), within a budget.
     struct ScannedPart {
-        std::shared_ptr<const std::string> bytes;  // null when not kept
+        std::shared_ptr<const PartBuffer> bytes;  // null when not kept
         bool scanner = false;                      // the in-memory scanner read it
     };
     mutable std::mutex scannedMutex;
     mutable std::unordered_map<std::string, ScannedPart> scanned;
     mutable std::uint64_t keptBytes = 0;
 
-    void keepScanned(const std::string& part, std::shared_ptr<const std::string> bytes, bool scanner) const {
+    void keepScanned(const std::string& part, std::shared_ptr<const PartBuffer> bytes, bool scanner) const {
         const std::lock_guard lock(scannedMutex);
         auto& kept = scanned[part];
         if (kept.bytes) keptBytes -= kept.bytes->size();
@@ -1008,14 +1041,14 @@ void Workbook::readRows(std::string_view sheet, const SheetExtent& extent,
         // The scanner read these very bytes in scan, so it reads them again
         // to the end; rows already handed over could not be taken back.
         try {
-            InMemoryScanner(*bytes.whole).run(handler);
+            InMemoryScanner(bytes.whole->view()).run(handler);
         } catch (const LeftToStreamingParser&) {
             throw XlsxError(IoErrorKind::Damaged, inQuotes(part) + "的XML格式错误");
         }
         return;
     }
     if (bytes.whole) {
-        MemorySource source{*bytes.whole};
+        MemorySource source{bytes.whole->view()};
         runHandler(source, handler, part);
     } else {
         runHandler(*bytes.entry, handler, part);

@@ -107,13 +107,27 @@ private:
 
     [[noreturn]] static void leave() { throw LeftToStreamingParser{}; }
 
+    // What each byte may be, looked up once per byte of the part.
+    enum : unsigned char { kNameStart = 1, kNameChar = 2, kPlainText = 4, kPlainValue = 8 };
+    static constexpr std::array<unsigned char, 256> kClasses = [] {
+        std::array<unsigned char, 256> classes{};
+        for (int c = 0x20; c < 0x80; ++c) {
+            const bool nameStart = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+            const bool nameChar = nameStart || (c >= '0' && c <= '9') || c == '-' || c == '.';
+            auto& k = classes[static_cast<std::size_t>(c)];
+            if (nameStart) k |= kNameStart;
+            if (nameChar) k |= kNameChar;
+            // Text bytes that need no second look; "]" may begin "]]>".
+            if (c != '<' && c != '&' && c != ']') k |= kPlainText;
+            if (c != '<' && c != '&' && c != '"' && c != '\'') k |= kPlainValue;
+        }
+        return classes;
+    }();
+    static bool has(char c, unsigned char what) { return (kClasses[static_cast<unsigned char>(c)] & what) != 0; }
+
     static bool isSpace(char c) { return c == ' ' || c == '\n' || c == '\t' || c == '\r'; }
-    static bool isNameStart(char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
-    }
-    static bool isNameChar(char c) {
-        return isNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
-    }
+    static bool isNameStart(char c) { return has(c, kNameStart); }
+    static bool isNameChar(char c) { return has(c, kNameChar); }
 
     bool skipSpace() {
         const char* start = p_;
@@ -140,6 +154,10 @@ private:
         const char* start = p_;
         for (;;) {
             if (p_ == end_) leave();
+            if (has(*p_, kPlainValue)) {
+                ++p_;
+                continue;
+            }
             const auto c = static_cast<unsigned char>(*p_);
             if (c == static_cast<unsigned char>(quote)) break;
             if (c >= 0x80) {
@@ -236,6 +254,10 @@ private:
     void text(Handler& handler) {
         const char* start = p_;
         while (p_ != end_) {
+            if (has(*p_, kPlainText)) {
+                ++p_;
+                continue;
+            }
             const auto c = static_cast<unsigned char>(*p_);
             if (c >= 0x80) {
                 utf8();
@@ -248,9 +270,8 @@ private:
                 start = p_;
                 continue;
             }
-            // A carriage return would have to be normalised; "]]>" may not appear in text.
-            if ((c < 0x20 && c != '\n' && c != '\t') || (c == '>' && p_ - start >= 2 && p_[-1] == ']' && p_[-2] == ']'))
-                leave();
+            // "]]>" may not appear in text; a carriage return would have to be normalised.
+            if (c == ']' ? end_ - p_ >= 3 && p_[1] == ']' && p_[2] == '>' : c != '\n' && c != '\t') leave();
             ++p_;
         }
         if (p_ == end_) leave();  // the part ends inside an element
