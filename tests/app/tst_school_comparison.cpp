@@ -144,6 +144,7 @@ private slots:
         engine_->loadData(R"(
             import QtQuick
             import QtQuick.Controls
+            import QtQuick.Controls.Material
             import QtQuick.Layouts
             import Tarnel
             ApplicationWindow {
@@ -151,6 +152,10 @@ private slots:
                 height: 800
                 visible: true
                 color: Theme.background
+                // As the program's main window sets them.
+                Material.theme: Theme.isDarkMode ? Material.Dark : Material.Light
+                Material.primary: Theme.seed
+                Material.accent: Theme.primary
                 ColumnLayout {
                     SchoolBar { objectName: "baziBar"; kind: "bazi" }
                     SchoolBar { objectName: "qimenBar"; kind: "qimen" }
@@ -390,6 +395,16 @@ private slots:
         openView("bazi");
         const QStringList unnamed = tarnel::test::unnamedControls(window_);
         QVERIFY2(unnamed.isEmpty(), qPrintable(unnamed.join("\n")));
+        // The tables scroll from the keyboard.
+        auto* flick = findItem(viewContent("bazi"), "comparisonFlick");
+        QVERIFY(flick);
+        QVERIFY(flick->property("contentHeight").toReal() > flick->height());
+        flick->forceActiveFocus();
+        QTRY_VERIFY(flick->hasActiveFocus());
+        QTest::keyClick(window_, Qt::Key_PageDown);
+        QTRY_VERIFY(flick->property("contentY").toReal() > 0);
+        QTest::keyClick(window_, Qt::Key_PageUp);
+        QTRY_COMPARE(flick->property("contentY").toReal(), 0.0);
         // Esc closes, and so does "关闭".
         QTest::keyClick(window_, Qt::Key_Escape);
         QTRY_VERIFY(!view("bazi")->property("visible").toBool());

@@ -48,6 +48,9 @@ class SchoolComparison : public QObject {
     Q_PROPERTY(int changedCount READ changedCount NOTIFY comparisonChanged)
     /// "共N处不同", or "此盘在该选择下没有变化"; "" while there is no chart.
     Q_PROPERTY(QString summary READ summary NOTIFY comparisonChanged)
+    /// Shown in a changed cell whose text on one side is empty ("（无）"), so the
+    /// filled cell says that the text disappears rather than looking blank.
+    Q_PROPERTY(QString emptyText READ emptyText CONSTANT)
     /// Why there is no chart (a moment outside the calendar's years); "" normally.
     Q_PROPERTY(QString errorText READ errorText NOTIFY comparisonChanged)
 
@@ -70,6 +73,7 @@ public:
     [[nodiscard]] int changedCount() const { return changedCount_; }
     [[nodiscard]] QString summary() const { return summary_; }
     [[nodiscard]] QString errorText() const { return errorText_; }
+    [[nodiscard]] static QString emptyText() { return QStringLiteral("（无）"); }
 
     /// The comparison as computed, for tests and callers in C++.
     [[nodiscard]] const tarnel::school::GridComparison& comparison() const { return comparison_; }

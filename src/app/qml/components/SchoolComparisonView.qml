@@ -51,6 +51,8 @@ Popup {
         required property var section
         required property int sectionIndex
         required property string side
+        /// What a changed cell shows for an empty text.
+        required property string emptyText
         spacing: 0
 
         TextMetrics {
@@ -139,7 +141,7 @@ Popup {
                             anchors.margins: 2
                             Label {
                                 width: parent.width
-                                text: cell.text
+                                text: cell.highlighted && cell.text.length === 0 ? table.emptyText : cell.text
                                 color: cell.highlighted ? Theme.onPrimaryContainer : Theme.onBackground
                                 font.pixelSize: Theme.bodySize
                                 horizontalAlignment: Text.AlignHCenter
@@ -149,7 +151,7 @@ Popup {
                                 // The other choice's text, under the chart's own (narrow form).
                                 visible: table.side === "both" && cell.highlighted
                                 width: parent.width
-                                text: cell.rightText
+                                text: cell.rightText.length === 0 ? table.emptyText : cell.rightText
                                 color: Theme.onPrimaryContainer
                                 font.pixelSize: Theme.bodySize
                                 font.bold: true
@@ -276,35 +278,51 @@ Popup {
                 Layout.rightMargin: 16
             }
 
-            // The two sides' titles: over the two columns, or one under the other.
-            GridLayout {
+            // The two sides' titles: over the two columns, or one under the
+            // other. Placed by hand: a wrapping label in a layout cell of
+            // preferred width 1 reports the height of one character per line.
+            Item {
+                id: titles
                 visible: comparisonModel.errorText.length === 0
+                readonly property real columnWidth: view.narrow ? width : (width - 16) / 2
+                implicitHeight: view.narrow ? leftTitle.implicitHeight + 2 + rightTitle.implicitHeight
+                                            : Math.max(leftTitle.implicitHeight, rightTitle.implicitHeight)
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
-                columns: view.narrow ? 1 : 2
-                columnSpacing: 16
-                rowSpacing: 2
                 Label {
+                    id: leftTitle
                     objectName: "leftTitle"
+                    width: titles.columnWidth
                     text: comparisonModel.leftTitle
                     color: Theme.onBackground
                     font.pixelSize: Theme.bodySize
                     font.bold: true
                     wrapMode: Text.Wrap
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
                 }
                 Label {
+                    id: rightTitle
                     objectName: "rightTitle"
+                    x: view.narrow ? 0 : titles.columnWidth + 16
+                    y: view.narrow ? leftTitle.implicitHeight + 2 : 0
+                    width: titles.columnWidth
                     text: comparisonModel.rightTitle
                     color: Theme.primary
                     font.pixelSize: Theme.bodySize
                     font.bold: true
                     wrapMode: Text.Wrap
-                    Layout.fillWidth: true
-                    Layout.preferredWidth: 1
                 }
+            }
+            Label {
+                objectName: "stackedHint"
+                visible: view.narrow && comparisonModel.changedCount > 0
+                text: "有变化的格子：上行为本盘，粗体的下行为对比"
+                color: Theme.muted
+                font.pixelSize: Theme.captionSize
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
             }
 
             Flickable {
@@ -314,6 +332,17 @@ Popup {
                 contentWidth: width
                 contentHeight: sectionsColumn.implicitHeight + 24
                 boundsBehavior: Flickable.StopAtBounds
+                // Reached with Tab; the arrows and page keys scroll the tables.
+                activeFocusOnTab: true
+                function scrollBy(dy) {
+                    contentY = Math.max(0, Math.min(contentY + dy, contentHeight - height))
+                }
+                Keys.onUpPressed: scrollBy(-40)
+                Keys.onDownPressed: scrollBy(40)
+                Keys.onPressed: (event) => {
+                    if (event.key === Qt.Key_PageDown) { scrollBy(height - 40); event.accepted = true }
+                    else if (event.key === Qt.Key_PageUp) { scrollBy(40 - height); event.accepted = true }
+                }
                 Layout.fillWidth: true
                 Layout.fillHeight: true
                 ScrollBar.vertical: ScrollBar { Accessible.name: "滚动" }
@@ -350,6 +379,7 @@ Popup {
                                     section: sectionItem.modelData
                                     sectionIndex: sectionItem.index
                                     side: "left"
+                                emptyText: comparisonModel.emptyText
                                     Layout.fillWidth: true
                                     Layout.preferredWidth: 1
                                     Layout.alignment: Qt.AlignTop
@@ -359,6 +389,7 @@ Popup {
                                     section: sectionItem.modelData
                                     sectionIndex: sectionItem.index
                                     side: "right"
+                                emptyText: comparisonModel.emptyText
                                     Layout.fillWidth: true
                                     Layout.preferredWidth: 1
                                     Layout.alignment: Qt.AlignTop
@@ -370,6 +401,7 @@ Popup {
                                 section: sectionItem.modelData
                                 sectionIndex: sectionItem.index
                                 side: "both"
+                            emptyText: comparisonModel.emptyText
                                 Layout.fillWidth: true
                             }
                         }
