@@ -158,6 +158,20 @@ private slots:
         panel = panelOf(page);
         QTRY_COMPARE(panelGods(panel), gouchenGods);
         QCOMPARE(findItem(panel, "schoolChip")->property("text").toString(), QStringLiteral("自定义流派"));
+        // "对比" sets it beside itself under the other gods: those palaces differ.
+        auto* bar = findItem(panel, "schoolBar");
+        CLICK(findItem(bar, "compareButton"));
+        QObject* view = nullptr;
+        QTRY_VERIFY((view = bar->findChild<QObject*>("schoolComparisonView")) && view->property("opened").toBool());
+        QObject* comparison = objectProperty(view, "comparison");
+        const int godsKey = comparison->property("keyNames").toStringList().indexOf(QStringLiteral("阳遁八神"));
+        QVERIFY(godsKey >= 0);
+        comparison->setProperty("keyIndex", godsKey);
+        int differing = 0;
+        for (int palace = 0; palace < 9; ++palace) differing += defaultGods[palace] != gouchenGods[palace] ? 1 : 0;
+        QTRY_COMPARE(comparison->property("changedCount").toInt(), differing);
+        QMetaObject::invokeMethod(view, "close");
+        QTRY_VERIFY(!view->property("visible").toBool());
         // Saving it again (a summary typed) keeps its choices.
         QimenCreate::instance()->setSummary("kept");
         CLICK(findItem(panel, "saveButton"));

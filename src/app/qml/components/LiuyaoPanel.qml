@@ -74,6 +74,8 @@ ColumnLayout {
         SchoolBar {
             objectName: "schoolBar"
             kind: "liuyao"
+            // Each six-line page has its own divination state.
+            source: panel.divination
             custom: chart.schoolCustom
             differences: chart.schoolDifferences
         }
