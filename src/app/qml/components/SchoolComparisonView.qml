@@ -131,7 +131,7 @@ Popup {
                         implicitHeight: cellColumn.implicitHeight + 8
 
                         Accessible.role: Accessible.StaticText
-                        Accessible.name: table.side === "both" && highlighted ? leftText + " / " + rightText : text
+                        Accessible.name: cell.side === "both" && cell.highlighted ? cell.leftText + " / " + cell.rightText : cell.text
 
                         Column {
                             id: cellColumn
