@@ -21,6 +21,8 @@
 #include "ui_test_support.h"
 #include "viewmodels/liuyao_create.h"
 #include "viewmodels/school_comparison.h"
+#include "core/calendar/chinese_calendar.h"
+#include "core/qimen/qimen_board.h"
 
 using tarnel::CivilDateTime;
 using tarnel::test::findItem;
@@ -416,6 +418,44 @@ private slots:
         QTRY_VERIFY(!view("bazi")->property("visible").toBool());
         QCOMPARE(tarnel::test::accessibleOf(findItem(bar("bazi"), "compareButton"))->text(QAccessible::Name),
                  QString("对比"));
+    }
+
+    void opensFromTheQimenPanel() {
+        // The program's own window: a new board from the Qimen tab, then "对比" on its panel.
+        QQmlApplicationEngine engine;
+        QQuickWindow* main = tarnel::test::loadMainWindow(engine, 1280, 800);
+        QVERIFY(main);
+        tarnel::test::objectProperty(main, "navigation")->setProperty("currentIndex", 2);
+        QTRY_VERIFY(findItem(main->contentItem(), "page2"));
+        QVERIFY(tarnel::test::clickItem(main, findItem(main->contentItem(), "addButton")));
+        QObject* stack = tarnel::test::objectProperty(main, "stackView");
+        QTRY_COMPARE(stack->property("depth").toInt(), 2);
+        auto* page = stack->property("currentItem").value<QQuickItem*>();
+        QVERIFY(tarnel::test::clickItem(main, findItem(page->property("input").value<QQuickItem*>(), "startButton")));
+        QVERIFY(tarnel::test::waitForChartPanel(page));
+        auto* panelBar = findItem(page->property("panel").value<QQuickItem*>(), "schoolBar");
+        QVERIFY(panelBar);
+        QVERIFY(tarnel::test::clickItem(main, findItem(panelBar, "compareButton")));
+        auto* panelView = panelBar->findChild<QObject*>("schoolComparisonView");
+        QTRY_VERIFY(panelView->property("opened").toBool());
+        auto* comparison = panelView->property("comparison").value<SchoolComparison*>();
+        comparison->setKeyIndex(static_cast<int>(comparison->keyNames().size()) - 1);  // every key
+        // The board on the page is the left side: its pillars as the chart shows them.
+        const auto board = tarnel::qimen::buildQimenBoard(QimenCreate::instance()->chartMoment(),
+                                                          tarnel::calendar::ChineseCalendar::instance(),
+                                                          QimenCreate::instance()->school());
+        QList<Cell> drawn;
+        collectCells(panelView->property("contentItem").value<QQuickItem*>(), drawn);
+        QVERIFY(!drawn.isEmpty());
+        QCOMPARE(drawn.first().text, QString::fromStdString(board.pillarsText()));
+        for (const Cell& c : drawn) QVERIFY2(c.highlighted == (c.leftText != c.rightText), qPrintable(where(c)));
+        if (const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            QTest::qWait(300);
+            QVERIFY(main->grabWindow().save(shots + "/compare-qimen-panel-1280x800.png"));
+        }
+        QTest::keyClick(main, Qt::Key_Escape);
+        QTRY_VERIFY(!panelView->property("visible").toBool());
+        main->close();
     }
 
     // Drawn at 420, 800 and 1280 wide in both themes when TARNEL_SCREENSHOT_DIR is set.
