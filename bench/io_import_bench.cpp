@@ -168,7 +168,9 @@ void BM_ImportWorkbook(benchmark::State& state) {
     }
     state.counters["rows/s"] = benchmark::Counter(static_cast<double>(rows), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ImportWorkbook)->Unit(benchmark::kMillisecond);
+// The import writes a sheet on a second thread while it reads the next: CPU
+// time is the whole process's, and rows/s are per second of wall time.
+BENCHMARK(BM_ImportWorkbook)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 struct Seconds {
     double wall = -1;
