@@ -9,16 +9,27 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QPixmap>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QTimer>
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
 
 #include "app_root.h"
 #include "app_setup.h"
@@ -32,6 +43,55 @@ Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 namespace {
 
 const auto kProcessStart = std::chrono::steady_clock::now();
+
+using Clock = std::chrono::steady_clock;
+double msBetween(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
+/// Milliseconds from the kernel starting this process to now: what the
+/// dynamic loader and the libraries' static set-up take before main() runs
+/// is part of what a user waits for. Linux only, 10 ms resolution; -1 when
+/// /proc cannot tell.
+double msSinceExec() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    if (!std::getline(stat, line)) return -1;
+    // Field 22 (starttime, in clock ticks since boot) counts from the field
+    // after the command name, which may itself hold spaces and brackets.
+    const auto close = line.rfind(')');
+    if (close == std::string::npos) return -1;
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 22 && rest >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    if (!(rest >> startTicks)) return -1;
+    timespec now{};
+    if (clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const double nowMs = double(now.tv_sec) * 1000.0 + double(now.tv_nsec) / 1e6;
+    return nowMs - double(startTicks) * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+/// CPU time (user + system) of the whole process so far, all threads.
+double cpuMs() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000.0 + double(t.tv_usec) / 1000.0; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+/// The start-up phases --timing prints, as time points on the steady clock.
+struct StartTimes {
+    double beforeMain = -1;   ///< exec to main(), from /proc
+    Clock::time_point app;    ///< application object and style set up
+    Clock::time_point root;   ///< state holders (database client, theme)
+    Clock::time_point loaded; ///< Main.qml and the first tab's page built
+    /// The first frame on screen and the CPU time spent until then, stored
+    /// by the thread that hands the frame over.
+    std::atomic<Clock::rep> swapped{0};
+    std::atomic<double> cpuAtSwap{0};
+};
 
 struct Options {
     QString screenshot;
@@ -107,13 +167,19 @@ void showToFront(QQuickWindow* window) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+    StartTimes times;
+    times.beforeMain = msSinceExec() - msBetween(kProcessStart, Clock::now());
     const Options options = readCommandLine(argc, argv);
 
     QGuiApplication app(argc, argv);
     tarnel::app::setUpApplication(app);
     // Ties the window to the launcher entry (and its icon) on Wayland and X11.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnel.Tarnel"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/app-icon.png")));
+    // Read as PNG by name: a QIcon made from the bare file name asks every
+    // image format plug-in whether it can read it, loading them all (TIFF,
+    // WebP, MNG … and their libraries) before the first frame.
+    QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/assets/app-icon.png"), "PNG")));
+    times.app = Clock::now();
 
     const tarnel::store::DataPaths paths = appDataPaths();
     SingleInstance instance(SingleInstance::serverNameFor(QString::fromStdString(paths.documentsDir.string())));
@@ -135,23 +201,48 @@ int main(int argc, char* argv[]) {
     // it closes the database when the event loop ends.
     AppRoot& root = AppRoot::get();
     if (options.theme >= 0) root.theme()->setOverride(options.theme);
+    times.root = Clock::now();
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app, [] { QCoreApplication::exit(1); },
-                     Qt::QueuedConnection);
 
     // A chosen size (and every tool run) opens as asked; otherwise the window
     // opens as it was left, given before it is shown so that it does not jump.
     WindowState windowState(paths.preferencesFile);
     const bool remember = !options.toolRun() && options.size.isEmpty();
-    if (remember) engine.setInitialProperties(windowState.initialProperties());
 
-    // The module's files live under qrc:/Tarnel/ (Qt 6.4 has no loadFromModule yet).
-    engine.load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-    if (engine.rootObjects().isEmpty()) return 1;
-    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
-    if (!window) return 1;
+    // The module's files live under qrc:/Tarnel/ (Qt 6.4 has no loadFromModule
+    // yet). The window is made in two steps so that --timing hears of the
+    // first frame before the window's own items do: they connect to it as
+    // the window completes, and one of them builds the list's filter drawer
+    // right then.
+    QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
+    std::unique_ptr<QObject> rootObject(component.isReady() ? component.beginCreate(engine.rootContext()) : nullptr);
+    auto* window = qobject_cast<QQuickWindow*>(rootObject.get());
+    if (!window) {
+        for (const QQmlError& error : component.errors()) std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        if (rootObject) component.completeCreate();
+        return 1;
+    }
+    if (remember) component.setInitialProperties(window, windowState.initialProperties());
+    if (options.timing) {
+        // Taken on the thread that hands the frame to the window system, as
+        // it does so.
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [&times] {
+                Clock::rep none = 0;
+                if (times.swapped.compare_exchange_strong(none, Clock::now().time_since_epoch().count()))
+                    times.cpuAtSwap = cpuMs();
+            },
+            Qt::DirectConnection);
+    }
+    component.completeCreate();
+    if (!component.errors().isEmpty()) {
+        for (const QQmlError& error : component.errors()) std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        return 1;
+    }
+    times.loaded = Clock::now();
 
     if (remember) windowState.track(window);
     if (const QStringList size = options.size.split('x'); size.size() == 2) {
@@ -167,13 +258,22 @@ int main(int argc, char* argv[]) {
         const bool timing = options.timing;
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
-            [window, file, timing] {
+            [window, file, timing, &times] {
                 static bool done = false;
                 if (done) return;
                 done = true;
-                const auto ms =
-                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - kProcessStart).count();
-                if (timing) std::printf("首帧用时: %.1f ms\n", ms);
+                if (timing) {
+                    const Clock::time_point swapped{Clock::duration(times.swapped.load())};
+                    const double sinceMain = msBetween(kProcessStart, swapped);
+                    std::printf("首帧用时: %.1f ms\n", sinceMain);
+                    if (times.beforeMain >= 0)
+                        std::printf("  自进程启动: %.0f ms（程序库载入 %.0f ms）\n", times.beforeMain + sinceMain,
+                                    times.beforeMain);
+                    std::printf("  应用对象 %.0f ms · 数据与主题 %.0f ms · QML 载入 %.0f ms · 首帧绘制 %.0f ms\n",
+                                msBetween(kProcessStart, times.app), msBetween(times.app, times.root),
+                                msBetween(times.root, times.loaded), msBetween(times.loaded, swapped));
+                    std::printf("  CPU 时间: %.0f ms\n", times.cpuAtSwap.load());
+                }
                 int rc = 0;
                 if (!file.isEmpty()) {
                     const QImage image = window->grabWindow();

@@ -22,10 +22,16 @@ Page {
 
     // A tab's page is made the first time the tab is shown and then kept, so
     // start-up builds only the tab it opens on and a page keeps its state
-    // (search text, scroll position) across tab changes.
+    // (search text, scroll position) across tab changes. The pages are named
+    // by file, not by type: a type named here would be loaded with this file,
+    // and with it every page and chart screen it uses, before the first frame.
     component TabPage: Loader {
+        required property string pageName
         active: StackLayout.isCurrentItem
-        onLoaded: active = true
+        onLoaded: {
+            item.objectName = pageName
+            active = true
+        }
     }
 
     function select(index) {
@@ -33,11 +39,21 @@ Page {
     }
 
     header: ToolBar {
+        id: topBar
         objectName: "topBar"
         visible: nav.layoutMode === 0
         height: visible ? implicitHeight : 0
         Material.background: Theme.background
         Material.foreground: Theme.onBackground
+        // Material's bar with its shadow drawn as a gradient (BarShadow).
+        background: Rectangle {
+            implicitHeight: 48
+            color: topBar.Material.toolBarColor
+            BarShadow {
+                anchors.top: parent.bottom
+                width: parent.width
+            }
+        }
         RowLayout {
             anchors.fill: parent
             ToolButton {
@@ -62,13 +78,20 @@ Page {
         width: 220
         height: nav.height + (nav.header ? nav.header.height : 0)
         interactive: nav.layoutMode === 0
-        NavigationRail {
-            objectName: "drawerRail"
+        // The drawer's rail is made when the drawer first shows (opened or
+        // dragged out) and then kept: a window opening wide shows the side
+        // rail and need not build this one before its first frame.
+        Loader {
             anchors.fill: parent
-            extended: true
-            destinations: nav.destinations
-            currentIndex: nav.currentIndex
-            onSelected: (index) => { nav.select(index); drawer.close() }
+            active: drawer.visible
+            onLoaded: active = true
+            sourceComponent: NavigationRail {
+                objectName: "drawerRail"
+                extended: true
+                destinations: nav.destinations
+                currentIndex: nav.currentIndex
+                onSelected: (index) => { nav.select(index); drawer.close() }
+            }
         }
     }
     onLayoutModeChanged: if (layoutMode !== 0) drawer.close()
@@ -95,10 +118,10 @@ Page {
             Layout.fillWidth: true
             Layout.fillHeight: true
 
-            TabPage { sourceComponent: LiuyaoListPage { objectName: "page0" } }
-            TabPage { sourceComponent: BaziListPage { objectName: "page1" } }
-            TabPage { sourceComponent: QimenListPage { objectName: "page2" } }
-            TabPage { sourceComponent: MinePage { objectName: "page3" } }
+            TabPage { pageName: "page0"; source: "pages/LiuyaoListPage.qml" }
+            TabPage { pageName: "page1"; source: "pages/BaziListPage.qml" }
+            TabPage { pageName: "page2"; source: "pages/QimenListPage.qml" }
+            TabPage { pageName: "page3"; source: "pages/MinePage.qml" }
         }
     }
 }

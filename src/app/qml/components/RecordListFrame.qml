@@ -20,7 +20,9 @@ Page {
     /// The list item; it gets `model` (the row's roles) and emits tapped().
     property Component itemDelegate: null
     readonly property alias searchText: searchField.text
-    readonly property alias filterDrawer: filterDrawer
+    /// The filter drawer: made after the window's first frame (or when the
+    /// filter button is pressed first), null until then.
+    readonly property var filterDrawer: filterLoader.item
     readonly property alias listView: listView
 
     /// The add button or the empty state: start a new record.
@@ -35,10 +37,20 @@ Page {
     }
 
     header: ToolBar {
+        id: searchBar
         objectName: "searchBar"
         Material.background: Theme.background
         Material.foreground: Theme.onBackground
         implicitHeight: 72
+        // Material's bar with its shadow drawn as a gradient (BarShadow).
+        background: Rectangle {
+            implicitHeight: 48
+            color: searchBar.Material.toolBarColor
+            BarShadow {
+                anchors.top: parent.bottom
+                width: parent.width
+            }
+        }
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 12
@@ -64,17 +76,38 @@ Page {
                 objectName: "filterButton"
                 Layout.alignment: Qt.AlignVCenter
                 contentItem: MaterialIcon { codePoint: Icons.filterList; iconColor: Material.foreground }
-                onClicked: filterDrawer.open()
+                onClicked: frame.openFilter()
                 Accessible.name: "筛选"
                 Accessible.onPressAction: clicked()
             }
         }
     }
 
-    ListFilterDrawer {
-        id: filterDrawer
-        objectName: "filterDrawer"
-        list: frame.listModel
+    /// The filter button: the drawer, made now if it is not made yet.
+    function openFilter() {
+        filterLoader.active = true
+        filterLoader.item.open()
+    }
+
+    // The filter drawer, with its two date-range pickers, is a good part of
+    // what a list page costs to build, and nothing of it shows until it is
+    // opened: it is built once the window has drawn its first frame.
+    Loader {
+        id: filterLoader
+        active: false
+        sourceComponent: ListFilterDrawer {
+            objectName: "filterDrawer"
+            list: frame.listModel
+        }
+    }
+    // Built when the frame that first shows the page has ended: it was
+    // presented (frameSwapped), and every other listener of that signal has
+    // had it (afterFrameEnd comes last).
+    Connections {
+        target: filterLoader.active ? null : frame.Window.window
+        property bool presented: false
+        function onFrameSwapped() { presented = true }
+        function onAfterFrameEnd() { if (presented) filterLoader.active = true }
     }
 
     BusyIndicator {
@@ -120,6 +153,7 @@ Page {
     }
 
     RoundButton {
+        id: addButton
         objectName: "addButton"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -128,7 +162,33 @@ Page {
         height: 56
         radius: 16
         Material.background: Theme.primaryContainer
-        Material.elevation: 3
+        // Material's round button (fill, hover and press tints) with its
+        // elevation-3 shadow drawn by ButtonShadow instead of a layer.
+        background: Item {
+            implicitWidth: addButton.Material.buttonHeight
+            implicitHeight: addButton.Material.buttonHeight
+            ButtonShadow {
+                anchors.fill: parent
+                radius: addButton.radius
+            }
+            Rectangle {
+                anchors.fill: parent
+                radius: addButton.radius
+                color: addButton.Material.buttonColor
+                Rectangle {
+                    anchors.fill: parent
+                    radius: addButton.radius
+                    visible: addButton.enabled && (addButton.hovered || addButton.visualFocus)
+                    color: addButton.Material.rippleColor
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    radius: addButton.radius
+                    visible: addButton.down
+                    color: addButton.Material.rippleColor
+                }
+            }
+        }
         contentItem: MaterialIcon {
             codePoint: Icons.add
             iconColor: Theme.onPrimaryContainer

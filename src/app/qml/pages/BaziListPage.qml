@@ -13,11 +13,13 @@ RecordListFrame {
     hint: "输入命主姓名、标签、四柱，支持模糊匹配"
     emptyTitle: "暂无八字数据"
     emptySubtitle: "高效管理八字数据，点击添加"
-    Component { id: chartPage; BaziPage {} }
+    // The chart page is loaded when first opened: named by file, so that its
+    // type and all it uses are not loaded with the list at start-up.
+    readonly property url chartPage: Qt.resolvedUrl("BaziPage.qml")
     /// Opens the chart page on the creation state as it stands.
     function openChart() {
         const win = page.ApplicationWindow.window
-        if (win && win.stackView) win.stackView.push(chartPage)
+        if (win && win.stackView) win.stackView.push(page.chartPage)
     }
     onNewRecordRequested: {
         BaziCreate.reset()

@@ -14,10 +14,12 @@ RecordListFrame {
     hint: "输入卦名、卦题、标签，支持模糊匹配"
     emptyTitle: "暂无六爻数据"
     emptySubtitle: "高效管理六爻数据，点击添加"
-    Component { id: chartPage; LiuyaoPage {} }
+    // The chart page is loaded when first opened: named by file, so that its
+    // type and all it uses are not loaded with the list at start-up.
+    readonly property url chartPage: Qt.resolvedUrl("LiuyaoPage.qml")
     function openChart(record) {
         const win = page.ApplicationWindow.window
-        if (win && win.stackView) win.stackView.push(chartPage, { liuyao: record })
+        if (win && win.stackView) win.stackView.push(page.chartPage, { liuyao: record })
     }
     onNewRecordRequested: openChart(null)
     onOpenRecordRequested: (record) => openChart(record)
