@@ -214,6 +214,68 @@ INSTANTIATE_TEST_SUITE_P(
                 }}),
     [](const auto& row) { return std::string(row.param.name); });
 
+/// A workbook of `count` sheets "s1", "s2", … each holding `rows` rows of text and numbers.
+std::string manySheets(int count, int rows) {
+    MiniWorkbook book;
+    auto entries = book.entries();
+    const std::string relType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    std::string sheets, rels;
+    for (int i = 1; i <= count; ++i) {
+        const auto n = std::to_string(i);
+        sheets += R"(<sheet name="s)" + n + R"(" sheetId=")" + n + R"(" r:id="rId)" + n + R"("/>)";
+        rels += R"(<Relationship Id="rId)" + n + R"(" Type=")" + relType + R"(worksheet" Target="worksheets/sheet)" + n + R"(.xml"/>)";
+        std::string data;
+        for (int r = 1; r <= rows; ++r)
+            data += R"(<row r=")" + std::to_string(r) + R"("><c r="A)" + std::to_string(r) + R"(" t="inlineStr"><is><t>表)" + n +
+                    "第" + std::to_string(r) + R"(行</t></is></c><c r="C)" + std::to_string(r) + R"("><v>)" +
+                    std::to_string(i * 1000 + r) + ".5</v></c></row>";
+        entries = withEntry(entries, {"xl/worksheets/sheet" + n + ".xml",
+                                      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+                                          data + "</sheetData></worksheet>"});
+    }
+    entries = withEntry(entries, {"xl/workbook.xml",
+                                  R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)" +
+                                      sheets + "</sheets></workbook>"});
+    entries = withEntry(entries, {"xl/_rels/workbook.xml.rels",
+                                  R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" + rels +
+                                      "</Relationships>"});
+    return makeZip(entries);
+}
+
+TEST(BothReaders, AgreeWhenScannedSheetsAreNotAllKept) {
+    // Sheets read whole are kept from scan to readRows only within a budget
+    // (three parts' worth); the others are inflated again for readRows. Every
+    // sheet is scanned first, as the import does, then read; and a sheet may
+    // be read by a workbook object that never scanned it.
+    const auto bytes = manySheets(6, 14);
+    Limits small;
+    small.inMemoryPartBytes = 2048;  // each sheet here is about 1.5 KB: four of the six are kept
+    Limits streamed;
+    streamed.inMemoryPartBytes = 0;
+    const auto scanner = Workbook::fromBytes(bytes, small);
+    const auto reference = Workbook::fromBytes(bytes, streamed);
+    ASSERT_EQ(scanner.sheetNames().size(), 6u);
+    std::vector<SheetExtent> extents;
+    for (const auto& sheet : scanner.sheetNames()) extents.push_back(scanner.scan(sheet));
+    const auto text = [](const std::vector<Row>& rows) {
+        std::string out;
+        for (const auto& row : rows)
+            out.append(std::to_string(row.index)).append(row.cells[0]->text).append(row.cells[2]->text).append(";");
+        return out;
+    };
+    for (std::size_t i = 0; i < extents.size(); ++i) {
+        const auto& sheet = scanner.sheetNames()[i];
+        std::vector<Row> rows, unscanned;
+        scanner.readRows(sheet, extents[i], [&](const Row& row) { rows.push_back(row); });
+        Workbook::fromBytes(bytes, small).readRows(sheet, extents[i], [&](const Row& row) { unscanned.push_back(row); });
+        const auto expected = reference.readAll(sheet);
+        ASSERT_EQ(expected.size(), 14u);
+        EXPECT_EQ(extents[i].rows, 14u);
+        EXPECT_EQ(text(rows), text(expected)) << sheet;
+        EXPECT_EQ(text(unscanned), text(expected)) << sheet;
+    }
+}
+
 /// Small damage anywhere in a sheet: one character replaced, dropped or
 /// doubled. Both readers must agree on every variant, read or refused.
 TEST(BothReaders, AgreeOnDamagedSheets) {
