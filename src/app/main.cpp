@@ -9,6 +9,7 @@
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QIcon>
+#include <QOpenGLContext>
 #include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
@@ -16,6 +17,8 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QRegularExpression>
+#include <QSGRendererInterface>
+#include <QThread>
 #include <QTimer>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -154,6 +157,38 @@ Options readCommandLine(int argc, char* argv[]) {
     return options;
 }
 
+/// Waits for a helper thread and deletes it.
+struct JoinThread {
+    void operator()(QThread* thread) const {
+        thread->wait();
+        delete thread;
+    }
+};
+using HelperThread = std::unique_ptr<QThread, JoinThread>;
+
+/// Loads the OpenGL driver on a helper thread while the main thread sets up
+/// the application and builds the window. On X11 the scene graph's first
+/// touch of OpenGL, in the window's constructor, loads the driver; for Mesa's
+/// software renderer that means mapping and relocating LLVM, tens of
+/// milliseconds the main thread would spend doing nothing else. A context
+/// made and dropped here leaves the driver loaded for the window's own.
+/// Nothing to do (null) on other platforms or another graphics API.
+HelperThread preloadOpenGl() {
+    // A scene graph backend other than the default one (QT_QUICK_BACKEND=software,
+    // say) draws without OpenGL.
+    const QString backend = QQuickWindow::sceneGraphBackend().isEmpty() ? qEnvironmentVariable("QT_QUICK_BACKEND")
+                                                                         : QQuickWindow::sceneGraphBackend();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || (!backend.isEmpty() && backend != "rhi") ||
+        QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
+        return nullptr;
+    HelperThread thread(QThread::create([] {
+        QOpenGLContext context;
+        context.create();
+    }));
+    thread->start();
+    return thread;
+}
+
 /// Brings the window to the front for a second start: out of the task bar if
 /// minimised, keeping it maximised if it was.
 void showToFront(QQuickWindow* window) {
@@ -172,6 +207,7 @@ int main(int argc, char* argv[]) {
     const Options options = readCommandLine(argc, argv);
 
     QGuiApplication app(argc, argv);
+    HelperThread openGlPreload = preloadOpenGl();
     tarnel::app::setUpApplication(app);
     // Ties the window to the launcher entry (and its icon) on Wayland and X11.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnel.Tarnel"));
@@ -238,6 +274,7 @@ int main(int argc, char* argv[]) {
             Qt::DirectConnection);
     }
     component.completeCreate();
+    openGlPreload.reset();
     if (!component.errors().isEmpty()) {
         for (const QQmlError& error : component.errors()) std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
         return 1;
