@@ -10,7 +10,6 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QOpenGLContext>
-#include <QPixmap>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQmlEngineExtensionPlugin>
@@ -211,10 +210,7 @@ int main(int argc, char* argv[]) {
     tarnel::app::setUpApplication(app);
     // Ties the window to the launcher entry (and its icon) on Wayland and X11.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tarnel.Tarnel"));
-    // Read as PNG by name: a QIcon made from the bare file name asks every
-    // image format plug-in whether it can read it, loading them all (TIFF,
-    // WebP, MNG … and their libraries) before the first frame.
-    QGuiApplication::setWindowIcon(QIcon(QPixmap(QStringLiteral(":/assets/app-icon.png"), "PNG")));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/assets/app-icon.png")));
     times.app = Clock::now();
 
     const tarnel::store::DataPaths paths = appDataPaths();
