@@ -84,24 +84,34 @@ std::string openErrorMessage(const SQLite::Exception& e) {
 
 // ---- value conversion --------------------------------------------------
 
+// Parameters are bound by position: by name, SQLite looks the name up among
+// the statement's parameters one by one, for every value of every row, which
+// an import of 30,000 rows notices. Text the record holds is bound without a
+// copy: it outlives the statement's run.
+
+void bindOptText(SQLite::Statement& st, int index, const std::optional<std::string>& v) {
+    if (v) st.bindNoCopy(index, *v);
+    else st.bind(index);
+}
+
 void bindOptText(SQLite::Statement& st, const char* name, const std::optional<std::string>& v) {
     if (v) st.bind(name, *v);
     else st.bind(name);
 }
 
-void bindDate(SQLite::Statement& st, const char* name, const std::optional<CivilDateTime>& v) {
-    if (v) st.bind(name, v->toIso());
-    else st.bind(name);
+void bindDate(SQLite::Statement& st, int index, const std::optional<CivilDateTime>& v) {
+    if (v) st.bind(index, v->toIso());
+    else st.bind(index);
 }
 
-void bindTags(SQLite::Statement& st, const char* name, const Tags& tags) {
-    if (tags) st.bind(name, json(*tags).dump());
-    else st.bind(name);
+void bindTags(SQLite::Statement& st, int index, const Tags& tags) {
+    if (tags) st.bind(index, json(*tags).dump());
+    else st.bind(index);
 }
 
 void bindId(SQLite::Statement& st, std::int64_t id) {
-    if (id == kAutoIncrement) st.bind(":id");
-    else st.bind(":id", static_cast<std::int64_t>(id));
+    if (id == kAutoIncrement) st.bind(1);
+    else st.bind(1, static_cast<std::int64_t>(id));
 }
 
 std::optional<std::string> optText(const SQLite::Column& c) {
@@ -135,7 +145,10 @@ std::string readSchool(const SQLite::Column& c) {
     return text.empty() ? "{}" : text;
 }
 
-void bindSchool(SQLite::Statement& st, const std::string& text) { st.bind(":school", text.empty() ? "{}" : text); }
+void bindSchool(SQLite::Statement& st, int index, const std::string& text) {
+    if (text.empty()) st.bind(index, "{}");
+    else st.bindNoCopy(index, text);
+}
 
 // Column order of every SELECT below follows these lists.
 constexpr const char* kLiuyaoColumns = "id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school";
@@ -204,14 +217,12 @@ Qimen readQimen(SQLite::Statement& st) {
 // Where each kind's row goes: the INSERT after its verb.
 constexpr const char* kIntoLiuyao =
     " INTO Liuyao (id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school) "
-    "VALUES (:id, :bianGua, :createdAt, :date, :ganZhiDate, :question, :summary, :tags, :yaoList, :zhuaGua, :school)";
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 constexpr const char* kIntoBazi =
     " INTO Bazi (id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school) "
-    "VALUES (:id, :createdAt, :date, :gender, :isLunar, :isSolar, :longitude, :name, :region, :siZhu, :summary, :tags, "
-    ":school)";
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
 constexpr const char* kIntoQimen =
-    " INTO Qimen (id, createdAt, date, question, summary, tags, school) VALUES (:id, :createdAt, :date, :question, "
-    ":summary, :tags, :school)";
+    " INTO Qimen (id, createdAt, date, question, summary, tags, school) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
 
 /// The statements of one call of store, each prepared on first use and run
 /// for every record of the call: an imported sheet of 10,000 rows has its SQL
@@ -249,13 +260,13 @@ private:
 std::int64_t writeLiuyao(RecordWriter& writer, Liuyao& r) {
     auto& st = writer.statementFor(r.id);
     bindId(st, r.id);
-    bindOptText(st, ":bianGua", r.bianGua);
-    st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt));
-    bindDate(st, ":date", r.date);
-    bindOptText(st, ":ganZhiDate", r.ganZhiDate);
-    st.bind(":question", r.question);
-    bindOptText(st, ":summary", r.summary);
-    bindTags(st, ":tags", r.tags);
+    bindOptText(st, 2, r.bianGua);
+    st.bind(3, static_cast<std::int64_t>(r.createdAt));
+    bindDate(st, 4, r.date);
+    bindOptText(st, 5, r.ganZhiDate);
+    st.bindNoCopy(6, r.question);
+    bindOptText(st, 7, r.summary);
+    bindTags(st, 8, r.tags);
     // The six names are plain ASCII words: the JSON array is written directly.
     std::string lines = "[";
     for (std::size_t i = 0; i < r.yaoList.size(); ++i) {
@@ -265,9 +276,9 @@ std::int64_t writeLiuyao(RecordWriter& writer, Liuyao& r) {
         lines += '"';
     }
     lines += ']';
-    st.bind(":yaoList", lines);
-    st.bind(":zhuaGua", r.zhuaGua);
-    bindSchool(st, r.school);
+    st.bindNoCopy(9, lines);
+    st.bindNoCopy(10, r.zhuaGua);
+    bindSchool(st, 11, r.school);
     st.exec();
     r.id = writer.lastId();
     return r.id;
@@ -277,19 +288,19 @@ std::int64_t writeLiuyao(RecordWriter& writer, Liuyao& r) {
 std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
     auto& st = writer.statementFor(r.id());
     bindId(st, r.id());
-    st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt()));
-    bindDate(st, ":date", r.date());
-    st.bind(":gender", static_cast<std::int64_t>(r.gender()));
-    st.bind(":isLunar", r.isLunar() ? 1 : 0);
-    st.bind(":isSolar", r.isSolar() ? 1 : 0);
-    if (r.longitude() && !std::isnan(*r.longitude())) st.bind(":longitude", *r.longitude());
-    else st.bind(":longitude");
-    bindOptText(st, ":name", r.name());
-    bindOptText(st, ":region", r.region());
-    bindOptText(st, ":siZhu", r.siZhu());
-    bindOptText(st, ":summary", r.summary());
-    bindTags(st, ":tags", r.tags());
-    bindSchool(st, r.school());
+    st.bind(2, static_cast<std::int64_t>(r.createdAt()));
+    bindDate(st, 3, r.date());
+    st.bind(4, static_cast<std::int64_t>(r.gender()));
+    st.bind(5, r.isLunar() ? 1 : 0);
+    st.bind(6, r.isSolar() ? 1 : 0);
+    if (r.longitude() && !std::isnan(*r.longitude())) st.bind(7, *r.longitude());
+    else st.bind(7);
+    bindOptText(st, 8, r.name());
+    bindOptText(st, 9, r.region());
+    bindOptText(st, 10, r.siZhu());
+    bindOptText(st, 11, r.summary());
+    bindTags(st, 12, r.tags());
+    bindSchool(st, 13, r.school());
     st.exec();
     return writer.lastId();
 }
@@ -298,12 +309,12 @@ std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
 std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
     auto& st = writer.statementFor(r.id());
     bindId(st, r.id());
-    st.bind(":createdAt", static_cast<std::int64_t>(r.createdAt()));
-    bindDate(st, ":date", r.date());
-    bindOptText(st, ":question", r.question());
-    bindOptText(st, ":summary", r.summary());
-    bindTags(st, ":tags", r.tags());
-    bindSchool(st, r.school());
+    st.bind(2, static_cast<std::int64_t>(r.createdAt()));
+    bindDate(st, 3, r.date());
+    bindOptText(st, 4, r.question());
+    bindOptText(st, 5, r.summary());
+    bindTags(st, 6, r.tags());
+    bindSchool(st, 7, r.school());
     st.exec();
     return writer.lastId();
 }
