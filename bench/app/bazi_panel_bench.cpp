@@ -11,7 +11,7 @@
 // region_codes.json) against a later one, and one turn of its province wheel.
 // Figures are printed; one frame at 60 Hz is 16.7 ms.
 
-#include <benchmark/benchmark.h>
+#include "panel_bench_support.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -127,10 +127,8 @@ BENCHMARK(BM_RegionProvinceTurn)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
     QTemporaryDir home;
-    qputenv("TARNEL_HOME", home.path().toUtf8());
+    tarnel::bench::useHeadlessEnvironment(home);
     if (qEnvironmentVariableIsEmpty("TARNEL_ASSET_DIR")) qputenv("TARNEL_ASSET_DIR", TARNEL_ASSET_DIR);
     QGuiApplication app(argc, argv);
     tarnel::app::setUpApplication(app);
@@ -148,9 +146,8 @@ int main(int argc, char** argv) {
 
     Scene s;
     scene = &s;
-    s.engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&s.engine);
-    component.setData(R"(
+    BaziCreate::instance()->setDate(momentAt(0));
+    s.window = tarnel::bench::loadBenchWindow(s.engine, R"(
         import QtQuick
         import QtQuick.Controls
         import Tarnel
@@ -158,21 +155,11 @@ int main(int argc, char** argv) {
             width: 800; height: 1800; visible: true
             property alias panel: panel
             BaziPanel { id: panel; width: 720 }
-        })",
-                      QUrl());
-    BaziCreate::instance()->setDate(momentAt(0));
-    std::unique_ptr<QObject> root(component.create());
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
-    }
-    s.window.reset(qobject_cast<QQuickWindow*>(root.release()));
+        })");
+    if (!s.window) return 1;
     s.panel = s.window->property("panel").value<QQuickItem*>();
-    s.window->grabWindow();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = tarnel::bench::runBenchmarks(argc, argv);
     scene = nullptr;
-    return 0;
+    return code;
 }

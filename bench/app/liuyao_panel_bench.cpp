@@ -9,7 +9,7 @@
 // and a keystroke in the question field, which does not rebuild the chart.
 // Figures are printed; one frame at 60 Hz is 16.7 ms.
 
-#include <benchmark/benchmark.h>
+#include "panel_bench_support.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -143,18 +143,14 @@ BENCHMARK(BM_QuestionKeystroke)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    qputenv("QT_QUICK_BACKEND", "software");
     QTemporaryDir home;
-    qputenv("TARNEL_HOME", home.path().toUtf8());
+    tarnel::bench::useHeadlessEnvironment(home);
     QGuiApplication app(argc, argv);
     tarnel::app::setUpApplication(app);
 
     Scene s;
     scene = &s;
-    s.engine.addImportPath(QStringLiteral("qrc:/"));
-    QQmlComponent component(&s.engine);
-    component.setData(R"(
+    s.window = tarnel::bench::loadBenchWindow(s.engine, R"(
         import QtQuick
         import QtQuick.Controls
         import Tarnel
@@ -171,23 +167,14 @@ int main(int argc, char** argv) {
                 LiuyaoPanel { id: panel; width: 760; divination: chartState }
                 LiuyaoInputWidget { id: input; width: 760; divination: castState }
             }
-        })",
-                      QUrl());
-    std::unique_ptr<QObject> root(component.create());
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return 1;
-    }
-    s.window.reset(qobject_cast<QQuickWindow*>(root.release()));
+        })");
+    if (!s.window) return 1;
     s.chartState = s.window->property("chartState").value<LiuyaoCreate*>();
     s.castState = s.window->property("castState").value<LiuyaoCreate*>();
     s.panel = s.window->property("panel").value<QQuickItem*>();
     s.input = s.window->property("input").value<QQuickItem*>();
-    s.window->grabWindow();
 
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    const int code = tarnel::bench::runBenchmarks(argc, argv);
     scene = nullptr;
-    return 0;
+    return code;
 }

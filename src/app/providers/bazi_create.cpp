@@ -67,9 +67,8 @@ QString BaziCreate::siZhu() const { return fromOptional(record_.siZhu()); }
 bool BaziCreate::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
 
 tarnel::school::School BaziCreate::school() const {
-    if (stored()) return tarnel::school::storedSchool(record_.school(), tarnel::school::ChartKind::bazi);
-    return schoolSource_ ? tarnel::school::schoolFor(schoolSource_(), tarnel::school::ChartKind::bazi)
-                         : tarnel::school::School{};
+    return tarnel::school::chartSchool(stored(), record_.school(), schoolSource_ ? schoolSource_() : tarnel::school::School{},
+                                       tarnel::school::ChartKind::bazi);
 }
 
 void BaziCreate::setSchoolSource(SchoolSource source) {
@@ -78,17 +77,21 @@ void BaziCreate::setSchoolSource(SchoolSource source) {
 }
 
 void BaziCreate::newChartSchoolChanged() {
-    if (!stored()) emit schoolChanged();
+    if (stored()) return;
+    emit schoolChanged();
+    emit chartInputChanged();
 }
 
 void BaziCreate::replace(Bazi next) {
     const Bazi previous = record_;
     record_ = std::move(next);
     if (record_ == previous) return;
+    const bool schoolMoved = record_.school() != previous.school() || record_.id() != previous.id();
     const bool chartInput = record_.date() != previous.date() || record_.gender() != previous.gender() ||
-                            record_.isSolar() != previous.isSolar() || record_.longitude() != previous.longitude();
+                            record_.isSolar() != previous.isSolar() || record_.longitude() != previous.longitude() ||
+                            schoolMoved;
     emit recordChanged();
-    if (record_.school() != previous.school() || record_.id() != previous.id()) emit schoolChanged();
+    if (schoolMoved) emit schoolChanged();
     if (chartInput) emit chartInputChanged();
 }
 

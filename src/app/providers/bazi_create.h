@@ -159,7 +159,7 @@ signals:
     /// Any field changed (or the record was reset or loaded).
     void recordChanged();
     /// A field the chart is drawn from changed: date, gender, true solar time,
-    /// longitude. The panel rebuilds only then, not on every keystroke of the summary.
+    /// longitude, or the school choices. The panel rebuilds only then, not on every keystroke of the summary.
     void chartInputChanged();
     void openedChanged();
     /// The choices of school() changed (another record, or new settings).

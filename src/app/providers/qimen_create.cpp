@@ -45,9 +45,8 @@ QStringList QimenCreate::tags() const {
 bool QimenCreate::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
 
 tarnel::school::School QimenCreate::school() const {
-    if (stored()) return tarnel::school::storedSchool(record_.school(), tarnel::school::ChartKind::qimen);
-    return schoolSource_ ? tarnel::school::schoolFor(schoolSource_(), tarnel::school::ChartKind::qimen)
-                         : tarnel::school::School{};
+    return tarnel::school::chartSchool(stored(), record_.school(), schoolSource_ ? schoolSource_() : tarnel::school::School{},
+                                       tarnel::school::ChartKind::qimen);
 }
 
 void QimenCreate::setSchoolSource(SchoolSource source) {
@@ -56,18 +55,23 @@ void QimenCreate::setSchoolSource(SchoolSource source) {
 }
 
 void QimenCreate::newChartSchoolChanged() {
-    if (!stored()) emit schoolChanged();
+    if (stored()) return;
+    emit schoolChanged();
+    emit chartInputChanged();
 }
 
 void QimenCreate::replace(Qimen next) {
     const Qimen previous = record_;
     record_ = std::move(next);
     if (record_ == previous) return;
-    if (record_.date() != previous.date()) emit dateChanged();
+    const bool dateMoved = record_.date() != previous.date();
+    const bool schoolMoved = record_.school() != previous.school() || record_.id() != previous.id();
+    if (dateMoved) emit dateChanged();
     if (record_.question() != previous.question()) emit questionChanged();
     if (record_.summary() != previous.summary()) emit summaryChanged();
     if (record_.tags() != previous.tags()) emit tagsChanged();
-    if (record_.school() != previous.school() || record_.id() != previous.id()) emit schoolChanged();
+    if (schoolMoved) emit schoolChanged();
+    if (dateMoved || schoolMoved) emit chartInputChanged();
     emit recordChanged();
 }
 
@@ -100,6 +104,7 @@ void QimenCreate::startAfresh() {
     emit summaryChanged();
     emit tagsChanged();
     emit schoolChanged();
+    emit chartInputChanged();
     emit recordChanged();
 }
 

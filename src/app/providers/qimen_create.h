@@ -151,6 +151,9 @@ signals:
     void openedChanged();
     /// The choices of school() changed (another record, or new settings).
     void schoolChanged();
+    /// What the board is drawn from changed (the moment or the choices): one
+    /// signal per change, so the board is computed once, not once per field.
+    void chartInputChanged();
 
 private:
     void setQuestionCheck(const QString& text);

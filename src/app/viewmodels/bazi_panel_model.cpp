@@ -34,7 +34,6 @@ void BaziPanelModel::setSource(BaziCreate* source) {
         // The panel's opening moment: the record's date, or now when it has none.
         initDate_ = source_->birthMoment();
         connect(source_, &BaziCreate::chartInputChanged, this, &BaziPanelModel::rebuild);
-        connect(source_, &BaziCreate::schoolChanged, this, &BaziPanelModel::rebuild);
     }
     emit sourceChanged();
     rebuild();

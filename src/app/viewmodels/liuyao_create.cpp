@@ -84,9 +84,9 @@ LiuyaoCreate::LiuyaoCreate(QObject* parent) : QObject(parent) {
 }
 
 tarnel::school::School LiuyaoCreate::school() const {
-    using tarnel::school::ChartKind;
-    if (opened_) return tarnel::school::storedSchool(opened_->school, ChartKind::liuyao);
-    return schoolSource_ ? tarnel::school::schoolFor(schoolSource_(), ChartKind::liuyao) : tarnel::school::School{};
+    return tarnel::school::chartSchool(opened_.has_value(), opened_ ? std::string_view(opened_->school) : std::string_view(),
+                                       schoolSource_ ? schoolSource_() : tarnel::school::School{},
+                                       tarnel::school::ChartKind::liuyao);
 }
 
 void LiuyaoCreate::setSchoolSource(SchoolSource source) {

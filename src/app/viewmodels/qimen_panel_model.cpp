@@ -52,8 +52,7 @@ void QimenPanelModel::setSource(QimenCreate* source) {
     if (source_) {
         // The panel's opening moment: the record's date, or now when it has none.
         initDate_ = source_->chartMoment();
-        connect(source_, &QimenCreate::dateChanged, this, &QimenPanelModel::rebuild);
-        connect(source_, &QimenCreate::schoolChanged, this, &QimenPanelModel::rebuild);
+        connect(source_, &QimenCreate::chartInputChanged, this, &QimenPanelModel::rebuild);
     }
     emit sourceChanged();
     rebuild();

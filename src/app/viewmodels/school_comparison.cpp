@@ -145,10 +145,8 @@ void SchoolComparison::connectSource() {
     connected_ = next;
     if (auto* bazi = qobject_cast<BaziCreate*>(next)) {
         connect(bazi, &BaziCreate::chartInputChanged, this, &SchoolComparison::rebuild);
-        connect(bazi, &BaziCreate::schoolChanged, this, &SchoolComparison::rebuild);
     } else if (auto* qimen = qobject_cast<QimenCreate*>(next)) {
-        connect(qimen, &QimenCreate::dateChanged, this, &SchoolComparison::rebuild);
-        connect(qimen, &QimenCreate::schoolChanged, this, &SchoolComparison::rebuild);
+        connect(qimen, &QimenCreate::chartInputChanged, this, &SchoolComparison::rebuild);
     } else if (auto* liuyao = qobject_cast<LiuyaoCreate*>(next)) {
         connect(liuyao, &LiuyaoCreate::linesChanged, this, &SchoolComparison::rebuild);
         connect(liuyao, &LiuyaoCreate::timeChanged, this, &SchoolComparison::rebuild);

@@ -249,6 +249,10 @@ School storedSchool(std::string_view jsonText, ChartKind kind) noexcept {
     }
 }
 
+School chartSchool(bool stored, std::string_view storedText, const School& forNewCharts, ChartKind kind) noexcept {
+    return stored ? storedSchool(storedText, kind) : schoolFor(forNewCharts, kind);
+}
+
 School fromJsonText(std::string_view text) {
     const auto parsed = nlohmann::json::parse(text, nullptr, false);
     if (parsed.is_discarded() || !parsed.is_object()) {

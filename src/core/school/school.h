@@ -176,4 +176,9 @@ School fromJsonText(std::string_view text);
 /// conventions instead of refusing to open it; the record keeps its text.
 School storedSchool(std::string_view jsonText, ChartKind kind) noexcept;
 
+/// The choices the chart on a page is drawn under: a stored record's own (its
+/// text, read by storedSchool), a chart not yet saved those of the settings for
+/// new charts, reduced to its kind.
+School chartSchool(bool stored, std::string_view storedText, const School& forNewCharts, ChartKind kind) noexcept;
+
 }  // namespace tarnel::school
