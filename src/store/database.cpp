@@ -319,6 +319,56 @@ std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
     return writer.lastId();
 }
 
+/// Around a batch at least as large as the table it goes into, the table's
+/// indexes are dropped and built again after the last row, inside the same
+/// transaction. Keeping six indexes up to date row by row (a question, a tag
+/// list, a hexagram name: keys that land all over their B-trees) costs most of
+/// an import; sorting the finished column once costs a fraction of that. A
+/// small batch into a large table is cheaper the usual way, so the indexes stay.
+/// The statements rebuilt are the table's own, read back from the schema, so
+/// whatever the schema version made is what comes back; if anything fails the
+/// transaction rolls back and the old indexes return with it.
+class BulkIndexes {
+public:
+    BulkIndexes(SQLite::Database& db, const char* table, std::size_t batch) : db_(db) {
+        if (batch < kMinBatch) return;
+        const auto existing =
+            db.execAndGet(std::string("SELECT COUNT(*) FROM ") + table).getInt64();
+        if (static_cast<std::int64_t>(batch) < existing) return;
+        SQLite::Statement list(db,
+                               "SELECT name, sql FROM sqlite_master "
+                               "WHERE type = 'index' AND tbl_name = ?1 AND sql IS NOT NULL");
+        list.bind(1, table);
+        std::vector<std::string> names;
+        while (list.executeStep()) {
+            names.push_back(list.getColumn(0).getString());
+            definitions_.push_back(list.getColumn(1).getString());
+        }
+        for (const auto& name : names) db.exec("DROP INDEX " + quotedName(name));
+    }
+    /// Builds the dropped indexes again; call before the commit.
+    void rebuild() {
+        for (const auto& sql : definitions_) db_.exec(sql);
+        definitions_.clear();
+    }
+
+private:
+    // Below this a rebuild saves too little to be worth the schema change.
+    static constexpr std::size_t kMinBatch = 1000;
+
+    static std::string quotedName(const std::string& name) {
+        std::string out = "\"";
+        for (char c : name) {
+            if (c == '"') out += '"';
+            out += c;
+        }
+        return out + '"';
+    }
+
+    SQLite::Database& db_;
+    std::vector<std::string> definitions_;
+};
+
 // The fields a kind's text search looks at, in the order they are tested.
 std::vector<std::string> searchColumns(RecordKind kind) {
     switch (kind) {
@@ -493,8 +543,10 @@ void Database::store(Liuyao& record) {
 
 void Database::store(std::vector<Liuyao>& records) {
     inTransaction(*db_, [&] {
+        BulkIndexes indexes(*db_, "Liuyao", records.size());
         RecordWriter writer(*db_, kIntoLiuyao);
         for (auto& r : records) writeLiuyao(writer, r);
+        indexes.rebuild();
     });
 }
 
@@ -507,8 +559,10 @@ std::int64_t Database::store(const Bazi& record) {
 
 void Database::store(const std::vector<Bazi>& records) {
     inTransaction(*db_, [&] {
+        BulkIndexes indexes(*db_, "Bazi", records.size());
         RecordWriter writer(*db_, kIntoBazi);
         for (const auto& r : records) writeBazi(writer, r);
+        indexes.rebuild();
     });
 }
 
@@ -521,8 +575,10 @@ std::int64_t Database::store(const Qimen& record) {
 
 void Database::store(const std::vector<Qimen>& records) {
     inTransaction(*db_, [&] {
+        BulkIndexes indexes(*db_, "Qimen", records.size());
         RecordWriter writer(*db_, kIntoQimen);
         for (const auto& r : records) writeQimen(writer, r);
+        indexes.rebuild();
     });
 }
 

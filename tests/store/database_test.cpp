@@ -132,6 +132,56 @@ TEST_F(StoreFixture, AbsentAndEmptyListsStayApartAndValuesRoundTrip) {
     EXPECT_EQ(db.baziByIds({id}).at(0), full.withId(id));
 }
 
+// A large batch goes in with the table's indexes built afresh at the end. The
+// indexes that come back must be exactly the schema's, the rows findable
+// through them, and a batch that fails half-way must leave rows and indexes as
+// they were. A trigger added from outside makes one row of the batch fail.
+TEST_F(StoreFixture, LargeBatchKeepsIndexesAndFailsWhole) {
+    SQLite::Database raw((dir.path / "t.sqlite").string(), SQLite::OPEN_READWRITE);
+    const auto indexes = [&] {
+        std::vector<std::string> out;
+        SQLite::Statement st(raw, "SELECT name || ':' || sql FROM sqlite_master "
+                                  "WHERE type = 'index' AND tbl_name = 'Qimen' AND sql IS NOT NULL ORDER BY name");
+        while (st.executeStep()) out.push_back(st.getColumn(0).getString());
+        return out;
+    };
+    const auto before = indexes();
+    ASSERT_EQ(before.size(), 4u);
+
+    const auto batch = [](int n, const std::string& prefix) {
+        std::vector<Qimen> rows;
+        for (int i = 0; i < n; ++i) {
+            rows.push_back(Qimen(1000 + i)
+                               .withQuestion(prefix + std::to_string(i))
+                               .withDate(at("2024-01-01 00:00"))
+                               .withTags(std::vector<std::string>{i % 2 ? "单" : "双"}));
+        }
+        return rows;
+    };
+    db.store(batch(1500, "问"));  // into an empty table: the rebuild path
+    EXPECT_EQ(indexes(), before);
+    EXPECT_EQ(raw.execAndGet("PRAGMA integrity_check").getString(), "ok");
+    // The question index answers an equality look-up of an imported row.
+    EXPECT_EQ(raw.execAndGet("SELECT COUNT(*) FROM Qimen INDEXED BY Qimen_question WHERE question = '问1499'").getInt(), 1);
+    RecordQuery q;
+    q.search = "问1499";
+    EXPECT_EQ(db.queryIds(RecordKind::qimen, q).size(), 1u);
+
+    raw.exec("CREATE TRIGGER boom BEFORE INSERT ON Qimen WHEN NEW.question = 'x1999' "
+             "BEGIN SELECT RAISE(ABORT, 'boom'); END");
+    EXPECT_THROW(db.store(batch(2000, "x")), StoreError);  // larger than the table: rebuild path, fails at the end
+    EXPECT_THROW(db.store(batch(2000, "x").at(1999)), StoreError);
+    EXPECT_EQ(db.count(RecordKind::qimen), 1500);
+    EXPECT_EQ(indexes(), before);
+    EXPECT_EQ(raw.execAndGet("PRAGMA integrity_check").getString(), "ok");
+
+    raw.exec("DROP TRIGGER boom");
+    db.store(batch(1000, "小"));  // smaller than the table: indexes kept up row by row
+    EXPECT_EQ(db.count(RecordKind::qimen), 2500);
+    EXPECT_EQ(indexes(), before);
+    EXPECT_EQ(raw.execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
 TEST(ValueRecords, EqualityHashCopyWithAndText) {
     const Bazi a = Bazi(1).withTags(std::vector<std::string>{"a", "b"});
     const Bazi b = Bazi(1).withTags(std::vector<std::string>{"b", "a"});
