@@ -481,6 +481,43 @@ private slots:
         QVERIFY(!panel.mainName().isEmpty());
     }
 
+    // Opening a record, starting afresh and "一键随机" each change several
+    // things the chart reads; the panel is built once for each of them, and
+    // once for a single tap or a mode switch.
+    void aStepRebuildsThePanelOnce() {
+        Liuyao stored;
+        stored.id = 7;
+        stored.ganZhiDate = "丙寅-甲子";
+        stored.yaoList = {Y::laoyang, Y::shaoyang, Y::shaoyin, Y::shaoyin, Y::shaoyin, Y::laoyin};
+        stored.school = R"({"liuyao.fushen":"missing"})";
+        auto state = makeState();
+        LiuyaoPanelModel panel;
+        panel.setSource(state.get());
+        QSignalSpy rebuilt(&panel, &LiuyaoPanelModel::contentChanged);
+
+        state->load(stored);  // lines, pillar mode, month, day, school
+        QCOMPARE(rebuilt.count(), 1);
+        QCOMPARE(panel.dateLine(), QStringLiteral("丙寅月甲子日"));
+        QCOMPARE(panel.rows().at(0).toMap().value("line").toInt(), 6);
+        state->reset();  // lines, pillar mode, school
+        QCOMPARE(rebuilt.count(), 2);
+        QVERIFY(!panel.dateLine().contains(QStringLiteral("甲子日")));
+        ScriptedCoins coins;
+        coins.faces = {1, 1, 1, 0, 0, 0};
+        state->setCoinSource(coins.fn());
+        state->randomAll();  // seven line changes
+        QCOMPARE(rebuilt.count(), 3);
+        QCOMPARE(textOf(state->yaoList()), QStringLiteral("OXXXXX"));  // the script runs out: all faces up
+        state->tapLine(5);
+        state->setPillarMode(true);
+        QCOMPARE(rebuilt.count(), 5);
+        // Nothing the chart reads: no rebuild.
+        state->load(state->recordForSave().value_or(stored));
+        const int settled = rebuilt.count();
+        state->setQuestion("问");
+        QCOMPARE(rebuilt.count(), settled);
+    }
+
     void yaoWidth_data() {
         QTest::addColumn<double>("window");
         QTest::addColumn<double>("width");

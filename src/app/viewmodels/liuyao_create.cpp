@@ -71,6 +71,9 @@ LiuyaoCreate::LiuyaoCreate(QObject* parent) : QObject(parent) {
     setSinks(defaultAdd(), defaultRemove());
     date_ = clock_();
     date_.millisecond = 0;
+    connect(this, &LiuyaoCreate::linesChanged, this, &LiuyaoCreate::noteInputMoved);
+    connect(this, &LiuyaoCreate::timeChanged, this, &LiuyaoCreate::noteInputMoved);
+    connect(this, &LiuyaoCreate::schoolChanged, this, &LiuyaoCreate::noteInputMoved);
     // In the app a new divination follows the school settings, also when they
     // change while it is on screen; outside it (a test without the app's
     // state) it takes the house conventions unless given a source.
@@ -81,6 +84,17 @@ LiuyaoCreate::LiuyaoCreate(QObject* parent) : QObject(parent) {
             if (!opened_) emit schoolChanged();
         });
     }
+}
+
+void LiuyaoCreate::noteInputMoved() {
+    if (inputSteps_ > 0) inputMoved_ = true;
+    else emit chartInputChanged();
+}
+
+LiuyaoCreate::InputStep::~InputStep() {
+    if (--state_.inputSteps_ > 0 || !state_.inputMoved_) return;
+    state_.inputMoved_ = false;
+    emit state_.chartInputChanged();
 }
 
 tarnel::school::School LiuyaoCreate::school() const {
@@ -299,6 +313,7 @@ void LiuyaoCreate::pressCoinButton() {
 }
 
 void LiuyaoCreate::randomAll() {
+    const InputStep step(*this);
     setCoin(0, Done);
     setLines(tarnel::liuyao::kEmptyYaoList);
     // Six lines at once; the coins on screen keep the faces they show.
@@ -361,6 +376,7 @@ void LiuyaoCreate::setTags(const QStringList& tags) {
 }
 
 void LiuyaoCreate::reset() {
+    const InputStep step(*this);
     const bool wasOpened = opened_.has_value();
     opened_.reset();
     setPillarMode(false);
@@ -384,6 +400,7 @@ void LiuyaoCreate::reset() {
 }
 
 void LiuyaoCreate::load(const Liuyao& record) {
+    const InputStep step(*this);
     opened_ = record;
     YaoList lines = tarnel::liuyao::kEmptyYaoList;
     // A stored list of another length (an imported row) keeps what it has.

@@ -228,6 +228,10 @@ signals:
     void timeChanged();
     /// The choices of school() changed (another record, or new settings).
     void schoolChanged();
+    /// What the chart is drawn from changed: the lines, the time or the school
+    /// choices. Sent once for a whole step (opening a record, starting afresh,
+    /// six random throws), so a chart built from this state is built once.
+    void chartInputChanged();
 
 private:
     void setLines(const tarnel::liuyao::YaoList& lines);
@@ -235,6 +239,20 @@ private:
     void setErrors(const QString& month, const QString& day);
     void setCoin(int counter, int phase);
     void throwCoins(int position);
+    void noteInputMoved();
+
+    /// Holds chartInputChanged back for one step of several changes and sends
+    /// it once at the end, if anything the chart reads moved.
+    class InputStep {
+    public:
+        explicit InputStep(LiuyaoCreate& state) : state_(state) { ++state_.inputSteps_; }
+        ~InputStep();
+        InputStep(const InputStep&) = delete;
+        InputStep& operator=(const InputStep&) = delete;
+
+    private:
+        LiuyaoCreate& state_;
+    };
 
     Clock clock_;
     CoinSource coins_;
@@ -255,4 +273,6 @@ private:
     QString question_, summary_;
     QStringList tags_;
     std::optional<tarnel::store::Liuyao> opened_;
+    int inputSteps_ = 0;
+    bool inputMoved_ = false;
 };

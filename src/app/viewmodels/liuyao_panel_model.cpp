@@ -21,9 +21,7 @@ void LiuyaoPanelModel::setSource(LiuyaoCreate* source) {
     if (source_) disconnect(source_, nullptr, this, nullptr);
     source_ = source;
     if (source_) {
-        connect(source_, &LiuyaoCreate::linesChanged, this, &LiuyaoPanelModel::rebuild);
-        connect(source_, &LiuyaoCreate::timeChanged, this, &LiuyaoPanelModel::rebuild);
-        connect(source_, &LiuyaoCreate::schoolChanged, this, &LiuyaoPanelModel::rebuild);
+        connect(source_, &LiuyaoCreate::chartInputChanged, this, &LiuyaoPanelModel::rebuild);
     }
     emit sourceChanged();
     rebuild();

@@ -148,9 +148,7 @@ void SchoolComparison::connectSource() {
     } else if (auto* qimen = qobject_cast<QimenCreate*>(next)) {
         connect(qimen, &QimenCreate::chartInputChanged, this, &SchoolComparison::rebuild);
     } else if (auto* liuyao = qobject_cast<LiuyaoCreate*>(next)) {
-        connect(liuyao, &LiuyaoCreate::linesChanged, this, &SchoolComparison::rebuild);
-        connect(liuyao, &LiuyaoCreate::timeChanged, this, &SchoolComparison::rebuild);
-        connect(liuyao, &LiuyaoCreate::schoolChanged, this, &SchoolComparison::rebuild);
+        connect(liuyao, &LiuyaoCreate::chartInputChanged, this, &SchoolComparison::rebuild);
     }
     if (next) connect(next, &QObject::destroyed, this, &SchoolComparison::rebuild);
 }
