@@ -136,11 +136,15 @@ std::optional<CivilDateTime> slashDate(std::string_view text, std::uint32_t colu
     return date;
 }
 
-/// The day of a date cell at 00:00; a date-with-time cell gives its day too.
+/// The day of a date cell at 00:00. A date-with-time cell ("2023/5/6 9:05"
+/// typed into one cell) gives its day at its hour and minute, seconds 0 as
+/// for a time column: taking its day alone would move the chart to midnight.
+/// A time in the row's own time column still sets the hour and minute.
 std::optional<CivilDateTime> dateOfCell(const Cell& cell) {
     if (cell.kind != CellKind::date && cell.kind != CellKind::dateTime) return std::nullopt;
     auto day = cell.dateTime;
-    day.hour = day.minute = day.second = day.millisecond = 0;
+    if (cell.kind == CellKind::date) day.hour = day.minute = 0;
+    day.second = day.millisecond = 0;
     return day;
 }
 

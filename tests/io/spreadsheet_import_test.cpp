@@ -36,6 +36,10 @@ Value T(const char* s) { return std::string(s); }
 Value N(double n) { return n; }
 Value Date(int y, int m, int d) { return Moment{dateTime(y, m, d), "yyyy-mm-dd"}; }
 Value Time(int h, int m) { return Moment{dateTime(0, 0, 0, h, m), "h:mm"}; }
+/// A date with a time typed into one cell.
+Value DateTime(int y, int mo, int d, int h, int mi, int s = 0) {
+    return Moment{dateTime(y, mo, d, h, mi, s), "yyyy-mm-dd hh:mm:ss"};
+}
 const Value _ = std::monostate{};
 
 void writeSheets(const std::filesystem::path& file, const std::vector<std::pair<std::string, SheetRows>>& sheets) {
@@ -125,11 +129,13 @@ TEST_F(SpreadsheetImport, LiuyaoColumns) {
         /*8*/ {N(7), T("2023-05-06"), _, T("乾")},
         /*9*/ {N(8), T("2023/5/6")},
         /*10*/ {},
+        /*11*/ {N(9), DateTime(2023, 5, 6, 9, 5, 30), _, T("乾")},
+        /*12*/ {N(10), DateTime(2023, 5, 6, 9, 5), T("10:00"), T("乾")},
     })}});
     ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
     ASSERT_EQ(report.sheets.size(), 1u);
     const auto& sheet = report.sheets[0];
-    EXPECT_EQ(sheet.imported, 4u);
+    EXPECT_EQ(sheet.imported, 6u);
     EXPECT_EQ(sheet.skipped, 4u) << "the header and the empty row are not counted";
     ASSERT_EQ(sheet.firstSkipped.size(), 4u);
     EXPECT_EQ(sheet.firstSkipped[0].row, 6u);
@@ -141,7 +147,7 @@ TEST_F(SpreadsheetImport, LiuyaoColumns) {
     EXPECT_EQ(console, std::vector<std::string>{"日期和干支都为空"});
 
     const auto records = liuyao();
-    ASSERT_EQ(records.size(), 4u);
+    ASSERT_EQ(records.size(), 6u);
     EXPECT_EQ(dateIso(records[0].date), "2023-05-06T09:05:00");
     EXPECT_EQ(records[0].zhuaGua, "乾");
     EXPECT_EQ(records[0].bianGua, "姤");
@@ -163,6 +169,8 @@ TEST_F(SpreadsheetImport, LiuyaoColumns) {
     EXPECT_EQ(records[3].yaoList, std::vector<store::YaoType>(still.begin(), still.end()))
         << "a changed name the catalogue does not know gives unmoving lines";
     EXPECT_FALSE(records[3].tags.has_value());
+    EXPECT_EQ(dateIso(records[4].date), "2023-05-06T09:05:00") << "a date with a time in B keeps its time, seconds 0";
+    EXPECT_EQ(dateIso(records[5].date), "2023-05-06T10:00:00") << "a time in C sets the hour and minute";
 }
 
 TEST_F(SpreadsheetImport, BaziColumns) {
@@ -174,14 +182,16 @@ TEST_F(SpreadsheetImport, BaziColumns) {
         {N(5), T("钱七"), _, _, _, T("无此地")},
         {N(6), T("孙八"), _, _, _, _, T("只有备注")},
         {N(7), N(8), T("女")},
+        {N(8), T("周九"), _, DateTime(1990, 2, 4, 23, 30, 15)},
+        {N(9), T("吴十"), _, DateTime(1990, 2, 4, 23, 30), T("9:05")},
     })}});
     ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
-    EXPECT_EQ(report.sheets[0].imported, 6u);
+    EXPECT_EQ(report.sheets[0].imported, 8u);
     EXPECT_EQ(report.sheets[0].skipped, 1u);
     EXPECT_EQ(report.sheets[0].firstSkipped.at(0).reason, "B列没有姓名");
 
     const auto records = bazi();
-    ASSERT_EQ(records.size(), 6u);
+    ASSERT_EQ(records.size(), 8u);
     const auto& cal = calendar::ChineseCalendar::instance();
     const auto pillars = [&](const CivilDateTime& m) {
         return cal.yearPillar(m) + " " + cal.monthPillar(m) + " " + cal.dayPillar(m) + " " + cal.hourPillar(m);
@@ -192,6 +202,8 @@ TEST_F(SpreadsheetImport, BaziColumns) {
     EXPECT_EQ(dateIso(records[0].date()), "1990-02-04T23:30:00");
     EXPECT_EQ(records[0].siZhu(), pillars(late));
     EXPECT_EQ(records[0].siZhu()->substr(records[0].siZhu()->size() - 3), "子") << "23:30 is in the 子 hour";
+    EXPECT_NE(records[0].siZhu()->find(" " + cal.dayPillar({1990, 2, 5, 0, 30}) + " "), std::string::npos)
+        << "from 23:00 the day pillar is the next date's";
     EXPECT_EQ(records[0].longitude(), 116.4);
     EXPECT_TRUE(records[0].isSolar());
     EXPECT_FALSE(records[0].region().has_value());
@@ -217,6 +229,10 @@ TEST_F(SpreadsheetImport, BaziColumns) {
     EXPECT_FALSE(records[5].isSolar());
     EXPECT_FALSE(records[5].longitude().has_value());
     EXPECT_EQ(records[5].summary(), "只有备注");
+
+    EXPECT_EQ(dateIso(records[6].date()), "1990-02-04T23:30:00") << "a date with a time in D keeps its time, seconds 0";
+    EXPECT_EQ(records[6].siZhu(), pillars(late));
+    EXPECT_EQ(dateIso(records[7].date()), "1990-02-04T09:05:00") << "a time in E sets the hour and minute";
 }
 
 TEST_F(SpreadsheetImport, QimenColumns) {
@@ -225,12 +241,13 @@ TEST_F(SpreadsheetImport, QimenColumns) {
         {N(2), T("2023-05-06"), T("9:05"), T("无日期")},
         {N(3), Date(2024, 2, 10), Time(0, 30)},
         {N(4), Value(true), _, T("布尔")},
+        {N(5), DateTime(2024, 2, 10, 8, 15)},
     })}});
     ASSERT_TRUE(report.ok());
-    EXPECT_EQ(report.sheets[0].imported, 3u);
+    EXPECT_EQ(report.sheets[0].imported, 4u);
     EXPECT_EQ(report.sheets[0].skipped, 1u);
     const auto records = qimen();
-    ASSERT_EQ(records.size(), 3u);
+    ASSERT_EQ(records.size(), 4u);
     EXPECT_EQ(dateIso(records[0].date()), "2023-05-06T09:05:00");
     EXPECT_EQ(records[0].question(), "问");
     EXPECT_EQ(records[0].summary(), "备注");
@@ -238,6 +255,7 @@ TEST_F(SpreadsheetImport, QimenColumns) {
     EXPECT_FALSE(records[1].date().has_value()) << "text without \"/\" is stored without a date";
     EXPECT_EQ(dateIso(records[2].date()), "2024-02-10T00:30:00");
     EXPECT_FALSE(records[2].question().has_value());
+    EXPECT_EQ(dateIso(records[3].date()), "2024-02-10T08:15:00") << "a date with a time in B keeps its time";
 }
 
 struct FailureRow {
