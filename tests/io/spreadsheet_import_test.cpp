@@ -184,14 +184,15 @@ TEST_F(SpreadsheetImport, BaziColumns) {
         {N(7), N(8), T("女")},
         {N(8), T("周九"), _, DateTime(1990, 2, 4, 23, 30, 15)},
         {N(9), T("吴十"), _, DateTime(1990, 2, 4, 23, 30), T("9:05")},
+        {N(10), T("郑十一"), _, Date(2200, 12, 31), Time(23, 30)},
     })}});
     ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
-    EXPECT_EQ(report.sheets[0].imported, 8u);
+    EXPECT_EQ(report.sheets[0].imported, 9u);
     EXPECT_EQ(report.sheets[0].skipped, 1u);
     EXPECT_EQ(report.sheets[0].firstSkipped.at(0).reason, "B列没有姓名");
 
     const auto records = bazi();
-    ASSERT_EQ(records.size(), 8u);
+    ASSERT_EQ(records.size(), 9u);
     const auto& cal = calendar::ChineseCalendar::instance();
     const auto pillars = [&](const CivilDateTime& m) {
         return cal.yearPillar(m) + " " + cal.monthPillar(m) + " " + cal.dayPillar(m) + " " + cal.hourPillar(m);
@@ -233,6 +234,8 @@ TEST_F(SpreadsheetImport, BaziColumns) {
     EXPECT_EQ(dateIso(records[6].date()), "1990-02-04T23:30:00") << "a date with a time in D keeps its time, seconds 0";
     EXPECT_EQ(records[6].siZhu(), pillars(late));
     EXPECT_EQ(dateIso(records[7].date()), "1990-02-04T09:05:00") << "a time in E sets the hour and minute";
+    const CivilDateTime lastNight{2200, 12, 31, 23, 30};
+    EXPECT_EQ(records[8].siZhu(), pillars(lastNight)) << "the calendar's last evening, its day pillar that of 2201-01-01";
 }
 
 TEST_F(SpreadsheetImport, QimenColumns) {
