@@ -28,18 +28,16 @@
 #include "app_setup.h"
 #include "ui_test_support.h"
 
+using tarnel::test::findInPopup;
 using tarnel::test::findItem;
+using tarnel::test::objectProperty;
+
+// Clicks an item through BaziRoadTest::click and stops the test when it cannot.
+#define CLICK(item) QVERIFY2(click(item), "cannot click " #item)
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
-
-QQuickItem* findInPopup(QObject* popup, const QString& name) {
-    auto* content = popup->property("contentItem").value<QQuickItem*>();
-    return content ? findItem(content->parentItem(), name) : nullptr;
-}
-
-QObject* objectProperty(QObject* o, const char* name) { return o->property(name).value<QObject*>(); }
 
 nlohmann::json cliJson(const std::vector<std::string>& args) {
     std::istringstream in;
@@ -64,51 +62,28 @@ class BaziRoadTest : public QObject {
     QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
     int depth() const { return stack()->property("depth").toInt(); }
 
-    void click(QQuickItem* item) {
-        QVERIFY2(item, "item to click");
-        QTRY_VERIFY(!stack()->property("busy").toBool());
-        // The birthplace rows fold in and out over 300 ms behind a clip; a
-        // click lands where the row will be only once the fold is at rest.
-        if (auto* birthplace = findItem(root(), "birthplace")) QTRY_VERIFY(birthplace->property("settled").toBool());
-        for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-            if (p->objectName() == "scroller") {
-                const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
-                const qreal maxY = std::max(0.0, p->property("contentHeight").toReal() - p->height());
-                p->setProperty("contentY", std::clamp(inContent.y() - 40, 0.0, maxY));
-                break;
-            }
-        }
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
+    /// Clicks once the page stack and the birthplace fold are at rest: the
+    /// rows fold in and out over 300 ms behind a clip, and a click lands where
+    /// a row will be only once the fold has stopped.
+    [[nodiscard]] bool click(QQuickItem* item) {
+        return tarnel::test::clickItem(window_, item, [this] { return tarnel::test::birthplaceAtRest(root()); });
     }
 
-    void type(const QString& text) {
-        for (const QChar c : text) {
-            if (c.unicode() < 128) {
-                QTest::keyClick(window_, static_cast<char>(c.unicode()));
-            } else {
-                QTest::sendKeyEvent(QTest::Click, window_, Qt::Key_unknown, QString(c), Qt::NoModifier);
-            }
-        }
-    }
+    void type(const QString& text) { tarnel::test::typeText(window_, text); }
 
     /// Replaces a field's text by `text` in one edit, as a paste does.
-    void clearAndPaste(QQuickItem* field, const QString& text) {
-        click(field);
+    [[nodiscard]] bool clearAndPaste(QQuickItem* field, const QString& text) {
+        if (!click(field)) return false;
         QTest::keySequence(window_, QKeySequence::SelectAll);
         QTest::keyClick(window_, Qt::Key_Backspace);
         QTest::sendKeyEvent(QTest::Click, window_, Qt::Key_unknown, text, Qt::NoModifier);
+        return true;
     }
 
     QQuickItem* panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
     QQuickItem* inputOf(QQuickItem* page) { return page->property("input").value<QQuickItem*>(); }
 
-    void waitForPanel(QQuickItem* page) {
-        QTRY_VERIFY_WITH_TIMEOUT(panelOf(page) && panelOf(page)->isVisible() &&
-                                     findItem(page, "panelLoader")->opacity() == 1.0,
-                                 3000);
-    }
+    [[nodiscard]] static bool waitForPanel(QQuickItem* page) { return tarnel::test::waitForChartPanel(page); }
 
     /// Turns a picker wheel to a row, as a flick would.
     void turn(QObject* popup, const char* wheel, int index) {
@@ -121,19 +96,10 @@ class BaziRoadTest : public QObject {
         return w ? w->property("model").toStringList().indexOf(label) : -1;
     }
 
-    QQuickItem* firstListItem() {
-        auto* list = findItem(root(), "recordList");
-        if (!list) return nullptr;
-        auto* content = list->property("contentItem").value<QQuickItem*>();
-        QQuickItem* top = nullptr;
-        for (auto* child : content->childItems()) {
-            if (child->isVisible() && child->height() > 0 && (!top || child->y() < top->y())) top = child;
-        }
-        return top;
-    }
+    QQuickItem* firstListItem() const { return tarnel::test::topListItem(root()); }
 
     void openNewChart() {
-        click(findItem(root(), "addButton"));
+        CLICK(findItem(root(), "addButton"));
         QTRY_COMPARE(depth(), 2);
         QCOMPARE(currentPage()->objectName(), QStringLiteral("baziPage"));
         QTRY_VERIFY(inputOf(currentPage()) != nullptr);
@@ -147,13 +113,8 @@ class BaziRoadTest : public QObject {
 private slots:
     void initTestCase() {
         engine_ = new QQmlApplicationEngine(this);
-        engine_->addImportPath(QStringLiteral("qrc:/"));
-        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-        QVERIFY(!engine_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 1400);
         QVERIFY(window_);
-        window_->resize(1000, 1400);
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 1);
         QTRY_VERIFY(findItem(root(), "page1") != nullptr);
     }
@@ -168,18 +129,18 @@ private slots:
         QVERIFY(!page->property("editing").toBool());
         QVERIFY(!findItem(page, "deleteButton"));
 
-        click(findItem(input, "nameField"));
+        CLICK(findItem(input, "nameField"));
         type(QStringLiteral("张三"));
         QCOMPARE(BaziCreate::instance()->name(), QStringLiteral("张三"));
-        click(findItem(findItem(input, "genderSelector"), "segment1"));
+        CLICK(findItem(findItem(input, "genderSelector"), "segment1"));
         QCOMPARE(BaziCreate::instance()->gender(), 0);
 
         // True solar time with a birthplace from the region picker.
         QVERIFY(!findItem(input, "regionButton"));
-        click(findItem(input, "solarSwitch"));
+        CLICK(findItem(input, "solarSwitch"));
         QTRY_VERIFY(findItem(input, "regionButton") != nullptr);
         QCOMPARE(text(findItem(input, "regionButton")), QStringLiteral("点击选择"));
-        click(findItem(input, "regionButton"));
+        CLICK(findItem(input, "regionButton"));
         QObject* regions = input->property("regionPicker").value<QObject*>();
         QTRY_VERIFY(regions->property("opened").toBool());
         QCOMPARE(regions->property("height").toReal(), 400.0);
@@ -187,21 +148,21 @@ private slots:
         turn(regions, "provinceWheel", rowOf(regions, "provinceWheel", "广东省"));
         turn(regions, "cityWheel", rowOf(regions, "cityWheel", "广州市"));
         turn(regions, "areaWheel", rowOf(regions, "areaWheel", "天河区"));
-        click(findInPopup(regions, "confirmButton"));
+        CLICK(findInPopup(regions, "confirmButton"));
         QTRY_VERIFY(!regions->property("visible").toBool());
         QTRY_COMPARE(text(findItem(input, "regionButton")), QStringLiteral("天河区"));
         const auto guangzhou = tarnel::region::getRegionLongitude("天河区", std::string_view("广州市"));
         QVERIFY(guangzhou.has_value());
         QCOMPARE(BaziCreate::instance()->longitude(), *guangzhou);
         // The next opening starts at the area just chosen.
-        click(findItem(input, "regionButton"));
+        CLICK(findItem(input, "regionButton"));
         QTRY_VERIFY(regions->property("opened").toBool());
         QCOMPARE(regions->property("model").value<QObject*>()->property("areaName").toString(), QStringLiteral("天河区"));
-        click(findInPopup(regions, "cancelButton"));
+        CLICK(findInPopup(regions, "cancelButton"));
         QTRY_VERIFY(!regions->property("visible").toBool());
 
         // 1990-06-15 12:30 on the Gregorian wheels.
-        click(findItem(input, "dateButton"));
+        CLICK(findItem(input, "dateButton"));
         QObject* picker = objectProperty(page, "dateTimePicker");
         QTRY_VERIFY(picker->property("opened").toBool());
         turn(picker, "yearWheel", rowOf(picker, "yearWheel", "1990年"));
@@ -209,13 +170,13 @@ private slots:
         turn(picker, "dayWheel", rowOf(picker, "dayWheel", "15日"));
         turn(picker, "hourWheel", rowOf(picker, "hourWheel", "12"));
         turn(picker, "minuteWheel", rowOf(picker, "minuteWheel", "30"));
-        click(findInPopup(picker, "doneButton"));
+        CLICK(findInPopup(picker, "doneButton"));
         QTRY_VERIFY(!picker->property("visible").toBool());
         QCOMPARE(text(findItem(input, "dateButton")), QStringLiteral("1990-06-15 12:30"));
         QVERIFY(!findItem(input, "lunarRow"));
 
-        click(findItem(input, "startButton"));
-        waitForPanel(page);
+        CLICK(findItem(input, "startButton"));
+        QVERIFY(waitForPanel(page));
         QQuickItem* panel = panelOf(page);
         QVERIFY(findItem(panel, "backButton"));
 
@@ -262,14 +223,14 @@ private slots:
             QVERIFY(!findItem(panel, QStringLiteral("luckRow%1").arg(rows.size())));
         };
         checkLuckRows(luck["cycles"]);
-        click(findItem(panel, "luckTab3"));
+        CLICK(findItem(panel, "luckTab3"));
         QTRY_COMPARE(findItem(panel, "luckTabs")->property("currentIndex").toInt(), 3);
         checkLuckRows(luck["years"][2]);
 
         // Save: the page closes; the list shows the name and the pillars.
-        click(findItem(panel, "summaryField"));
+        CLICK(findItem(panel, "summaryField"));
         type("ok");
-        click(findItem(panel, "saveButton"));
+        CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
         QQuickItem* item = nullptr;
@@ -284,33 +245,33 @@ private slots:
         QVERIFY(!stored->isLunar());
 
         // Reopen: the panel at once, no "返回", the delete action.
-        click(item);
+        CLICK(item);
         QTRY_COMPARE(depth(), 2);
         page = currentPage();
         QVERIFY(page->property("editing").toBool());
-        waitForPanel(page);
+        QVERIFY(waitForPanel(page));
         panel = panelOf(page);
         QVERIFY(!findItem(panel, "backButton"));
         QVERIFY(findItem(page, "deleteButton"));
         QCOMPARE(text(findItem(panel, "summaryField")), QStringLiteral("ok"));
 
         // A new date on the lunar wheels: the picker opens from the birthday line.
-        click(findItem(panel, "birthdayLine"));
+        CLICK(findItem(panel, "birthdayLine"));
         picker = objectProperty(page, "dateTimePicker");
         QTRY_VERIFY(picker->property("opened").toBool());
-        click(findItem(findInPopup(picker, "modeSwitch"), "segment1"));
+        CLICK(findItem(findInPopup(picker, "modeSwitch"), "segment1"));
         QTRY_VERIFY(picker->property("model").value<QObject*>()->property("lunar").toBool());
         QCOMPARE(picker->property("model").value<QObject*>()->property("momentText").toString(),
                  QStringLiteral("1990-06-15 12:30"));  // switching keeps the moment
         turn(picker, "yearWheel", rowOf(picker, "yearWheel", "2023年"));
         turn(picker, "monthWheel", rowOf(picker, "monthWheel", "闰二月"));
         turn(picker, "dayWheel", rowOf(picker, "dayWheel", "初一"));
-        click(findInPopup(picker, "doneButton"));
+        CLICK(findInPopup(picker, "doneButton"));
         QTRY_VERIFY(!picker->property("visible").toBool());
         QCOMPARE(BaziCreate::instance()->dateText(), QStringLiteral("2023-03-22 12:30"));
         QVERIFY(BaziCreate::instance()->isLunar());
         QTRY_VERIFY(text(findItem(panel, "birthdayText")).startsWith(QStringLiteral("生日：2023-03-22 12:30 兔 ")));
-        click(findItem(panel, "saveButton"));
+        CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
         QCOMPARE(list->idAt(0), id);
@@ -326,20 +287,20 @@ private slots:
                      QStringLiteral("二〇二三年闰二月初一  12:30"));
 
         // Delete: "取消" keeps it, "确定" removes it.
-        click(item);
+        CLICK(item);
         QTRY_COMPARE(depth(), 2);
         page = currentPage();
-        waitForPanel(page);
+        QVERIFY(waitForPanel(page));
         QObject* dialog = objectProperty(page, "deleteDialog");
-        click(findItem(page, "deleteButton"));
+        CLICK(findItem(page, "deleteButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        click(findInPopup(dialog, "cancelButton"));
+        CLICK(findInPopup(dialog, "cancelButton"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(depth(), 2);
         QCOMPARE(list->count(), 1);
-        click(findItem(page, "deleteButton"));
+        CLICK(findItem(page, "deleteButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        click(findInPopup(dialog, "confirmButton"));
+        CLICK(findInPopup(dialog, "confirmButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 0);
     }
@@ -352,15 +313,15 @@ private slots:
         QCOMPARE(text(findItem(input, "nameField")), QString());
         QVERIFY(!BaziCreate::instance()->isSolar());
 
-        click(findItem(input, "startButton"));
+        CLICK(findItem(input, "startButton"));
         QTRY_COMPARE(text(findItem(input, "nameError")), QStringLiteral("命主不能为空"));
         QVERIFY(!page->property("showResult").toBool());
 
-        click(findItem(input, "nameField"));
+        CLICK(findItem(input, "nameField"));
         type(QStringLiteral("李四"));
-        click(findItem(input, "solarSwitch"));
+        CLICK(findItem(input, "solarSwitch"));
         QTRY_VERIFY(findItem(input, "placeModeSelector") != nullptr);
-        click(findItem(findItem(input, "placeModeSelector"), "segment1"));
+        CLICK(findItem(findItem(input, "placeModeSelector"), "segment1"));
         QTRY_VERIFY(findItem(input, "longitudeField") != nullptr);
         QQuickItem* field = findItem(input, "longitudeField");
         struct Row {
@@ -371,43 +332,43 @@ private slots:
         for (const Row& row : {Row{"12.3.4", "12.3", ""}, Row{"abc", "", "经度不能为空"},
                                Row{"181", "181", "经度必须在-180~180之间"}, Row{"-", "-", "经度必须为数字"},
                                Row{"180", "180", ""}, Row{"-180", "-180", ""}}) {
-            clearAndPaste(field, QString::fromUtf8(row.typed));
+            QVERIFY(clearAndPaste(field, QString::fromUtf8(row.typed)));
             QCOMPARE(text(field), QString::fromUtf8(row.kept));
             if (*row.error) {
-                click(findItem(input, "startButton"));
+                CLICK(findItem(input, "startButton"));
                 QTRY_COMPARE(text(findItem(input, "longitudeError")), QString::fromUtf8(row.error));
                 QVERIFY(!page->property("showResult").toBool());
             }
         }
         QCOMPARE(BaziCreate::instance()->longitude(), -180.0);
         // Turning true solar time off hides the birthplace rows.
-        click(findItem(input, "solarSwitch"));
+        CLICK(findItem(input, "solarSwitch"));
         QTRY_VERIFY(!findItem(input, "longitudeField"));
         QVERIFY(BaziCreate::instance()->hasLongitude());
 
         // A lunar date shows the lunar row; Gregorian mode hides it again.
-        click(findItem(input, "dateButton"));
+        CLICK(findItem(input, "dateButton"));
         QObject* picker = objectProperty(page, "dateTimePicker");
         QTRY_VERIFY(picker->property("opened").toBool());
-        click(findItem(findInPopup(picker, "modeSwitch"), "segment1"));
-        click(findInPopup(picker, "doneButton"));
+        CLICK(findItem(findInPopup(picker, "modeSwitch"), "segment1"));
+        CLICK(findInPopup(picker, "doneButton"));
         QTRY_VERIFY(!picker->property("visible").toBool());
         QTRY_VERIFY(findItem(input, "lunarRow") != nullptr);
         QCOMPARE(text(findItem(input, "lunarButton")), BaziCreate::instance()->lunarText());
-        click(findItem(input, "dateButton"));
+        CLICK(findItem(input, "dateButton"));
         QTRY_VERIFY(picker->property("opened").toBool());
         QVERIFY(picker->property("model").value<QObject*>()->property("lunar").toBool());
-        click(findItem(findInPopup(picker, "modeSwitch"), "segment0"));
-        click(findInPopup(picker, "doneButton"));
+        CLICK(findItem(findInPopup(picker, "modeSwitch"), "segment0"));
+        CLICK(findInPopup(picker, "doneButton"));
         QTRY_VERIFY(!picker->property("visible").toBool());
         QTRY_VERIFY(!findItem(input, "lunarRow"));
 
         // The dice: a date within thirty years; then start and back keeps the fields.
-        click(findItem(input, "dice"));
+        CLICK(findItem(input, "dice"));
         QTRY_VERIFY(BaziCreate::instance()->hasDate());
-        click(findItem(input, "startButton"));
-        waitForPanel(page);
-        click(findItem(panelOf(page), "backButton"));
+        CLICK(findItem(input, "startButton"));
+        QVERIFY(waitForPanel(page));
+        CLICK(findItem(panelOf(page), "backButton"));
         // The input fades back in over 300 ms (the loader is hidden until it starts).
         QTRY_VERIFY(findItem(page, "inputLoader") && findItem(page, "inputLoader")->opacity() == 1.0);
         QCOMPARE(text(findItem(inputOf(page), "nameField")), QStringLiteral("李四"));
@@ -418,7 +379,7 @@ private slots:
         BaziCreate::instance()->setName("left over");
         auto* empty = findItem(root(), "emptyState");
         QVERIFY(empty);
-        click(empty);
+        CLICK(empty);
         QTRY_COMPARE(depth(), 2);
         QCOMPARE(BaziCreate::instance()->name(), QString());
         QVERIFY(!currentPage()->property("editing").toBool());
@@ -428,13 +389,6 @@ private slots:
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    BaziRoadTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN(BaziRoadTest)
 
 #include "tst_bazi_road.moc"

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -149,7 +150,7 @@ QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, int width, int heigh
     }
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
     if (!window) return nullptr;
-    window->resize(width, height);
+    if (width > 0 && height > 0) window->resize(width, height);
     return QTest::qWaitForWindowExposed(window) ? window : nullptr;
 }
 
@@ -160,10 +161,11 @@ QQuickItem* findInPopup(QObject* popup, const QString& name) {
     return content ? findItem(content->parentItem(), name) : nullptr;
 }
 
-bool clickItem(QQuickWindow* window, QQuickItem* item) {
+bool clickItem(QQuickWindow* window, QQuickItem* item, const std::function<bool()>& atRest) {
     if (!item) return false;
     QObject* stack = objectProperty(window, "stackView");
     if (stack && !QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); })) return false;
+    if (atRest && !QTest::qWaitFor(atRest)) return false;
     for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
         if (p->objectName() == "scroller") {
             const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
@@ -183,12 +185,46 @@ bool clickItem(QQuickWindow* window, QQuickItem* item) {
     return true;
 }
 
-bool waitForChartPanel(QQuickItem* page) {
+bool waitForChartPanel(QQuickItem* page, int timeoutMs) {
     return QTest::qWaitFor([page] {
         auto* panel = page->property("panel").value<QQuickItem*>();
         auto* loader = findItem(page, "panelLoader");
         return panel && panel->isVisible() && loader && loader->opacity() == 1.0;
-    }, 3000);
+    }, timeoutMs);
+}
+
+bool settleChartPage(QQuickWindow* window, const QString& pageName, const std::function<bool()>& atRest) {
+    QObject* stack = objectProperty(window, "stackView");
+    const bool done = QTest::qWaitFor([stack, &pageName] {
+        if (stack->property("busy").toBool()) return false;
+        auto* page = stack->property("currentItem").value<QQuickItem*>();
+        if (!page || page->objectName() != pageName) return true;
+        const bool result = page->property("showResult").toBool();
+        for (const auto& [name, shown] : {std::pair{"inputLoader", !result}, std::pair{"panelLoader", result}}) {
+            QQuickItem* loader = findItem(page, name);  // null once hidden
+            if (shown && (!loader || loader->opacity() != 1.0)) return false;
+            if (!shown && loader) return false;
+        }
+        return true;
+    });
+    const bool rested = !atRest || QTest::qWaitFor(atRest);
+    polishAll(window->contentItem());
+    return done && rested;
+}
+
+bool birthplaceAtRest(QQuickItem* root) {
+    auto* birthplace = findItem(root, "birthplace");
+    return !birthplace || birthplace->property("settled").toBool();
+}
+
+void typeText(QWindow* window, const QString& text) {
+    for (const QChar c : text) {
+        if (c.unicode() < 128) {
+            QTest::keyClick(window, static_cast<char>(c.unicode()));
+        } else {
+            QTest::sendKeyEvent(QTest::Click, window, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        }
+    }
 }
 
 QQuickItem* topListItem(QQuickItem* root) {
@@ -200,6 +236,41 @@ QQuickItem* topListItem(QQuickItem* root) {
         if (child->isVisible() && child->height() > 0 && (!top || child->y() < top->y())) top = child;
     }
     return top;
+}
+
+QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
+
+QRectF paintedRect(QQuickItem* label) {
+    const qreal w = label->property("paintedWidth").toReal();
+    const qreal h = label->property("paintedHeight").toReal();
+    return label->mapRectToScene(QRectF(0, 0, w, h));
+}
+
+QString describeRect(const QRectF& r) {
+    return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+void polishAll(QQuickItem* item) {
+    item->ensurePolished();
+    for (QQuickItem* child : item->childItems()) polishAll(child);
+}
+
+QString screenshotDir() {
+    static const QString dir = [] {
+        const QString d = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
+        if (!d.isEmpty()) QDir().mkpath(d);
+        return d;
+    }();
+    return dir;
+}
+
+QString saveScreenshot(QQuickWindow* window, const QString& name) {
+    const QString dir = screenshotDir();
+    if (dir.isEmpty()) return {};
+    const QImage image = window->grabWindow();
+    if (image.isNull()) return QStringLiteral("the window could not be grabbed for ") + name;
+    const QString path = dir + "/" + name + ".png";
+    return image.save(path) ? QString() : QStringLiteral("cannot write ") + path;
 }
 
 }  // namespace tarnel::test

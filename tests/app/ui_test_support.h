@@ -3,8 +3,10 @@
 // runtime folder, the app's style, locale and font, and a message handler that
 // turns every QML warning into a failure.
 
+#include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <functional>
 
 class QAccessibleInterface;
 class QGuiApplication;
@@ -51,9 +53,10 @@ bool pressAccessibly(QQuickItem* item);
 
 // ---- the main window, driven as a user does ----------------------------------
 
-/// Loads the app's main window into `engine` at the given size and waits until
-/// it is shown; null (and a printed reason) when it cannot be loaded.
-QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, int width, int height);
+/// Loads the app's main window into `engine` at the given size (0 × 0 keeps
+/// the size the window gives itself) and waits until it is shown; null (and a
+/// printed reason) when it cannot be loaded.
+QQuickWindow* loadMainWindow(QQmlApplicationEngine& engine, int width = 0, int height = 0);
 
 /// An object-valued property (the window's stackView, a page's picker).
 QObject* objectProperty(QObject* object, const char* name);
@@ -63,28 +66,73 @@ QObject* objectProperty(QObject* object, const char* name);
 QQuickItem* findInPopup(QObject* popup, const QString& name);
 
 /// Clicks the centre of an item in the main window once its page stack has
-/// stopped moving, after scrolling it into view in a scrolled page ("scroller")
-/// and laying the window out. False when there is no item or the window never
-/// settles, so the caller's check fails and the test stops.
-[[nodiscard]] bool clickItem(QQuickWindow* window, QQuickItem* item);
+/// stopped moving (and then `atRest`, when given, holds: a page's own motion
+/// such as a fold that must end first), after scrolling it into view in a
+/// scrolled page ("scroller") and laying the window out. False when there is
+/// no item or the window never settles, so the caller's check fails and the
+/// test stops.
+[[nodiscard]] bool clickItem(QQuickWindow* window, QQuickItem* item, const std::function<bool()>& atRest = {});
 
-/// Waits until a chart page's panel has faded in; false when it never does.
-[[nodiscard]] bool waitForChartPanel(QQuickItem* page);
+/// Waits until a chart page's panel has faded in; false when it never does
+/// within `timeoutMs`.
+[[nodiscard]] bool waitForChartPanel(QQuickItem* page, int timeoutMs = 3000);
+
+/// Waits until the page stack has stopped moving and, when the current page is
+/// the chart page named `pageName`, its input and panel areas have finished
+/// their cross-fade (the one shown fully opaque, the other gone); then, when
+/// given, until `atRest` holds; then lays the window out. False when either
+/// wait ran out.
+[[nodiscard]] bool settleChartPage(QQuickWindow* window, const QString& pageName,
+                                   const std::function<bool()>& atRest = {});
+
+/// The Four Pillars input's birthplace rows fold in and out over 300 ms behind
+/// a clip: true once no fold below `root` is moving (or there is none), so a
+/// click or a measurement lands where the rows will stay.
+bool birthplaceAtRest(QQuickItem* root);
+
+/// Types `text` into the window's focused item character by character: key
+/// clicks for ASCII, text-only key events (as an input method delivers them)
+/// for anything else, Chinese included.
+void typeText(QWindow* window, const QString& text);
 
 /// The topmost visible delegate of the record list below `root`; null when
 /// the list is missing or empty.
 QQuickItem* topListItem(QQuickItem* root);
 
+// ---- layouts and pictures ----------------------------------------------------
+
+/// An item's box in window coordinates.
+QRectF sceneRect(QQuickItem* item);
+/// The box a text really paints (its painted size, from its top left corner).
+QRectF paintedRect(QQuickItem* label);
+/// "(x,y w×h)", for failure messages.
+QString describeRect(const QRectF& rect);
+/// Lays out everything below `item` now (positioners and layouts do it before
+/// the next frame otherwise), so the geometry read next is final.
+void polishAll(QQuickItem* item);
+
+/// The folder TARNEL_SCREENSHOT_DIR names (made when missing), where the
+/// layout tests save what they lay out; empty when it is not set.
+QString screenshotDir();
+/// Grabs the window into screenshotDir()/`name`.png; nothing is done when no
+/// folder is set. Empty on success, else why it failed.
+[[nodiscard]] QString saveScreenshot(QQuickWindow* window, const QString& name);
+
 }  // namespace tarnel::test
 
 /// The main() of a UI test program: the test environment, QML warnings as
-/// failures, the application set up as the program sets itself up.
-#define TARNEL_UI_TEST_MAIN(TestClass)                  \
-    int main(int argc, char** argv) {                   \
-        tarnel::test::prepareUiTestEnvironment();       \
-        tarnel::test::failOnQmlWarnings();              \
-        QGuiApplication app(argc, argv);                \
-        tarnel::app::setUpApplication(app);             \
-        TestClass test;                                 \
-        return QTest::qExec(&test, argc, argv);         \
+/// failures, the application set up as the program sets itself up; with
+/// `accessible` true, the accessibility layer on as a screen reader turns it on.
+#define TARNEL_UI_TEST_MAIN_WITH(TestClass, accessible)         \
+    int main(int argc, char** argv) {                           \
+        tarnel::test::prepareUiTestEnvironment();               \
+        tarnel::test::failOnQmlWarnings();                      \
+        QGuiApplication app(argc, argv);                        \
+        tarnel::app::setUpApplication(app);                     \
+        if (accessible) tarnel::test::enableAccessibility();    \
+        TestClass test;                                         \
+        return QTest::qExec(&test, argc, argv);                 \
     }
+#define TARNEL_UI_TEST_MAIN(TestClass) TARNEL_UI_TEST_MAIN_WITH(TestClass, false)
+/// The same with the accessibility layer on (before any window is made).
+#define TARNEL_UI_TEST_MAIN_ACCESSIBLE(TestClass) TARNEL_UI_TEST_MAIN_WITH(TestClass, true)
