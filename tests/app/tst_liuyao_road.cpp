@@ -20,19 +20,17 @@
 #include "ui_test_support.h"
 #include "viewmodels/liuyao_create.h"
 
+using tarnel::test::findInPopup;
 using tarnel::test::findItem;
+using tarnel::test::objectProperty;
 using Y = tarnel::liuyao::YaoType;
+
+// Clicks an item through LiuyaoRoadTest::click and stops the test when it cannot.
+#define CLICK(item) QVERIFY2(click(item), "cannot click " #item)
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
-
-QQuickItem* findInPopup(QObject* popup, const QString& name) {
-    auto* content = popup->property("contentItem").value<QQuickItem*>();
-    return content ? findItem(content->parentItem(), name) : nullptr;
-}
-
-QObject* objectProperty(QObject* o, const char* name) { return o->property(name).value<QObject*>(); }
 
 /// The coins the road throws: taken from the front, `up` when it runs dry.
 std::deque<int>& scriptedCoins() {
@@ -54,57 +52,21 @@ class LiuyaoRoadTest : public QObject {
     int depth() const { return stack()->property("depth").toInt(); }
     static LiuyaoCreate* stateOf(QQuickItem* page) { return page->property("divination").value<LiuyaoCreate*>(); }
 
-    void click(QQuickItem* item) {
-        QVERIFY2(item, "item to click");
-        QTRY_VERIFY(!stack()->property("busy").toBool());
-        for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-            if (p->objectName() == "scroller") {
-                const QPointF inContent = item->mapToItem(p->property("contentItem").value<QQuickItem*>(), QPointF(0, 0));
-                const qreal maxY = std::max(0.0, p->property("contentHeight").toReal() - p->height());
-                p->setProperty("contentY", std::clamp(inContent.y() - 40, 0.0, maxY));
-                break;
-            }
-        }
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
-    }
+    [[nodiscard]] bool click(QQuickItem* item) { return tarnel::test::clickItem(window_, item); }
 
-    /// Typing, character by character: keys for ASCII, text-only key events
-    /// (as an input method delivers them) for Chinese.
-    void type(const QString& text) {
-        for (const QChar c : text) {
-            if (c.unicode() < 128) {
-                QTest::keyClick(window_, char(c.unicode()));
-                continue;
-            }
-            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window_, &press);
-            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-            QGuiApplication::sendEvent(window_, &release);
-        }
-    }
+    void type(const QString& text) { tarnel::test::typeText(window_, text); }
 
     QQuickItem* panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
     QQuickItem* inputOf(QQuickItem* page) { return page->property("input").value<QQuickItem*>(); }
 
-    void waitForPanel(QQuickItem* page) {
-        QTRY_VERIFY_WITH_TIMEOUT(panelOf(page) && panelOf(page)->isVisible() &&
-                                     findItem(page, "panelLoader")->opacity() == 1.0,
-                                 3000);
+    /// The panel faded in, and a moment more for it to lay itself out.
+    [[nodiscard]] static bool waitForPanel(QQuickItem* page) {
+        if (!tarnel::test::waitForChartPanel(page)) return false;
         QTest::qWait(50);
+        return true;
     }
 
-    QQuickItem* firstListItem() {
-        auto* list = findItem(root(), "recordList");
-        if (!list) return nullptr;
-        auto* content = list->property("contentItem").value<QQuickItem*>();
-        QQuickItem* top = nullptr;
-        for (auto* child : content->childItems()) {
-            if (child->isVisible() && child->height() > 0 && (!top || child->y() < top->y())) top = child;
-        }
-        return top;
-    }
+    QQuickItem* firstListItem() const { return tarnel::test::topListItem(root()); }
 
     QString text(QQuickItem* within, const QString& name) {
         auto* item = findItem(within, name);
@@ -147,22 +109,22 @@ class LiuyaoRoadTest : public QObject {
     void deleteOpened(LiuyaoList* list, int countBefore) {
         QQuickItem* item = nullptr;
         QTRY_VERIFY((item = firstListItem()) != nullptr);
-        click(item);
+        CLICK(item);
         QTRY_COMPARE(depth(), 2);
         QQuickItem* page = currentPage();
-        waitForPanel(page);
+        QVERIFY(waitForPanel(page));
         QObject* dialog = objectProperty(page, "deleteDialog");
-        click(findItem(page, "deleteButton"));
+        CLICK(findItem(page, "deleteButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
         QCOMPARE(findInPopup(dialog, "confirmText")->property("text").toString(), QStringLiteral("确定要删除吗？"));
         QCOMPARE(dialog->property("title").toString(), QStringLiteral("提醒"));
-        click(findInPopup(dialog, "cancelButton"));
+        CLICK(findInPopup(dialog, "cancelButton"));
         QTRY_VERIFY(!dialog->property("visible").toBool());
         QCOMPARE(depth(), 2);
         QCOMPARE(list->count(), countBefore);
-        click(findItem(page, "deleteButton"));
+        CLICK(findItem(page, "deleteButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
-        click(findInPopup(dialog, "confirmButton"));
+        CLICK(findInPopup(dialog, "confirmButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), countBefore - 1);
     }
@@ -177,13 +139,8 @@ private slots:
             return face;
         });
         engine_ = new QQmlApplicationEngine(this);
-        engine_->addImportPath(QStringLiteral("qrc:/"));
-        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-        QVERIFY(!engine_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 1400);
         QVERIFY(window_);
-        window_->resize(1000, 1400);
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 0);
         QTest::qWait(50);
     }
@@ -194,7 +151,7 @@ private slots:
         QCOMPARE(list->count(), 0);
         auto* empty = findItem(root(), "emptyState");
         QVERIFY(empty);
-        click(empty);
+        CLICK(empty);
         QTRY_COMPARE(depth(), 2);
         QQuickItem* page = currentPage();
         QCOMPARE(page->objectName(), QStringLiteral("liuyaoPage"));
@@ -207,7 +164,7 @@ private slots:
 
     void pillarsTypedAndLinesByHand() {
         auto* list = LiuyaoList::instance();
-        click(findItem(root(), "addButton"));
+        CLICK(findItem(root(), "addButton"));
         QTRY_COMPARE(depth(), 2);
         QQuickItem* page = currentPage();
         LiuyaoCreate* state = stateOf(page);
@@ -215,11 +172,11 @@ private slots:
         QVERIFY(state && input);
 
         // "干支", then the month and the day typed, the day through its suggestion list.
-        click(findItem(findItem(input, "timeModeSelector"), "segment1"));
+        CLICK(findItem(findItem(input, "timeModeSelector"), "segment1"));
         QVERIFY(state->pillarMode());
-        click(findItem(findItem(input, "monthField"), "field"));
+        CLICK(findItem(findItem(input, "monthField"), "field"));
         type(QStringLiteral("寅"));
-        click(findItem(findItem(input, "dayField"), "field"));
+        CLICK(findItem(findItem(input, "dayField"), "field"));
         type(QStringLiteral("甲"));
         QObject* suggestions = findItem(input, "dayField")->property("suggestionList").value<QObject*>();
         QTRY_VERIFY(suggestions->property("opened").toBool());
@@ -230,17 +187,17 @@ private slots:
 
         // The digit field: only 0–3, first digit = line 1; a tap rewrites it.
         auto* digits = findItem(input, "digitField");
-        click(digits);
+        CLICK(digits);
         type(QStringLiteral("01a52"));
         QCOMPARE(digits->property("text").toString(), QStringLiteral("012"));
         QCOMPARE(state->yaoList()[5], Y::laoyin);
         QCOMPARE(state->yaoList()[4], Y::shaoyang);
         QCOMPARE(state->yaoList()[3], Y::shaoyin);
-        click(findItem(input, "yao0"));  // the top line: 少阴 → 少阳
+        CLICK(findItem(input, "yao0"));  // the top line: 少阴 → 少阳
         QCOMPARE(digits->property("text").toString(), QStringLiteral("012221"));
 
-        click(findItem(input, "startButton"));
-        waitForPanel(page);
+        CLICK(findItem(input, "startButton"));
+        QVERIFY(waitForPanel(page));
         QQuickItem* panel = panelOf(page);
         QVERIFY(findItem(panel, "backButton"));
         QCOMPARE(text(panel, "dateLine"), QStringLiteral("寅月甲子日"));
@@ -260,27 +217,27 @@ private slots:
         QVERIFY(findItem(panel, "changed1"));  // line 1 moves
 
         // "返回" keeps the lines and the time; the casting mode is "手工" with an empty field.
-        click(findItem(panel, "backButton"));
+        CLICK(findItem(panel, "backButton"));
         QTRY_VERIFY(inputOf(page) && inputOf(page)->isVisible());
         QTRY_COMPARE(findItem(page, "inputLoader")->opacity(), 1.0);
         input = inputOf(page);
         QCOMPARE(findItem(input, "digitField")->property("text").toString(), QString());
         QCOMPARE(findItem(findItem(input, "dayField"), "field")->property("text").toString(), QStringLiteral("甲子"));
         QCOMPARE(state->yaoList()[5], Y::laoyin);
-        click(findItem(input, "startButton"));
-        waitForPanel(page);
+        CLICK(findItem(input, "startButton"));
+        QVERIFY(waitForPanel(page));
         panel = panelOf(page);
 
         // Saving needs a question.
-        click(findItem(panel, "saveButton"));
+        CLICK(findItem(panel, "saveButton"));
         QCOMPARE(text(panel, "questionError"), QStringLiteral("卦题不能为空"));
         QCOMPARE(depth(), 2);
-        click(findItem(panel, "questionField"));
+        CLICK(findItem(panel, "questionField"));
         type(QStringLiteral("问行"));
-        click(findItem(panel, "tagField"));
+        CLICK(findItem(panel, "tagField"));
         type(QStringLiteral("a,b "));
         QCOMPARE(findItem(panel, "tagField")->property("tags").toStringList(), (QStringList{"a", "b"}));
-        click(findItem(panel, "saveButton"));
+        CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
         QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 1 条记录)"));
@@ -299,20 +256,20 @@ private slots:
         QCOMPARE(stored->tags.value_or(std::vector<std::string>{}), (std::vector<std::string>{"a", "b"}));
 
         // Reopen: the chart at once, no "返回"; edit the summary and save the same record.
-        click(item);
+        CLICK(item);
         QTRY_COMPARE(depth(), 2);
         page = currentPage();
         QVERIFY(page->property("editing").toBool());
-        waitForPanel(page);
+        QVERIFY(waitForPanel(page));
         panel = panelOf(page);
         QVERIFY(!findItem(panel, "backButton"));
         QVERIFY(findItem(page, "deleteButton"));
         QCOMPARE(text(panel, "questionField"), QStringLiteral("问行"));
         QCOMPARE(text(panel, "dateLine"), QStringLiteral("寅月甲子日"));
         QCOMPARE(drawnRows(panel), expectedRows(content));
-        click(findItem(panel, "summaryField"));
+        CLICK(findItem(panel, "summaryField"));
         type(QStringLiteral("ok"));
-        click(findItem(panel, "saveButton"));
+        CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
         QCOMPARE(list->idAt(0), id);
@@ -329,44 +286,44 @@ private slots:
 
     void pickedDateAndCoinsWithoutMovingLines() {
         auto* list = LiuyaoList::instance();
-        click(findItem(root(), "addButton"));
+        CLICK(findItem(root(), "addButton"));
         QTRY_COMPARE(depth(), 2);
         QQuickItem* page = currentPage();
         LiuyaoCreate* state = stateOf(page);
         QQuickItem* input = inputOf(page);
 
         // 31 December 1999 through the date picker, 23:30 through the time picker.
-        click(findItem(input, "dateButton"));
+        CLICK(findItem(input, "dateButton"));
         QObject* datePicker = objectProperty(page, "datePicker");
         QTRY_VERIFY(datePicker->property("opened").toBool());
         QMetaObject::invokeMethod(datePicker, "showMonth", Q_ARG(QVariant, 1999), Q_ARG(QVariant, 12));
         QTest::qWait(50);
-        click(findInPopup(datePicker, "day31"));
-        click(findInPopup(datePicker, "confirmButton"));
+        CLICK(findInPopup(datePicker, "day31"));
+        CLICK(findInPopup(datePicker, "confirmButton"));
         QTRY_VERIFY(!datePicker->property("visible").toBool());
-        click(findItem(input, "timeButton"));
+        CLICK(findItem(input, "timeButton"));
         QObject* timePicker = objectProperty(page, "timePicker");
         QTRY_VERIFY(timePicker->property("opened").toBool());
         timePicker->setProperty("hour", 23);
         timePicker->setProperty("minute", 30);
-        click(findInPopup(timePicker, "confirmButton"));
+        CLICK(findInPopup(timePicker, "confirmButton"));
         QTRY_VERIFY(!timePicker->property("visible").toBool());
         QCOMPARE(findItem(input, "dateButton")->property("text").toString(), QStringLiteral("1999-12-31"));
         QCOMPARE(findItem(input, "timeButton")->property("text").toString(), QStringLiteral("23:30"));
 
         // Coins: six throws of one or two `down` faces, so no line moves.
-        click(findItem(findItem(input, "castModeSelector"), "segment1"));
+        CLICK(findItem(findItem(input, "castModeSelector"), "segment1"));
         QTRY_VERIFY(inputOf(page)->property("coinControl").value<QQuickItem*>());
         auto* coins = inputOf(page)->property("coinControl").value<QQuickItem*>();
         scriptedCoins() = {1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 1, 0, 1};
         auto* button = findItem(coins, "coinButton");
         QCOMPARE(button->property("text").toString(), QStringLiteral("点击开始第1次摇卦"));
         for (int i = 0; i < 6; ++i) {
-            click(button);
+            CLICK(button);
             QCOMPARE(button->property("text").toString(), QStringLiteral("停止"));
             QTest::qWait(i == 0 ? 200 : 20);  // the coins turn while spinning
             if (i == 0) QVERIFY(coins->property("spinTicks").toInt() >= 1);
-            click(button);
+            CLICK(button);
             QCOMPARE(findItem(input, QStringLiteral("yao%1").arg(5 - i))->property("kind").toInt(),
                      int(state->yaoList()[static_cast<std::size_t>(5 - i)]));
         }
@@ -379,8 +336,8 @@ private slots:
         QCOMPARE(findItem(coins, "coin2")->property("flipped").toBool(), true);
         for (const auto kind : state->yaoList()) QVERIFY(kind == Y::shaoyin || kind == Y::shaoyang);
 
-        click(findItem(input, "startButton"));
-        waitForPanel(page);
+        CLICK(findItem(input, "startButton"));
+        QVERIFY(waitForPanel(page));
         QQuickItem* panel = panelOf(page);
         const tarnel::CivilDateTime moment{1999, 12, 31, 23, 30, 0};
         const auto content = tarnel::liuyao::buildLiuyaoPanelContent(
@@ -394,9 +351,9 @@ private slots:
         for (int line = 1; line <= 6; ++line)  // no moving marks
             QCOMPARE(findItem(findItem(panel, QStringLiteral("main%1").arg(line)), "movingArrow")->opacity(), 0.0);
 
-        click(findItem(panel, "questionField"));
+        CLICK(findItem(panel, "questionField"));
         type(QStringLiteral("q"));
-        click(findItem(panel, "saveButton"));
+        CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
         const auto stored = list->record(list->idAt(0));
@@ -410,15 +367,15 @@ private slots:
     void aFailedWriteKeepsThePage() {
         // The list refuses the write: the page stays with what was typed and says why.
         LiuyaoCreate::setDefaultSinks([](tarnel::store::Liuyao&) { return false; }, {});
-        click(findItem(root(), "addButton"));
+        CLICK(findItem(root(), "addButton"));
         QTRY_COMPARE(depth(), 2);
         QQuickItem* page = currentPage();
-        click(findItem(inputOf(page), "startButton"));
-        waitForPanel(page);
+        CLICK(findItem(inputOf(page), "startButton"));
+        QVERIFY(waitForPanel(page));
         QQuickItem* panel = panelOf(page);
-        click(findItem(panel, "questionField"));
+        CLICK(findItem(panel, "questionField"));
         type(QStringLiteral("keep"));
-        click(findItem(panel, "saveButton"));
+        CLICK(findItem(panel, "saveButton"));
         QTest::qWait(100);
         QCOMPARE(depth(), 2);
         QCOMPARE(text(panel, "questionField"), QStringLiteral("keep"));
@@ -435,13 +392,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    LiuyaoRoadTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN(LiuyaoRoadTest)
 
 #include "tst_liuyao_road.moc"
