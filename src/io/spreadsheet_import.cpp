@@ -319,8 +319,11 @@ public:
         const auto moment = f.date ? *f.date
                                     : (services_.localTime ? services_.localTime(f.createdAt) : systemLocalTime(f.createdAt));
         try {
-            // One chart gives all four pillars (the month pillar alone makes a whole chart).
-            f.siZhu = calendar->chart(moment).siZhu();
+            // One chart gives all four pillars (the month pillar alone makes a
+            // whole chart). Imported charts take the house rule for the day,
+            // which turns at 23:00, whatever day boundary the chart page is
+            // set to: the import has no page and reads no setting.
+            f.siZhu = calendar->chart(moment, school::DayBoundary::at2300).siZhu();
         } catch (const calendar::CalendarError& e) {
             throw RowFailure{D, e.what()};
         }
