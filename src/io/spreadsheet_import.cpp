@@ -149,16 +149,13 @@ std::optional<CivilDateTime> dateOfCell(const Cell& cell) {
 }
 
 /// Hour and minute from a time text ("9:05", "09:05:30") or a time cell (a
-/// date-with-time cell gives its time). Nothing for any other cell or a blank
-/// text. A text without ":" or with parts that are not a clock time fails the sheet.
+/// date-with-time cell gives its time). Nothing for any other cell. A text
+/// without ":" or with parts that are not a clock time fails the sheet.
 std::optional<std::pair<int, int>> timeOfCell(const Cell* cell, std::uint32_t column) {
     if (cell == nullptr) return std::nullopt;
     if (cell->kind == CellKind::time || cell->kind == CellKind::dateTime)
         return std::pair{cell->dateTime.hour, cell->dateTime.minute};
-    // A text of blanks (or none: programs that write workbooks from data
-    // frames write empty strings) shows as an empty cell and reads as one,
-    // rather than failing the whole sheet for a colon nobody can see missing.
-    if (cell->kind != CellKind::text || trimmed(cell->text).empty()) return std::nullopt;
+    if (cell->kind != CellKind::text) return std::nullopt;
     const auto parts = split(cell->text, ':');
     if (parts.size() < 2) throw RowFailure{column, "时间缺少“:”"};
     const int hour = parseInteger(parts[0], column);
@@ -254,8 +251,7 @@ public:
         if (record.date) applyTime(*record.date, cellAt(row, C), C);
 
         const auto* main = textAt(row, D);
-        // Blanks only: no main hexagram (as an empty cell), not an unknown one that fails the sheet.
-        if (main == nullptr || trimmed(*main).empty()) return Skip{"D列没有主卦名"};
+        if (main == nullptr) return Skip{"D列没有主卦名"};
         record.zhuaGua = *main;
         record.bianGua = optionalText(row, E);
         record.question = optionalText(row, F).value_or("");  // a row without a question keeps its chart
