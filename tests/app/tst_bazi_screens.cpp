@@ -19,22 +19,14 @@
 #include "theme.h"
 #include "ui_test_support.h"
 
+using tarnel::test::describeRect;
 using tarnel::test::findItem;
+using tarnel::test::polishAll;
+using tarnel::test::sceneRect;
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
-
-QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
-
-QString describe(const QRectF& r) {
-    return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-void polishAll(QQuickItem* item) {
-    item->ensurePolished();
-    for (QQuickItem* child : item->childItems()) polishAll(child);
-}
 
 /// Every visible text below `item` whose object name starts with `prefix`.
 void textsNamed(QQuickItem* item, const QString& prefix, QList<QQuickItem*>& out) {
@@ -74,38 +66,20 @@ class BaziScreensTest : public QObject {
 
     QQmlApplicationEngine* engine_ = nullptr;
     QQuickWindow* window_ = nullptr;
-    QString shots_;
 
     QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
     QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
 
-    bool settle() {
-        const bool done = QTest::qWaitFor([this] {
-            if (stack()->property("busy").toBool()) return false;
-            QQuickItem* page = currentPage();
-            if (!page || page->objectName() != QLatin1String("baziPage")) return true;
-            const bool result = page->property("showResult").toBool();
-            for (const auto& [name, shown] : {std::pair{"inputLoader", !result}, std::pair{"panelLoader", result}}) {
-                QQuickItem* loader = findItem(page, name);
-                if (shown && (!loader || loader->opacity() != 1.0)) return false;
-                if (!shown && loader) return false;
-            }
-            return true;
-        });
-        // The birthplace rows fold open over 300 ms.
-        const bool folded = QTest::qWaitFor([this] {
-            auto* birthplace = findItem(window_->contentItem(), "birthplace");
-            return !birthplace || birthplace->property("settled").toBool();
-        });
-        polishAll(window_->contentItem());
-        return done && folded;
+    /// The page at rest: the stack still, the cross-fade over and the
+    /// birthplace rows, which fold open over 300 ms, unfolded.
+    [[nodiscard]] bool settle() {
+        return tarnel::test::settleChartPage(window_, QStringLiteral("baziPage"),
+                                             [this] { return tarnel::test::birthplaceAtRest(window_->contentItem()); });
     }
 
     void save(const QString& name) {
-        if (shots_.isEmpty()) return;
-        const QImage image = window_->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY2(image.save(shots_ + "/" + name + ".png"), qPrintable(shots_ + "/" + name));
+        const QString failure = tarnel::test::saveScreenshot(window_, name);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     QQuickItem* openPage(bool showPanel) {
@@ -134,20 +108,14 @@ class BaziScreensTest : public QObject {
     void fitsWindow(QQuickItem* item, const char* name, int width) {
         QVERIFY2(item, name);
         const QRectF r = sceneRect(item);
-        QVERIFY2(r.left() >= -0.5 && r.right() <= width + 0.5, qPrintable(QString(name) + describe(r)));
+        QVERIFY2(r.left() >= -0.5 && r.right() <= width + 0.5, qPrintable(QString(name) + describeRect(r)));
     }
 
 private slots:
     void initTestCase() {
-        shots_ = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
-        if (!shots_.isEmpty()) QDir().mkpath(shots_);
         engine_ = new QQmlApplicationEngine(this);
-        engine_->addImportPath(QStringLiteral("qrc:/"));
-        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-        QVERIFY(!engine_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        window_ = tarnel::test::loadMainWindow(*engine_);
         QVERIFY(window_);
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
         window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 1);
     }
 
@@ -258,14 +226,6 @@ private slots:
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    tarnel::test::enableAccessibility();
-    BaziScreensTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN_ACCESSIBLE(BaziScreensTest)
 
 #include "tst_bazi_screens.moc"
