@@ -19,70 +19,30 @@
 #include "qimen_create.h"
 #include "ui_test_support.h"
 
+using tarnel::test::describeRect;
 using tarnel::test::findItem;
+using tarnel::test::paintedRect;
+using tarnel::test::polishAll;
+using tarnel::test::sceneRect;
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
-
-namespace {
-
-QRectF sceneRect(QQuickItem* item) {
-    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-}
-
-/// The rectangle a text really paints (its painted width, from its left edge).
-QRectF paintedRect(QQuickItem* label) {
-    const qreal w = label->property("paintedWidth").toReal();
-    const qreal h = label->property("paintedHeight").toReal();
-    return label->mapRectToScene(QRectF(0, 0, w, h));
-}
-
-QString describe(const QRectF& r) {
-    return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
-/// Lays out everything below `item` now (positioners and layouts do it before
-/// the next frame otherwise), so the geometry read next is final.
-void polishAll(QQuickItem* item) {
-    item->ensurePolished();
-    for (QQuickItem* child : item->childItems()) polishAll(child);
-}
-
-}  // namespace
 
 class QimenScreensTest : public QObject {
     Q_OBJECT
 
     QQmlApplicationEngine* engine_ = nullptr;
     QQuickWindow* window_ = nullptr;
-    QString shots_;
 
     QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
     QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
 
     /// Waits until the stack has stopped moving and the page's two areas have
     /// finished their cross-fade, then lays the window out.
-    bool settle() {
-        const bool done = QTest::qWaitFor([this] {
-            if (stack()->property("busy").toBool()) return false;
-            QQuickItem* page = currentPage();
-            if (!page || page->objectName() != QLatin1String("qimenPage")) return true;
-            const bool result = page->property("showResult").toBool();
-            for (const auto& [name, shown] : {std::pair{"inputLoader", !result}, std::pair{"panelLoader", result}}) {
-                QQuickItem* loader = findItem(page, name);  // null once hidden
-                if (shown && (!loader || loader->opacity() != 1.0)) return false;
-                if (!shown && loader) return false;
-            }
-            return true;
-        });
-        polishAll(window_->contentItem());
-        return done;
-    }
+    [[nodiscard]] bool settle() { return tarnel::test::settleChartPage(window_, QStringLiteral("qimenPage")); }
 
     void save(const QString& name) {
-        if (shots_.isEmpty()) return;
-        const QImage image = window_->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY2(image.save(shots_ + "/" + name + ".png"), qPrintable(shots_ + "/" + name));
+        const QString failure = tarnel::test::saveScreenshot(window_, name);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     /// Opens a fresh page on a fixed moment, as the list's add button does.
@@ -109,15 +69,9 @@ class QimenScreensTest : public QObject {
 
 private slots:
     void initTestCase() {
-        shots_ = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
-        if (!shots_.isEmpty()) QDir().mkpath(shots_);
         engine_ = new QQmlApplicationEngine(this);
-        engine_->addImportPath(QStringLiteral("qrc:/"));
-        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-        QVERIFY(!engine_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        window_ = tarnel::test::loadMainWindow(*engine_);
         QVERIFY(window_);
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
         window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 2);
     }
 
@@ -148,7 +102,7 @@ private slots:
         QVERIFY(input);
         for (const char* name : {"dateButton", "timeButton", "startButton", "die"}) {
             const QRectF r = sceneRect(findItem(input, name));
-            QVERIFY2(r.left() >= 0 && r.right() <= width, qPrintable(QString(name) + describe(r)));
+            QVERIFY2(r.left() >= 0 && r.right() <= width, qPrintable(QString(name) + describeRect(r)));
         }
         save(tag + "-input");
 
@@ -160,7 +114,7 @@ private slots:
             auto* box = picker->property("contentItem").value<QQuickItem*>()->parentItem();
             const QRectF r = sceneRect(box);
             QVERIFY2(r.left() >= 0 && r.right() <= width && r.top() >= 0 && r.bottom() <= height,
-                     qPrintable(QString(name) + describe(r)));
+                     qPrintable(QString(name) + describeRect(r)));
             save(tag + "-" + name);
             QMetaObject::invokeMethod(picker, "close");
             QTRY_VERIFY(!picker->property("visible").toBool());
@@ -175,8 +129,8 @@ private slots:
         polishAll(window_->contentItem());
 
         const QRectF board = sceneRect(findItem(panel, "board"));
-        QVERIFY2(board.left() >= 0 && board.right() <= width, qPrintable("board " + describe(board)));
-        QVERIFY2(board.width() >= std::min(width - 48, 560), qPrintable("board uses the width " + describe(board)));
+        QVERIFY2(board.left() >= 0 && board.right() <= width, qPrintable("board " + describeRect(board)));
+        QVERIFY2(board.width() >= std::min(width - 48, 560), qPrintable("board uses the width " + describeRect(board)));
 
         auto* header = findItem(panel, "headerLine");
         QVERIFY2(header->property("paintedWidth").toReal() <= header->width() + 0.5,
@@ -198,13 +152,13 @@ private slots:
             for (int i = 0; i < texts.size(); ++i) {
                 QVERIFY2(box.contains(texts[i].second),
                          qPrintable(QStringLiteral("palace %1: %2 %3 outside %4")
-                                        .arg(palace).arg(texts[i].first, describe(texts[i].second), describe(box))));
+                                        .arg(palace).arg(texts[i].first, describeRect(texts[i].second), describeRect(box))));
                 for (int j = i + 1; j < texts.size(); ++j) {
                     QVERIFY2(!texts[i].second.intersects(texts[j].second),
                              qPrintable(QStringLiteral("palace %1: %2 %3 overlaps %4 %5")
                                             .arg(palace)
-                                            .arg(texts[i].first, describe(texts[i].second), texts[j].first,
-                                                 describe(texts[j].second))));
+                                            .arg(texts[i].first, describeRect(texts[i].second), texts[j].first,
+                                                 describeRect(texts[j].second))));
                 }
             }
         }
@@ -216,7 +170,7 @@ private slots:
         polishAll(window_->contentItem());
         const QRectF barRect = sceneRect(bar);
         QVERIFY2(barRect.left() >= 0 && barRect.right() <= width && barRect.bottom() <= height + 0.5,
-                 qPrintable("message bar " + describe(barRect)));
+                 qPrintable("message bar " + describeRect(barRect)));
         save(tag + "-panel");
 
         // The lower half: summary, tags and buttons.
@@ -228,7 +182,7 @@ private slots:
         polishAll(window_->contentItem());
         for (const char* name : {"saveButton", "backButton", "tagField", "summaryField"}) {
             const QRectF r = sceneRect(findItem(panel, name));
-            QVERIFY2(r.left() >= 0 && r.right() <= width, qPrintable(QString(name) + describe(r)));
+            QVERIFY2(r.left() >= 0 && r.right() <= width, qPrintable(QString(name) + describeRect(r)));
         }
         save(tag + "-panel-bottom");
     }
@@ -269,13 +223,13 @@ private slots:
         auto* content = drawer->property("contentItem").value<QQuickItem*>();
         polishAll(content);
         const QRectF box = sceneRect(content);
-        QVERIFY2(box.left() >= 0 && box.right() <= width + 0.5, qPrintable("drawer " + describe(box)));
+        QVERIFY2(box.left() >= 0 && box.right() <= width + 0.5, qPrintable("drawer " + describeRect(box)));
         for (const char* name : {"dateRangeButton", "createdRangeButton", "dateOrder", "createdOrder", "resetButton",
                                  "confirmButton"}) {
             auto* item = findItem(content, name);
             QVERIFY2(item, name);
             const QRectF r = sceneRect(item);
-            QVERIFY2(box.contains(r), qPrintable(QString(name) + describe(r) + " outside " + describe(box)));
+            QVERIFY2(box.contains(r), qPrintable(QString(name) + describeRect(r) + " outside " + describeRect(box)));
         }
         save(tag + "-drawer");
 
@@ -288,7 +242,7 @@ private slots:
         polishAll(dialog);
         const QRectF r = sceneRect(dialog);
         QVERIFY2(r.left() >= 0 && r.right() <= width && r.top() >= 0 && r.bottom() <= height,
-                 qPrintable("range picker " + describe(r)));
+                 qPrintable("range picker " + describeRect(r)));
         // The month row (steps, year, month) stays inside the dialog's content.
         const QRectF inner = sceneRect(rangePicker->property("contentItem").value<QQuickItem*>());
         for (const char* name : {"prevYear", "prevMonth", "yearBox", "monthBox", "nextMonth", "nextYear"}) {
@@ -296,7 +250,7 @@ private slots:
             QVERIFY2(item, name);
             const QRectF rect = sceneRect(item);
             QVERIFY2(rect.left() >= inner.left() - 0.5 && rect.right() <= inner.right() + 0.5,
-                     qPrintable(QString(name) + describe(rect) + " outside " + describe(inner)));
+                     qPrintable(QString(name) + describeRect(rect) + " outside " + describeRect(inner)));
         }
         auto* header = rangePicker->property("header").value<QQuickItem*>();
         QCOMPARE(header->property("text").toString(), QStringLiteral("2024-06-03 - 2024-06-12"));
@@ -311,13 +265,6 @@ private slots:
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    QimenScreensTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN(QimenScreensTest)
 
 #include "tst_qimen_screens.moc"
