@@ -21,7 +21,10 @@
 #include "ui_test_support.h"
 #include "viewmodels/liuyao_create.h"
 
+using tarnel::test::describeRect;
 using tarnel::test::findItem;
+using tarnel::test::paintedRect;
+using tarnel::test::sceneRect;
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
@@ -51,18 +54,6 @@ ApplicationWindow {
 }
 )";
 
-QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
-
-QRectF paintedRect(QQuickItem* label) {
-    const qreal w = label->property("paintedWidth").toReal();
-    const qreal h = label->property("paintedHeight").toReal();
-    return label->mapRectToScene(QRectF(0, 0, w, h));
-}
-
-QString describe(const QRectF& r) {
-    return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
-}
-
 /// Coins from a fixed pattern, so the pictures do not change between runs.
 int patternCoin() {
     static int n = 0;
@@ -77,14 +68,13 @@ class LiuyaoScreensTest : public QObject {
 
     QQmlEngine* engine_ = nullptr;
     QQuickWindow* window_ = nullptr;
-    QString shots_;
 
+    /// Saves a picture after a short pause, so the window has drawn what moved last.
     void save(const QString& name) {
-        if (shots_.isEmpty()) return;
+        if (tarnel::test::screenshotDir().isEmpty()) return;
         QTest::qWait(100);
-        const QImage image = window_->grabWindow();
-        QVERIFY(!image.isNull());
-        QVERIFY2(image.save(shots_ + "/" + name + ".png"), qPrintable(shots_ + "/" + name));
+        const QString failure = tarnel::test::saveScreenshot(window_, name);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
     QQuickItem* openPage(const QVariant& record) {
@@ -108,14 +98,12 @@ class LiuyaoScreensTest : public QObject {
             auto* item = findItem(root, name);
             QVERIFY2(item, qPrintable(name));
             const QRectF r = sceneRect(item);
-            QVERIFY2(r.left() >= -0.5 && r.right() <= width + 0.5, qPrintable(name + describe(r)));
+            QVERIFY2(r.left() >= -0.5 && r.right() <= width + 0.5, qPrintable(name + describeRect(r)));
         }
     }
 
 private slots:
     void initTestCase() {
-        shots_ = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
-        if (!shots_.isEmpty()) QDir().mkpath(shots_);
         LiuyaoCreate::setDefaults([] { return tarnel::CivilDateTime{2024, 5, 6, 9, 30, 0}; }, patternCoin);
         engine_ = new QQmlEngine(this);
         engine_->addImportPath(QStringLiteral("qrc:/"));
@@ -201,7 +189,7 @@ private slots:
         QVERIFY(panel);
         auto* table = findItem(panel, "chartTable");
         const QRectF tableRect = sceneRect(table);
-        QVERIFY2(tableRect.left() >= 0 && tableRect.right() <= width, qPrintable("table " + describe(tableRect)));
+        QVERIFY2(tableRect.left() >= 0 && tableRect.right() <= width, qPrintable("table " + describeRect(tableRect)));
         // Within each row the cells keep apart: the texts of the four columns.
         for (int line = 1; line <= 6; ++line) {
             QList<QPair<QString, QRectF>> cells;
@@ -214,8 +202,8 @@ private slots:
             }
             for (int i = 0; i + 1 < cells.size(); ++i) {
                 QVERIFY2(cells[i].second.right() <= cells[i + 1].second.left() + 0.5,
-                         qPrintable(cells[i].first + describe(cells[i].second) + " overlaps " + cells[i + 1].first +
-                                    describe(cells[i + 1].second)));
+                         qPrintable(cells[i].first + describeRect(cells[i].second) + " overlaps " + cells[i + 1].first +
+                                    describeRect(cells[i + 1].second)));
             }
         }
         for (const char* name : {"monthDayCell", "voidCell"}) {
@@ -233,12 +221,12 @@ private slots:
             for (auto* part : flow->childItems()) {
                 if (!part->property("paintedWidth").isValid()) continue;
                 const QRectF r = paintedRect(part);
-                QVERIFY2(r.right() <= width - 8 && r.left() >= 8, qPrintable(QString(name) + describe(r)));
+                QVERIFY2(r.right() <= width - 8 && r.left() >= 8, qPrintable(QString(name) + describeRect(r)));
                 all = all.united(r);
             }
             QVERIFY2(!all.isEmpty(), name);
             if (mainName.isNull()) mainName = all;
-            else QVERIFY2(!mainName.intersects(all), qPrintable("names overlap " + describe(mainName) + describe(all)));
+            else QVERIFY2(!mainName.intersects(all), qPrintable("names overlap " + describeRect(mainName) + describeRect(all)));
         }
         save(tag + "-chart");
         scrollTo(page, 1.0);
@@ -266,13 +254,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    LiuyaoScreensTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN(LiuyaoScreensTest)
 
 #include "tst_liuyao_screens.moc"
