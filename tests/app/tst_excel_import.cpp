@@ -31,7 +31,9 @@
 #include "theme.h"
 #include "ui_test_support.h"
 
+using tarnel::test::chooseFile;
 using tarnel::test::findItem;
+using tarnel::test::readFile;
 using namespace tarnel::store;
 using tarnel::CivilDateTime;
 
@@ -96,11 +98,6 @@ bool writeWorkbook(const QString& path, const std::vector<SheetSpec>& sheets) {
     return workbook_close(wb) == LXW_NO_ERROR;
 }
 
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 bool writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
@@ -157,12 +154,6 @@ class ExcelImportTest : public QObject {
         QTRY_VERIFY(!messages()->property("showing").toBool());
     }
 
-    /// The user picks `file` in a dialog and confirms.
-    static void choose(QObject* fileDialog, const QString& file) {
-        fileDialog->setProperty("selectedFile", QUrl::fromLocalFile(file));
-        QMetaObject::invokeMethod(fileDialog, "accepted");
-    }
-
     /// "导入Excel", then the workbook chosen in the dialog; returns when the import has ended.
     void importThroughThePage(const QString& file) {
         QVERIFY(tarnel::test::pressAccessibly(item("importButton")));
@@ -170,7 +161,7 @@ class ExcelImportTest : public QObject {
         QTRY_VERIFY(open->property("visible").toBool());
         QMetaObject::invokeMethod(open, "reject");
         QSignalSpy finished(importer(), &ExcelImport::finished);
-        choose(open, file);
+        chooseFile(open, file);
         QVERIFY(finished.count() == 1 || finished.wait(20000));
         QVERIFY(!importer()->busy());
     }
@@ -229,12 +220,8 @@ private slots:
     void initTestCase() {
         QVERIFY(outside_.isValid());
         engine_ = new QQmlApplicationEngine(this);
-        engine_->addImportPath(QStringLiteral("qrc:/"));
-        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-        QVERIFY(!engine_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        window_ = tarnel::test::loadMainWindow(*engine_);
         QVERIFY(window_);
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
         window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 3);
         QTRY_VERIFY(minePage() != nullptr);
 
@@ -379,7 +366,7 @@ private slots:
         QTest::addColumn<bool>("reasonFollows");
         const QString decode = "解析Excel源文件失败，请检查格式\n";
         const QByteArray good =
-            readAll(fixture("好的.xlsx", {{"hs3", withHeader(kHs3Header, {{N(1), D(2024, 1, 1)}})}}));
+            readFile(fixture("好的.xlsx", {{"hs3", withHeader(kHs3Header, {{N(1), D(2024, 1, 1)}})}}));
         QTest::newRow("not a workbook") << "笔记.xlsx" << QByteArray("这不是工作簿，只是一些文字") << decode << true;
         QTest::newRow("empty") << "空.xlsx" << QByteArray() << decode << true;
         QTest::newRow("truncated") << "半截.xlsx" << good.left(good.size() / 2) << decode << true;
@@ -530,7 +517,7 @@ private slots:
 
         const QString target = outside_.path() + "/导出.xlsx";
         QSignalSpy finished(importer(), &ExcelImport::finished);
-        choose(save, target);
+        chooseFile(save, target);
         QVERIFY(finished.wait(20000));
         QCOMPARE(messageText(), QString("导出成功：六爻 1 条、八字 2 条、奇门 1 条"));
         QCOMPARE(messageDuration(), 2000);
@@ -588,14 +575,6 @@ private slots:
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    tarnel::test::enableAccessibility();
-    ExcelImportTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN_ACCESSIBLE(ExcelImportTest)
 
 #include "tst_excel_import.moc"

@@ -238,6 +238,16 @@ QQuickItem* topListItem(QQuickItem* root) {
     return top;
 }
 
+void chooseFile(QObject* fileDialog, const QString& file) {
+    fileDialog->setProperty("selectedFile", QUrl::fromLocalFile(file));
+    QMetaObject::invokeMethod(fileDialog, "accepted");
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
 QRectF paintedRect(QQuickItem* label) {

@@ -3,6 +3,7 @@
 // runtime folder, the app's style, locale and font, and a message handler that
 // turns every QML warning into a failure.
 
+#include <QByteArray>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -98,6 +99,13 @@ void typeText(QWindow* window, const QString& text);
 /// The topmost visible delegate of the record list below `root`; null when
 /// the list is missing or empty.
 QQuickItem* topListItem(QQuickItem* root);
+
+/// The user picks `file` in a file dialog and confirms, as the choice arrives
+/// from the desktop: the dialog's `selectedFile` set, then `accepted` emitted.
+void chooseFile(QObject* fileDialog, const QString& file);
+
+/// A file's bytes; empty when it cannot be read.
+QByteArray readFile(const QString& path);
 
 // ---- layouts and pictures ----------------------------------------------------
 
