@@ -32,17 +32,14 @@
 #include "theme.h"
 #include "ui_test_support.h"
 
+using tarnel::test::chooseFile;
 using tarnel::test::findItem;
+using tarnel::test::readFile;
 using namespace tarnel::store;
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
-
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 // Names and bytes of every file of a folder: "nothing changed" is equality.
 QMap<QString, QByteArray> folderState(const QString& dir) {
@@ -50,7 +47,7 @@ QMap<QString, QByteArray> folderState(const QString& dir) {
     for (const auto& info : QDir(dir).entryInfoList(QDir::Files | QDir::Hidden)) {
         // SQLite's shared-memory index changes with every read of the open database.
         if (info.fileName().endsWith("-shm")) continue;
-        out[info.fileName()] = readAll(info.filePath());
+        out[info.fileName()] = readFile(info.filePath());
     }
     return out;
 }
@@ -109,12 +106,6 @@ class MinePageTest : public QObject {
         QTRY_VERIFY(!messageShowing());
     }
 
-    /// The user picks `file` in a dialog and confirms.
-    static void choose(QObject* dialog, const QString& file) {
-        dialog->setProperty("selectedFile", QUrl::fromLocalFile(file));
-        QMetaObject::invokeMethod(dialog, "accepted");
-    }
-
     void expectCounts(int liuyao, int bazi, int qimen) {
         QTRY_COMPARE(LiuyaoCount::instance()->value(), liuyao);
         QTRY_COMPARE(BaziCount::instance()->value(), bazi);
@@ -130,12 +121,8 @@ private slots:
         QVERIFY(!home_.isEmpty());
         QVERIFY(outside_.isValid());
         engine_ = new QQmlApplicationEngine(this);
-        engine_->addImportPath(QStringLiteral("qrc:/"));
-        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-        QVERIFY(!engine_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        window_ = tarnel::test::loadMainWindow(*engine_);
         QVERIFY(window_);
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
         window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 3);
         QTRY_VERIFY(page() != nullptr);
         // A record of every kind in the database the app opened.
@@ -253,7 +240,7 @@ private slots:
         QMetaObject::invokeMethod(dialog, "reject");
 
         const QString target = outside_.path() + "/本机备份.sqlite";
-        choose(dialog, target);
+        chooseFile(dialog, target);
         QTRY_COMPARE(messageText(), QString("备份成功"));
         Database copy(target.toStdString());
         QCOMPARE(copy.count(RecordKind::qimen), 1);
@@ -266,7 +253,7 @@ private slots:
         const QString backup = makeBackup(outside_.path(), "三条.sqlite", 3);
         const QString before = DatabaseClient::instance()->databaseName();
 
-        choose(dialog, backup);
+        chooseFile(dialog, backup);
         QTRY_COMPARE(messageText(), QString("导入成功"));
         expectCounts(3, 3, 3);
         const QString first = DatabaseClient::instance()->databaseName();
@@ -280,7 +267,7 @@ private slots:
         QimenList::instance()->add(Qimen(6).withQuestion("只在第一份"));
         expectCounts(3, 3, 4);
         clearMessages();
-        choose(dialog, backup);
+        chooseFile(dialog, backup);
         QTRY_COMPARE(messageText(), QString("导入成功"));
         expectCounts(3, 3, 3);
         const QString second = DatabaseClient::instance()->databaseName();
@@ -311,7 +298,7 @@ private slots:
         const QString current = DatabaseClient::instance()->databaseName();
         const int qimen = QimenCount::instance()->value();
 
-        choose(page()->property("restoreDialog").value<QObject*>(), path);
+        chooseFile(page()->property("restoreDialog").value<QObject*>(), path);
         QTRY_COMPARE(messageText(), message);
         QCOMPARE(folderState(home_), before);
         QCOMPARE(DatabaseClient::instance()->databaseName(), current);
@@ -348,7 +335,7 @@ private slots:
         const QUrl url = catcher.opened.first();
         QVERIFY(url.isLocalFile());
         QCOMPARE(url.fileName(), QString("privacy.html"));
-        const QString html = QString::fromUtf8(readAll(url.toLocalFile()));
+        const QString html = QString::fromUtf8(readFile(url.toLocalFile()));
         QVERIFY(html.contains("隐私政策"));
         QVERIFY(html.contains("不会把任何内容发送到任何地方"));
     }
@@ -419,7 +406,7 @@ private slots:
         QVERIFY(!imagePage->property("messages").value<QObject*>()->property("showing").toBool());
 
         const QString png = outside_.path() + "/code.png";
-        choose(dialog, png);
+        chooseFile(dialog, png);
         auto* bar = imagePage->property("messages").value<QObject*>();
         QTRY_COMPARE(bar->property("text").toString(), QString("二维码已保存"));
         const QImage image(png);
@@ -444,14 +431,6 @@ private slots:
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    tarnel::test::enableAccessibility();
-    MinePageTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN_ACCESSIBLE(MinePageTest)
 
 #include "tst_mine_page.moc"
