@@ -20,12 +20,14 @@
 #include "ui_test_support.h"
 
 using tarnel::test::findItem;
+using tarnel::test::objectProperty;
+
+// Clicks an item through KeyboardShortcutsTest::click and stops the test when it cannot.
+#define CLICK(item) QVERIFY2(click(item), "cannot click " #item)
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
-
-QObject* objectProperty(QObject* o, const char* name) { return o->property(name).value<QObject*>(); }
 
 /// The text of an item's attached tool tip, read as QML reads it.
 QString toolTipOf(QQuickItem* item) {
@@ -56,12 +58,7 @@ class KeyboardShortcutsTest : public QObject {
     }
     void waitForStack() { QTRY_VERIFY(!stack()->property("busy").toBool()); }
 
-    void click(QQuickItem* item) {
-        QVERIFY2(item, "item to click");
-        waitForStack();
-        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-        QTest::mouseClick(window_, Qt::LeftButton, {}, centre.toPoint());
-    }
+    [[nodiscard]] bool click(QQuickItem* item) { return tarnel::test::clickItem(window_, item); }
 
     /// Opens a new Qimen chart by keyboard and starts it: the result panel.
     QQuickItem* newChartWithPanel() {
@@ -71,24 +68,16 @@ class KeyboardShortcutsTest : public QObject {
         QQuickItem* page = currentPage();
         waitForStack();
         auto* input = page->property("input").value<QQuickItem*>();
-        click(findItem(input, "startButton"));
-        QQuickItem* panel = nullptr;
-        const bool shown = QTest::qWaitFor([&] {
-            panel = page->property("panel").value<QQuickItem*>();
-            return panel && panel->isVisible() && findItem(page, "panelLoader")->opacity() == 1.0;
-        });
-        return shown ? panel : nullptr;
+        if (!click(findItem(input, "startButton"))) return nullptr;
+        if (!tarnel::test::waitForChartPanel(page, 5000)) return nullptr;
+        return page->property("panel").value<QQuickItem*>();
     }
 
 private slots:
     void initTestCase() {
         engine_ = new QQmlApplicationEngine(this);
-        engine_->addImportPath(QStringLiteral("qrc:/"));
-        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-        QVERIFY(!engine_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 1200);
         QVERIFY(window_);
-        window_->resize(1000, 1200);
         window_->requestActivate();
         // Window shortcuts fire only in the window that has the focus.
         QVERIFY(QTest::qWaitForWindowActive(window_));
@@ -179,8 +168,8 @@ private slots:
         QCOMPARE(depth(), 2);
         QCOMPARE(list->count(), before);
 
-        click(findItem(panel, "questionField"));
-        for (const char c : std::string("trip")) QTest::keyClick(window_, c);
+        CLICK(findItem(panel, "questionField"));
+        tarnel::test::typeText(window_, QStringLiteral("trip"));
         // Saved while the cursor is still in the field.
         press(Qt::Key_S);
         QTRY_COMPARE(depth(), 1);
@@ -193,18 +182,15 @@ private slots:
         QTRY_VERIFY(list->count() > 0);
         const int before = list->count();
         // Open the stored chart from the list, then its delete dialog.
-        QQuickItem* item = nullptr;
-        QTRY_VERIFY((item = findItem(tabPage(2), "recordList")) != nullptr);
         QQuickItem* first = nullptr;
-        for (auto* child : item->property("contentItem").value<QQuickItem*>()->childItems())
-            if (child->isVisible() && child->height() > 0 && (!first || child->y() < first->y())) first = child;
-        click(first);
+        QTRY_VERIFY((first = tarnel::test::topListItem(tabPage(2))) != nullptr);
+        CLICK(first);
         QTRY_COMPARE(depth(), 2);
         QQuickItem* page = currentPage();
         QVERIFY(page->property("editing").toBool());
         QObject* dialog = objectProperty(page, "deleteDialog");
         waitForStack();
-        click(findItem(page, "deleteButton"));
+        CLICK(findItem(page, "deleteButton"));
         QTRY_VERIFY(dialog->property("opened").toBool());
 
         // While the dialog is up the window's keys are its own.
@@ -239,13 +225,6 @@ private slots:
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    KeyboardShortcutsTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN(KeyboardShortcutsTest)
 
 #include "tst_keyboard_shortcuts.moc"
