@@ -66,6 +66,15 @@ class AccessibilityTest : public QObject {
         return QTest::qWaitFor([&] { return window_->contentItem()->width() == width; });
     }
 
+    /// Opens a new chart page from the tab's add button, activated as a screen
+    /// reader activates it, and waits until the page is at rest.
+    [[nodiscard]] bool openNewChart(int tab) {
+        auto* add = findItem(page(tab), "addButton");
+        if (!add || !tarnel::test::pressAccessibly(add)) return false;
+        return QTest::qWaitFor([&] { return depth() == 2; }) &&
+               QTest::qWaitFor([&] { return !stack()->property("busy").toBool(); });
+    }
+
     static QString listing(const QStringList& offenders) {
         return QStringLiteral("unnamed controls:\n  ") + offenders.join(QStringLiteral("\n  "));
     }
@@ -88,13 +97,8 @@ private slots:
         LiuyaoList::instance()->add(yao);
 
         engine_ = new QQmlApplicationEngine(this);
-        engine_->addImportPath(QStringLiteral("qrc:/"));
-        engine_->load(QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
-        QVERIFY(!engine_->rootObjects().isEmpty());
-        window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 700);
         QVERIFY(window_);
-        window_->resize(1000, 700);
-        QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
 
     void init() {
@@ -167,11 +171,7 @@ private slots:
         QFETCH(int, width);
         QVERIFY(resize(width));
         QVERIFY(showTab(tab));
-        auto* add = findItem(page(tab), "addButton");
-        QVERIFY(add);
-        QVERIFY(tarnel::test::pressAccessibly(add));
-        QTRY_COMPARE(depth(), 2);
-        QTRY_VERIFY(!stack()->property("busy").toBool());
+        QVERIFY(openNewChart(tab));
         const QStringList offenders = unnamedControls(window_);
         QVERIFY2(offenders.isEmpty(), qPrintable(listing(offenders)));
     }
@@ -186,11 +186,7 @@ private slots:
     void chartFormKeyboardOrderFollowsTheScreen() {
         QFETCH(int, tab);
         QVERIFY(showTab(tab));
-        auto* add = findItem(page(tab), "addButton");
-        QVERIFY(add);
-        QVERIFY(tarnel::test::pressAccessibly(add));
-        QTRY_COMPARE(depth(), 2);
-        QTRY_VERIFY(!stack()->property("busy").toBool());
+        QVERIFY(openNewChart(tab));
         auto* chart = stack()->property("currentItem").value<QQuickItem*>();
         QVERIFY(chart);
         chart->forceActiveFocus();
@@ -210,8 +206,8 @@ private slots:
             return QStringLiteral("%1 '%2'").arg(item->objectName(), text);
         };
         for (qsizetype i = 1; i < order.size(); ++i) {
-            const QRectF a = order[i - 1]->mapRectToScene(QRectF(0, 0, order[i - 1]->width(), order[i - 1]->height()));
-            const QRectF b = order[i]->mapRectToScene(QRectF(0, 0, order[i]->width(), order[i]->height()));
+            const QRectF a = tarnel::test::sceneRect(order[i - 1]);
+            const QRectF b = tarnel::test::sceneRect(order[i]);
             // The next stop starts on a later line, or on the same line further right.
             const bool sameLine = b.top() < a.bottom() && a.top() < b.bottom();
             const bool follows = sameLine ? b.left() >= a.left() : b.top() >= a.top();
@@ -295,14 +291,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    tarnel::test::failOnQmlWarnings();
-    QGuiApplication app(argc, argv);
-    tarnel::app::setUpApplication(app);
-    tarnel::test::enableAccessibility();
-    AccessibilityTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_UI_TEST_MAIN_ACCESSIBLE(AccessibilityTest)
 
 #include "tst_accessibility.moc"
