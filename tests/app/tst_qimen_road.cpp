@@ -27,32 +27,12 @@ using tarnel::test::objectProperty;
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 
-class QimenRoadTest : public QObject {
+class QimenRoadTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
-
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
-
-    QQuickItem* root() const { return window_->contentItem(); }
-    QObject* stack() const { return objectProperty(window_, "stackView"); }
-    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
-    int depth() const { return stack()->property("depth").toInt(); }
-
-    [[nodiscard]] bool click(QQuickItem* item) { return tarnel::test::clickItem(window_, item); }
-
-    void type(const char* text) {
-        for (const char* c = text; *c; ++c) QTest::keyClick(window_, *c);
-    }
-
-    QQuickItem* panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
-    [[nodiscard]] static bool waitForPanel(QQuickItem* page) { return tarnel::test::waitForChartPanel(page); }
-    QQuickItem* firstListItem() const { return tarnel::test::topListItem(root()); }
 
 private slots:
     void initTestCase() {
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 1400);
-        QVERIFY(window_);
+        QVERIFY(loadWindow(1000, 1400));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 2);
         QTRY_VERIFY(findItem(root(), "page2"));
     }

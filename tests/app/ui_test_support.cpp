@@ -248,6 +248,23 @@ QByteArray readFile(const QString& path) {
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+bool MainWindowTest::loadWindow(int width, int height) {
+    engine_ = new QQmlApplicationEngine(this);
+    window_ = loadMainWindow(*engine_, width, height);
+    return window_ != nullptr;
+}
+
+QQuickItem* MainWindowTest::root() const { return window_->contentItem(); }
+QObject* MainWindowTest::stack() const { return objectProperty(window_, "stackView"); }
+QQuickItem* MainWindowTest::currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
+int MainWindowTest::depth() const { return stack()->property("depth").toInt(); }
+QQuickItem* MainWindowTest::panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
+QQuickItem* MainWindowTest::inputOf(QQuickItem* page) { return page->property("input").value<QQuickItem*>(); }
+bool MainWindowTest::click(QQuickItem* item) { return clickItem(window_, item); }
+void MainWindowTest::type(const QString& text) { typeText(window_, text); }
+bool MainWindowTest::waitForPanel(QQuickItem* page) { return waitForChartPanel(page); }
+QQuickItem* MainWindowTest::firstListItem() const { return topListItem(root()); }
+
 QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 
 QRectF paintedRect(QQuickItem* label) {

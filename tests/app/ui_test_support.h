@@ -4,6 +4,7 @@
 // turns every QML warning into a failure.
 
 #include <QByteArray>
+#include <QObject>
 #include <QRectF>
 #include <QString>
 #include <QStringList>
@@ -106,6 +107,38 @@ void chooseFile(QObject* fileDialog, const QString& file);
 
 /// A file's bytes; empty when it cannot be read.
 QByteArray readFile(const QString& path);
+
+/// The base of a test class that drives the app's main window as a user does:
+/// the engine and window it loads, its page stack, and the usual steps on the
+/// items of the pages. A test class derives from it (with its own Q_OBJECT and
+/// test slots) and may hide a step with one of its own (a click that waits on
+/// something more, a longer wait for the panel).
+class MainWindowTest : public QObject {
+protected:
+    QQmlApplicationEngine* engine_ = nullptr;
+    QQuickWindow* window_ = nullptr;
+
+    /// Loads the main window at this size (see loadMainWindow); false when it
+    /// cannot be loaded.
+    [[nodiscard]] bool loadWindow(int width = 0, int height = 0);
+
+    QQuickItem* root() const;
+    QObject* stack() const;
+    QQuickItem* currentPage() const;
+    int depth() const;
+    /// A chart page's result panel and input area (null while not shown).
+    static QQuickItem* panelOf(QQuickItem* page);
+    static QQuickItem* inputOf(QQuickItem* page);
+
+    /// See clickItem.
+    [[nodiscard]] bool click(QQuickItem* item);
+    /// See typeText.
+    void type(const QString& text);
+    /// See waitForChartPanel.
+    [[nodiscard]] static bool waitForPanel(QQuickItem* page);
+    /// See topListItem: the top record of the shown list.
+    QQuickItem* firstListItem() const;
+};
 
 // ---- layouts and pictures ----------------------------------------------------
 
