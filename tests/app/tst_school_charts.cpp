@@ -52,21 +52,8 @@ QStringList godsUnder(const school::School& choices) {
 
 }  // namespace
 
-class SchoolChartsTest : public QObject {
+class SchoolChartsTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
-
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
-
-    QQuickItem* root() const { return window_->contentItem(); }
-    QObject* stack() const { return objectProperty(window_, "stackView"); }
-    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
-    int depth() const { return stack()->property("depth").toInt(); }
-    QQuickItem* panelOf(QQuickItem* page) const { return page->property("panel").value<QQuickItem*>(); }
-
-    [[nodiscard]] bool click(QQuickItem* item) { return tarnel::test::clickItem(window_, item); }
-    [[nodiscard]] static bool waitForPanel(QQuickItem* page) { return tarnel::test::waitForChartPanel(page); }
-    QQuickItem* firstListItem() const { return tarnel::test::topListItem(root()); }
 
     /// The gods the panel's board shows, palace 1..9.
     QStringList panelGods(QQuickItem* panel) const {
@@ -99,9 +86,7 @@ class SchoolChartsTest : public QObject {
 
 private slots:
     void initTestCase() {
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 1400);
-        QVERIFY(window_);
+        QVERIFY(loadWindow(1000, 1400));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 2);
         QTRY_VERIFY(findItem(root(), "page2"));
         QVERIFY(SchoolSettings::instance()->isDefault());
