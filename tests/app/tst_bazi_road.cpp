@@ -51,16 +51,8 @@ QString text(QQuickItem* item) { return item ? item->property("text").toString()
 
 }  // namespace
 
-class BaziRoadTest : public QObject {
+class BaziRoadTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
-
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
-
-    QQuickItem* root() const { return window_->contentItem(); }
-    QObject* stack() const { return objectProperty(window_, "stackView"); }
-    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
-    int depth() const { return stack()->property("depth").toInt(); }
 
     /// Clicks once the page stack and the birthplace fold are at rest: the
     /// rows fold in and out over 300 ms behind a clip, and a click lands where
@@ -68,8 +60,6 @@ class BaziRoadTest : public QObject {
     [[nodiscard]] bool click(QQuickItem* item) {
         return tarnel::test::clickItem(window_, item, [this] { return tarnel::test::birthplaceAtRest(root()); });
     }
-
-    void type(const QString& text) { tarnel::test::typeText(window_, text); }
 
     /// Replaces a field's text by `text` in one edit, as a paste does.
     [[nodiscard]] bool clearAndPaste(QQuickItem* field, const QString& text) {
@@ -79,11 +69,6 @@ class BaziRoadTest : public QObject {
         QTest::sendKeyEvent(QTest::Click, window_, Qt::Key_unknown, text, Qt::NoModifier);
         return true;
     }
-
-    QQuickItem* panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
-    QQuickItem* inputOf(QQuickItem* page) { return page->property("input").value<QQuickItem*>(); }
-
-    [[nodiscard]] static bool waitForPanel(QQuickItem* page) { return tarnel::test::waitForChartPanel(page); }
 
     /// Turns a picker wheel to a row, as a flick would.
     void turn(QObject* popup, const char* wheel, int index) {
@@ -95,8 +80,6 @@ class BaziRoadTest : public QObject {
         auto* w = findInPopup(popup, wheel);
         return w ? w->property("model").toStringList().indexOf(label) : -1;
     }
-
-    QQuickItem* firstListItem() const { return tarnel::test::topListItem(root()); }
 
     void openNewChart() {
         CLICK(findItem(root(), "addButton"));
@@ -112,9 +95,7 @@ class BaziRoadTest : public QObject {
 
 private slots:
     void initTestCase() {
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 1400);
-        QVERIFY(window_);
+        QVERIFY(loadWindow(1000, 1400));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 1);
         QTRY_VERIFY(findItem(root(), "page1") != nullptr);
     }
