@@ -40,33 +40,17 @@ std::deque<int>& scriptedCoins() {
 
 }  // namespace
 
-class LiuyaoRoadTest : public QObject {
+class LiuyaoRoadTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
 
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
-
-    QQuickItem* root() const { return window_->contentItem(); }
-    QObject* stack() const { return objectProperty(window_, "stackView"); }
-    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
-    int depth() const { return stack()->property("depth").toInt(); }
     static LiuyaoCreate* stateOf(QQuickItem* page) { return page->property("divination").value<LiuyaoCreate*>(); }
-
-    [[nodiscard]] bool click(QQuickItem* item) { return tarnel::test::clickItem(window_, item); }
-
-    void type(const QString& text) { tarnel::test::typeText(window_, text); }
-
-    QQuickItem* panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
-    QQuickItem* inputOf(QQuickItem* page) { return page->property("input").value<QQuickItem*>(); }
 
     /// The panel faded in, and a moment more for it to lay itself out.
     [[nodiscard]] static bool waitForPanel(QQuickItem* page) {
-        if (!tarnel::test::waitForChartPanel(page)) return false;
+        if (!MainWindowTest::waitForPanel(page)) return false;
         QTest::qWait(50);
         return true;
     }
-
-    QQuickItem* firstListItem() const { return tarnel::test::topListItem(root()); }
 
     QString text(QQuickItem* within, const QString& name) {
         auto* item = findItem(within, name);
@@ -138,9 +122,7 @@ private slots:
             faces.pop_front();
             return face;
         });
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 1400);
-        QVERIFY(window_);
+        QVERIFY(loadWindow(1000, 1400));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 0);
         QTest::qWait(50);
     }
