@@ -38,17 +38,10 @@ QString toolTipOf(QQuickItem* item) {
 
 }  // namespace
 
-class KeyboardShortcutsTest : public QObject {
+class KeyboardShortcutsTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
 
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
-
-    QQuickItem* root() const { return window_->contentItem(); }
     QObject* nav() const { return objectProperty(window_, "navigation"); }
-    QObject* stack() const { return objectProperty(window_, "stackView"); }
-    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
-    int depth() const { return stack()->property("depth").toInt(); }
     int tab() const { return nav()->property("currentIndex").toInt(); }
     QQuickItem* tabPage(int index) const { return findItem(root(), QStringLiteral("page%1").arg(index)); }
 
@@ -58,8 +51,6 @@ class KeyboardShortcutsTest : public QObject {
     }
     void waitForStack() { QTRY_VERIFY(!stack()->property("busy").toBool()); }
 
-    [[nodiscard]] bool click(QQuickItem* item) { return tarnel::test::clickItem(window_, item); }
-
     /// Opens a new Qimen chart by keyboard and starts it: the result panel.
     QQuickItem* newChartWithPanel() {
         press(Qt::Key_3);
@@ -67,17 +58,14 @@ class KeyboardShortcutsTest : public QObject {
         if (!QTest::qWaitFor([&] { return depth() == 2; })) return nullptr;
         QQuickItem* page = currentPage();
         waitForStack();
-        auto* input = page->property("input").value<QQuickItem*>();
-        if (!click(findItem(input, "startButton"))) return nullptr;
+        if (!click(findItem(inputOf(page), "startButton"))) return nullptr;
         if (!tarnel::test::waitForChartPanel(page, 5000)) return nullptr;
-        return page->property("panel").value<QQuickItem*>();
+        return panelOf(page);
     }
 
 private slots:
     void initTestCase() {
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 1200);
-        QVERIFY(window_);
+        QVERIFY(loadWindow(1000, 1200));
         window_->requestActivate();
         // Window shortcuts fire only in the window that has the focus.
         QVERIFY(QTest::qWaitForWindowActive(window_));
