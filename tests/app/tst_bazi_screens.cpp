@@ -61,20 +61,13 @@ QString bandRow(QQuickItem* wheel, QQuickItem* item = nullptr) {
 
 }  // namespace
 
-class BaziScreensTest : public QObject {
+class BaziScreensTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
 
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
-
-    QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
-    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
-
-    /// The page at rest: the stack still, the cross-fade over and the
-    /// birthplace rows, which fold open over 300 ms, unfolded.
-    [[nodiscard]] bool settle() {
-        return tarnel::test::settleChartPage(window_, QStringLiteral("baziPage"),
-                                             [this] { return tarnel::test::birthplaceAtRest(window_->contentItem()); });
+    /// Besides the stack and the cross-fade, the birthplace rows, which fold
+    /// open over 300 ms, must be at rest before the page is measured.
+    std::function<bool()> foldAtRest() const {
+        return [this] { return tarnel::test::birthplaceAtRest(window_->contentItem()); };
     }
 
     void save(const QString& name) {
@@ -83,26 +76,15 @@ class BaziScreensTest : public QObject {
     }
 
     QQuickItem* openPage(bool showPanel) {
-        if (stack()->property("depth").toInt() > 1) {
-            QMetaObject::invokeMethod(currentPage(), "close");
-            if (!settle()) return nullptr;
-        }
+        if (!tarnel::test::closeChartPage(window_, QStringLiteral("baziPage"), foldAtRest())) return nullptr;
         auto* state = BaziCreate::instance();
         state->reset();
         state->setName(QStringLiteral("欧阳修远"));
         state->pickMoment(2023, 3, 22, 23, 30, true);
         state->setIsSolar(true);
         state->setRegion(QStringLiteral("天山区"), 87.631986);
-        auto* listPage = findItem(window_->contentItem(), "page1");
-        if (!listPage) return nullptr;
-        QMetaObject::invokeMethod(listPage, "openChart");
-        if (!settle()) return nullptr;
-        auto* page = currentPage();
-        if (showPanel) {
-            page->setProperty("showResult", true);
-            if (!settle()) return nullptr;
-        }
-        return page;
+        return tarnel::test::openChartPage(window_, QStringLiteral("page1"), QStringLiteral("baziPage"), showPanel,
+                                           foldAtRest());
     }
 
     void fitsWindow(QQuickItem* item, const char* name, int width) {
@@ -113,9 +95,7 @@ class BaziScreensTest : public QObject {
 
 private slots:
     void initTestCase() {
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_);
-        QVERIFY(window_);
+        QVERIFY(loadWindow());
         window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 1);
     }
 

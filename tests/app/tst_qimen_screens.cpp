@@ -27,18 +27,8 @@ using tarnel::test::sceneRect;
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
-class QimenScreensTest : public QObject {
+class QimenScreensTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
-
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
-
-    QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
-    QQuickItem* currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
-
-    /// Waits until the stack has stopped moving and the page's two areas have
-    /// finished their cross-fade, then lays the window out.
-    [[nodiscard]] bool settle() { return tarnel::test::settleChartPage(window_, QStringLiteral("qimenPage")); }
 
     void save(const QString& name) {
         const QString failure = tarnel::test::saveScreenshot(window_, name);
@@ -47,31 +37,17 @@ class QimenScreensTest : public QObject {
 
     /// Opens a fresh page on a fixed moment, as the list's add button does.
     QQuickItem* openPage(bool showPanel) {
-        if (stack()->property("depth").toInt() > 1) {
-            QMetaObject::invokeMethod(currentPage(), "close");
-            if (!settle()) return nullptr;
-        }
-        if (stack()->property("depth").toInt() != 1) return nullptr;
+        if (!tarnel::test::closeChartPage(window_, QStringLiteral("qimenPage"))) return nullptr;
+        if (depth() != 1) return nullptr;
         auto* state = QimenCreate::instance();
         state->reset();
         state->setDate(tarnel::CivilDateTime{2024, 6, 1, 12, 0, 0});
-        auto* listPage = findItem(window_->contentItem(), "page2");
-        if (!listPage) return nullptr;
-        QMetaObject::invokeMethod(listPage, "openChart");
-        if (!settle()) return nullptr;
-        auto* page = currentPage();
-        if (showPanel) {
-            page->setProperty("showResult", true);
-            if (!settle()) return nullptr;
-        }
-        return page;
+        return tarnel::test::openChartPage(window_, QStringLiteral("page2"), QStringLiteral("qimenPage"), showPanel);
     }
 
 private slots:
     void initTestCase() {
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_);
-        QVERIFY(window_);
+        QVERIFY(loadWindow());
         window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 2);
     }
 
@@ -207,10 +183,7 @@ private slots:
         Theme::instance()->setOverride(theme);
         window_->resize(width, height);
         const QString tag = QStringLiteral("filter-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark");
-        if (stack()->property("depth").toInt() > 1) {
-            QMetaObject::invokeMethod(currentPage(), "close");
-            QVERIFY(settle());
-        }
+        QVERIFY(tarnel::test::closeChartPage(window_, QStringLiteral("qimenPage")));
         auto* listPage = findItem(window_->contentItem(), "page2");
         QVERIFY(listPage);
         auto* drawer = listPage->property("filterDrawer").value<QObject*>();

@@ -212,6 +212,27 @@ bool settleChartPage(QQuickWindow* window, const QString& pageName, const std::f
     return done && rested;
 }
 
+bool closeChartPage(QQuickWindow* window, const QString& pageName, const std::function<bool()>& atRest) {
+    QObject* stack = objectProperty(window, "stackView");
+    if (stack->property("depth").toInt() <= 1) return true;
+    QMetaObject::invokeMethod(stack->property("currentItem").value<QObject*>(), "close");
+    return settleChartPage(window, pageName, atRest);
+}
+
+QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, const QString& pageName,
+                          bool showPanel, const std::function<bool()>& atRest) {
+    auto* listPage = findItem(window->contentItem(), listPageName);
+    if (!listPage) return nullptr;
+    QMetaObject::invokeMethod(listPage, "openChart");
+    if (!settleChartPage(window, pageName, atRest)) return nullptr;
+    auto* page = objectProperty(window, "stackView")->property("currentItem").value<QQuickItem*>();
+    if (showPanel) {
+        page->setProperty("showResult", true);
+        if (!settleChartPage(window, pageName, atRest)) return nullptr;
+    }
+    return page;
+}
+
 bool birthplaceAtRest(QQuickItem* root) {
     auto* birthplace = findItem(root, "birthplace");
     return !birthplace || birthplace->property("settled").toBool();

@@ -87,6 +87,18 @@ QQuickItem* findInPopup(QObject* popup, const QString& name);
 [[nodiscard]] bool settleChartPage(QQuickWindow* window, const QString& pageName,
                                    const std::function<bool()>& atRest = {});
 
+/// Closes the chart page on top of the page stack, when one is open, and
+/// lets the window settle as settleChartPage does; false when it never does.
+[[nodiscard]] bool closeChartPage(QQuickWindow* window, const QString& pageName,
+                                  const std::function<bool()>& atRest = {});
+
+/// Opens a chart page named `pageName` from the list page `listPageName`, as
+/// its add button does (on the creation state as it stands), and lets it
+/// settle; with `showPanel`, on to its panel. Null when there is no such list
+/// page or the window never settles.
+QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, const QString& pageName,
+                          bool showPanel, const std::function<bool()>& atRest = {});
+
 /// The Four Pillars input's birthplace rows fold in and out over 300 ms behind
 /// a clip: true once no fold below `root` is moving (or there is none), so a
 /// click or a measurement lands where the rows will stay.
