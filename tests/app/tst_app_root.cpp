@@ -62,11 +62,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    QGuiApplication app(argc, argv);
-    AppRootTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+TARNEL_VIEWMODEL_TEST_MAIN(AppRootTest)
 
 #include "tst_app_root.moc"

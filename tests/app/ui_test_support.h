@@ -189,3 +189,14 @@ QString screenshotDir();
 #define TARNEL_UI_TEST_MAIN(TestClass) TARNEL_UI_TEST_MAIN_WITH(TestClass, false)
 /// The same with the accessibility layer on (before any window is made).
 #define TARNEL_UI_TEST_MAIN_ACCESSIBLE(TestClass) TARNEL_UI_TEST_MAIN_WITH(TestClass, true)
+
+/// The main() of a test program below the window (view models, holders, the
+/// program's own parts): the test environment and an application only, with
+/// neither the program's set-up nor the QML warning handler.
+#define TARNEL_VIEWMODEL_TEST_MAIN(TestClass)           \
+    int main(int argc, char** argv) {                   \
+        tarnel::test::prepareUiTestEnvironment();       \
+        QGuiApplication app(argc, argv);                \
+        TestClass test;                                 \
+        return QTest::qExec(&test, argc, argv);         \
+    }
