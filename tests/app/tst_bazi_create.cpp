@@ -347,11 +347,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    QGuiApplication app(argc, argv);
-    BaziCreateTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_VIEWMODEL_TEST_MAIN(BaziCreateTest)
 
 #include "tst_bazi_create.moc"
