@@ -189,11 +189,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    QGuiApplication app(argc, argv);
-    BaziPanelTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_VIEWMODEL_TEST_MAIN(BaziPanelTest)
 
 #include "tst_bazi_panel.moc"
