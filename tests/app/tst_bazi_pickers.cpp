@@ -197,11 +197,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    QGuiApplication app(argc, argv);
-    BaziPickersTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_VIEWMODEL_TEST_MAIN(BaziPickersTest)
 
 #include "tst_bazi_pickers.moc"
