@@ -222,11 +222,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    QGuiApplication app(argc, argv);
-    DateHelperTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+TARNEL_VIEWMODEL_TEST_MAIN(DateHelperTest)
 
 #include "tst_date_helper.moc"
