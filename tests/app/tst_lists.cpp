@@ -511,11 +511,6 @@ private slots:
 
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    QGuiApplication app(argc, argv);
-    ListsTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+TARNEL_VIEWMODEL_TEST_MAIN(ListsTest)
 
 #include "tst_lists.moc"
