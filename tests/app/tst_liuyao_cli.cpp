@@ -118,11 +118,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    QGuiApplication app(argc, argv);
-    LiuyaoCliTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_VIEWMODEL_TEST_MAIN(LiuyaoCliTest)
 
 #include "tst_liuyao_cli.moc"
