@@ -182,11 +182,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    QGuiApplication app(argc, argv);
-    ProvidersTest t;
-    return QTest::qExec(&t, argc, argv);
-}
+TARNEL_VIEWMODEL_TEST_MAIN(ProvidersTest)
 
 #include "tst_providers.moc"
