@@ -408,11 +408,6 @@ private slots:
     }
 };
 
-int main(int argc, char** argv) {
-    tarnel::test::prepareUiTestEnvironment();
-    QGuiApplication app(argc, argv);
-    QimenCreateTest test;
-    return QTest::qExec(&test, argc, argv);
-}
+TARNEL_VIEWMODEL_TEST_MAIN(QimenCreateTest)
 
 #include "tst_qimen_create.moc"
