@@ -129,14 +129,15 @@ class SchoolComparisonTest : public QObject {
     }
 
     void maybeShoot(const QString& name) {
-        const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR");
-        if (shots.isEmpty()) return;
+        if (tarnel::test::screenshotDir().isEmpty()) return;
         QTest::qWait(300);  // the theme's colour fade
-        QVERIFY(window_->grabWindow().save(QStringLiteral("%1/compare-%2-%3x%4-%5.png")
-                                               .arg(shots, name)
-                                               .arg(window_->width())
-                                               .arg(window_->height())
-                                               .arg(Theme::instance()->isDarkMode() ? "dark" : "light")));
+        const QString failure = tarnel::test::saveScreenshot(
+            window_, QStringLiteral("compare-%1-%2x%3-%4")
+                         .arg(name)
+                         .arg(window_->width())
+                         .arg(window_->height())
+                         .arg(Theme::instance()->isDarkMode() ? "dark" : "light"));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
 private slots:
@@ -449,9 +450,10 @@ private slots:
         QVERIFY(!drawn.isEmpty());
         QCOMPARE(drawn.first().text, QString::fromStdString(board.pillarsText()));
         for (const Cell& c : drawn) QVERIFY2(c.highlighted == (c.leftText != c.rightText), qPrintable(where(c)));
-        if (const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+        if (!tarnel::test::screenshotDir().isEmpty()) {
             QTest::qWait(300);
-            QVERIFY(main->grabWindow().save(shots + "/compare-qimen-panel-1280x800.png"));
+            const QString failure = tarnel::test::saveScreenshot(main, QStringLiteral("compare-qimen-panel-1280x800"));
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
         }
         QTest::keyClick(main, Qt::Key_Escape);
         QTRY_VERIFY(!panelView->property("visible").toBool());
@@ -460,7 +462,7 @@ private slots:
 
     // Drawn at 420, 800 and 1280 wide in both themes when TARNEL_SCREENSHOT_DIR is set.
     void screenshots() {
-        if (qEnvironmentVariable("TARNEL_SCREENSHOT_DIR").isEmpty()) QSKIP("TARNEL_SCREENSHOT_DIR not set");
+        if (tarnel::test::screenshotDir().isEmpty()) QSKIP("TARNEL_SCREENSHOT_DIR not set");
         const int modeBefore = Theme::instance()->mode();
         struct Shot {
             const char* kind;
