@@ -387,11 +387,14 @@ private slots:
             }
             QCOMPARE(qr->width(), qr->height());
             // TARNEL_SCREENSHOT_DIR keeps the page as drawn, to be looked at.
-            if (const QString shots = qEnvironmentVariable("TARNEL_SCREENSHOT_DIR"); !shots.isEmpty()) {
+            if (!tarnel::test::screenshotDir().isEmpty()) {
                 QTest::qWait(300);  // the theme's 200 ms colour fade
-                QVERIFY(window_->grabWindow().save(
-                    QStringLiteral("%1/image-page-%2x%3-%4.png").arg(shots).arg(window_->width())
-                        .arg(window_->height()).arg(mode == 1 ? "light" : "dark")));
+                const QString failure = tarnel::test::saveScreenshot(
+                    window_, QStringLiteral("image-page-%1x%2-%3")
+                                 .arg(window_->width())
+                                 .arg(window_->height())
+                                 .arg(mode == 1 ? "light" : "dark"));
+                QVERIFY2(failure.isEmpty(), qPrintable(failure));
             }
         }
         Theme::instance()->update(modeBefore);  // the stored mode again, no override
