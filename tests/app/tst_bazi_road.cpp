@@ -57,7 +57,7 @@ class BaziRoadTest : public tarnel::test::MainWindowTest {
     /// Clicks once the page stack and the birthplace fold are at rest: the
     /// rows fold in and out over 300 ms behind a clip, and a click lands where
     /// a row will be only once the fold has stopped.
-    [[nodiscard]] bool click(QQuickItem* item) {
+    [[nodiscard]] bool click(QQuickItem* item) override {
         return tarnel::test::clickItem(window_, item, [this] { return tarnel::test::birthplaceAtRest(root()); });
     }
 
@@ -270,20 +270,8 @@ private slots:
         // Delete: "取消" keeps it, "确定" removes it.
         CLICK(item);
         QTRY_COMPARE(depth(), 2);
-        page = currentPage();
-        QVERIFY(waitForPanel(page));
-        QObject* dialog = objectProperty(page, "deleteDialog");
-        CLICK(findItem(page, "deleteButton"));
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        CLICK(findInPopup(dialog, "cancelButton"));
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-        QCOMPARE(depth(), 2);
-        QCOMPARE(list->count(), 1);
-        CLICK(findItem(page, "deleteButton"));
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        CLICK(findInPopup(dialog, "confirmButton"));
-        QTRY_COMPARE(depth(), 1);
-        QTRY_COMPARE(list->count(), 0);
+        QVERIFY(waitForPanel(currentPage()));
+        QVERIFY(deleteOpenRecord(list, 1));
     }
 
     void inputEdgeCases() {

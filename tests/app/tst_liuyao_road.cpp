@@ -95,22 +95,11 @@ class LiuyaoRoadTest : public tarnel::test::MainWindowTest {
         QTRY_VERIFY((item = firstListItem()) != nullptr);
         CLICK(item);
         QTRY_COMPARE(depth(), 2);
-        QQuickItem* page = currentPage();
-        QVERIFY(waitForPanel(page));
-        QObject* dialog = objectProperty(page, "deleteDialog");
-        CLICK(findItem(page, "deleteButton"));
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        QCOMPARE(findInPopup(dialog, "confirmText")->property("text").toString(), QStringLiteral("确定要删除吗？"));
-        QCOMPARE(dialog->property("title").toString(), QStringLiteral("提醒"));
-        CLICK(findInPopup(dialog, "cancelButton"));
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-        QCOMPARE(depth(), 2);
-        QCOMPARE(list->count(), countBefore);
-        CLICK(findItem(page, "deleteButton"));
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        CLICK(findInPopup(dialog, "confirmButton"));
-        QTRY_COMPARE(depth(), 1);
-        QTRY_COMPARE(list->count(), countBefore - 1);
+        QVERIFY(waitForPanel(currentPage()));
+        QVERIFY(deleteOpenRecord(list, countBefore, [](QObject* dialog) {
+            QCOMPARE(findInPopup(dialog, "confirmText")->property("text").toString(), QStringLiteral("确定要删除吗？"));
+            QCOMPARE(dialog->property("title").toString(), QStringLiteral("提醒"));
+        }));
     }
 
 private slots:

@@ -138,20 +138,8 @@ private slots:
         QTRY_VERIFY((item = firstListItem()) != nullptr);
         CLICK(item);
         QTRY_COMPARE(depth(), 2);
-        page = currentPage();
-        QVERIFY(waitForPanel(page));
-        QObject* dialog = objectProperty(page, "deleteDialog");
-        CLICK(findItem(page, "deleteButton"));
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        CLICK(findInPopup(dialog, "cancelButton"));
-        QTRY_VERIFY(!dialog->property("visible").toBool());
-        QCOMPARE(depth(), 2);
-        QCOMPARE(list->count(), 1);
-        CLICK(findItem(page, "deleteButton"));
-        QTRY_VERIFY(dialog->property("opened").toBool());
-        CLICK(findInPopup(dialog, "confirmButton"));
-        QTRY_COMPARE(depth(), 1);
-        QTRY_COMPARE(list->count(), 0);
+        QVERIFY(waitForPanel(currentPage()));
+        QVERIFY(deleteOpenRecord(list, 1));
         QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 0 条记录)"));
     }
 

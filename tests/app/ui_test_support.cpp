@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "../support/temp_dir.h"
+#include "record_list_model.h"
 
 namespace tarnel::test {
 
@@ -285,6 +286,30 @@ bool MainWindowTest::click(QQuickItem* item) { return clickItem(window_, item); 
 void MainWindowTest::type(const QString& text) { typeText(window_, text); }
 bool MainWindowTest::waitForPanel(QQuickItem* page) { return waitForChartPanel(page); }
 QQuickItem* MainWindowTest::firstListItem() const { return topListItem(root()); }
+
+bool MainWindowTest::deleteOpenRecord(const RecordListModel* list, int countBefore,
+                                      const std::function<void(QObject* dialog)>& checkDialog) {
+    [&] {
+        QQuickItem* page = currentPage();
+        QObject* dialog = objectProperty(page, "deleteDialog");
+        QVERIFY2(click(findItem(page, "deleteButton")), "cannot click deleteButton");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        if (checkDialog) {
+            checkDialog(dialog);
+            if (QTest::currentTestFailed()) return;
+        }
+        QVERIFY2(click(findInPopup(dialog, "cancelButton")), "cannot click cancelButton");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(depth(), 2);
+        QCOMPARE(list->count(), countBefore);
+        QVERIFY2(click(findItem(page, "deleteButton")), "cannot click deleteButton");
+        QTRY_VERIFY(dialog->property("opened").toBool());
+        QVERIFY2(click(findInPopup(dialog, "confirmButton")), "cannot click confirmButton");
+        QTRY_COMPARE(depth(), 1);
+        QTRY_COMPARE(list->count(), countBefore - 1);
+    }();
+    return !QTest::currentTestFailed();
+}
 
 QRectF sceneRect(QQuickItem* item) { return item->mapRectToScene(QRectF(0, 0, item->width(), item->height())); }
 

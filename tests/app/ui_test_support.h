@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAccessibleInterface;
+class RecordListModel;
 class QGuiApplication;
 class QObject;
 class QQmlApplicationEngine;
@@ -142,14 +143,24 @@ protected:
     static QQuickItem* panelOf(QQuickItem* page);
     static QQuickItem* inputOf(QQuickItem* page);
 
-    /// See clickItem.
-    [[nodiscard]] bool click(QQuickItem* item);
+    /// See clickItem. A test whose pages have more to wait for before a
+    /// click overrides it; the steps below click through it.
+    [[nodiscard]] virtual bool click(QQuickItem* item);
     /// See typeText.
     void type(const QString& text);
     /// See waitForChartPanel.
     [[nodiscard]] static bool waitForPanel(QQuickItem* page);
     /// See topListItem: the top record of the shown list.
     QQuickItem* firstListItem() const;
+
+    /// Deletes the record open on the current chart page as a user does:
+    /// "删除" then "取消" keeps the page and the record (the list still holds
+    /// `countBefore`); "删除" then "确定" goes back to the list, which then
+    /// holds one record fewer. `checkDialog`, when given, checks the dialog
+    /// the first time it is open. False, with the failed check reported, when
+    /// a step fails.
+    [[nodiscard]] bool deleteOpenRecord(const RecordListModel* list, int countBefore,
+                                        const std::function<void(QObject* dialog)>& checkDialog = {});
 };
 
 // ---- layouts and pictures ----------------------------------------------------
