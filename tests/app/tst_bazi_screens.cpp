@@ -16,7 +16,6 @@
 
 #include "app_setup.h"
 #include "bazi_create.h"
-#include "theme.h"
 #include "ui_test_support.h"
 
 using tarnel::test::describeRect;
@@ -99,24 +98,9 @@ private slots:
         window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 1);
     }
 
-    void pageFitsAndNothingIsCut_data() {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("theme");  // 1 light, 2 dark
-        for (const int theme : {1, 2}) {
-            const char* t = theme == 1 ? "light" : "dark";
-            QTest::addRow("420 %s", t) << 420 << 900 << theme;
-            QTest::addRow("800 %s", t) << 800 << 1000 << theme;
-            QTest::addRow("1280 %s", t) << 1280 << 1000 << theme;
-        }
-    }
+    void pageFitsAndNothingIsCut_data() { tarnel::test::addLayoutRows({{420, 900}, {800, 1000}, {1280, 1000}}); }
     void pageFitsAndNothingIsCut() {
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QFETCH(int, theme);
-        Theme::instance()->setOverride(theme);
-        window_->resize(width, height);
-        const QString tag = QStringLiteral("bazi-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark");
+        const auto [width, height, tag] = tarnel::test::applyLayoutRow(window_, QStringLiteral("bazi"));
 
         QQuickItem* page = openPage(false);
         QVERIFY(page);

@@ -17,7 +17,6 @@
 #include <QtTest>
 
 #include "app_setup.h"
-#include "theme.h"
 #include "ui_test_support.h"
 #include "viewmodels/liuyao_create.h"
 
@@ -116,24 +115,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(window_));
     }
 
-    void layouts_data() {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("theme");  // 1 light, 2 dark
-        for (const int theme : {1, 2}) {
-            const char* t = theme == 1 ? "light" : "dark";
-            QTest::addRow("420 %s", t) << 420 << 900 << theme;
-            QTest::addRow("800 %s", t) << 800 << 900 << theme;
-            QTest::addRow("1280 %s", t) << 1280 << 900 << theme;
-        }
-    }
+    void layouts_data() { tarnel::test::addLayoutRows({{420, 900}, {800, 900}, {1280, 900}}); }
     void layouts() {
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QFETCH(int, theme);
-        Theme::instance()->setOverride(theme);
-        window_->resize(width, height);
-        const QString tag = QStringLiteral("liuyao-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark");
+        const auto [width, height, tag] = tarnel::test::applyLayoutRow(window_, QStringLiteral("liuyao"));
 
         // Casting, calendar mode, lines by hand.
         QQuickItem* page = openPage(QVariant());

@@ -14,7 +14,6 @@
 #include <QQuickWindow>
 #include <QtTest>
 
-#include "theme.h"
 #include "app_setup.h"
 #include "qimen_create.h"
 #include "ui_test_support.h"
@@ -52,24 +51,10 @@ private slots:
     }
 
     void boardFitsAndNothingOverlaps_data() {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("theme");  // 1 light, 2 dark
-        for (const int theme : {1, 2}) {
-            const char* t = theme == 1 ? "light" : "dark";
-            QTest::addRow("360 %s", t) << 360 << 760 << theme;
-            QTest::addRow("420 %s", t) << 420 << 860 << theme;
-            QTest::addRow("800 %s", t) << 800 << 900 << theme;
-            QTest::addRow("1280 %s", t) << 1280 << 900 << theme;
-        }
+        tarnel::test::addLayoutRows({{360, 760}, {420, 860}, {800, 900}, {1280, 900}});
     }
     void boardFitsAndNothingOverlaps() {
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QFETCH(int, theme);
-        Theme::instance()->setOverride(theme);
-        window_->resize(width, height);
-        const QString tag = QStringLiteral("qimen-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark");
+        const auto [width, height, tag] = tarnel::test::applyLayoutRow(window_, QStringLiteral("qimen"));
 
         // The input area of a new chart.
         QQuickItem* page = openPage(false);
@@ -165,24 +150,9 @@ private slots:
 
     // The list's filter drawer and its range picker: inside the window, the
     // range texts whole.
-    void filterDrawerAndRangePickerFit_data() {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<int>("height");
-        QTest::addColumn<int>("theme");
-        for (const int theme : {1, 2}) {
-            const char* t = theme == 1 ? "light" : "dark";
-            QTest::addRow("360 %s", t) << 360 << 760 << theme;
-            QTest::addRow("420 %s", t) << 420 << 860 << theme;
-            QTest::addRow("1280 %s", t) << 1280 << 900 << theme;
-        }
-    }
+    void filterDrawerAndRangePickerFit_data() { tarnel::test::addLayoutRows({{360, 760}, {420, 860}, {1280, 900}}); }
     void filterDrawerAndRangePickerFit() {
-        QFETCH(int, width);
-        QFETCH(int, height);
-        QFETCH(int, theme);
-        Theme::instance()->setOverride(theme);
-        window_->resize(width, height);
-        const QString tag = QStringLiteral("filter-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark");
+        const auto [width, height, tag] = tarnel::test::applyLayoutRow(window_, QStringLiteral("filter"));
         QVERIFY(tarnel::test::closeChartPage(window_, QStringLiteral("qimenPage")));
         auto* listPage = findItem(window_->contentItem(), "page2");
         QVERIFY(listPage);

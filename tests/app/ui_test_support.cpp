@@ -16,6 +16,7 @@
 
 #include "../support/temp_dir.h"
 #include "record_list_model.h"
+#include "theme.h"
 
 namespace tarnel::test {
 
@@ -326,6 +327,25 @@ QString describeRect(const QRectF& r) {
 void polishAll(QQuickItem* item) {
     item->ensurePolished();
     for (QQuickItem* child : item->childItems()) polishAll(child);
+}
+
+void addLayoutRows(std::initializer_list<std::pair<int, int>> sizes) {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("theme");  // 1 light, 2 dark
+    for (const int theme : {1, 2}) {
+        const char* t = theme == 1 ? "light" : "dark";
+        for (const auto& [width, height] : sizes) QTest::addRow("%d %s", width, t) << width << height << theme;
+    }
+}
+
+LayoutRow applyLayoutRow(QQuickWindow* window, const QString& prefix) {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(int, theme);
+    Theme::instance()->setOverride(theme);
+    window->resize(width, height);
+    return {width, height, QStringLiteral("%1-%2-%3").arg(prefix).arg(width).arg(theme == 1 ? "light" : "dark")};
 }
 
 QString screenshotDir() {

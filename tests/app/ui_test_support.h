@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QAccessibleInterface;
 class RecordListModel;
@@ -174,6 +176,21 @@ QString describeRect(const QRectF& rect);
 /// Lays out everything below `item` now (positioners and layouts do it before
 /// the next frame otherwise), so the geometry read next is final.
 void polishAll(QQuickItem* item);
+
+/// The rows of a layout test, added from its _data function: every window
+/// size in the light theme, then every size in the dark one, named "420 light"
+/// and so on (columns width, height and theme: 1 light, 2 dark).
+void addLayoutRows(std::initializer_list<std::pair<int, int>> sizes);
+
+/// A row of a layout test, applied to the window.
+struct LayoutRow {
+    int width = 0;
+    int height = 0;
+    QString tag;  ///< "<prefix>-<width>-light" or "-dark": the name of the row's pictures
+};
+/// From a layout test: fetches the current row (see addLayoutRows), puts the
+/// theme in its mode and resizes the window to its size.
+LayoutRow applyLayoutRow(QQuickWindow* window, const QString& prefix);
 
 /// The folder TARNEL_SCREENSHOT_DIR names (made when missing), where the
 /// layout tests save what they lay out; empty when it is not set.
