@@ -114,14 +114,11 @@ char* toString(const Counts& c) {
 
 }  // namespace
 
-class ExcelImportTest : public QObject {
+class ExcelImportTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
 
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
     QTemporaryDir outside_;
 
-    QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
     QQuickItem* minePage() const { return findItem(window_->contentItem(), "page3"); }
     QQuickItem* page() const {
         auto* current = stack()->property("currentItem").value<QQuickItem*>();
@@ -219,9 +216,7 @@ class ExcelImportTest : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY(outside_.isValid());
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_);
-        QVERIFY(window_);
+        QVERIFY(loadWindow());
         window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 3);
         QTRY_VERIFY(minePage() != nullptr);
 
