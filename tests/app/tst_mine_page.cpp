@@ -79,15 +79,12 @@ public slots:
 
 }  // namespace
 
-class MinePageTest : public QObject {
+class MinePageTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
 
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
     QString home_;
     QTemporaryDir outside_;
 
-    QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
     QQuickItem* page() const { return findItem(window_->contentItem(), "page3"); }
     QObject* messages() const { return page()->property("messages").value<QObject*>(); }
     QString messageText() const { return messages()->property("text").toString(); }
@@ -120,9 +117,7 @@ private slots:
         home_ = qEnvironmentVariable("TARNEL_HOME");
         QVERIFY(!home_.isEmpty());
         QVERIFY(outside_.isValid());
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_);
-        QVERIFY(window_);
+        QVERIFY(loadWindow());
         window_->property("navigation").value<QObject*>()->setProperty("currentIndex", 3);
         QTRY_VERIFY(page() != nullptr);
         // A record of every kind in the database the app opened.
