@@ -45,15 +45,12 @@ void writeText(const QString& path, const QByteArray& text) {
 
 }  // namespace
 
-class SchoolPageTest : public QObject {
+class SchoolPageTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
 
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
     QString prefsFile_;
     QTemporaryDir scratch_;
 
-    QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
     QQuickItem* page() const { return findItem(window_->contentItem(), "schoolPage"); }
     QObject* messages() const { return page()->property("messages").value<QObject*>(); }
     QObject* resetDialog() const { return page()->property("resetDialog").value<QObject*>(); }
@@ -82,9 +79,7 @@ private slots:
         const QString home = qEnvironmentVariable("TARNEL_HOME");
         QVERIFY(!home.isEmpty());
         prefsFile_ = QString::fromStdString(tarnel::store::dataPathsIn(home.toStdString()).preferencesFile.string());
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_);
-        QVERIFY(window_);
+        QVERIFY(loadWindow());
         pushPage();
     }
 
