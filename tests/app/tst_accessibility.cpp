@@ -25,16 +25,11 @@ using tarnel::test::unnamedControls;
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
-class AccessibilityTest : public QObject {
+class AccessibilityTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
 
-    QQmlApplicationEngine* engine_ = nullptr;
-    QQuickWindow* window_ = nullptr;
-
-    QObject* stack() const { return window_->property("stackView").value<QObject*>(); }
     QObject* navigation() const { return window_->property("navigation").value<QObject*>(); }
     QQuickItem* page(int tab) const { return findItem(window_->contentItem(), QStringLiteral("page%1").arg(tab)); }
-    int depth() const { return stack()->property("depth").toInt(); }
 
     // The helpers answer whether they got there; callers QVERIFY them, so a
     // failed step stops the test instead of reading the wrong screen.
@@ -96,9 +91,7 @@ private slots:
         yao.createdAt = 2'000;
         LiuyaoList::instance()->add(yao);
 
-        engine_ = new QQmlApplicationEngine(this);
-        window_ = tarnel::test::loadMainWindow(*engine_, 1000, 700);
-        QVERIFY(window_);
+        QVERIFY(loadWindow(1000, 700));
     }
 
     void init() {
