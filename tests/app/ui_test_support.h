@@ -1,7 +1,11 @@
 #pragma once
 // Shared set-up of the UI tests: a temporary data folder (TARNEL_HOME) and
 // runtime folder, the app's style, locale and font, and a message handler that
-// turns every QML warning into a failure.
+// turns every QML warning into a failure. Then what the tests do with the
+// window as a user does (load it, click, type, wait for a page or a panel,
+// delete a record), the accessibility walk, and the layout tests' rows,
+// measures and pictures; the main() of every test program is one of the
+// macros at the end.
 
 #include <QByteArray>
 #include <QObject>
