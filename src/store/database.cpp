@@ -462,10 +462,16 @@ auto guarded(Fn&& fn) -> decltype(fn()) {
 /// Runs `fn` in one write transaction: committed when it returns, rolled back
 /// when it throws (the transaction's destructor), SQLite's failures turned
 /// into StoreError.
+///
+/// The write lock is taken when the transaction begins (IMMEDIATE), so while
+/// another connection writes, the busy timeout waits for it. A transaction
+/// that read first and only then asked for the lock would be refused at once
+/// instead: SQLite does not wait there, as two such readers could each wait
+/// for the other for ever.
 template <typename Fn>
 auto inTransaction(SQLite::Database& db, Fn&& fn) -> decltype(fn()) {
     return guarded([&] {
-        SQLite::Transaction tx(db);
+        SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
         if constexpr (std::is_void_v<decltype(fn())>) {
             fn();
             tx.commit();

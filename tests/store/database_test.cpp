@@ -3,7 +3,9 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "store/database_client.h"
 #include "store/preferences.h"
@@ -180,6 +182,25 @@ TEST_F(StoreFixture, LargeBatchKeepsIndexesAndFailsWhole) {
     EXPECT_EQ(db.count(RecordKind::qimen), 2500);
     EXPECT_EQ(indexes(), before);
     EXPECT_EQ(raw.execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
+// Another program (or the app's other connection) writing at the same moment:
+// a write waits for it within the busy timeout, whether it is one record or a
+// large batch, whose first step is a read of the table it fills.
+TEST_F(StoreFixture, WritesWaitForAnotherWriter) {
+    for (const std::size_t n : {std::size_t{1}, std::size_t{1500}}) {
+        SQLite::Database other((dir.path / "t.sqlite").string(), SQLite::OPEN_READWRITE);
+        other.exec("BEGIN IMMEDIATE");
+        std::thread release([&other] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+            other.exec("ROLLBACK");
+        });
+        std::vector<Qimen> rows(n, Qimen(1).withQuestion("问"));
+        const auto before = db.count(RecordKind::qimen);
+        EXPECT_NO_THROW(db.store(rows)) << n << " records";
+        release.join();
+        EXPECT_EQ(db.count(RecordKind::qimen), before + static_cast<std::int64_t>(n));
+    }
 }
 
 TEST(ValueRecords, EqualityHashCopyWithAndText) {
