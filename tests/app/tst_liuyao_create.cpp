@@ -372,7 +372,7 @@ private slots:
     void reopensAndEditsTheSameRecord() {
         Liuyao stored;
         stored.id = 42;
-        stored.ganZhiDate = "丙寅-甲子";
+        stored.ganZhiDate.emplace("丙寅-甲子");
         stored.question = "旧";
         stored.zhuaGua = "x";
         stored.bianGua = "y";
@@ -487,7 +487,7 @@ private slots:
     void aStepRebuildsThePanelOnce() {
         Liuyao stored;
         stored.id = 7;
-        stored.ganZhiDate = "丙寅-甲子";
+        stored.ganZhiDate.emplace("丙寅-甲子");
         stored.yaoList = {Y::laoyang, Y::shaoyang, Y::shaoyin, Y::shaoyin, Y::shaoyin, Y::laoyin};
         stored.school = R"({"liuyao.fushen":"missing"})";
         auto state = makeState();
