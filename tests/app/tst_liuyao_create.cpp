@@ -485,7 +485,7 @@ private slots:
     // things the chart reads; the panel is built once for each of them, and
     // once for a single tap or a mode switch.
     void aStepRebuildsThePanelOnce() {
-        Liuyao stored;
+        Liuyao stored{};
         stored.id = 7;
         stored.ganZhiDate.emplace("丙寅-甲子");
         stored.yaoList = {Y::laoyang, Y::shaoyang, Y::shaoyin, Y::shaoyin, Y::shaoyin, Y::laoyin};
