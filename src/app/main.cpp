@@ -251,8 +251,11 @@ int main(int argc, char* argv[]) {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarnel/qml/Main.qml")));
     std::unique_ptr<QObject> rootObject(component.isReady() ? component.beginCreate(engine.rootContext()) : nullptr);
     auto* window = qobject_cast<QQuickWindow*>(rootObject.get());
-    if (!window) {
+    const auto printErrors = [&component] {
         for (const QQmlError& error : component.errors()) std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+    };
+    if (!window) {
+        printErrors();
         if (rootObject) component.completeCreate();
         return 1;
     }
@@ -272,7 +275,7 @@ int main(int argc, char* argv[]) {
     component.completeCreate();
     openGlPreload.reset();
     if (!component.errors().isEmpty()) {
-        for (const QQmlError& error : component.errors()) std::fprintf(stderr, "%s\n", qPrintable(error.toString()));
+        printErrors();
         return 1;
     }
     times.loaded = Clock::now();

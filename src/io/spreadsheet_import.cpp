@@ -10,6 +10,7 @@
 #include <system_error>
 #include <variant>
 
+#include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/region/region_search.h"
@@ -315,11 +316,9 @@ public:
         const auto moment = f.date ? *f.date
                                     : (services_.localTime ? services_.localTime(f.createdAt) : systemLocalTime(f.createdAt));
         try {
-            // One chart gives all four pillars (the month pillar alone makes a
-            // whole chart). Imported charts take the house rule for the day,
-            // which turns at 23:00, whatever day boundary the chart page is
-            // set to: the import has no page and reads no setting.
-            f.siZhu = calendar->chart(moment, school::DayBoundary::at2300).siZhu();
+            // Imported charts take the house rule for the day, which turns at
+            // 23:00, whatever the chart page is set to: the import reads no setting.
+            f.siZhu = bazi::siZhuOf(moment, *calendar, school::DayBoundary::at2300);
         } catch (const calendar::CalendarError& e) {
             throw RowFailure{D, e.what()};
         }
@@ -511,15 +510,12 @@ ImportReport importWorkbook(store::Database& db, const xlsx::Workbook& workbook,
         SheetWriter writer(db);
         for (std::size_t i = 0; i < sheets.size(); ++i) {
             const auto& [sheet, extent] = sheets[i];
-            if (sheet == kLiuyaoSheet)
-                writer.write(readSheet<store::Liuyao>(workbook, sheet, extent, services, importer, &SheetImporter::liuyao),
-                             report.sheets[i]);
-            else if (sheet == kBaziSheet)
-                writer.write(readSheet<store::Bazi>(workbook, sheet, extent, services, importer, &SheetImporter::bazi),
-                             report.sheets[i]);
-            else
-                writer.write(readSheet<store::Qimen>(workbook, sheet, extent, services, importer, &SheetImporter::qimen),
-                             report.sheets[i]);
+            const auto run = [&](auto readRow) {
+                writer.write(readSheet(workbook, sheet, extent, services, importer, readRow), report.sheets[i]);
+            };
+            if (sheet == kLiuyaoSheet) run(&SheetImporter::liuyao);
+            else if (sheet == kBaziSheet) run(&SheetImporter::bazi);
+            else run(&SheetImporter::qimen);
         }
         writer.wait();
     }

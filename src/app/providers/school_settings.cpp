@@ -83,16 +83,15 @@ QVariantList SchoolSettings::keys() const {
 QVariantList SchoolSettings::sections() const {
     // Keys come grouped by kind in the core's order (八字, 奇门, 六爻).
     struct Kind {
-        std::string_view prefix;
+        school::ChartKind kind;
         const char* title;
     };
-    static constexpr Kind kKinds[] = {{"bazi.", "八字"}, {"qimen.", "奇门遁甲"}, {"liuyao.", "六爻"}};
+    static constexpr Kind kKinds[] = {
+        {school::ChartKind::bazi, "八字"}, {school::ChartKind::qimen, "奇门遁甲"}, {school::ChartKind::liuyao, "六爻"}};
     QVariantList out;
     for (const auto& kind : kKinds) {
         QVariantList keys;
-        for (const auto& k : school::schoolKeys()) {
-            if (k.key.starts_with(kind.prefix)) keys.push_back(describe(k));
-        }
+        for (const auto* k : school::keysOf(kind.kind)) keys.push_back(describe(*k));
         if (!keys.isEmpty()) out.push_back(QVariantMap{{"title", QString::fromUtf8(kind.title)}, {"keys", keys}});
     }
     return out;

@@ -16,18 +16,11 @@ QVariantList markedList(const std::vector<tarnel::qimen::MarkedText>& parts) {
     return list;
 }
 
-/// The palaces by their Lo Shu number, each under its trigram: 坎一宫 … 离九宫.
-QString palaceName(int palace) {
-    static const char* const kNames[] = {"坎一宫", "坤二宫", "震三宫", "巽四宫", "中五宫",
-                                         "乾六宫", "兑七宫", "艮八宫", "离九宫"};
-    return palace >= 1 && palace <= 9 ? QString::fromUtf8(kNames[palace - 1]) : QString();
-}
-
 QVariantMap cellMap(const tarnel::qimen::QimenGridItem& cell) {
     const bool centre = cell.palace == 5;
     return QVariantMap{
         {"palace", cell.palace},
-        {"name", palaceName(cell.palace)},
+        {"name", QString::fromStdString(tarnel::qimen::palaceName(cell.palace))},
         {"centre", centre},
         {"god", QString::fromStdString(cell.god.value_or(""))},
         {"marks", QString::fromStdString(cell.marks())},

@@ -13,6 +13,7 @@
 #include "core/qimen/qimen_board.h"
 #include "providers/bazi_create.h"
 #include "providers/qimen_create.h"
+#include "support/record_texts.h"
 #include "viewmodels/liuyao_create.h"
 
 namespace school = tarnel::school;
@@ -26,15 +27,6 @@ std::optional<school::ChartKind> kindOf(const QString& kind) {
     if (kind == QLatin1String("qimen")) return school::ChartKind::qimen;
     if (kind == QLatin1String("liuyao")) return school::ChartKind::liuyao;
     return std::nullopt;
-}
-
-/// The keys of one chart kind, in schoolKeys() order.
-std::vector<const school::SchoolKey*> keysOf(school::ChartKind kind) {
-    std::vector<const school::SchoolKey*> keys;
-    for (const auto& key : school::schoolKeys()) {
-        if (school::schoolFor(school::withOtherChoice({}, key.key), kind) != school::School{}) keys.push_back(&key);
-    }
-    return keys;
 }
 
 /// "八字十神：生克推算": a key's title and the name of its choice in `choices`.
@@ -109,7 +101,7 @@ void SchoolComparison::setActive(bool active) {
 QStringList SchoolComparison::keyNames() const {
     if (!chartKind_) return {};
     QStringList names;
-    for (const auto* key : keysOf(*chartKind_)) names.append(qs(key->title));
+    for (const auto* key : school::keysOf(*chartKind_)) names.append(qs(key->title));
     names.append(QStringLiteral("全部"));
     return names;
 }
@@ -173,20 +165,14 @@ void SchoolComparison::rebuild() {
     }
 
     const school::School own = bazi ? bazi->school() : qimen ? qimen->school() : liuyao->school();
-    const auto keys = keysOf(*chartKind_);
+    const auto keys = school::keysOf(*chartKind_);
     const bool all = keyIndex_ >= static_cast<int>(keys.size());
     const school::School other = all ? school::withAllOtherChoices(own, *chartKind_)
                                      : school::withOtherChoice(own, keys[static_cast<std::size_t>(keyIndex_)]->key);
 
-    const auto ownNames = school::differenceNames(own);
-    leftTitle_ = QStringLiteral("本盘：");
-    if (ownNames.empty()) {
-        leftTitle_ += QStringLiteral("默认流派");
-    } else {
-        QStringList names;
-        for (const auto& name : ownNames) names.append(QString::fromStdString(name));
-        leftTitle_ += names.join(QStringLiteral("，"));
-    }
+    const QStringList ownNames = tarnel::app::schoolDifferenceList(own);
+    leftTitle_ = QStringLiteral("本盘：") +
+                 (ownNames.isEmpty() ? QStringLiteral("默认流派") : ownNames.join(QStringLiteral("，")));
     QStringList flipped;
     if (all) {
         for (const auto* key : keys) flipped.append(choiceText(other, *key));

@@ -232,11 +232,8 @@ std::string joined(const std::vector<std::string>& pillars) {
 }
 
 std::string luckText(const Luck& luck, const char* gender) {
-    std::string out = std::string("大运（") + gender + "）：" + (luck.forward ? "顺排" : "逆排") + "，出生后" +
-                      std::to_string(luck.startYears) + "年" + std::to_string(luck.startMonths) + "个月" +
-                      std::to_string(luck.startDays) + "天" +
-                      (luck.startHours ? std::to_string(luck.startHours) + "小时" : std::string()) + "起运（" +
-                      luck.start.toString() + "）\n";
+    std::string out = std::string("大运（") + gender + "）：" + (luck.forward ? "顺排" : "逆排") + "，" +
+                      luck.startText() + "（" + luck.start.toString() + "）\n";
     for (const auto& c : luck.cycles) {
         out += "  " + std::to_string(c.startYear) + "—" + std::to_string(c.endYear) + "年 " +
                std::to_string(c.startAge) + "—" + std::to_string(c.endAge) + "岁 " +

@@ -151,9 +151,8 @@ BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& no
 
 std::string siZhuOf(const CivilDateTime& moment, const calendar::ChineseCalendar& calendar,
                     school::DayBoundary boundary) {
-    return calendar.yearPillar(moment) + " " + calendar.monthPillar(moment) + " " +
-           calendar.dayPillar(moment, boundary) + " " +
-           calendar.hourPillar(moment);
+    // One chart gives all four pillars: the month pillar alone makes a whole chart.
+    return calendar.chart(moment, boundary).siZhu();
 }
 
 }  // namespace tarnel::bazi

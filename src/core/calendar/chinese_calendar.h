@@ -86,6 +86,9 @@ struct Luck {
     int startHours = 0;
     CivilDateTime start;             ///< the moment luck starts
     std::vector<LuckCycle> cycles;   ///< exactly eleven
+
+    /// "出生后3年4个月5天起运", with "N小时" before "起运" when there are hours.
+    [[nodiscard]] std::string startText() const;
 };
 
 /// Apparent geocentric ecliptic longitudes, of date, in degrees [0, 360),

@@ -29,6 +29,11 @@ int step(int k, int places, bool forward) { return (((k + (forward ? places : -p
 
 }  // namespace
 
+std::string Luck::startText() const {
+    return "出生后" + std::to_string(startYears) + "年" + std::to_string(startMonths) + "个月" +
+           std::to_string(startDays) + "天" + (startHours ? std::to_string(startHours) + "小时" : std::string()) + "起运";
+}
+
 Luck ChineseCalendar::luck(const CivilDateTime& moment, int gender, school::QiYunCount count) const {
     return luck(chart(moment), gender, count);  // chart() validates the moment
 }

@@ -15,6 +15,12 @@ std::optional<std::string> entry(const Plate& plate, int palace) {
 
 }  // namespace
 
+std::string palaceName(int palace) {
+    static constexpr std::array<const char*, 9> kNames = {"坎一宫", "坤二宫", "震三宫", "巽四宫", "中五宫",
+                                                          "乾六宫", "兑七宫", "艮八宫", "离九宫"};
+    return palace >= 1 && palace <= 9 ? kNames[static_cast<std::size_t>(palace - 1)] : "";
+}
+
 std::string QimenGridItem::marks() const {
     std::string text;
     for (const auto& branch : ganzhi::utf8Chars(shiKong)) {

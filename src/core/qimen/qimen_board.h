@@ -21,6 +21,10 @@ namespace tarnel::qimen {
 /// The three rows of palaces as they stand on the board.
 inline constexpr std::array<std::array<int, 3>, 3> kBoardRows = {{{4, 9, 2}, {3, 5, 7}, {8, 1, 6}}};
 
+/// A palace by its Lo Shu number (1–9), under its trigram: "坎一宫" … "离九宫";
+/// "" for any other number.
+std::string palaceName(int palace);
+
 /// A piece of cell text and whether the board marks it in red.
 struct MarkedText {
     std::string text;

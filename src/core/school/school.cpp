@@ -96,6 +96,12 @@ const Entry& entryOf(std::string_view key) {
     return *it;
 }
 
+/// Whether a key belongs to a chart kind: its name starts with the kind's prefix.
+bool ofKind(std::string_view key, ChartKind kind) {
+    static constexpr std::array<std::string_view, 3> kPrefixes = {"bazi.", "qimen.", "liuyao."};
+    return key.starts_with(kPrefixes[static_cast<std::size_t>(kind)]);
+}
+
 std::string trimmed(std::string_view text) {
     const auto first = text.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) return {};
@@ -137,6 +143,14 @@ const std::vector<SchoolKey>& schoolKeys() {
     return keys;
 }
 
+std::vector<const SchoolKey*> keysOf(ChartKind kind) {
+    std::vector<const SchoolKey*> keys;
+    for (const auto& key : schoolKeys()) {
+        if (ofKind(key.key, kind)) keys.push_back(&key);
+    }
+    return keys;
+}
+
 std::string_view choiceOf(const School& school, std::string_view key) {
     const Entry& e = entryOf(key);
     return e.key.choices.at(static_cast<std::size_t>(e.access.get(school))).value;
@@ -166,9 +180,8 @@ School withOtherChoice(School school, std::string_view key) {
 }
 
 School withAllOtherChoices(School school, ChartKind kind) {
-    static constexpr std::array<std::string_view, 3> kPrefixes = {"bazi.", "qimen.", "liuyao."};
     for (const auto& e : entries()) {
-        if (e.key.key.starts_with(kPrefixes[static_cast<std::size_t>(kind)])) e.access.set(school, 1 - e.access.get(school));
+        if (ofKind(e.key.key, kind)) e.access.set(school, 1 - e.access.get(school));
     }
     return school;
 }

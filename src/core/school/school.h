@@ -130,6 +130,9 @@ struct SchoolKey {
 /// Every key, in a stable order (八字, 奇门, 六爻).
 const std::vector<SchoolKey>& schoolKeys();
 
+/// The keys of one chart kind, in schoolKeys() order.
+std::vector<const SchoolKey*> keysOf(ChartKind kind);
+
 /// The value of one key in a School, e.g. "table"; throws SchoolError for an unknown key.
 std::string_view choiceOf(const School& school, std::string_view key);
 

@@ -15,18 +15,6 @@ std::string joined(const std::vector<qimen::MarkedText>& parts) {
     return text;
 }
 
-/// "出生后3年4个月5天起运" (hours only when the minute count gives any), as the
-/// command line's luck line says it.
-std::string luckStartText(const calendar::Luck& luck) {
-    return "出生后" + std::to_string(luck.startYears) + "年" + std::to_string(luck.startMonths) + "个月" +
-           std::to_string(luck.startDays) + "天" +
-           (luck.startHours ? std::to_string(luck.startHours) + "小时" : std::string()) + "起运";
-}
-
-/// The palaces by their Lo Shu number, each under its trigram, as the board names them.
-constexpr std::array<const char*, 9> kPalaceNames = {"坎一宫", "坤二宫", "震三宫", "巽四宫", "中五宫",
-                                                     "乾六宫", "兑七宫", "艮八宫", "离九宫"};
-
 /// Lines from the top: the row order of the six-line table.
 constexpr std::array<const char*, 6> kLineNames = {"上爻", "五爻", "四爻", "三爻", "二爻", "初爻"};
 
@@ -39,7 +27,7 @@ ChartGrid gridOf(const bazi::BaziChartContent& content) {
     ChartGrid grid;
 
     grid.sections.push_back(GridSection{
-        "命盘", {}, {GridRow{"四柱", {content.chart.siZhu()}}, GridRow{"起运", {luckStartText(content.luck)}}}});
+        "命盘", {}, {GridRow{"四柱", {content.chart.siZhu()}}, GridRow{"起运", {content.luck.startText()}}}});
 
     // The chart table as the panel draws it, row for row; the day column of the
     // first row holds the gender, the fifth row the palaces and the element count.
@@ -75,7 +63,7 @@ ChartGrid gridOf(const qimen::QimenBoard& board) {
     for (const auto& boardRow : qimen::kBoardRows) {
         for (const int palace : boardRow) {
             const auto& cell = board.cell(palace);
-            palaces.rows.push_back(GridRow{kPalaceNames[static_cast<std::size_t>(palace - 1)],
+            palaces.rows.push_back(GridRow{qimen::palaceName(palace),
                                            {cell.god.value_or(""), joined(cell.starParts()), joined(cell.heavenParts()),
                                             cell.door.value_or(""), cell.diPan}});
         }

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <mutex>
 #include <pugixml.hpp>
 #include <unordered_map>
 
@@ -42,16 +41,8 @@ std::size_t utf8Length(std::string_view text) {
 }
 
 void appendUtf8(std::string& out, std::uint32_t cp) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    char bytes[4];
+    out.append(bytes, encodeUtf8(cp, bytes));
 }
 
 /// Undoes the format's "_xHHHH_" escapes, by which a string carries characters
@@ -388,6 +379,18 @@ PartBytes openPart(const ZipArchive& archive, std::uint64_t index, std::uint64_t
     return part;
 }
 
+/// Reads a part through `handler` with the streaming parser, from memory when
+/// it was read whole, else from its entry.
+template <typename Handler>
+void streamPart(PartBytes& bytes, Handler& handler, const std::string& part) {
+    if (bytes.whole) {
+        MemorySource source{bytes.whole->view()};
+        runHandler(source, handler, part);
+    } else {
+        runHandler(*bytes.entry, handler, part);
+    }
+}
+
 /// Reads a part through `handler`: with the in-memory scanner when the part
 /// is in memory and plain, otherwise with the streaming parser (after
 /// `restart` has reset what the scanner's try left in the handler). True when
@@ -395,7 +398,7 @@ PartBytes openPart(const ZipArchive& archive, std::uint64_t index, std::uint64_t
 template <typename Handler, typename Restart>
 bool readPart(PartBytes& bytes, Handler& handler, const Restart& restart, const std::string& part) {
     if (!bytes.whole) {
-        runHandler(*bytes.entry, handler, part);
+        streamPart(bytes, handler, part);
         return false;
     }
     try {
@@ -404,8 +407,7 @@ bool readPart(PartBytes& bytes, Handler& handler, const Restart& restart, const 
     } catch (const LeftToStreamingParser&) {
         restart();
     }
-    MemorySource source{bytes.whole->view()};
-    runHandler(source, handler, part);
+    streamPart(bytes, handler, part);
     return false;
 }
 
@@ -518,16 +520,16 @@ struct Workbook::Impl {
         std::shared_ptr<const PartBuffer> bytes;  // null when not kept
         bool scanner = false;                      // the in-memory scanner read it
     };
-    mutable std::mutex scannedMutex;
     mutable std::unordered_map<std::string, ScannedPart> scanned;
     mutable std::uint64_t keptBytes = 0;
+    // The import's three sheets, each up to the in-memory size, may be kept at once.
+    static constexpr std::uint64_t kKeptParts = 3;
 
     void keepScanned(const std::string& part, std::shared_ptr<const PartBuffer> bytes, bool scanner) const {
-        const std::lock_guard lock(scannedMutex);
         auto& kept = scanned[part];
         if (kept.bytes) keptBytes -= kept.bytes->size();
         kept = {nullptr, scanner};
-        if (bytes && keptBytes + bytes->size() <= 3 * limits.inMemoryPartBytes) {
+        if (bytes && keptBytes + bytes->size() <= kKeptParts * limits.inMemoryPartBytes) {
             keptBytes += bytes->size();
             kept.bytes = std::move(bytes);
         }
@@ -535,7 +537,6 @@ struct Workbook::Impl {
 
     /// What scan left of a part (its bytes handed over and no longer kept).
     ScannedPart takeScanned(const std::string& part) const {
-        const std::lock_guard lock(scannedMutex);
         const auto found = scanned.find(part);
         if (found == scanned.end()) return {};
         ScannedPart out = found->second;
@@ -552,13 +553,6 @@ struct Workbook::Impl {
 };
 
 namespace {
-
-/// True when `name` is the literal `word` (a comparison of known length, which
-/// the compiler turns into a few instructions; names are compared per element).
-template <std::size_t N>
-bool is(std::string_view name, const char (&word)[N]) {
-    return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
-}
 
 /// Streams one worksheet: checks every cell; when `onRow` is set, also builds
 /// the cells and hands over each row holding one.
@@ -598,55 +592,55 @@ struct SheetHandler {
     }
 
     void start(std::string_view name, const Attributes& attrs) {
-        if (is(name, "sheetData")) {
+        if (name == "sheetData") {
             ++sheetDataDepth;
             return;
         }
         if (sheetDataDepth == 0) return;
-        if (is(name, "c")) {
+        if (name == "c") {
             if (!inRow) return;
             std::optional<std::string_view> r, s, t;
             for (std::size_t i = 0; i < attrs.count; ++i) {
                 const auto key = localName(attrs.list[i].name);
-                if (is(key, "r")) r = attrs.list[i].value;
-                else if (is(key, "s")) s = attrs.list[i].value;
-                else if (is(key, "t")) t = attrs.list[i].value;
+                if (key == "r") r = attrs.list[i].value;
+                else if (key == "s") s = attrs.list[i].value;
+                else if (key == "t") t = attrs.list[i].value;
             }
             startCell(r, s, t);
-        } else if (is(name, "row")) {
+        } else if (name == "row") {
             startRow(attrs.find("r"));
         } else if (!inCell) {
             return;
-        } else if (is(name, "v")) {
+        } else if (name == "v") {
             if (inlineDepth != 0) return;
             capture = Capture::value;
             hasValue = true;
-        } else if (is(name, "f")) {
+        } else if (name == "f") {
             capture = Capture::formula;
             hasFormula = true;
-        } else if (is(name, "is")) {
+        } else if (name == "is") {
             ++inlineDepth;
             hasInline = true;
-        } else if (is(name, "rPh")) {
+        } else if (name == "rPh") {
             ++phoneticDepth;
-        } else if (is(name, "t") && inlineDepth > 0 && phoneticDepth == 0) {
+        } else if (name == "t" && inlineDepth > 0 && phoneticDepth == 0) {
             capture = Capture::inlineText;
         }
     }
 
     void end(std::string_view name) {
         if (sheetDataDepth == 0) return;
-        if (is(name, "v") || is(name, "f") || is(name, "t")) {
+        if (name == "v" || name == "f" || name == "t") {
             capture = Capture::none;
-        } else if (is(name, "c")) {
+        } else if (name == "c") {
             if (inCell) endCell();
-        } else if (is(name, "row")) {
+        } else if (name == "row") {
             if (inRow) endRow();
-        } else if (is(name, "sheetData")) {
+        } else if (name == "sheetData") {
             --sheetDataDepth;
-        } else if (is(name, "is")) {
+        } else if (name == "is") {
             if (inlineDepth > 0) --inlineDepth;
-        } else if (is(name, "rPh")) {
+        } else if (name == "rPh") {
             if (phoneticDepth > 0) --phoneticDepth;
         }
     }
@@ -732,13 +726,13 @@ struct SheetHandler {
     }
 
     static Type typeOf(std::string_view t) {
-        if (is(t, "n")) return Type::number;
-        if (is(t, "s")) return Type::sharedString;
-        if (is(t, "inlineStr")) return Type::inlineString;
-        if (is(t, "str")) return Type::formulaString;
-        if (is(t, "b")) return Type::boolean;
-        if (is(t, "e")) return Type::error;
-        if (is(t, "d")) return Type::isoDate;
+        if (t == "n") return Type::number;
+        if (t == "s") return Type::sharedString;
+        if (t == "inlineStr") return Type::inlineString;
+        if (t == "str") return Type::formulaString;
+        if (t == "b") return Type::boolean;
+        if (t == "e") return Type::error;
+        if (t == "d") return Type::isoDate;
         return Type::unknown;
     }
 
@@ -876,13 +870,7 @@ struct SheetHandler {
                 cell.text.clear();
                 spareTexts.pop_back();
             }
-            bool hasCellValue = false;
-            try {
-                hasCellValue = decode(&cell);
-            } catch (...) {
-                slot.reset();
-                throw;
-            }
+            const bool hasCellValue = decode(&cell);
             if (!hasCellValue) {
                 spareTexts.push_back(std::move(cell.text));
                 slot.reset();
@@ -1047,12 +1035,7 @@ void Workbook::readRows(std::string_view sheet, const SheetExtent& extent,
         }
         return;
     }
-    if (bytes.whole) {
-        MemorySource source{bytes.whole->view()};
-        runHandler(source, handler, part);
-    } else {
-        runHandler(*bytes.entry, handler, part);
-    }
+    streamPart(bytes, handler, part);
 }
 
 std::vector<Row> Workbook::readAll(std::string_view sheet) const {

@@ -14,8 +14,9 @@
 // is read in memory or in place; nothing is ever extracted to disk.
 //
 // Rows are handed to the caller one at a time and never all held. A sheet up
-// to Limits::inMemoryPartBytes is inflated whole once (scan keeps it for the
-// readRows that follows) and read by a fast scanner of plain XML; a larger one
+// to Limits::inMemoryPartBytes is inflated whole and read by a fast scanner of
+// plain XML (scan keeps it for the readRows that follows while the kept sheets
+// stay within three such parts; beyond that readRows inflates it again); a larger one
 // is streamed, so its size costs time, not memory. Every failure raises
 // XlsxError with a Chinese message for the user.
 

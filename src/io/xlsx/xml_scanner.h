@@ -50,11 +50,34 @@ struct Attributes {
 // by the in-memory scanner (spreadsheet cells carry three).
 constexpr std::size_t kMaxAttributes = 32;
 
-
 /// Thrown by the in-memory scanner at anything it leaves to the streaming
 /// parser: every malformed construct, and the rare well-formed ones it does
 /// not read itself.
 struct LeftToStreamingParser {};
+
+/// Writes a code point as UTF-8 into `out` (room for four bytes); returns the byte count.
+inline std::size_t encodeUtf8(std::uint32_t cp, char* out) {
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        return 1;
+    }
+    if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | (cp >> 6));
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 2;
+    }
+    if (cp < 0x10000) {
+        out[0] = static_cast<char>(0xE0 | (cp >> 12));
+        out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        return 3;
+    }
+    out[0] = static_cast<char>(0xF0 | (cp >> 18));
+    out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out[3] = static_cast<char>(0x80 | (cp & 0x3F));
+    return 4;
+}
 
 /// A fast reader of one XML part held whole in memory, for the plain XML that
 /// spreadsheet programs write: an optional UTF-8 declaration, elements with
@@ -63,7 +86,8 @@ struct LeftToStreamingParser {};
 /// streaming parser would (text may be cut into other pieces, which handlers
 /// join), and it never accepts what the streaming parser would refuse: at
 /// anything else (comments, processing instructions, CDATA, a DOCTYPE, an
-/// undeclared entity, a line feed to normalise, a character that is not
+/// undeclared entity, a carriage return or a blank in an attribute value to
+/// normalise, a character that is not
 /// allowed, a mismatched tag, a truncated part, deep nesting) it throws
 /// LeftToStreamingParser, and the caller lets the streaming parser read the
 /// part and decide.
@@ -309,29 +333,6 @@ private:
             leave();  // an entity no DTD may declare here
         }
         handler.text(std::string_view(out, n));
-    }
-
-    static std::size_t encodeUtf8(std::uint32_t cp, char* out) {
-        if (cp < 0x80) {
-            out[0] = static_cast<char>(cp);
-            return 1;
-        }
-        if (cp < 0x800) {
-            out[0] = static_cast<char>(0xC0 | (cp >> 6));
-            out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-            return 2;
-        }
-        if (cp < 0x10000) {
-            out[0] = static_cast<char>(0xE0 | (cp >> 12));
-            out[1] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-            out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-            return 3;
-        }
-        out[0] = static_cast<char>(0xF0 | (cp >> 18));
-        out[1] = static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out[2] = static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out[3] = static_cast<char>(0x80 | (cp & 0x3F));
-        return 4;
     }
 
     /// Steps over one well-formed UTF-8 sequence of a character XML allows
