@@ -554,6 +554,15 @@ struct Workbook::Impl {
 
 namespace {
 
+/// True when `name` is the literal `word`: a comparison of known length, which
+/// the compiler inlines to a few instructions. Names are compared for every
+/// element; in the sheet handler string_view's == is left as calls to compare
+/// and memcmp, over a tenth more instructions for reading a sheet.
+template <std::size_t N>
+bool is(std::string_view name, const char (&word)[N]) {
+    return name.size() == N - 1 && std::memcmp(name.data(), word, N - 1) == 0;
+}
+
 /// Streams one worksheet: checks every cell; when `onRow` is set, also builds
 /// the cells and hands over each row holding one.
 struct SheetHandler {
@@ -592,55 +601,55 @@ struct SheetHandler {
     }
 
     void start(std::string_view name, const Attributes& attrs) {
-        if (name == "sheetData") {
+        if (is(name, "sheetData")) {
             ++sheetDataDepth;
             return;
         }
         if (sheetDataDepth == 0) return;
-        if (name == "c") {
+        if (is(name, "c")) {
             if (!inRow) return;
             std::optional<std::string_view> r, s, t;
             for (std::size_t i = 0; i < attrs.count; ++i) {
                 const auto key = localName(attrs.list[i].name);
-                if (key == "r") r = attrs.list[i].value;
-                else if (key == "s") s = attrs.list[i].value;
-                else if (key == "t") t = attrs.list[i].value;
+                if (is(key, "r")) r = attrs.list[i].value;
+                else if (is(key, "s")) s = attrs.list[i].value;
+                else if (is(key, "t")) t = attrs.list[i].value;
             }
             startCell(r, s, t);
-        } else if (name == "row") {
+        } else if (is(name, "row")) {
             startRow(attrs.find("r"));
         } else if (!inCell) {
             return;
-        } else if (name == "v") {
+        } else if (is(name, "v")) {
             if (inlineDepth != 0) return;
             capture = Capture::value;
             hasValue = true;
-        } else if (name == "f") {
+        } else if (is(name, "f")) {
             capture = Capture::formula;
             hasFormula = true;
-        } else if (name == "is") {
+        } else if (is(name, "is")) {
             ++inlineDepth;
             hasInline = true;
-        } else if (name == "rPh") {
+        } else if (is(name, "rPh")) {
             ++phoneticDepth;
-        } else if (name == "t" && inlineDepth > 0 && phoneticDepth == 0) {
+        } else if (is(name, "t") && inlineDepth > 0 && phoneticDepth == 0) {
             capture = Capture::inlineText;
         }
     }
 
     void end(std::string_view name) {
         if (sheetDataDepth == 0) return;
-        if (name == "v" || name == "f" || name == "t") {
+        if (is(name, "v") || is(name, "f") || is(name, "t")) {
             capture = Capture::none;
-        } else if (name == "c") {
+        } else if (is(name, "c")) {
             if (inCell) endCell();
-        } else if (name == "row") {
+        } else if (is(name, "row")) {
             if (inRow) endRow();
-        } else if (name == "sheetData") {
+        } else if (is(name, "sheetData")) {
             --sheetDataDepth;
-        } else if (name == "is") {
+        } else if (is(name, "is")) {
             if (inlineDepth > 0) --inlineDepth;
-        } else if (name == "rPh") {
+        } else if (is(name, "rPh")) {
             if (phoneticDepth > 0) --phoneticDepth;
         }
     }
@@ -726,13 +735,13 @@ struct SheetHandler {
     }
 
     static Type typeOf(std::string_view t) {
-        if (t == "n") return Type::number;
-        if (t == "s") return Type::sharedString;
-        if (t == "inlineStr") return Type::inlineString;
-        if (t == "str") return Type::formulaString;
-        if (t == "b") return Type::boolean;
-        if (t == "e") return Type::error;
-        if (t == "d") return Type::isoDate;
+        if (is(t, "n")) return Type::number;
+        if (is(t, "s")) return Type::sharedString;
+        if (is(t, "inlineStr")) return Type::inlineString;
+        if (is(t, "str")) return Type::formulaString;
+        if (is(t, "b")) return Type::boolean;
+        if (is(t, "e")) return Type::error;
+        if (is(t, "d")) return Type::isoDate;
         return Type::unknown;
     }
 
