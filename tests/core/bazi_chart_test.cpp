@@ -145,7 +145,7 @@ TEST(BaziChartStars, EighteenInFiveRows) {
     EXPECT_EQ(c.stars[13].rfind("地网-", 0), 0u) << c.stars[13];
     EXPECT_EQ(c.stars[0], "贵人-" + [&] {
         std::string s;
-        for (const auto& b : BaziXingshaCalculator::calculateGuiren(c.chart.day.stem)) s += b;
+        for (const auto& b : BaziXingshaCalculator::calculateGuiRen(c.chart.day.stem)) s += b;
         return s;
     }());
 }

@@ -29,17 +29,17 @@ std::string star(const std::vector<std::string>& list, const std::string& label)
 }  // namespace
 
 TEST(BaziStars, DayStemTables) {
-    EXPECT_EQ(C::calculateGuiren("甲"), (std::vector<std::string>{"丑", "未"}));
-    EXPECT_EQ(C::calculateGuiren("丙"), (std::vector<std::string>{"亥", "酉"}));
-    EXPECT_EQ(C::calculateGuiren("庚"), (std::vector<std::string>{"午", "寅"}));
-    EXPECT_TRUE(C::calculateGuiren("子").empty());
-    EXPECT_EQ(C::calculateYangren("乙"), "寅");
-    EXPECT_EQ(C::calculateYangren("癸"), "亥");
-    EXPECT_EQ(C::calculateShilu("戊"), "巳");
-    EXPECT_EQ(C::calculateWenchang("辛"), "子");
-    EXPECT_EQ(C::calculateXuettang("戊"), "申");
-    EXPECT_EQ(C::calculateXuettang("丁"), "寅");
-    for (auto* f : {&C::calculateYangren, &C::calculateShilu, &C::calculateWenchang, &C::calculateXuettang}) {
+    EXPECT_EQ(C::calculateGuiRen("甲"), (std::vector<std::string>{"丑", "未"}));
+    EXPECT_EQ(C::calculateGuiRen("丙"), (std::vector<std::string>{"亥", "酉"}));
+    EXPECT_EQ(C::calculateGuiRen("庚"), (std::vector<std::string>{"午", "寅"}));
+    EXPECT_TRUE(C::calculateGuiRen("子").empty());
+    EXPECT_EQ(C::calculateYangRen("乙"), "寅");
+    EXPECT_EQ(C::calculateYangRen("癸"), "亥");
+    EXPECT_EQ(C::calculateShiLu("戊"), "巳");
+    EXPECT_EQ(C::calculateWenChang("辛"), "子");
+    EXPECT_EQ(C::calculateXueTang("戊"), "申");
+    EXPECT_EQ(C::calculateXueTang("丁"), "寅");
+    for (auto* f : {&C::calculateYangRen, &C::calculateShiLu, &C::calculateWenChang, &C::calculateXueTang}) {
         EXPECT_EQ(f("x"), "");
         EXPECT_EQ(f(""), "");
     }
@@ -52,36 +52,36 @@ TEST(BaziStars, BranchTables) {
         const char* want;
     };
     const Case cases[] = {
-        {"驿马 子/午", C::calculateYima("子", "午"), "寅申"},
-        {"桃花 子/午", C::calculateTaohua("子", "午"), "酉卯"},
-        {"劫煞 子/午", C::calculateJiesha("子", "午"), "巳亥"},
-        {"灾煞 子/午", C::calculateZaisha("子", "午"), "午子"},
-        {"驿马 equal keys repeat", C::calculateYima("子", "子"), "寅寅"},
-        {"驿马 missing year key", C::calculateYima("x", "午"), "申"},
-        {"驿马 missing both", C::calculateYima("", ""), ""},
-        {"华盖 丑", C::calculateHuagai("丑"), "丑"},
-        {"将星 亥", C::calculateJiangxing("亥"), "卯"},
-        {"天医 子", C::calculateTianyi("子"), "亥"},
-        {"天医 亥", C::calculateTianyi("亥"), "戌"},
-        {"天喜 寅", C::calculateTianxi("寅"), "戌"},
-        {"天喜 亥", C::calculateTianxi("亥"), "未"},
-        {"华盖 missing", C::calculateHuagai("甲"), ""},
-        {"四废 寅", C::calculateSifei("寅"), "庚申辛酉"},
-        {"四废 午", C::calculateSifei("午"), "壬子癸亥"},
-        {"四废 子", C::calculateSifei("子"), "丙午丁巳"},
-        {"四废 酉", C::calculateSifei("酉"), "甲寅乙卯"},
-        {"四废 辰", C::calculateSifei("辰"), ""},
-        {"四废 未", C::calculateSifei("未"), ""},
-        {"四废 戌", C::calculateSifei("戌"), ""},
-        {"四废 丑", C::calculateSifei("丑"), ""},
-        {"阴差阳错 丙子", C::calculateYinchayangcuo("丙子"), "丙子"},
-        {"阴差阳错 癸亥", C::calculateYinchayangcuo("癸亥"), "癸亥"},
-        {"阴差阳错 甲子", C::calculateYinchayangcuo("甲子"), ""},
+        {"驿马 子/午", C::calculateYiMa("子", "午"), "寅申"},
+        {"桃花 子/午", C::calculateTaoHua("子", "午"), "酉卯"},
+        {"劫煞 子/午", C::calculateJieSha("子", "午"), "巳亥"},
+        {"灾煞 子/午", C::calculateZaiSha("子", "午"), "午子"},
+        {"驿马 equal keys repeat", C::calculateYiMa("子", "子"), "寅寅"},
+        {"驿马 missing year key", C::calculateYiMa("x", "午"), "申"},
+        {"驿马 missing both", C::calculateYiMa("", ""), ""},
+        {"华盖 丑", C::calculateHuaGai("丑"), "丑"},
+        {"将星 亥", C::calculateJiangXing("亥"), "卯"},
+        {"天医 子", C::calculateTianYi("子"), "亥"},
+        {"天医 亥", C::calculateTianYi("亥"), "戌"},
+        {"天喜 寅", C::calculateTianXi("寅"), "戌"},
+        {"天喜 亥", C::calculateTianXi("亥"), "未"},
+        {"华盖 missing", C::calculateHuaGai("甲"), ""},
+        {"四废 寅", C::calculateSiFei("寅"), "庚申辛酉"},
+        {"四废 午", C::calculateSiFei("午"), "壬子癸亥"},
+        {"四废 子", C::calculateSiFei("子"), "丙午丁巳"},
+        {"四废 酉", C::calculateSiFei("酉"), "甲寅乙卯"},
+        {"四废 辰", C::calculateSiFei("辰"), ""},
+        {"四废 未", C::calculateSiFei("未"), ""},
+        {"四废 戌", C::calculateSiFei("戌"), ""},
+        {"四废 丑", C::calculateSiFei("丑"), ""},
+        {"阴差阳错 丙子", C::calculateYinChaYangCuo("丙子"), "丙子"},
+        {"阴差阳错 癸亥", C::calculateYinChaYangCuo("癸亥"), "癸亥"},
+        {"阴差阳错 甲子", C::calculateYinChaYangCuo("甲子"), ""},
     };
     for (const auto& c : cases) EXPECT_EQ(c.got, c.want) << c.name;
-    EXPECT_EQ(C::calculateGugua("子"), (std::vector<std::string>{"寅", "戌"}));
-    EXPECT_EQ(C::calculateGugua("申"), (std::vector<std::string>{"亥", "未"}));
-    EXPECT_TRUE(C::calculateGugua("x").empty());
+    EXPECT_EQ(C::calculateGuGua("子"), (std::vector<std::string>{"寅", "戌"}));
+    EXPECT_EQ(C::calculateGuGua("申"), (std::vector<std::string>{"亥", "未"}));
+    EXPECT_TRUE(C::calculateGuGua("x").empty());
 }
 
 TEST(BaziStars, HeavenNetEarthNet) {
@@ -103,15 +103,15 @@ TEST(BaziStars, HeavenNetEarthNet) {
         {"gender 2 counts as a woman", 2, "戌", "亥", "子", "午", "戌亥"},
         {"pair in the hour and the year", 1, "巳", "子", "子", "辰", "辰巳"},
     };
-    for (const auto& c : cases) EXPECT_EQ(C::calculateTianluodiwang(c.gender, c.y, c.m, c.d, c.h), c.want) << c.name;
+    for (const auto& c : cases) EXPECT_EQ(C::calculateTianLuoDiWang(c.gender, c.y, c.m, c.d, c.h), c.want) << c.name;
 }
 
 TEST(BaziStars, KuiGang) {
-    EXPECT_TRUE(C::calculateKuigang("甲子", "丙寅", "甲子", "戊戌"));
-    EXPECT_TRUE(C::calculateKuigang("庚辰", "丙寅", "甲子", "甲子"));
-    EXPECT_TRUE(C::calculateKuigang("甲子", "壬辰", "甲子", "甲子"));
-    EXPECT_TRUE(C::calculateKuigang("甲子", "丙寅", "庚戌", "甲子"));
-    EXPECT_FALSE(C::calculateKuigang("甲子", "丙寅", "戊辰", "庚申"));
+    EXPECT_TRUE(C::calculateKuiGang("甲子", "丙寅", "甲子", "戊戌"));
+    EXPECT_TRUE(C::calculateKuiGang("庚辰", "丙寅", "甲子", "甲子"));
+    EXPECT_TRUE(C::calculateKuiGang("甲子", "壬辰", "甲子", "甲子"));
+    EXPECT_TRUE(C::calculateKuiGang("甲子", "丙寅", "庚戌", "甲子"));
+    EXPECT_FALSE(C::calculateKuiGang("甲子", "丙寅", "戊辰", "庚申"));
 }
 
 TEST(BaziStars, ListOfAChart) {

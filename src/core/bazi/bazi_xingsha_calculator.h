@@ -16,36 +16,36 @@ namespace tarnel::bazi {
 class BaziXingshaCalculator {
 public:
     // Keyed by the day stem.
-    static std::vector<std::string> calculateGuiren(std::string_view dayStem);  ///< 天乙贵人, two branches
-    static std::string calculateYangren(std::string_view dayStem);              ///< 羊刃
-    static std::string calculateShilu(std::string_view dayStem);                ///< 食禄
-    static std::string calculateWenchang(std::string_view dayStem);             ///< 文昌
-    static std::string calculateXuettang(std::string_view dayStem);             ///< 学堂
+    static std::vector<std::string> calculateGuiRen(std::string_view dayStem);  ///< 天乙贵人, two branches
+    static std::string calculateYangRen(std::string_view dayStem);              ///< 羊刃
+    static std::string calculateShiLu(std::string_view dayStem);                ///< 食禄
+    static std::string calculateWenChang(std::string_view dayStem);             ///< 文昌
+    static std::string calculateXueTang(std::string_view dayStem);             ///< 学堂
 
     // Keyed by the year branch and again by the day branch: the two values joined.
-    static std::string calculateYima(std::string_view yearBranch, std::string_view dayBranch);    ///< 驿马
-    static std::string calculateTaohua(std::string_view yearBranch, std::string_view dayBranch);  ///< 桃花
-    static std::string calculateJiesha(std::string_view yearBranch, std::string_view dayBranch);  ///< 劫煞
-    static std::string calculateZaisha(std::string_view yearBranch, std::string_view dayBranch);  ///< 灾煞
+    static std::string calculateYiMa(std::string_view yearBranch, std::string_view dayBranch);    ///< 驿马
+    static std::string calculateTaoHua(std::string_view yearBranch, std::string_view dayBranch);  ///< 桃花
+    static std::string calculateJieSha(std::string_view yearBranch, std::string_view dayBranch);  ///< 劫煞
+    static std::string calculateZaiSha(std::string_view yearBranch, std::string_view dayBranch);  ///< 灾煞
 
-    static std::string calculateHuagai(std::string_view dayBranch);     ///< 华盖
-    static std::string calculateJiangxing(std::string_view dayBranch);  ///< 将星
-    static std::string calculateTianyi(std::string_view monthBranch);   ///< 天医
-    static std::string calculateTianxi(std::string_view monthBranch);   ///< 天喜
+    static std::string calculateHuaGai(std::string_view dayBranch);     ///< 华盖
+    static std::string calculateJiangXing(std::string_view dayBranch);  ///< 将星
+    static std::string calculateTianYi(std::string_view monthBranch);   ///< 天医
+    static std::string calculateTianXi(std::string_view monthBranch);   ///< 天喜
 
     /// 天罗 (gender 1: 辰巳) or 地网 (any other gender: 戌亥): the pair joined when
     /// both of its branches are among the four branches, otherwise "".
-    static std::string calculateTianluodiwang(int gender, std::string_view yearBranch, std::string_view monthBranch,
+    static std::string calculateTianLuoDiWang(int gender, std::string_view yearBranch, std::string_view monthBranch,
                                               std::string_view dayBranch, std::string_view hourBranch);
     /// 孤辰 then 寡宿 of the year branch.
-    static std::vector<std::string> calculateGugua(std::string_view yearBranch);
+    static std::vector<std::string> calculateGuGua(std::string_view yearBranch);
     /// True when any of the four pillars is a 魁罡 pillar (庚辰 庚戌 壬辰 戊戌).
-    static bool calculateKuigang(std::string_view year, std::string_view month, std::string_view day,
+    static bool calculateKuiGang(std::string_view year, std::string_view month, std::string_view day,
                                  std::string_view hour);
     /// 四废 of the month branch: "庚申辛酉", "壬子癸亥", "丙午丁巳", "甲寅乙卯" or "".
-    static std::string calculateSifei(std::string_view monthBranch);
+    static std::string calculateSiFei(std::string_view monthBranch);
     /// The day pillar itself when it is one of the twelve 阴差阳错 days, otherwise "".
-    static std::string calculateYinchayangcuo(std::string_view dayPillar);
+    static std::string calculateYinChaYangCuo(std::string_view dayPillar);
 };
 
 /// What the eighteen stars are computed from: read off the chart (23:00 day boundary).
