@@ -68,7 +68,7 @@ void polish(QQuickItem* root) {
 
 void BM_Content(benchmark::State& state) {
     const tarnel::liuyao::LiuyaoTimeInput time{tarnel::CivilDateTime{2024, 5, 6, 9, 30, 0}, "", ""};
-    const auto& catalogue = tarnel::liuyao::GuaRepository::getInstance();
+    const auto& catalogue = tarnel::liuyao::GuaRepository::instance();
     const auto& calendar = tarnel::calendar::ChineseCalendar::instance();
     std::int64_t i = 0;
     for (auto _ : state) {

@@ -88,7 +88,7 @@ class LiuyaoCreateTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QVERIFY(tarnel::liuyao::GuaRepository::getInstance().getGuaByCode("000000")); }
+    void initTestCase() { QVERIFY(tarnel::liuyao::GuaRepository::instance().getGuaByCode("000000")); }
 
     void opensAtTheCurrentTimeWithSixYoungYinLines() {
         auto state = makeState();

@@ -179,7 +179,7 @@ private slots:
 
         // Every cell against the core's content; 世 and 应 on the catalogue's lines.
         const auto content = tarnel::liuyao::buildLiuyaoPanelContent(
-            state->yaoList(), state->timeInput(), tarnel::liuyao::GuaRepository::getInstance(),
+            state->yaoList(), state->timeInput(), tarnel::liuyao::GuaRepository::instance(),
             tarnel::calendar::ChineseCalendar::instance());
         QCOMPARE(drawnRows(panel), expectedRows(content));
         QVERIFY(content.chart.main);
@@ -312,7 +312,7 @@ private slots:
         QQuickItem* panel = panelOf(page);
         const tarnel::CivilDateTime moment{1999, 12, 31, 23, 30, 0};
         const auto content = tarnel::liuyao::buildLiuyaoPanelContent(
-            state->yaoList(), {moment, "", ""}, tarnel::liuyao::GuaRepository::getInstance(),
+            state->yaoList(), {moment, "", ""}, tarnel::liuyao::GuaRepository::instance(),
             tarnel::calendar::ChineseCalendar::instance());
         QCOMPARE(text(panel, "dateLine"), QString::fromStdString(content.dateLine));
         QVERIFY(text(panel, "dateLine").startsWith(QStringLiteral("1999-12-31 23:30  星期五  己卯年 ")));

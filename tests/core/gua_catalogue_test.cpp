@@ -78,7 +78,7 @@ std::vector<Member> palaceMembers(const std::string& headCode) {
     return members;
 }
 
-const GuaRepository& catalogue() { return GuaRepository::getInstance(); }
+const GuaRepository& catalogue() { return GuaRepository::instance(); }
 
 std::string branchOfLine(const Gua& gua, int n) {
     const auto text = tarnel::liuyao::getNaDiZhi(tarnel::ganzhi::utf8Chars(gua.o)[n >= 4 ? 0 : 1], n);
@@ -264,10 +264,10 @@ TEST(GuaRepositoryShared, OneInstanceForAllThreads) {
     std::vector<const GuaRepository*> seen(4, nullptr);
     std::vector<std::thread> threads;
     for (std::size_t i = 0; i < seen.size(); ++i) {
-        threads.emplace_back([&seen, i] { seen[i] = &GuaRepository::getInstance(); });
+        threads.emplace_back([&seen, i] { seen[i] = &GuaRepository::instance(); });
     }
     for (auto& t : threads) t.join();
-    for (const auto* repo : seen) EXPECT_EQ(repo, &GuaRepository::getInstance());
+    for (const auto* repo : seen) EXPECT_EQ(repo, &GuaRepository::instance());
 }
 
 TEST(GuaRepositoryDeathTest, BrokenAssetIsAnErrorAndALaterCallRetries) {
@@ -280,14 +280,14 @@ TEST(GuaRepositoryDeathTest, BrokenAssetIsAnErrorAndALaterCallRetries) {
                 std::ofstream(dir / "gua.json") << R"([{"n": 1}])";
                 ::setenv("TARNEL_ASSET_DIR", dir.path.c_str(), 1);
                 try {
-                    (void)GuaRepository::getInstance();
+                    (void)GuaRepository::instance();
                     std::exit(1);
                 } catch (const GuaCatalogueError& e) {
                     std::cerr << e.what() << std::endl;
                 }
             }
             ::setenv("TARNEL_ASSET_DIR", TARNEL_ASSET_DIR, 1);
-            std::exit(GuaRepository::getInstance().guaList().size() == 64 ? 0 : 1);
+            std::exit(GuaRepository::instance().guaList().size() == 64 ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "卦条目缺少文本字段");
 }

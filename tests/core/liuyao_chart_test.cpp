@@ -9,6 +9,8 @@ namespace {
 using namespace tarnel::liuyao;
 using Y = YaoType;
 
+const GuaRepository& catalogue() { return GuaRepository::instance(); }
+
 TEST(LiuyaoTime, PillarInput) {
     struct Case {
         const char* month;
@@ -29,7 +31,7 @@ TEST(LiuyaoTime, PillarInput) {
         EXPECT_EQ(time.voidBranches, c.voidBranches) << c.day;
         EXPECT_FALSE(time.date.has_value());
     }
-    const auto chart = buildLiuyaoChart(kEmptyYaoList, liuyaoTimeFromPillars("丙寅", "甲子"));
+    const auto chart = buildLiuyaoChart(kEmptyYaoList, liuyaoTimeFromPillars("丙寅", "甲子"), catalogue());
     EXPECT_EQ(chart.monthDayCell(), "[丙寅月  甲子日]");
     EXPECT_EQ(chart.voidCell(), "[旬空：戌亥]");
     EXPECT_EQ(chart.rows[5].spirit, "青龙");  // line 1
@@ -88,7 +90,7 @@ TEST(LiuyaoTimeCalendar, PillarsFromTheCalendar) {
         {"2024-05-06 23:30", "2024-05-06 23:30  星期一  甲辰年 戊子时", "[己巳月  辛未日]", "[旬空：戌亥]"},
     };
     for (const auto& c : cases) {
-        const auto chart = buildLiuyaoChart(kEmptyYaoList, liuyaoTimeFromDate(*tarnel::CivilDateTime::parse(c.moment), tarnel::calendar::ChineseCalendar::instance()));
+        const auto chart = buildLiuyaoChart(kEmptyYaoList, liuyaoTimeFromDate(*tarnel::CivilDateTime::parse(c.moment), tarnel::calendar::ChineseCalendar::instance()), catalogue());
         EXPECT_EQ(chart.time.dateLine, c.dateLine) << c.moment;
         EXPECT_EQ(chart.monthDayCell(), c.monthDay) << c.moment;
         EXPECT_EQ(chart.voidCell(), c.voidCell) << c.moment;
@@ -99,7 +101,7 @@ TEST(LiuyaoTimeCalendar, PillarsFromTheCalendar) {
 // old yin. Main 雷水解 (震宫 wood, world 2), changed 风泽中孚 (艮宫, 游魂).
 class SampleChart : public ::testing::Test {
 protected:
-    LiuyaoChart chart = buildLiuyaoChart(*yaoListFromDigits("012300"), liuyaoTimeFromPillars("寅", "甲子"));
+    LiuyaoChart chart = buildLiuyaoChart(*yaoListFromDigits("012300"), liuyaoTimeFromPillars("寅", "甲子"), catalogue());
 };
 
 TEST_F(SampleChart, Hexagrams) {
@@ -145,7 +147,7 @@ TEST_F(SampleChart, Rows) {
 }
 
 TEST(LiuyaoChartBuild, NoMovingLineHasNoChangedColumn) {
-    const auto chart = buildLiuyaoChart(*yaoListFromDigits("121212"), liuyaoTimeFromPillars("午", "戊辰"));
+    const auto chart = buildLiuyaoChart(*yaoListFromDigits("121212"), liuyaoTimeFromPillars("午", "戊辰"), catalogue());
     EXPECT_FALSE(chart.changedCode.has_value());
     EXPECT_FALSE(chart.changed.has_value());
     EXPECT_EQ(chart.changedNameLine, "");
@@ -163,7 +165,7 @@ TEST(LiuyaoChartBuild, NoMovingLineHasNoChangedColumn) {
 }
 
 TEST(LiuyaoChartBuild, UnknownDayStemLeavesSpiritsEmpty) {
-    const auto chart = buildLiuyaoChart(kEmptyYaoList, liuyaoTimeFromPillars("寅", "子子"));
+    const auto chart = buildLiuyaoChart(kEmptyYaoList, liuyaoTimeFromPillars("寅", "子子"), catalogue());
     for (const auto& row : chart.rows) EXPECT_EQ(row.spirit, "");
     EXPECT_EQ(chart.voidCell(), "[旬空：]");
     EXPECT_EQ(chart.mainNameLine, "坤宫:坤为地(六冲)");

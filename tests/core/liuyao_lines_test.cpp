@@ -77,7 +77,7 @@ TEST(Digits, FirstDigitIsTheBottomLine) {
 
 class YaoListTest : public ::testing::Test {
 protected:
-    const GuaRepository& repo = GuaRepository::getInstance();
+    const GuaRepository& repo = GuaRepository::instance();
     Gua gua(const char* code) { return *repo.getGuaByCode(code); }
 };
 

@@ -77,7 +77,7 @@ TEST(NaDiZhi, MalformedTrigramField) {
 
 class CatalogueTest : public ::testing::Test {
 protected:
-    const GuaRepository& repo = GuaRepository::getInstance();
+    const GuaRepository& repo = GuaRepository::instance();
     Gua byName(const char* name) { return *repo.getGuaByName(name); }
 };
 

@@ -12,7 +12,7 @@ using tarnel::CivilDateTime;
 using Y = YaoType;
 
 const tarnel::calendar::ChineseCalendar& calendar() { return tarnel::calendar::ChineseCalendar::instance(); }
-const GuaRepository& catalogue() { return GuaRepository::getInstance(); }
+const GuaRepository& catalogue() { return GuaRepository::instance(); }
 
 LiuyaoPanelContent ofPillars(const YaoList& lines, const char* month, const char* day) {
     return buildLiuyaoPanelContent(lines, LiuyaoTimeInput{std::nullopt, month, day}, catalogue(), calendar());

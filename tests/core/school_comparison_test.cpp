@@ -55,7 +55,7 @@ ChartGrid qimenGrid(const CivilDateTime& moment, const school::School& choices) 
 
 ChartGrid liuyaoGrid(const liuyao::YaoList& lines, const school::School& choices) {
     return school::gridOf(liuyao::buildLiuyaoPanelContent(lines, liuyao::LiuyaoTimeInput{std::nullopt, "寅", "甲子"},
-                                                          liuyao::GuaRepository::getInstance(), cal(), choices));
+                                                          liuyao::GuaRepository::instance(), cal(), choices));
 }
 
 using Y = liuyao::YaoType;

@@ -462,7 +462,7 @@ TEST(SchoolQimenGods, YangEscapeTakesGouchenAndZhuque) {
 
 class SchoolFuShen : public ::testing::Test {
 protected:
-    const liuyao::GuaRepository& repo = liuyao::GuaRepository::getInstance();
+    const liuyao::GuaRepository& repo = liuyao::GuaRepository::instance();
     liuyao::Gua byName(const char* name) { return *repo.getGuaByName(name); }
 };
 

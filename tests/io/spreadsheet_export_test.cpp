@@ -30,7 +30,7 @@ CivilDateTime at(int y, int mo, int d, int h = 0, int mi = 0) { return CivilDate
 Liuyao liuyao(const std::string& zhua, std::optional<std::string> bian, std::optional<CivilDateTime> date,
               std::optional<std::string> ganZhi, const std::string& question, store::Tags tags,
               std::optional<std::string> summary = std::nullopt) {
-    const auto& gua = liuyao::GuaRepository::getInstance();
+    const auto& gua = liuyao::GuaRepository::instance();
     Liuyao r;
     r.zhuaGua = zhua;
     r.bianGua = std::move(bian);
@@ -48,7 +48,7 @@ Liuyao liuyao(const std::string& zhua, std::optional<std::string> bian, std::opt
 
 io::ImportServices services() {
     auto s = io::ImportServices::withSystemClock();
-    s.gua = &liuyao::GuaRepository::getInstance();
+    s.gua = &liuyao::GuaRepository::instance();
     s.calendar = &calendar::ChineseCalendar::instance();
     return s;
 }

@@ -143,7 +143,7 @@ bool ExcelImport::importFile(const QUrl& file) {
             // A missing catalogue fails hs1 with its own message; missing region
             // data only leaves birthplaces named in hs2 without a longitude.
             try {
-                services.gua = &tarnel::liuyao::GuaRepository::getInstance();
+                services.gua = &tarnel::liuyao::GuaRepository::instance();
             } catch (const std::exception&) {
                 services.gua = nullptr;
             }

@@ -445,7 +445,7 @@ QString LiuyaoCreate::checkQuestion(const QString& text) const {
 std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
     const tarnel::liuyao::GuaRepository* repository = nullptr;
     try {
-        repository = &tarnel::liuyao::GuaRepository::getInstance();
+        repository = &tarnel::liuyao::GuaRepository::instance();
     } catch (const std::exception&) {
         return std::nullopt;  // no catalogue, no hexagram names to store
     }

@@ -37,7 +37,7 @@ void LiuyaoPanelModel::rebuild() {
         schoolDifferences_ = tarnel::app::schoolDifferenceList(school);
         try {
             content_ = tarnel::liuyao::buildLiuyaoPanelContent(source_->yaoList(), source_->timeInput(),
-                                                               tarnel::liuyao::GuaRepository::getInstance(),
+                                                               tarnel::liuyao::GuaRepository::instance(),
                                                                tarnel::calendar::ChineseCalendar::instance(), school);
         } catch (const std::exception& e) {
             // The hexagram catalogue could not be read: nothing to draw but why.

@@ -198,7 +198,7 @@ void SchoolComparison::rebuild() {
             left = school::gridOf(tarnel::qimen::buildQimenBoard(moment, calendar, own));
             right = school::gridOf(tarnel::qimen::buildQimenBoard(moment, calendar, other));
         } else {
-            const auto& catalogue = tarnel::liuyao::GuaRepository::getInstance();
+            const auto& catalogue = tarnel::liuyao::GuaRepository::instance();
             const auto ownContent =
                 tarnel::liuyao::buildLiuyaoPanelContent(liuyao->yaoList(), liuyao->timeInput(), catalogue, calendar, own);
             if (!ownContent.error.empty()) throw std::runtime_error(ownContent.error);

@@ -73,7 +73,7 @@ int runImport(cli::CliContext& ctx) {
     // missing catalogue fails hs1 with its message, missing region data only
     // leaves birthplaces named in hs2 without a longitude.
     try {
-        services.gua = &liuyao::GuaRepository::getInstance();
+        services.gua = &liuyao::GuaRepository::instance();
     } catch (const liuyao::GuaCatalogueError&) {
         services.gua = nullptr;
     }

@@ -65,7 +65,7 @@ liuyao::LiuyaoTimeInput timeFromPillars(const std::string& month, const std::str
 /// The chart as the panel shows it, from the same code the window uses.
 LiuyaoPanelContent contentOf(const YaoList& lines, const liuyao::LiuyaoTimeInput& time,
                              const school::School& school) {
-    auto content = liuyao::buildLiuyaoPanelContent(lines, time, liuyao::GuaRepository::getInstance(),
+    auto content = liuyao::buildLiuyaoPanelContent(lines, time, liuyao::GuaRepository::instance(),
                                                    calendar::ChineseCalendar::instance(), school);
     if (!content.error.empty()) throw BadInput{content.error};
     return content;

@@ -215,7 +215,7 @@ std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
     const auto digits = required(ctx, "--lines");
     const auto lines = liuyao::yaoListFromDigits(digits);
     if (!lines) throw BadInput{"--lines 应为六位 0 到 3 的数字（自初爻起）：" + digits};
-    const auto& repo = liuyao::GuaRepository::getInstance();
+    const auto& repo = liuyao::GuaRepository::instance();
     const auto* main = repo.findByCode(liuyao::hexagramCode(*lines));
     if (!main) throw BadInput{"卦库中没有这个卦：" + digits};
     r.zhuaGua = main->n;

@@ -174,7 +174,7 @@ GuaRepository GuaRepository::fromFile(const std::filesystem::path& path) {
     }
 }
 
-const GuaRepository& GuaRepository::getInstance() {
+const GuaRepository& GuaRepository::instance() {
     // Loaded once under a lock; after that the pointer is read without locking.
     // A failed load leaves the pointer empty so that the next call tries again.
     static std::atomic<const GuaRepository*> shared{nullptr};

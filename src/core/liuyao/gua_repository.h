@@ -48,8 +48,10 @@ class GuaRepository {
 public:
     /// The shared catalogue, loaded from assetPath("gua.json") on first use.
     /// Thread-safe; a failed load throws GuaCatalogueError and caches nothing, so a
-    /// later call tries again.
-    static const GuaRepository& getInstance();
+    /// later call tries again. Only the program's edges (app, cli, benchmarks)
+    /// call it: the calculators take the catalogue as an argument, as they take
+    /// the calendar (ChineseCalendar::instance() is the other shared object).
+    static const GuaRepository& instance();
 
     /// A catalogue from JSON text; checked as the shared one is. Throws GuaCatalogueError.
     static GuaRepository fromJsonText(std::string_view text);

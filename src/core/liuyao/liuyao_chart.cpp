@@ -119,8 +119,4 @@ LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRep
     return chart;
 }
 
-LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const school::School& school) {
-    return buildLiuyaoChart(lines, std::move(time), GuaRepository::getInstance(), school);
-}
-
 }  // namespace tarnel::liuyao

@@ -94,7 +94,5 @@ std::string displayGua(const Gua& gua);
 /// The School decides the hidden spirits (liuyao.fushen).
 LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRepository& repository,
                              const school::School& school = {});
-/// The same with the shared catalogue (throws GuaCatalogueError when it cannot load).
-LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const school::School& school = {});
 
 }  // namespace tarnel::liuyao

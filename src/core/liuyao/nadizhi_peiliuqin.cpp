@@ -104,10 +104,6 @@ std::map<int, std::string> getZangFu(const Gua& mainGua, const GuaRepository& re
     return hidden;
 }
 
-std::map<int, std::string> getZangFu(const Gua& mainGua, school::FuShenRule rule) {
-    return getZangFu(mainGua, GuaRepository::getInstance(), rule);
-}
-
 std::optional<YaoList> calculateBianGua(const YaoList& lines) { return changedLines(lines); }
 
 }  // namespace tarnel::liuyao

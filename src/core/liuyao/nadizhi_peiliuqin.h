@@ -48,8 +48,6 @@ std::string getBianGuaDiZhiLiuQin(const Gua& mainGua, const Gua& changedGua, int
 /// (or lines) of that relation, under the same line number.
 std::map<int, std::string> getZangFu(const Gua& mainGua, const GuaRepository& repository,
                                      school::FuShenRule rule = school::FuShenRule::all);
-/// The same with the shared catalogue.
-std::map<int, std::string> getZangFu(const Gua& mainGua, school::FuShenRule rule = school::FuShenRule::all);
 
 /// The changed hexagram's lines (old yang → young yin, old yin → young yang), or
 /// nothing when no line moves.
