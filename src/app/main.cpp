@@ -1,11 +1,14 @@
 // tarnel: the desktop app. With --screenshot it renders the first complete
-// frame of the main window to a PNG and exits (for tests and documentation).
+// frame of the main window to a PNG and exits (for tests and documentation);
+// with --accessibility-check it prints what a screen reader finds in that
+// frame's accessible tree and exits with 1 when there is none.
 //
 // Start-up order: the command line is read before any display is opened, so
 // --help, --version and a mistyped option answer in a plain terminal. Then one
 // window per data folder: a start on a folder that already has a running
 // window shows that window and exits. The window opens where it was left.
 
+#include <QAccessible>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QIcon>
@@ -33,6 +36,7 @@
 #include <sstream>
 #include <string>
 
+#include "accessible_census.h"
 #include "app_root.h"
 #include "app_setup.h"
 #include "database_client.h"
@@ -101,28 +105,35 @@ struct Options {
     int tab = -1;
     int theme = -1;
     bool timing = false;
+    bool accessibilityCheck = false;
 
     /// A run that renders one frame and exits: no hand-over, no remembered window.
-    [[nodiscard]] bool toolRun() const { return !screenshot.isEmpty() || timing; }
+    [[nodiscard]] bool toolRun() const { return !screenshot.isEmpty() || timing || accessibilityCheck; }
 };
 
-/// Reads the command line with a plain core application: no display needed.
-/// --help, --version and errors print and end the process here.
+/// Reads the command line before any application object exists, so no
+/// display is needed. --help, --version and errors print and end the process
+/// here; only for them is a core application made (Qt's parser prints through
+/// it, in Chinese through Qt's catalogues), and the process ends with it.
+///
+/// No application object may be made and destroyed before the real one:
+/// destroying it runs Qt's post routines, and one of them empties the list of
+/// accessibility factories Qt Quick installed when its library was loaded, so
+/// the window would have no accessible tree and a screen reader would find
+/// nothing in it.
 Options readCommandLine(int argc, char* argv[]) {
-    QCoreApplication pre(argc, argv);
-    tarnel::app::setApplicationNames();
-    tarnel::app::installQtTranslations(pre);
-
     QCommandLineParser parser;
     parser.setApplicationDescription("Tarnel排盘：六爻、八字、奇门遁甲排盘与记录");
-    parser.addHelpOption();
-    parser.addVersionOption();
+    const QCommandLineOption helpOpt = parser.addHelpOption();
+    const QCommandLineOption versionOpt = parser.addVersionOption();
     QCommandLineOption screenshotOpt("screenshot", "把主窗口的第一帧保存为 PNG 后退出", "FILE");
     QCommandLineOption sizeOpt("size", "窗口大小，例如 1000x700", "WxH");
     QCommandLineOption tabOpt("tab", "打开的标签页 0-3", "N");
     QCommandLineOption themeOpt("theme", "主题：0 跟随系统，1 浅色，2 深色（仅本次运行）", "0|1|2");
     QCommandLineOption timingOpt("timing", "打印从进程启动到第一帧的毫秒数");
-    parser.addOptions({screenshotOpt, sizeOpt, tabOpt, themeOpt, timingOpt});
+    QCommandLineOption accessibilityOpt("accessibility-check",
+                                        "打印主窗口无障碍树中的控件数（有名称与无名称的），树为空时以 1 退出");
+    parser.addOptions({screenshotOpt, sizeOpt, tabOpt, themeOpt, timingOpt, accessibilityOpt});
 
     // Qt's own options (-platform offscreen, -display :1 …) are read later by
     // the GUI application; they are known here only so that they are no error.
@@ -140,7 +151,18 @@ Options readCommandLine(int argc, char* argv[]) {
         qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(qtOption);
     }
-    parser.process(pre);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    tarnel::app::setApplicationNames();  // static: what --version prints
+    if (!parser.parse(arguments) || parser.isSet(helpOpt) || parser.isSet(versionOpt) ||
+        parser.optionNames().contains(QStringLiteral("help-all"))) {
+        // Prints the help, the version or the error and exits; this object is
+        // never destroyed before a real application.
+        auto* printer = new QCoreApplication(argc, argv);
+        tarnel::app::installQtTranslations(*printer);
+        parser.process(*printer);
+        std::exit(0);  // not reached: process() has ended the program
+    }
 
     Options options;
     options.screenshot = parser.value(screenshotOpt);
@@ -148,6 +170,7 @@ Options readCommandLine(int argc, char* argv[]) {
     if (parser.isSet(tabOpt)) options.tab = std::clamp(parser.value(tabOpt).toInt(), 0, 3);
     if (parser.isSet(themeOpt)) options.theme = parser.value(themeOpt).toInt();
     options.timing = parser.isSet(timingOpt);
+    options.accessibilityCheck = parser.isSet(accessibilityOpt);
     if (!options.size.isEmpty() && !QRegularExpression("^[1-9][0-9]{0,4}x[1-9][0-9]{0,4}$").match(options.size).hasMatch()) {
         std::fprintf(stderr, "窗口大小应写作 宽x高，例如 1000x700：%s\n", qPrintable(options.size));
         std::exit(1);
@@ -206,6 +229,9 @@ int main(int argc, char* argv[]) {
     const Options options = readCommandLine(argc, argv);
 
     QGuiApplication app(argc, argv);
+    // As a screen reader does, before the window is made: Qt Quick gives its
+    // controls their roles only while accessibility is on.
+    if (options.accessibilityCheck) QAccessible::setActive(true);
     HelperThread openGlPreload = preloadOpenGl();
     tarnel::app::setUpApplication(app);
     // Ties the window to the launcher entry (and its icon) on Wayland and X11.
@@ -292,9 +318,10 @@ int main(int argc, char* argv[]) {
     if (options.toolRun()) {
         const QString file = options.screenshot;
         const bool timing = options.timing;
+        const bool accessibility = options.accessibilityCheck;
         QObject::connect(
             window, &QQuickWindow::frameSwapped, &app,
-            [window, file, timing, &times] {
+            [window, file, timing, accessibility, &times] {
                 static bool done = false;
                 if (done) return;
                 done = true;
@@ -311,6 +338,18 @@ int main(int argc, char* argv[]) {
                     std::printf("  CPU 时间: %.0f ms\n", times.cpuAtSwap.load());
                 }
                 int rc = 0;
+                if (accessibility) {
+                    const auto census = tarnel::app::AccessibleCensus::of(window);
+                    if (!census.rootFound) {
+                        std::printf("无障碍树为空：主窗口没有无障碍节点\n");
+                        rc = 1;
+                    } else {
+                        std::printf("无障碍树：%d 个节点，%d 个控件，其中 %d 个有名称\n", census.nodes,
+                                    census.controls, census.namedControls);
+                        for (const QString& line : census.unnamed) std::printf("  无名称：%s\n", qPrintable(line));
+                        if (census.namedControls == 0) rc = 1;
+                    }
+                }
                 if (!file.isEmpty()) {
                     const QImage image = window->grabWindow();
                     if (image.isNull() || !image.save(file)) {

@@ -5,6 +5,8 @@
 // through QAccessibleInterface from the window down.
 
 #include <QAccessible>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -167,6 +169,48 @@ private slots:
         QVERIFY(openNewChart(tab));
         const QStringList offenders = unnamedControls(window_);
         QVERIFY2(offenders.isEmpty(), qPrintable(listing(offenders)));
+    }
+
+    // The program itself, started as a user starts it (its own command-line
+    // handling first, then the window), offers a tree: the window's node with
+    // the named controls of its first screen below it, none unnamed. A start
+    // that loses Qt Quick's accessibility support before the window is made
+    // (an application object made and destroyed early runs Qt's clean-up of
+    // the accessibility factories) leaves the window without a node.
+    void theProgramsOwnWindowHasAnAccessibleTree_data() {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("first start") << QStringList{};
+        QTest::newRow("options before and after Qt's own")
+            << QStringList{"--tab", "2", "-platform", "offscreen", "--theme", "2"};
+    }
+    void theProgramsOwnWindowHasAnAccessibleTree() {
+        QFETCH(QStringList, arguments);
+        QProcess app;
+        app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        app.start(TARNEL_APP_BINARY, QStringList{"--accessibility-check", "--size", "1000x700"} + arguments);
+        QVERIFY(app.waitForFinished(120000));
+        const QString out = QString::fromUtf8(app.readAllStandardOutput());
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(app.exitCode() == 0, qPrintable(out));
+        const auto match = QRegularExpression(QStringLiteral("(\\d+) 个控件，其中 (\\d+) 个有名称")).match(out);
+        QVERIFY2(match.hasMatch(), qPrintable(out));
+        // The rail's four tabs, the search field, the filter and add buttons.
+        QVERIFY2(match.captured(2).toInt() >= 7, qPrintable(out));
+        QCOMPARE(match.captured(1), match.captured(2));
+        QVERIFY2(!out.contains("无名称"), qPrintable(out));
+    }
+
+    // --help answers in a terminal with no display at all.
+    void helpNeedsNoDisplay() {
+        QProcess app;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(name);
+        app.setProcessEnvironment(env);
+        app.start(TARNEL_APP_BINARY, {"--help"});
+        QVERIFY(app.waitForFinished(60000));
+        QCOMPARE(app.exitCode(), 0);
+        const QString out = QString::fromUtf8(app.readAllStandardOutput());
+        QVERIFY2(out.contains("--accessibility-check") && out.contains("--screenshot"), qPrintable(out));
     }
 
     // Tab walks a chart page's form the way it reads: top to bottom, and

@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "../support/temp_dir.h"
+#include "accessible_census.h"
 #include "record_list_model.h"
 #include "theme.h"
 
@@ -70,75 +71,34 @@ void enableAccessibility() { QAccessible::setActive(true); }
 
 namespace {
 
-bool isControlRole(QAccessible::Role role) {
-    switch (role) {
-        case QAccessible::Button:
-        case QAccessible::CheckBox:
-        case QAccessible::RadioButton:
-        case QAccessible::ComboBox:
-        case QAccessible::EditableText:
-        case QAccessible::SpinBox:
-        case QAccessible::Slider:
-        case QAccessible::Dial:
-        case QAccessible::PageTab:
-        case QAccessible::MenuItem:
-        case QAccessible::Link:
-        case QAccessible::ButtonMenu:
-        case QAccessible::ButtonDropDown:
-        case QAccessible::ButtonDropGrid:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool offersPress(QAccessibleInterface* node) {
-    auto* actions = node->actionInterface();
-    return actions && actions->actionNames().contains(QAccessibleActionInterface::pressAction());
-}
-
-QString roleName(QAccessible::Role role) {
-    const QMetaEnum e = QMetaEnum::fromType<QAccessible::Role>();
-    const char* key = e.valueToKey(role);
-    return key ? QString::fromLatin1(key) : QString::number(role);
-}
-
-QString label(QAccessibleInterface* node) {
-    QString text = roleName(node->role());
-    if (QObject* o = node->object()) {
-        text += QStringLiteral(" %1 (%2)").arg(o->objectName().isEmpty() ? QStringLiteral("<no objectName>")
-                                                                         : o->objectName(),
-                                                 QString::fromLatin1(o->metaObject()->className()));
-    }
-    return text;
-}
-
-void walk(QAccessibleInterface* node, const QString& path, QStringList& out, int depth) {
-    if (!node || !node->isValid() || depth > 200) return;
-    if (node->state().invisible) return;
-    const QString here = path.isEmpty() ? label(node) : path + QStringLiteral(" > ") + roleName(node->role());
-    if ((isControlRole(node->role()) || offersPress(node)) && node->text(QAccessible::Name).trimmed().isEmpty())
-        out << label(node) + QStringLiteral("   at ") + here;
-    for (int i = 0; i < node->childCount(); ++i) walk(node->child(i), here, out, depth + 1);
+QStringList unnamedOrMissing(const tarnel::app::AccessibleCensus& census, int minimumNamed) {
+    if (!census.rootFound)
+        return {QStringLiteral("no accessible node for the window: the accessibility tree is empty")};
+    QStringList out = census.unnamed;
+    if (census.namedControls < minimumNamed)
+        out << QStringLiteral("only %1 named controls among %2 visible nodes, at least %3 expected")
+                   .arg(census.namedControls)
+                   .arg(census.nodes)
+                   .arg(minimumNamed);
+    return out;
 }
 
 }  // namespace
 
-QStringList unnamedControls(QAccessibleInterface* root) {
-    QStringList out;
-    walk(root, QString(), out, 0);
-    return out;
+QStringList unnamedControls(QAccessibleInterface* root, int minimumNamed) {
+    return unnamedOrMissing(tarnel::app::AccessibleCensus::of(root), minimumNamed);
 }
 
-QStringList unnamedControls(QWindow* window) {
-    return unnamedControls(QAccessible::queryAccessibleInterface(window));
+QStringList unnamedControls(QWindow* window, int minimumNamed) {
+    return unnamedOrMissing(tarnel::app::AccessibleCensus::of(window), minimumNamed);
 }
 
 QAccessibleInterface* accessibleOf(QQuickItem* item) { return item ? QAccessible::queryAccessibleInterface(item) : nullptr; }
 
 bool pressAccessibly(QQuickItem* item) {
     auto* node = accessibleOf(item);
-    if (!node || !offersPress(node)) return false;
+    auto* actions = node ? node->actionInterface() : nullptr;
+    if (!actions || !actions->actionNames().contains(QAccessibleActionInterface::pressAction())) return false;
     node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     return true;
 }

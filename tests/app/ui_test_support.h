@@ -49,10 +49,14 @@ void enableAccessibility();
 /// button, combo box, text field, spin box, slider, menu item, link, or any
 /// item offering a press action — that has no accessible name. One line per
 /// offender: its role, object name, type and its place in the tree. Empty when
-/// every control is named.
-QStringList unnamedControls(QWindow* window);
+/// every control is named. A tree that is not there is a failure too: a window
+/// without an accessible node, or with fewer than `minimumNamed` named
+/// controls (every screen of the program has more: the navigation alone
+/// offers four), gives a line saying so, so a walk that visits nothing never
+/// passes.
+QStringList unnamedControls(QWindow* window, int minimumNamed = 5);
 /// The same below one accessible node.
-QStringList unnamedControls(QAccessibleInterface* root);
+QStringList unnamedControls(QAccessibleInterface* root, int minimumNamed = 1);
 
 /// The accessible node of a Quick item (null when there is none).
 QAccessibleInterface* accessibleOf(QQuickItem* item);
