@@ -111,9 +111,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 # Shared libraries: dpkg-shlibdeps over the programs.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # What the programs open by path rather than link: the ephemeris files, the
-# Chinese UI face and the icon font. The QML modules are added at package time
+# time-zone database (/usr/share/zoneinfo), the Chinese UI face and the icon font. The QML modules are added at package time
 # by packaging/cpack_qml_depends.cmake.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "swe-basic-data")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "swe-basic-data, tzdata, libdate-tz3")
 if(TARGET tarnel)
   # libqt6svg6 holds the image plug-in that draws the SVG images (coin faces).
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-noto-cjk, fonts-material-design-icons-iconfont, libqt6svg6")

@@ -19,6 +19,8 @@ PACKAGES=(
   # record store, astronomy, workbooks, JSON
   libsqlite3-dev sqlite3 libsqlitecpp-dev
   libswe-dev swe-basic-data
+  # time zones: the IANA database and the library that reads it
+  tzdata libhowardhinnant-date-dev
   libzip-dev libpugixml-dev libexpat1-dev nlohmann-json3-dev
   # workbooks for the import tests and benchmarks (writer; a reference reader to compare speed)
   libxlsxwriter-dev python3-openpyxl
