@@ -78,6 +78,44 @@ std::string schoolLine(const school::School& school) {
     return line;
 }
 
+OutputFormat outputFormatOf(const CliContext& ctx, OutputFormat fallback) {
+    const bool json = ctx.hasFlag("--json");
+    const auto format = ctx.option("--format");
+    if (!format) return json ? OutputFormat::json : fallback;
+    OutputFormat chosen = fallback;
+    if (*format == "text") {
+        chosen = OutputFormat::text;
+    } else if (*format == "markdown") {
+        chosen = OutputFormat::markdown;
+    } else if (*format == "json") {
+        chosen = OutputFormat::json;
+    } else {
+        throw BadInput{"--format 应为 text、markdown 或 json（收到“" + *format + "”）"};
+    }
+    if (json && chosen != OutputFormat::json) throw BadInput{"--json 与 --format " + *format + " 只能选其一"};
+    return chosen;
+}
+
+std::string sheetText(const share::ChartSheet& sheet, OutputFormat format) {
+    return format == OutputFormat::markdown ? share::toMarkdown(sheet) : share::toPlainText(sheet);
+}
+
+nlohmann::ordered_json sheetJson(const share::ChartSheet& sheet) {
+    using ojson = nlohmann::ordered_json;
+    const auto lines = [](const std::vector<share::SheetLine>& list) {
+        ojson out = ojson::array();
+        for (const auto& line : list) out.push_back(ojson{{"label", line.label}, {"text", line.text}});
+        return out;
+    };
+    ojson sections = ojson::array();
+    for (const auto& section : sheet.grid.sections) {
+        ojson rows = ojson::array();
+        for (const auto& row : section.rows) rows.push_back(ojson{{"label", row.label}, {"cells", row.cells}});
+        sections.push_back(ojson{{"title", section.title}, {"columns", section.columns}, {"rows", rows}});
+    }
+    return ojson{{"title", sheet.title}, {"head", lines(sheet.head)}, {"sections", sections}, {"notes", lines(sheet.notes)}};
+}
+
 std::string dumpLine(const nlohmann::json& j) {
     return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }

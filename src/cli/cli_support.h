@@ -9,6 +9,7 @@
 
 #include "cli/cli_registry.h"
 #include "core/school/school.h"
+#include "core/share/chart_sheet.h"
 
 namespace tarnel::cli {
 
@@ -52,6 +53,22 @@ nlohmann::json schoolJson(const school::School& school);
 
 /// The line "流派：八字十神：生克推算；…" for text output; "" for the default School.
 std::string schoolLine(const school::School& school);
+
+/// How a chart subcommand prints its chart: the terminal table (the default),
+/// the shared chat text, Markdown, or its JSON line.
+enum class OutputFormat { terminal, text, markdown, json };
+
+/// "--format text|markdown|json" among the arguments, or "--json" (the same as
+/// "--format json"); `fallback` without either. An unknown format, or "--json"
+/// beside another format, is refused with BadInput.
+OutputFormat outputFormatOf(const CliContext& ctx, OutputFormat fallback = OutputFormat::terminal);
+
+/// A sheet printed as text or Markdown (share::toPlainText / toMarkdown).
+std::string sheetText(const share::ChartSheet& sheet, OutputFormat format);
+
+/// A sheet as JSON: {"title", "head": [{label, text}], "sections": [{title,
+/// columns, rows: [{label, cells}]}], "notes": [{label, text}]}.
+nlohmann::ordered_json sheetJson(const share::ChartSheet& sheet);
 
 int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(const std::string& line)>& handle,
                      const std::string& echoKey = {});

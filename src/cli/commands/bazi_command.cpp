@@ -28,10 +28,11 @@ using nlohmann::json;
 
 constexpr const char* kUsage =
     "用法: tarnel-cli bazi --date \"YYYY-MM-DD HH:MM\" [--gender 男|女] [--solar (--longitude 经度 | --city 市 --area 区)]\n"
-    "                      [--year 年份] [--school 选项=取值]... [--json]\n"
+    "                      [--year 年份] [--school 选项=取值]... [--json | --format text|markdown|json]\n"
     "      不带 --date 时从标准输入逐行读取“YYYY-MM-DD HH:MM|男或女|经度”（经度留空则不用真太阳时），每行输出一个结果。\n"
     "      --year 决定大运、流年中哪一行标红（文本中以“*”开头），默认今年。\n"
-    "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n";
+    "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n"
+    "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
 int parseGender(const std::string& text) {
@@ -173,6 +174,15 @@ void printText(std::ostream& out, const BaziChartContent& c) {
     }
 }
 
+void emit(CliContext& ctx, const BirthInput& input, const BaziChartContent& content, OutputFormat format) {
+    switch (format) {
+        case OutputFormat::json: ctx.out << dumpLine(contentJson(input, content)) << '\n'; break;
+        case OutputFormat::terminal: printText(ctx.out, content); break;
+        case OutputFormat::text:
+        case OutputFormat::markdown: ctx.out << sheetText(share::sheetOf(content), format); break;
+    }
+}
+
 // ---- the two modes ------------------------------------------------------------
 
 /// Birth data of one `date|gender|longitude` line of a sweep.
@@ -194,20 +204,17 @@ BirthInput parseLine(const std::string& line) {
     return input;
 }
 
-int runSweep(CliContext& ctx, bool asJson, int currentYear, const school::School& school) {
+int runSweep(CliContext& ctx, OutputFormat format, int currentYear, const school::School& school) {
+    const bool asJson = format == OutputFormat::json;
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
         const auto input = parseLine(line);
-        const auto content = chartOf(input, currentYear, school);
-        if (asJson) {
-            ctx.out << dumpLine(contentJson(input, content)) << '\n';
-        } else {
-            printText(ctx.out, content);
-            ctx.out << '\n';
-        }
+        emit(ctx, input, chartOf(input, currentYear, school), format);
+        if (!asJson) ctx.out << '\n';
     });
 }
 
-int runOne(CliContext& ctx, const std::string& dateText, bool asJson, int currentYear, const school::School& school) {
+int runOne(CliContext& ctx, const std::string& dateText, OutputFormat format, int currentYear,
+           const school::School& school) {
     BirthInput input;
     input.date = parseDate(dateText);
     if (const auto g = ctx.option("--gender")) input.gender = parseGender(*g);
@@ -238,23 +245,18 @@ int runOne(CliContext& ctx, const std::string& dateText, bool asJson, int curren
     } else if (input.isSolar) {
         throw BadInput{"真太阳时需要出生地：请给出 --longitude，或 --city 与 --area"};
     }
-    const auto content = chartOf(input, currentYear, school);
-    if (asJson) {
-        ctx.out << dumpLine(contentJson(input, content)) << '\n';
-    } else {
-        printText(ctx.out, content);
-    }
+    emit(ctx, input, chartOf(input, currentYear, school), format);
     return kExitOk;
 }
 
 int runBazi(CliContext& ctx) {
-    const bool asJson = ctx.hasFlag("--json");
+    const auto format = outputFormatOf(ctx);
     const auto yearText = ctx.option("--year");
     const int currentYear = yearText ? parseYear(*yearText) : localNow().year;
     const auto school = schoolOf(ctx);
     const auto date = ctx.option("--date");
-    if (date) return runOne(ctx, *date, asJson, currentYear, school);
-    return runSweep(ctx, asJson, currentYear, school);
+    if (date) return runOne(ctx, *date, format, currentYear, school);
+    return runSweep(ctx, format, currentYear, school);
 }
 
 const CliCommandRegistrar kRegistrar{{"bazi", "八字：四柱、十神、神煞、大运流年", runBazi, kUsage}};

@@ -25,11 +25,12 @@ using nlohmann::json;
 
 constexpr const char* kUsage =
     "用法: tarnel-cli liuyao --lines 六位阳面数 (--date \"YYYY-MM-DD HH:MM\" | --month 月 --day 日)\n"
-    "                        [--school 选项=取值]... [--json]\n"
+    "                        [--school 选项=取值]... [--json | --format text|markdown|json]\n"
     "      六位阳面数从初爻到上爻，每位0-3（0老阴 1少阳 2少阴 3老阳），例如 --lines 012300。\n"
     "      --month 可写地支（寅）或干支（丙寅），--day 为干支（甲子）。\n"
     "      不带 --lines 与日期时从标准输入逐行读取“六位阳面数|YYYY-MM-DD HH:MM”或“六位阳面数|月|日”，每行输出一个结果。\n"
-    "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n";
+    "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n"
+    "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
 YaoList parseDigits(const std::string& digits) {
@@ -164,11 +165,12 @@ void printText(std::ostream& out, const LiuyaoPanelContent& content) {
     }
 }
 
-void emit(CliContext& ctx, const LiuyaoPanelContent& content, bool asJson) {
-    if (asJson) {
-        ctx.out << dumpLine(contentJson(content)) << '\n';
-    } else {
-        printText(ctx.out, content);
+void emit(CliContext& ctx, const LiuyaoPanelContent& content, OutputFormat format) {
+    switch (format) {
+        case OutputFormat::json: ctx.out << dumpLine(contentJson(content)) << '\n'; break;
+        case OutputFormat::terminal: printText(ctx.out, content); break;
+        case OutputFormat::text:
+        case OutputFormat::markdown: ctx.out << sheetText(share::sheetOf(content), format); break;
     }
 }
 
@@ -184,22 +186,23 @@ LiuyaoPanelContent chartOfLine(const std::string& line, const school::School& sc
     throw BadInput{"每行应写作“六位阳面数|YYYY-MM-DD HH:MM”或“六位阳面数|月|日”"};
 }
 
-int runSweep(CliContext& ctx, bool asJson, const school::School& school) {
+int runSweep(CliContext& ctx, OutputFormat format, const school::School& school) {
+    const bool asJson = format == OutputFormat::json;
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
         const auto content = chartOfLine(line, school);
-        emit(ctx, content, asJson);
+        emit(ctx, content, format);
         if (!asJson) ctx.out << '\n';
     });
 }
 
 int runLiuyao(CliContext& ctx) {
-    const bool asJson = ctx.hasFlag("--json");
+    const auto format = outputFormatOf(ctx);
     const auto digits = ctx.option("--lines");
     const auto date = ctx.option("--date");
     const auto month = ctx.option("--month");
     const auto day = ctx.option("--day");
     const auto school = schoolOf(ctx);
-    if (!digits && !date && !month && !day) return runSweep(ctx, asJson, school);
+    if (!digits && !date && !month && !day) return runSweep(ctx, format, school);
     if (!digits) throw BadInput{"缺少 --lines（六位阳面数，从初爻到上爻，每位0-3）"};
     const auto lines = parseDigits(*digits);
     if (date && (month || day)) throw BadInput{"--date 与 --month/--day 只能选其一"};
@@ -211,7 +214,7 @@ int runLiuyao(CliContext& ctx) {
     } else {
         throw BadInput{"需要时间：--date \"YYYY-MM-DD HH:MM\"，或 --month 月 与 --day 日"};
     }
-    emit(ctx, contentOf(lines, time, school), asJson);
+    emit(ctx, contentOf(lines, time, school), format);
     return kExitOk;
 }
 

@@ -21,9 +21,10 @@ using nlohmann::json;
 using qimen::QimenBoard;
 
 constexpr const char* kUsage =
-    "用法: tarnel-cli qimen --date \"YYYY-MM-DD HH:MM\" [--school 选项=取值]... [--json]\n"
+    "用法: tarnel-cli qimen --date \"YYYY-MM-DD HH:MM\" [--school 选项=取值]... [--json | --format text|markdown|json]\n"
     "      不带 --date 时从标准输入逐行读取时刻“YYYY-MM-DD HH:MM”，每行输出一个结果。\n"
-    "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n";
+    "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n"
+    "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
 QimenBoard boardOf(const std::string& text, const school::School& school) {
@@ -118,31 +119,33 @@ void printText(std::ostream& out, const QimenBoard& board) {
     }
 }
 
-void emit(CliContext& ctx, const QimenBoard& board, bool asJson) {
-    if (asJson) {
-        ctx.out << dumpLine(boardJson(board)) << '\n';
-    } else {
-        printText(ctx.out, board);
+void emit(CliContext& ctx, const QimenBoard& board, OutputFormat format) {
+    switch (format) {
+        case OutputFormat::json: ctx.out << dumpLine(boardJson(board)) << '\n'; break;
+        case OutputFormat::terminal: printText(ctx.out, board); break;
+        case OutputFormat::text:
+        case OutputFormat::markdown: ctx.out << sheetText(share::sheetOf(board), format); break;
     }
 }
 
 // ---- the two modes ------------------------------------------------------------
 
-int runSweep(CliContext& ctx, bool asJson, const school::School& school) {
+int runSweep(CliContext& ctx, OutputFormat format, const school::School& school) {
+    const bool asJson = format == OutputFormat::json;
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
         const auto board = boardOf(line, school);
-        emit(ctx, board, asJson);
+        emit(ctx, board, format);
         if (!asJson) ctx.out << '\n';
     });
 }
 
 int runQimen(CliContext& ctx) {
-    const bool asJson = ctx.hasFlag("--json");
+    const auto format = outputFormatOf(ctx);
     const auto school = schoolOf(ctx);
     const auto date = ctx.option("--date");
-    if (!date) return runSweep(ctx, asJson, school);
+    if (!date) return runSweep(ctx, format, school);
     if (date->empty()) throw BadInput{"--date 需要一个时刻“YYYY-MM-DD HH:MM”"};
-    emit(ctx, boardOf(*date, school), asJson);
+    emit(ctx, boardOf(*date, school), format);
     return kExitOk;
 }
 

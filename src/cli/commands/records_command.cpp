@@ -12,6 +12,7 @@
 #include "core/liuyao/gua_repository.h"
 #include "core/liuyao/liuyao_chart.h"
 #include "core/liuyao/yao_type.h"
+#include "io/record_sheet.h"
 #include "store/database_client.h"
 #include "store/model/filter_option_model.h"
 
@@ -32,6 +33,8 @@ constexpr const char* kUsage =
     "                           [--longitude 经度] [--region 地区] [--summary 总结] [--tags a,b]\n"
     "  tarnel-cli records add   --kind liuyao --lines 六位数字 (--date \"YYYY-MM-DD HH:MM\" | --month 月 --day 日)\n"
     "                           --question 卦题 [--summary 总结] [--tags a,b]\n"
+    "  tarnel-cli records show   编号 [--kind 类别] [--text | --markdown | --json | --format text|markdown|json]\n"
+    "                           排出记录的盘：默认为适合粘贴到聊天窗口的文本\n"
     "  tarnel-cli records remove --kind 类别 --id 编号\n"
     "  tarnel-cli records clear  --kind 类别 --yes\n";
 
@@ -170,6 +173,107 @@ std::string required(const cli::CliContext& ctx, const std::string& name) {
     return *v;
 }
 
+std::int64_t parseId(const std::string& idText) {
+    std::size_t used = 0;
+    std::int64_t id = 0;
+    try {
+        id = std::stoll(idText, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (idText.empty() || used != idText.size()) throw BadInput{"编号应为整数：" + idText};
+    return id;
+}
+
+// ---- show ---------------------------------------------------------------------
+
+/// The output of `records show`: --text and --markdown are short for --format.
+cli::OutputFormat showFormat(const cli::CliContext& ctx) {
+    const bool text = ctx.hasFlag("--text");
+    const bool markdown = ctx.hasFlag("--markdown");
+    if (text && markdown) throw BadInput{"--text 与 --markdown 只能选其一"};
+    if ((text || markdown) && (ctx.option("--format") || ctx.hasFlag("--json"))) {
+        throw BadInput{"--text/--markdown 不能与 --format 或 --json 同用"};
+    }
+    if (markdown) return cli::OutputFormat::markdown;
+    if (text) return cli::OutputFormat::text;
+    return cli::outputFormatOf(ctx, cli::OutputFormat::text);
+}
+
+/// One record found by its id, of the kind asked for or of whichever kind holds it.
+struct FoundRecord {
+    store::RecordKind kind;
+    share::ChartSheet sheet;
+    json record;
+};
+
+template <typename R>
+std::optional<R> single(std::vector<R> records) {
+    if (records.empty()) return std::nullopt;
+    return std::move(records.front());
+}
+
+std::optional<FoundRecord> findRecord(const store::Database& db, store::RecordKind kind, std::int64_t id) {
+    const auto& calendar = calendar::ChineseCalendar::instance();
+    switch (kind) {
+        case store::RecordKind::liuyao:
+            if (auto r = single(db.liuyaoByIds({id}))) {
+                return FoundRecord{kind, io::sheetOfRecord(*r, liuyao::GuaRepository::getInstance(), calendar),
+                                   toJson(*r)};
+            }
+            break;
+        case store::RecordKind::bazi:
+            if (auto r = single(db.baziByIds({id}))) {
+                return FoundRecord{kind, io::sheetOfRecord(*r, calendar, localNow()), toJson(*r)};
+            }
+            break;
+        case store::RecordKind::qimen:
+            if (auto r = single(db.qimenByIds({id}))) {
+                return FoundRecord{kind, io::sheetOfRecord(*r, calendar, localNow()), toJson(*r)};
+            }
+            break;
+    }
+    return std::nullopt;
+}
+
+const char* kindName(store::RecordKind kind) {
+    switch (kind) {
+        case store::RecordKind::liuyao: return "liuyao";
+        case store::RecordKind::bazi: return "bazi";
+        case store::RecordKind::qimen: return "qimen";
+    }
+    return "";
+}
+
+int show(cli::CliContext& ctx, const store::Database& db, std::optional<store::RecordKind> kind) {
+    const auto format = showFormat(ctx);
+    std::optional<std::string> idText = ctx.option("--id");
+    if (!idText && ctx.args.size() > 1 && ctx.args[1].rfind("--", 0) != 0) idText = ctx.args[1];
+    if (!idText) throw BadInput{"缺少记录编号：tarnel-cli records show 编号"};
+    const std::int64_t id = parseId(*idText);
+
+    std::vector<FoundRecord> found;
+    for (const auto k : {store::RecordKind::liuyao, store::RecordKind::bazi, store::RecordKind::qimen}) {
+        if (kind && *kind != k) continue;
+        if (auto r = findRecord(db, k, id)) found.push_back(std::move(*r));
+    }
+    if (found.empty()) {
+        ctx.err << "错误: 没有编号为 " << id << " 的记录\n";
+        return cli::kExitFailure;
+    }
+    if (found.size() > 1) {
+        throw BadInput{"六爻、八字、奇门中不止一类有编号为 " + std::to_string(id) + " 的记录，请加 --kind 指明类别"};
+    }
+    const auto& r = found.front();
+    if (format == cli::OutputFormat::json) {
+        ctx.out << cli::dumpLine(json{{"kind", kindName(r.kind)}, {"record", r.record}, {"sheet", cli::sheetJson(r.sheet)}})
+                << '\n';
+    } else {
+        ctx.out << cli::sheetText(r.sheet, format);
+    }
+    return cli::kExitOk;
+}
+
 std::int64_t addQimen(const cli::CliContext& ctx, store::Database& db) {
     const auto question = required(ctx, "--question");
     const auto date = parseMoment("--date", required(ctx, "--date"));
@@ -246,9 +350,16 @@ int runRecords(cli::CliContext& ctx) {
         return cli::kExitBadInput;
     }
     const std::string action = ctx.args[0];
-    const auto kind = parseKind(ctx);
     const auto paths =
         store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir) : std::nullopt);
+    if (action == "show") {
+        // An id names one record of one table; the kind is needed only when
+        // two tables hold the same id.
+        const auto db = store::openCurrentDatabase(paths);
+        if (!ctx.option("--kind")) return show(ctx, *db, std::nullopt);
+        return show(ctx, *db, parseKind(ctx));
+    }
+    const auto kind = parseKind(ctx);
     if (action == "list") {
         const auto db = store::openCurrentDatabase(paths);
         return list(ctx, *db, kind);
@@ -292,6 +403,6 @@ int runRecords(cli::CliContext& ctx) {
     throw BadInput{"未知的操作“" + action + "”\n" + kUsage};
 }
 
-const cli::CliCommandRegistrar reg{{"records", "记录：list、count、add、remove、clear 六爻/八字/奇门记录", runRecords, kUsage}};
+const cli::CliCommandRegistrar reg{{"records", "记录：list、count、add、show、remove、clear 六爻/八字/奇门记录", runRecords, kUsage}};
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "io/record_sheet.h"
+
+#include "core/bazi/bazi_chart.h"
+#include "core/calendar/chinese_calendar.h"
+#include "core/liuyao/gua_repository.h"
+#include "core/liuyao/liuyao_panel_content.h"
+#include "core/qimen/qimen_board.h"
+
+namespace tarnel::io {
+
+namespace {
+
+share::RecordNotes notes(const std::optional<std::string>& question, const store::Tags& tags,
+                         const std::optional<std::string>& summary) {
+    share::RecordNotes n;
+    n.question = question.value_or("");
+    if (tags) n.tags = *tags;
+    n.summary = summary.value_or("");
+    return n;
+}
+
+}  // namespace
+
+share::RecordNotes notesOf(const store::Liuyao& record) {
+    return notes(record.question, record.tags, record.summary);
+}
+share::RecordNotes notesOf(const store::Bazi& record) { return notes(record.name(), record.tags(), record.summary()); }
+share::RecordNotes notesOf(const store::Qimen& record) {
+    return notes(record.question(), record.tags(), record.summary());
+}
+
+share::ChartSheet sheetOfRecord(const store::Liuyao& record, const liuyao::GuaRepository& catalogue,
+                                const calendar::ChineseCalendar& calendar) {
+    liuyao::YaoList lines{};
+    // A stored list of another length (a damaged row) draws what it has and
+    // leaves the rest as the casting screen's default, young yin.
+    lines.fill(liuyao::YaoType::shaoyin);
+    for (std::size_t i = 0; i < lines.size() && i < record.yaoList.size(); ++i) lines[i] = record.yaoList[i];
+    liuyao::LiuyaoTimeInput time;
+    if (record.date) {
+        time.date = record.date;
+    } else {
+        time = liuyao::LiuyaoTimeInput::fromGanZhiDate(record.ganZhiDate.value_or(""));
+    }
+    const auto school = school::storedSchool(record.school, school::ChartKind::liuyao);
+    return share::sheetOf(liuyao::buildLiuyaoPanelContent(lines, time, catalogue, calendar, school), notesOf(record));
+}
+
+share::ChartSheet sheetOfRecord(const store::Bazi& record, const calendar::ChineseCalendar& calendar,
+                                const CivilDateTime& now) {
+    const bazi::BirthInput input{record.date(), record.gender(), record.isSolar(), record.longitude()};
+    const auto school = school::storedSchool(record.school(), school::ChartKind::bazi);
+    return share::sheetOf(bazi::buildBaziChart(input, now, now.year, calendar, school), notesOf(record));
+}
+
+share::ChartSheet sheetOfRecord(const store::Qimen& record, const calendar::ChineseCalendar& calendar,
+                                const CivilDateTime& now) {
+    const auto school = school::storedSchool(record.school(), school::ChartKind::qimen);
+    return share::sheetOf(qimen::buildQimenBoard(record.date().value_or(now), calendar, school), notesOf(record));
+}
+
+}  // namespace tarnel::io
