@@ -1,11 +1,14 @@
 // Speed of the calendar engine: the chart of a moment with the luck of both
 // genders once the year tables are warm, and the cold build of one year's
-// tables (terms of three years and two lunar cycles on the ephemeris).
+// tables, from the embedded term and new-moon tables (the program's way) and
+// searched on the ephemeris (terms of three years and two lunar cycles; what
+// the engine does for a year the tables do not hold).
 
 #include <benchmark/benchmark.h>
 
 #include "core/calendar/calendar_tables.h"
 #include "core/calendar/chinese_calendar.h"
+#include "core/calendar/ephemeris_tables.h"
 
 using tarnel::CivilDateTime;
 using namespace tarnel::calendar;
@@ -50,8 +53,20 @@ void BM_YearTableCold(benchmark::State& state) {
 }
 BENCHMARK(BM_YearTableCold)->Unit(benchmark::kMillisecond);
 
+void BM_FirstChartOfAYearFromTablesCold(benchmark::State& state) {
+    // A fresh engine over the embedded tables answering one moment.
+    int year = 1901;
+    for (auto _ : state) {
+        ChineseCalendar cal(swissEphemeris(), detail::swissEphemerisTables());
+        benchmark::DoNotOptimize(cal.chart(CivilDateTime{year, 6, 1, 12, 0, 0}));
+        year = year == 2099 ? 1901 : year + 1;
+    }
+}
+BENCHMARK(BM_FirstChartOfAYearFromTablesCold)->Unit(benchmark::kMicrosecond);
+
 void BM_FirstChartOfAYearCold(benchmark::State& state) {
-    // A fresh engine answering one moment: three years of terms, two cycles.
+    // A fresh engine on the ephemeris alone answering one moment: three years
+    // of terms, two cycles.
     int year = 1901;
     for (auto _ : state) {
         ChineseCalendar cal(swissEphemeris());

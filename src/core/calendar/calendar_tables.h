@@ -14,6 +14,8 @@
 
 namespace tarnel::calendar::detail {
 
+struct EphemerisTables;
+
 /// Years the engine answers for (proleptic Gregorian).
 inline constexpr int kMinYear = 1;
 inline constexpr int kMaxYear = 2200;
@@ -51,9 +53,26 @@ struct YearTable {
     [[nodiscard]] int monthOf(std::int64_t day) const;
 };
 
+/// Floor of a / b for b > 0 (days of a negative second count round down).
+inline std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+    return q;
+}
+
+/// The mean synodic month in days: the step from one new moon's search to the next.
+inline constexpr double kMeanLunation = 29.530589;
+
 /// The 24 terms whose moments fall in one Gregorian year, 小寒 to 冬至.
 using YearTerms = std::array<TermMoment, 24>;
 YearTerms computeYearTerms(const Astronomy& astronomy, int year);
+
+/// The new moons (CST seconds, rounded, in time order) from the one on or
+/// before the CST day of `firstSolstice` (a 冬至 moment, CST seconds) to the
+/// first one whose day is after `lastSolsticeDay` (days since 1970-01-01):
+/// what one lunar cycle is cut from.
+std::vector<std::int64_t> searchNewMoons(const Astronomy& astronomy, std::int64_t firstSolstice,
+                                         std::int64_t lastSolsticeDay);
 
 /// The lunar months from the 11th month holding 冬至 of year−1 up to (not
 /// including) the 11th month holding 冬至 of year, labelled; endDay is the
@@ -64,6 +83,10 @@ struct LunarCycle {
 };
 LunarCycle computeLunarCycle(const Astronomy& astronomy, const YearTerms& previousYear, const YearTerms& year,
                              int yearNumber);
+/// The same from the days (since 1970-01-01, CST) of the new moons that
+/// searchNewMoons gives for the 冬至 of year−1 and `year`, wherever they were
+/// read (the published exceptions are applied here).
+LunarCycle labelLunarCycle(std::vector<std::int64_t> days, const YearTerms& year, int yearNumber);
 
 /// The table of a year from its pieces: the terms of year−1, year and year+1,
 /// and the lunar cycles ending in year and year+1.
@@ -111,13 +134,21 @@ const std::vector<PublishedMonthStart>& publishedMonthStarts();
 namespace tarnel::calendar {
 
 struct ChineseCalendar::Impl {
-    explicit Impl(std::shared_ptr<const Astronomy> a) : astronomy(std::move(a)) {}
+    Impl(std::shared_ptr<const Astronomy> a, const detail::EphemerisTables* t)
+        : astronomy(std::move(a)), precomputed(t) {}
 
     /// The table of a year (built on first use; later calls are one atomic load).
     /// Raises CalendarError for a year outside the tables.
     const detail::YearTable& table(int year) const;
 
+    /// The terms of a year and the lunar cycle ending in it, from the
+    /// precomputed tables where they hold the year, else from the astronomy.
+    detail::YearTerms termsOf(int year) const;
+    detail::LunarCycle cycleOf(int year, const detail::YearTerms& previous, const detail::YearTerms& current) const;
+
     std::shared_ptr<const Astronomy> astronomy;
+    /// Terms and new moons of `astronomy` made ahead of time; null: none.
+    const detail::EphemerisTables* precomputed = nullptr;
     // Each year's terms and each lunar cycle are computed once and shared by
     // the tables of neighbouring years. Lock order: tables, cycles, terms.
     detail::YearCache<detail::YearTerms, detail::kFirstTableYear - 1, detail::kLastTableYear + 1> terms;

@@ -20,6 +20,7 @@
 
 #include "core/calendar/calendar_astronomy.h"
 #include "core/calendar/calendar_tables.h"
+#include "core/calendar/ephemeris_tables.h"
 #include "core/ganzhi.h"
 
 namespace tarnel::calendar {
@@ -28,12 +29,6 @@ namespace detail {
 
 namespace {
 
-std::int64_t floorDiv(std::int64_t a, std::int64_t b) {
-    std::int64_t q = a / b;
-    if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
-    return q;
-}
-
 std::int64_t civilDays(int year, int month, int day) {
     CivilDateTime t;
     t.year = year;
@@ -41,13 +36,6 @@ std::int64_t civilDays(int year, int month, int day) {
     t.day = day;
     return t.daysSinceEpoch();
 }
-
-// Julian day (TT, close enough for a first guess) of a civil date at noon.
-double noonJd(int year, int month, int day) {
-    return kJdEpoch1970 + static_cast<double>(civilDays(year, month, day)) + 0.5;
-}
-
-constexpr double kMeanLunation = 29.530589;
 
 }  // namespace
 
@@ -77,39 +65,16 @@ int YearTable::monthOf(std::int64_t day) const {
     return static_cast<int>(it - months.begin()) - 1;
 }
 
-YearTerms computeYearTerms(const Astronomy& astronomy, int year) {
-    // 小寒 (285°) falls on 5 or 6 January; each next term 15° on, guessed from
-    // the Sun's speed at the last one (good to a few hours).
-    YearTerms terms;
-    double jd = noonJd(year, 1, 5);
-    double rate = 0;
-    for (int n = 0; n < 24; ++n) {
-        const double target = std::fmod(285.0 + 15.0 * n, 360.0);
-        jd = sunCrossing(astronomy, target, jd, &rate);
-        terms[static_cast<std::size_t>(n)] = {(n + 1) % 24, cstSecondsFromTT(jd)};
-        jd += 15.0 / rate;
-    }
-    return terms;
-}
-
 LunarCycle computeLunarCycle(const Astronomy& astronomy, const YearTerms& previousYear, const YearTerms& year,
                              int yearNumber) {
-    const std::int64_t firstSolstice = floorDiv(previousYear[23].second, 86400);
-    const std::int64_t lastSolstice = floorDiv(year[23].second, 86400);
+    std::vector<std::int64_t> days =
+        searchNewMoons(astronomy, previousYear[23].second, floorDiv(year[23].second, 86400));
+    for (auto& d : days) d = floorDiv(d, 86400);
+    return labelLunarCycle(std::move(days), year, yearNumber);
+}
 
-    // New moons from the one on or before the day of the first 冬至 to the
-    // first one after the day of the second.
-    auto moonDay = [](double jdTT) { return floorDiv(cstSecondsFromTT(jdTT), 86400); };
-    const double solsticeJd = jdTTFromCstSeconds(static_cast<double>(previousYear[23].second));
-    const double elongation = wrap180(astronomy.moonLongitude(solsticeJd) - astronomy.sunLongitude(solsticeJd));
-    double nm = newMoonNear(astronomy, solsticeJd - elongation / (360.0 / kMeanLunation));
-    while (moonDay(nm) > firstSolstice) nm = newMoonNear(astronomy, nm - kMeanLunation);
-    std::vector<std::int64_t> days;
-    for (;;) {
-        days.push_back(moonDay(nm));
-        if (days.back() > lastSolstice) break;
-        nm = newMoonNear(astronomy, nm + kMeanLunation);
-    }
+LunarCycle labelLunarCycle(std::vector<std::int64_t> days, const YearTerms& year, int yearNumber) {
+    const std::int64_t lastSolstice = floorDiv(year[23].second, 86400);
     for (const auto& p : publishedMonthStarts()) {
         const std::int64_t published = civilDays(p.year, p.month, p.day);
         for (auto& d : days) {
@@ -237,27 +202,69 @@ PillarInfo pillarInfo(int k) {
 
 }  // namespace
 
+detail::YearTerms ChineseCalendar::Impl::termsOf(int year) const {
+    if (precomputed && precomputed->holdsYear(year)) {
+        detail::YearTerms out;
+        for (int n = 0; n < 24; ++n) out[static_cast<std::size_t>(n)] = {(n + 1) % 24, precomputed->termSecond(year, n)};
+        return out;
+    }
+    return detail::computeYearTerms(*astronomy, year);
+}
+
+detail::LunarCycle ChineseCalendar::Impl::cycleOf(int year, const detail::YearTerms& previous,
+                                                  const detail::YearTerms& current) const {
+    if (precomputed) {
+        // The new moons searchNewMoons would find: from the last one on or
+        // before the first 冬至's day to the first one after the second's.
+        const std::int64_t firstDay = floorDiv(previous[23].second, 86400);
+        const std::int64_t lastDay = floorDiv(current[23].second, 86400);
+        const auto& t = *precomputed;
+        auto dayAt = [&](std::size_t k) { return floorDiv(t.newMoonSecond(k), 86400); };
+        // First new moon after firstDay (the moons are in time order).
+        std::size_t lo = 0, hi = t.newMoonCount;
+        while (lo < hi) {
+            const std::size_t mid = lo + (hi - lo) / 2;
+            if (dayAt(mid) <= firstDay) lo = mid + 1;
+            else hi = mid;
+        }
+        if (lo > 0) {
+            std::vector<std::int64_t> days;
+            for (std::size_t k = lo - 1; k < t.newMoonCount; ++k) {
+                days.push_back(dayAt(k));
+                if (days.back() > lastDay) return detail::labelLunarCycle(std::move(days), current, year);
+            }
+        }
+        // The tables end inside this cycle: the astronomy gives it.
+    }
+    return detail::computeLunarCycle(*astronomy, previous, current, year);
+}
+
 const detail::YearTable& ChineseCalendar::Impl::table(int year) const {
     if (!decltype(tables)::holds(year)) throw CalendarError(kRangeMessage);
     return tables.get(year, [&] {
-        auto termsOf = [&](int y) -> const detail::YearTerms& {
-            return terms.get(y, [&] { return detail::computeYearTerms(*astronomy, y); });
+        auto yearTerms = [&](int y) -> const detail::YearTerms& {
+            return terms.get(y, [&] { return termsOf(y); });
         };
-        auto cycleOf = [&](int y) -> const detail::LunarCycle& {
-            return cycles.get(y, [&] { return detail::computeLunarCycle(*astronomy, termsOf(y - 1), termsOf(y), y); });
+        auto lunarCycle = [&](int y) -> const detail::LunarCycle& {
+            return cycles.get(y, [&] { return cycleOf(y, yearTerms(y - 1), yearTerms(y)); });
         };
-        return detail::assembleYearTable(year, termsOf(year - 1), termsOf(year), termsOf(year + 1), cycleOf(year),
-                                         cycleOf(year + 1));
+        return detail::assembleYearTable(year, yearTerms(year - 1), yearTerms(year), yearTerms(year + 1),
+                                         lunarCycle(year), lunarCycle(year + 1));
     });
 }
 
 ChineseCalendar::ChineseCalendar(std::shared_ptr<const Astronomy> astronomy)
-    : impl_(std::make_unique<Impl>(std::move(astronomy))) {}
+    : impl_(std::make_unique<Impl>(std::move(astronomy), nullptr)) {}
+
+ChineseCalendar::ChineseCalendar(std::shared_ptr<const Astronomy> astronomy, const detail::EphemerisTables& tables)
+    : impl_(std::make_unique<Impl>(std::move(astronomy), &tables)) {}
 
 ChineseCalendar::~ChineseCalendar() = default;
 
 const ChineseCalendar& ChineseCalendar::instance() {
-    static const ChineseCalendar calendar(swissEphemeris());
+    // The Swiss Ephemeris' own terms and new moons, made at build time: the
+    // ephemeris itself is asked only for a year the tables do not hold.
+    static const ChineseCalendar calendar(swissEphemeris(), detail::swissEphemerisTables());
     return calendar;
 }
 

@@ -103,14 +103,26 @@ public:
 /// The Swiss Ephemeris (JPL files when installed, analytic fallback elsewhere).
 std::shared_ptr<const Astronomy> swissEphemeris();
 
+namespace detail {
+struct EphemerisTables;
+}
+
 class ChineseCalendar {
 public:
+    /// The calendar computed from an astronomy: each year's terms and new
+    /// moons are searched on first use.
     explicit ChineseCalendar(std::shared_ptr<const Astronomy> astronomy);
+    /// The same over terms and new moons made ahead of time from that very
+    /// astronomy (detail::swissEphemerisTables() for the Swiss Ephemeris);
+    /// years the tables do not hold are searched as above. The tables must
+    /// outlive the calendar.
+    ChineseCalendar(std::shared_ptr<const Astronomy> astronomy, const detail::EphemerisTables& tables);
     ~ChineseCalendar();
     ChineseCalendar(const ChineseCalendar&) = delete;
     ChineseCalendar& operator=(const ChineseCalendar&) = delete;
 
-    /// The program's calendar on the Swiss Ephemeris; thread-safe, tables cached per year.
+    /// The program's calendar on the Swiss Ephemeris and its embedded tables;
+    /// thread-safe, each year's terms and months assembled once.
     static const ChineseCalendar& instance();
 
     /// The 24 terms whose moments fall in the Gregorian year, in time order.
