@@ -48,14 +48,22 @@ share::ChartSheet sheetOfRecord(const store::Liuyao& record, const liuyao::GuaRe
 
 share::ChartSheet sheetOfRecord(const store::Bazi& record, const calendar::ChineseCalendar& calendar,
                                 const CivilDateTime& now) {
-    const bazi::BirthInput input{record.date(), record.gender(), record.isSolar(), record.longitude()};
-    const auto school = school::storedSchool(record.school(), school::ChartKind::bazi);
-    return share::sheetOf(bazi::buildBaziChart(input, now, now.year, calendar, school), notesOf(record));
+    return sheetOfRecord(record, calendar, now, school::storedSchool(record.school(), school::ChartKind::bazi));
 }
 
 share::ChartSheet sheetOfRecord(const store::Qimen& record, const calendar::ChineseCalendar& calendar,
                                 const CivilDateTime& now) {
-    const auto school = school::storedSchool(record.school(), school::ChartKind::qimen);
+    return sheetOfRecord(record, calendar, now, school::storedSchool(record.school(), school::ChartKind::qimen));
+}
+
+share::ChartSheet sheetOfRecord(const store::Bazi& record, const calendar::ChineseCalendar& calendar,
+                                const CivilDateTime& now, const school::School& school) {
+    const bazi::BirthInput input{record.date(), record.gender(), record.isSolar(), record.longitude()};
+    return share::sheetOf(bazi::buildBaziChart(input, now, now.year, calendar, school), notesOf(record));
+}
+
+share::ChartSheet sheetOfRecord(const store::Qimen& record, const calendar::ChineseCalendar& calendar,
+                                const CivilDateTime& now, const school::School& school) {
     return share::sheetOf(qimen::buildQimenBoard(record.date().value_or(now), calendar, school), notesOf(record));
 }
 

@@ -35,4 +35,11 @@ share::ChartSheet sheetOfRecord(const store::Bazi& record, const calendar::Chine
 share::ChartSheet sheetOfRecord(const store::Qimen& record, const calendar::ChineseCalendar& calendar,
                                 const CivilDateTime& now);
 
+/// The same under given choices: a chart on a page that is not saved yet is
+/// drawn under the settings for new charts, not under its record's text.
+share::ChartSheet sheetOfRecord(const store::Bazi& record, const calendar::ChineseCalendar& calendar,
+                                const CivilDateTime& now, const school::School& school);
+share::ChartSheet sheetOfRecord(const store::Qimen& record, const calendar::ChineseCalendar& calendar,
+                                const CivilDateTime& now, const school::School& school);
+
 }  // namespace tarnel::io

@@ -36,7 +36,7 @@ std::vector<FormatCase> formatCases() {
         {"six lines from pillars under a school",
          {"liuyao", "--lines", "012300", "--month", "丙寅", "--day", "甲子", "--school", "liuyao.fushen=missing"},
          share::sheetOf(liuyao::buildLiuyaoPanelContent(lines, {std::nullopt, "丙寅", "甲子"},
-                                                        liuyao::GuaRepository::getInstance(), cal(), missing))},
+                                                        liuyao::GuaRepository::instance(), cal(), missing))},
         {"Four Pillars with a longitude",
          {"bazi", "--date", "1990-03-15 08:20", "--gender", "女", "--longitude", "116.4"},
          share::sheetOf(bazi::buildBaziChart({birth, 0, true, 116.4}, localNow(), localNow().year, cal()))},
@@ -124,7 +124,7 @@ TEST_F(RecordsShow, aRecordWithItsNotesAndSchool) {
     missing.fushen = school::FuShenRule::missing;
     const auto expected =
         share::sheetOf(liuyao::buildLiuyaoPanelContent(lines, {std::nullopt, "丙寅", "甲子"},
-                                                       liuyao::GuaRepository::getInstance(), cal(), missing),
+                                                       liuyao::GuaRepository::instance(), cal(), missing),
                        share::RecordNotes{"问*升职*", {"工作", "2024"}, "同事推荐", std::nullopt});
     const auto id = std::to_string(record.id);
 

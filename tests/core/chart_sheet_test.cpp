@@ -25,7 +25,7 @@ const liuyao::YaoList kShiHe = {Y::shaoyang, Y::shaoyin, Y::laoyang, Y::laoyin, 
 
 share::ChartSheet liuyaoSheet(const share::RecordNotes& notes = {}, const school::School& choices = {}) {
     return share::sheetOf(liuyao::buildLiuyaoPanelContent(kShiHe, liuyao::LiuyaoTimeInput{std::nullopt, "寅", "甲子"},
-                                                          liuyao::GuaRepository::getInstance(), cal(), choices),
+                                                          liuyao::GuaRepository::instance(), cal(), choices),
                           notes);
 }
 

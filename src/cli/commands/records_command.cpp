@@ -218,7 +218,7 @@ std::optional<FoundRecord> findRecord(const store::Database& db, store::RecordKi
     switch (kind) {
         case store::RecordKind::liuyao:
             if (auto r = single(db.liuyaoByIds({id}))) {
-                return FoundRecord{kind, io::sheetOfRecord(*r, liuyao::GuaRepository::getInstance(), calendar),
+                return FoundRecord{kind, io::sheetOfRecord(*r, liuyao::GuaRepository::instance(), calendar),
                                    toJson(*r)};
             }
             break;
