@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -117,6 +119,40 @@ INSTANTIATE_TEST_SUITE_P(
         ScannerRow{"DeclarationNotFirst", R"( <?xml version="1.0"?><a/>)", std::nullopt},
         ScannerRow{"BadVersion", R"(<?xml version="2.0"?><a/>)", std::nullopt}),
     [](const auto& row) { return std::string(row.param.name); });
+
+/// A part that ends right after a tag while elements are still open must be
+/// left to the streaming parser without a look past its last byte. The part
+/// is the start of a longer buffer whose next bytes would close it: a scanner
+/// that read on would hand the handler an element beyond the part before it
+/// gave up. The part is also copied into a heap block of exactly its size, so
+/// that the sanitizer build sees any read past it.
+TEST(ScannerBounds, PartEndingAfterATagIsNotReadBeyond) {
+    struct Cut {
+        const char* name;
+        std::string buffer;
+        std::size_t partBytes;
+        std::string callsBeforeLeaving;
+    };
+    const Cut cuts[] = {
+        {"AfterEmptyElement", "<a><b/></a>", 7, "<a><b></b>"},
+        {"AfterEndTag", "<a><b></b></a>", 10, "<a><b></b>"},
+        {"AfterStartTag", "<a><b></b></a>", 3, "<a>"},
+        {"AfterDeclarationAndStartTag", "<?xml version=\"1.0\"?><a></a>", 24, "<a>"},
+    };
+    for (const auto& cut : cuts) {
+        ASSERT_LT(cut.partBytes, cut.buffer.size()) << cut.name;
+        Recorder recorder;
+        EXPECT_THROW(InMemoryScanner(std::string_view(cut.buffer).substr(0, cut.partBytes)).run(recorder),
+                     LeftToStreamingParser)
+            << cut.name;
+        EXPECT_EQ(recorder.out, cut.callsBeforeLeaving) << cut.name;
+        const auto exact = std::make_unique<char[]>(cut.partBytes);
+        std::memcpy(exact.get(), cut.buffer.data(), cut.partBytes);
+        EXPECT_EQ(scanned(std::string_view(exact.get(), cut.partBytes)), std::nullopt) << cut.name;
+        // The whole buffer is plain XML the scanner reads.
+        EXPECT_NE(scanned(cut.buffer), std::nullopt) << cut.name;
+    }
+}
 
 // --- the same workbook through both readers -----------------------------------
 

@@ -110,6 +110,9 @@ public:
                 }
                 if (rootSeen || *p_ != '<' || end_ - p_ < 2 || !isNameStart(p_[1])) leave();
             }
+            // The part ends right after a tag with elements still open: it is
+            // truncated, and the byte at end_ is not the part's to read.
+            if (p_ == end_) leave();
             if (*p_ == '<') {
                 ++p_;
                 if (p_ == end_) leave();
