@@ -304,6 +304,12 @@ public:
                 f.longitude = static_cast<double>(place->integer);
             }
         }
+        // The same range the input screen and the command line keep: a
+        // longitude off the Earth would move the true solar time by days.
+        if (f.longitude && !(*f.longitude >= -180.0 && *f.longitude <= 180.0)) {
+            // A number cell's text is the number as the file writes it.
+            throw RowFailure{F, "经度必须在-180~180之间（收到“" + cellAt(row, F)->text + "”）"};
+        }
         f.summary = optionalText(row, G);
         f.tags = tagsAt(row, H);
         f.isLunar = false;

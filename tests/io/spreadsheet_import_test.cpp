@@ -309,7 +309,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"BirthTimeWithoutDate", "hs2", {{N(1), T("某"), _, _, T("9:05")}}, "hs2 第3行 E列：有出生时间但D列没有出生日期"},
         FailureRow{"BirthTimeCellWithoutDate", "hs2", {{N(1), T("某"), _, _, Time(9, 5)}}, "hs2 第3行 E列：有出生时间但D列没有出生日期"},
         FailureRow{"BirthDateAfterTheCalendar", "hs2", {{N(1), T("某"), _, Date(2201, 1, 1)}},
-                   "hs2 第3行 D列：出生日期2201-01-01超出历法范围（1–2200年）"}),
+                   "hs2 第3行 D列：出生日期2201-01-01超出历法范围（1–2200年）"},
+        FailureRow{"LongitudeTextOffTheEarth", "hs2", {{N(1), T("某"), _, Date(1990, 2, 4), _, T("110000")}},
+                   "hs2 第3行 F列：经度必须在-180~180之间（收到“110000”）"},
+        FailureRow{"LongitudeNumberOffTheEarth", "hs2", {{N(1), T("某"), _, Date(1990, 2, 4), _, N(1e300)}},
+                   "hs2 第3行 F列：经度必须在-180~180之间（收到“1E+300”）"},
+        FailureRow{"LongitudeJustWest", "hs2", {{N(1), T("某"), _, Date(1990, 2, 4), _, N(-180.5)}},
+                   "hs2 第3行 F列：经度必须在-180~180之间（收到“-180.5”）"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SpreadsheetImport, FirstRowWithoutColumnAIsData) {

@@ -72,8 +72,12 @@ std::string nayinOf(const std::string& pillar) {
 CivilDateTime getSolarTime(const CivilDateTime& moment, double longitude) {
     // 4 minutes of clock per degree east of the clock's meridian (120° E),
     // truncated toward zero to whole minutes; no equation of time.
+    // A longitude outside −180…180 names no place on Earth (the input screen,
+    // the command line and the import refuse it); it leaves the clock time as
+    // it is rather than moving it by days (110000° would be 305 days) or
+    // overflowing the whole-minute count (1e300°).
+    if (!(longitude >= -180.0 && longitude <= 180.0)) return moment;
     const double offset = (longitude - 120.0) * 4.0;
-    if (!std::isfinite(offset)) return moment;
     return moment.addSeconds(static_cast<std::int64_t>(std::trunc(offset)) * 60);
 }
 

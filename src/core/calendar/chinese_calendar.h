@@ -183,6 +183,7 @@ CivilDateTime parseMoment(std::string_view text);
 std::string nayinOf(const std::string& pillar);
 
 /// True solar time by longitude: (longitude − 120) × 4 minutes, truncated toward zero.
+/// Defined for every input: a longitude outside −180…180 (or NaN) gives `moment` unchanged.
 CivilDateTime getSolarTime(const CivilDateTime& moment, double longitude);
 
 }  // namespace tarnel::calendar
