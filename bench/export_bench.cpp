@@ -74,11 +74,11 @@ void BM_Export100k(benchmark::State& state) {
     std::size_t rows = 0;
     for (auto _ : state) {
         const auto result = io::exportWorkbook(db, out);
-        if (!std::holds_alternative<io::ExportReport>(result)) {
-            state.SkipWithError(std::get<io::IoError>(result).message.c_str());
+        if (!result) {
+            state.SkipWithError(result.error().message.c_str());
             break;
         }
-        const auto& r = std::get<io::ExportReport>(result);
+        const auto& r = result.value();
         rows = r.liuyao + r.bazi + r.qimen;
     }
     state.counters["records"] = static_cast<double>(rows);

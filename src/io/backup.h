@@ -4,24 +4,30 @@
 //
 // The store runs SQLite in WAL mode: committed records may still sit in the
 // "-wal" file beside the main file, so copying the main file's bytes can lose
-// them. A backup is therefore taken through SQLite's online backup API from the
+// them. A backup is therefore taken through SQLite's online backup from the
 // open connection (a consistent snapshot that includes the WAL), written to a
 // temporary file beside the target, flushed to disk and only then renamed into
 // place, so a crash or a full disk never leaves a half-written backup under the
-// chosen name.
+// chosen name. The target is a new name or a regular file: never a folder, a
+// device or a link.
 //
-// A restore looks at the chosen file before anything changes: it must be an
-// SQLite file, pass SQLite's integrity check, hold our four collections and
-// have a schema no newer than ours. Only then is it copied into the documents
-// folder under a fresh name, migrated there, and made current. A refused file
-// leaves no copy behind and changes neither the current name nor the open
-// database; the file used before a restore is never touched.
+// A restore never runs anything a file brings. The chosen file (with the
+// "-wal" beside it, when there is one, so that commits still in it come along)
+// is copied into a private folder and read there through SQLite, which folds
+// the log in; a log that does not belong to the file is left out. Then the
+// rows of our four collections are copied into a fresh database made by our
+// own schema (store::Database::copyRecords): a trigger, view, virtual table or
+// table of the file's own stays behind. Only that fresh file is placed in the
+// documents folder under a new name and made current. A refused file leaves
+// nothing behind and changes neither the current name nor the open database;
+// the file used before a restore is never touched.
 
 #include <cstdint>
 #include <filesystem>
-#include <optional>
+#include <functional>
 #include <string>
 
+#include "io/io_error.h"
 #include "store/data_paths.h"
 
 namespace tarnel::store {
@@ -30,64 +36,42 @@ class Database;
 
 namespace tarnel::io {
 
-/// Why a backup or a restore did not happen.
-enum class BackupProblem {
-    wrongExtension,  ///< the chosen file's name does not end with ".sqlite"
-    unreadable,      ///< the chosen file does not exist or cannot be read
-    notDatabase,     ///< not an SQLite database at all (empty, text, cut inside the header)
-    damaged,         ///< an SQLite database that fails the integrity check
-    foreign,         ///< a sound SQLite database without our collections
-    newerSchema,     ///< our database, written by a newer release of the program
-    sameFile,        ///< the backup target is the open database itself
-    writeFailed,     ///< copying, flushing or renaming did not complete
-};
-
-struct BackupError {
-    BackupProblem problem;
-    std::string message;  ///< Chinese, shown to the user as is
-
-    /// True when the user's choice was refused (bad input), false when the
-    /// system failed to write.
-    [[nodiscard]] bool isRefusal() const { return problem != BackupProblem::writeFailed; }
-};
-
 /// Messages shown after success.
 inline constexpr const char* kBackupDoneMessage = "备份成功";
 inline constexpr const char* kRestoreDoneMessage = "导入成功";
-
-/// The message of a problem without detail (the four refusals of a restore,
-/// the extension, ...). writeFailed and unreadable usually carry a path instead.
-std::string problemMessage(BackupProblem problem);
 
 /// The file name a backup is suggested under: the current database name +
 /// ".sqlite".
 std::string suggestedBackupFileName(const store::DataPaths& paths);
 
-/// Writes a consistent snapshot of the open database to `target` (replacing a
-/// file there). The snapshot is an ordinary rollback-journal database with no
-/// "-wal" file, so it can be carried alone. Refuses a target that is the open
-/// database itself.
-std::optional<BackupError> backupDatabase(const store::Database& db, const std::filesystem::path& target);
+/// Writes a consistent snapshot of the open database to `target` (a new name,
+/// or replacing a regular file there). The snapshot is an ordinary
+/// rollback-journal database with no "-wal" file, so it can be carried alone.
+/// Refuses a target that is the open database itself or not a regular file.
+Result<void> backupDatabase(const store::Database& db, const std::filesystem::path& target);
 
-struct RestoreResult {
-    std::optional<BackupError> error;
+struct Restored {
     std::string name;            ///< the new current database name
     std::filesystem::path file;  ///< documents folder / name + ".sqlite"
-
-    [[nodiscard]] bool ok() const { return !error.has_value(); }
+    std::int64_t records = 0;    ///< rows copied (the three kinds and the settings)
+    /// The "-wal" beside the chosen file did not belong to it and was left out (Chinese note; empty otherwise).
+    std::string note;
 };
 
-/// Checks `source` and, when it is sound, copies it into the documents folder
-/// under the time `nowMs` (milliseconds since 1970 UTC, in decimal digits; the
-/// next free millisecond when that name is taken), migrates the copy to our
-/// schema and stores the name under "dbname". The caller then reopens the
+/// Called as a restore copies rows: rows done, rows in all.
+using RestoreProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+/// Checks `source` and, when it is sound, rebuilds its records into a fresh
+/// database in the documents folder under the time `nowMs` (milliseconds
+/// since 1970 UTC, in decimal digits; the next free millisecond when that name
+/// is taken) and stores the name under "dbname". The caller then reopens the
 /// database. `open`, when given, is the database open right now: restoring
-/// that very file takes a snapshot of it rather than its bare main file.
-RestoreResult restoreDatabase(const store::DataPaths& paths, const std::filesystem::path& source, std::int64_t nowMs,
-                              const store::Database* open = nullptr);
+/// that very file reads it through its connection.
+Result<Restored> restoreDatabase(const store::DataPaths& paths, const std::filesystem::path& source, std::int64_t nowMs,
+                                 const store::Database* open = nullptr, const RestoreProgress& progress = {});
 
 /// The same with the current time.
-RestoreResult restoreDatabase(const store::DataPaths& paths, const std::filesystem::path& source,
-                              const store::Database* open = nullptr);
+Result<Restored> restoreDatabase(const store::DataPaths& paths, const std::filesystem::path& source,
+                                 const store::Database* open = nullptr, const RestoreProgress& progress = {});
 
 }  // namespace tarnel::io

@@ -1,6 +1,5 @@
 #include "io/spreadsheet_export.h"
 
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <xlsxwriter.h>
 
 #include <algorithm>
@@ -156,18 +155,6 @@ private:
     std::vector<double> widths_;
 };
 
-/// Ids of a kind, oldest first: by creation time, and in id order among
-/// records made in the same millisecond (an import stores many rows at once),
-/// so that a workbook exported and imported again keeps its row order.
-std::vector<std::int64_t> oldestFirst(const Database& db, RecordKind kind) {
-    // The table name comes from the fixed enum, never from outside input.
-    SQLite::Statement st(db.connection(),
-                         std::string("SELECT id FROM ") + store::collectionName(kind) + " ORDER BY createdAt ASC, id ASC");
-    std::vector<std::int64_t> ids;
-    while (st.executeStep()) ids.push_back(st.getColumn(0).getInt64());
-    return ids;
-}
-
 template <typename Fn>
 void inSlices(const std::vector<std::int64_t>& ids, Fn&& fn) {
     for (std::size_t i = 0; i < ids.size(); i += kSlice) {
@@ -248,7 +235,11 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
                 }
             }
             if (r.isSolar()) {
-                if (r.longitude()) {
+                if (r.longitude() && !(*r.longitude() >= -180.0 && *r.longitude() <= 180.0)) {
+                    // Older imports took any number; the import now refuses a
+                    // longitude off the Earth, which would fail the whole sheet.
+                    losses.add("hs2", "出生地经度超出-180~180，未导出（导入后不做真太阳时校正）", shown);
+                } else if (r.longitude()) {
                     sheet.number(row, 5, *r.longitude());
                     if (r.region() && !r.region()->empty())
                         losses.add("hs2", "出生地名称不导出，已写入其经度（命盘不变）", shown);
@@ -304,14 +295,14 @@ struct WorkbookCloser {
 
 }  // namespace
 
-std::variant<ExportReport, IoError> exportWorkbook(const Database& db, const std::filesystem::path& target,
-                                                   const ExportOptions& options) {
+Result<ExportReport> exportWorkbook(const Database& db, const std::filesystem::path& target,
+                                    const ExportOptions& options) {
     const auto temp = std::filesystem::path(target).concat(".part");
     std::error_code ec;
     try {
-        const auto liuyaoIds = options.liuyao ? oldestFirst(db, RecordKind::liuyao) : std::vector<std::int64_t>{};
-        const auto baziIds = options.bazi ? oldestFirst(db, RecordKind::bazi) : std::vector<std::int64_t>{};
-        const auto qimenIds = options.qimen ? oldestFirst(db, RecordKind::qimen) : std::vector<std::int64_t>{};
+        const auto liuyaoIds = options.liuyao ? db.idsOldestFirst(RecordKind::liuyao) : std::vector<std::int64_t>{};
+        const auto baziIds = options.bazi ? db.idsOldestFirst(RecordKind::bazi) : std::vector<std::int64_t>{};
+        const auto qimenIds = options.qimen ? db.idsOldestFirst(RecordKind::qimen) : std::vector<std::int64_t>{};
 
         // Rows are streamed to the file as they are written (constant memory):
         // 100,000 records cost one row at a time, not the whole sheet.

@@ -22,7 +22,6 @@
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <variant>
 #include <vector>
 
 #include "io/io_error.h"
@@ -49,8 +48,8 @@ struct ExportReport {
 
 /// Writes the workbook to a temporary file beside `target` and renames it into
 /// place, so an existing file is replaced whole or not at all.
-std::variant<ExportReport, IoError> exportWorkbook(const store::Database& db, const std::filesystem::path& target,
-                                                   const ExportOptions& options = {});
+Result<ExportReport> exportWorkbook(const store::Database& db, const std::filesystem::path& target,
+                                    const ExportOptions& options = {});
 
 /// "导出成功：六爻 N 条、八字 N 条、奇门 N 条".
 std::string exportSummary(const ExportReport& report);

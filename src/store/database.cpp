@@ -1,10 +1,18 @@
 #include "store/database.h"
 
+#include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include "store/wal_guard.h"
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <random>
+#include <limits>
 #include <optional>
 #include <set>
 #include <type_traits>
@@ -67,7 +75,187 @@ ALTER TABLE Qimen ADD COLUMN school TEXT NOT NULL DEFAULT '{}';
 constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2};
 static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
-const std::set<std::string> kOurTables = {"Liuyao", "Bazi", "Setting", "Qimen", "sqlite_sequence"};
+// The collections of a database of ours.
+constexpr const char* kCollections[] = {"Liuyao", "Bazi", "Setting", "Qimen"};
+
+// ---- what the schema of a version holds ----------------------------------
+
+/// One entry of sqlite_master: a table, index, view or trigger.
+struct SchemaObject {
+    std::string type;
+    std::string name;
+    std::string sql;  ///< blanks folded, so a line break is no difference
+};
+using SchemaObjects = std::map<std::pair<std::string, std::string>, SchemaObject>;
+
+std::string foldBlanks(const std::string& sql) {
+    std::string out;
+    bool blank = false;
+    for (char c : sql) {
+        if (c == ' ' || c == '\n' || c == '\t' || c == '\r') {
+            blank = true;
+            continue;
+        }
+        if (blank && !out.empty()) out += ' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+SchemaObjects objectsOf(SQLite::Database& db) {
+    SchemaObjects out;
+    SQLite::Statement st(db, "SELECT type, name, sql FROM sqlite_master");
+    while (st.executeStep()) {
+        SchemaObject o{st.getColumn(0).getString(), st.getColumn(1).getString(),
+                       foldBlanks(st.getColumn(2).isNull() ? std::string() : st.getColumn(2).getString())};
+        out[{o.type, o.name}] = std::move(o);
+    }
+    return out;
+}
+
+/// The schema our own migrations make at `version`, read back from an empty
+/// database built by them: the one definition of what a file of that version
+/// holds, so a column or index a later step adds is known by every check.
+SQLite::Database referenceDatabase(int version) {
+    SQLite::Database db(":memory:", SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+    for (int v = 0; v < version; ++v) db.exec(kMigrations[v]);
+    return db;
+}
+
+/// Column names of a table, in the table's order; `hidden` collects the
+/// generated (computed) ones, whose values are expressions of the file's.
+std::vector<std::string> columnsOf(SQLite::Database& db, const std::string& table, const std::string& schema = "main",
+                                   std::set<std::string>* hidden = nullptr) {
+    std::vector<std::string> out;
+    SQLite::Statement st(db, "SELECT name, hidden FROM pragma_table_xinfo(?1, ?2)");
+    st.bind(1, table);
+    st.bind(2, schema);
+    while (st.executeStep()) {
+        out.push_back(st.getColumn(0).getString());
+        if (hidden && st.getColumn(1).getInt() != 0) hidden->insert(out.back());
+    }
+    return out;
+}
+
+std::string describe(const SchemaObject& o) {
+    if (o.type == "trigger") return "触发器“" + o.name + "”";
+    if (o.type == "view") return "视图“" + o.name + "”";
+    if (o.type == "index") return "索引“" + o.name + "”";
+    if (o.sql.rfind("CREATE VIRTUAL", 0) == 0) return "虚拟表“" + o.name + "”";
+    return "数据表“" + o.name + "”";
+}
+
+/// The first object of a file at schema `version` that our schema of that
+/// version does not make exactly so, as a Chinese phrase; nothing when every
+/// object is ours. An index of ours that is missing is no fault (queries only
+/// run slower); a missing collection is.
+std::optional<std::string> foreignObject(SQLite::Database& db, int version) {
+    auto reference = referenceDatabase(version);
+    const auto ours = objectsOf(reference);
+    const auto theirs = objectsOf(db);
+    for (const auto& [key, object] : theirs) {
+        // Statistics of ANALYZE only guide the query planner.
+        if (object.type == "table" && object.name.rfind("sqlite_stat", 0) == 0) continue;
+        const auto it = ours.find(key);
+        if (it == ours.end() || it->second.sql != object.sql) return describe(object);
+    }
+    for (const auto& [key, object] : ours)
+        if (object.type == "table" && !theirs.count(key)) return "缺少数据表“" + object.name + "”";
+    return std::nullopt;
+}
+
+std::string quoted(const std::string& name) {
+    std::string out = "\"";
+    for (char c : name) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + '"';
+}
+
+/// A fresh name for a temporary file beside others.
+std::string randomSuffix() {
+    std::random_device rd;
+    std::uniform_int_distribution<unsigned> dist(0, 0xFFFFFF);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06x", dist(rd));
+    return buf;
+}
+
+/// A random identity for a new file: positive and never 0 (0 is "none yet").
+std::int32_t newIdentity() {
+    std::random_device rd;
+    return static_cast<std::int32_t>(std::uniform_int_distribution<std::uint32_t>(1, 0x7FFFFFFF)(rd));
+}
+
+/// Copies a file's bytes; false when it could not.
+bool copyFile(const fs::path& from, const fs::path& to) {
+    std::error_code ec;
+    fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+    return !ec;
+}
+
+/// Opens a private copy and answers whether it is sound and ours: the
+/// integrity check passes and no object is foreign. CHECK constraints of the
+/// file are not evaluated (they are the file's own SQL).
+bool soundCopy(const fs::path& file) {
+    try {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+        db.exec("PRAGMA trusted_schema = OFF; PRAGMA ignore_check_constraints = ON");
+        SQLite::Statement check(db, "PRAGMA integrity_check(1)");
+        if (!check.executeStep() || check.getColumn(0).getString() != "ok") return false;
+        const int version = db.execAndGet("PRAGMA user_version").getInt();
+        if (version < 1 || version > Database::kSchemaVersion) return false;
+        return !foreignObject(db, version);
+    } catch (const SQLite::Exception&) {
+        return false;
+    }
+}
+
+/// Before the first connection of any process opens `file`: a write-ahead
+/// log beside it that does not belong to it is moved aside (kept, never
+/// deleted) and the notice for the user returned. A log belongs when its
+/// page size is the file's and the file with the log applied (on a private
+/// copy) is still sound and ours while the file alone is; a log SQLite would
+/// ignore anyway (a broken header, no committed frame) is left to SQLite.
+std::optional<std::string> setAsideForeignLog(const fs::path& file) {
+    const fs::path log = file.string() + "-wal";
+    std::error_code ec;
+    if (!fs::is_regular_file(log, ec) || fs::file_size(log, ec) == 0 || ec) return std::nullopt;
+    const auto pageSize = wal::databasePageSize(file);
+    if (!pageSize) return std::nullopt;  // not a database: the open says so
+    const auto summary = wal::readLog(log);
+    if (!summary.headerValid || summary.committedFrames == 0) return std::nullopt;
+    bool foreign = summary.pageSize != *pageSize;
+    const auto identity = wal::databaseIdentity(file);
+    if (!foreign && summary.identity && identity && *identity != 0) {
+        // Each commit of ours carries the file's header: a log whose commits
+        // carry another identity was written on another file.
+        foreign = *summary.identity != *identity;
+    } else if (!foreign) {
+        // A log without our headers (an older release wrote none): it belongs
+        // when the file with it applied is still sound and ours while the
+        // file alone is.
+        const fs::path dir = file.parent_path() / (".log-check-" + randomSuffix());
+        fs::create_directory(dir, ec);
+        if (ec) return std::nullopt;
+        const fs::path withLog = dir / "with.sqlite", alone = dir / "alone.sqlite";
+        if (copyFile(file, withLog) && copyFile(log, withLog.string() + "-wal") && copyFile(file, alone))
+            foreign = !soundCopy(withLog) && soundCopy(alone);
+        fs::remove_all(dir, ec);
+    }
+    if (!foreign) return std::nullopt;
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
+                        std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+    const fs::path aside = log.string() + ".set-aside-" + std::to_string(ms);
+    fs::rename(log, aside, ec);
+    if (ec) return "数据库" + file.filename().string() + "旁的日志文件不属于它，但无法移开：" + log.string();
+    fs::remove(file.string() + "-shm", ec);  // the index of the log just moved; nobody has it open
+    return "数据库" + file.filename().string() + "旁的日志文件（-wal）不属于这个数据库，已移到 " + aside.string() +
+           " 保留，数据库按它自己的内容打开";
+}
 
 std::string openErrorMessage(const SQLite::Exception& e) {
     switch (e.getErrorCode()) {
@@ -468,15 +656,25 @@ auto guarded(Fn&& fn) -> decltype(fn()) {
 /// that read first and only then asked for the lock would be refused at once
 /// instead: SQLite does not wait there, as two such readers could each wait
 /// for the other for ever.
+/// Writes the file's identity into its header again: the first page then goes
+/// into the log with every commit, so a log always shows which file it was
+/// written on (see setAsideForeignLog). One page more per transaction.
+void stampIdentity(SQLite::Database& db) {
+    const auto id = db.execAndGet("PRAGMA application_id").getInt();
+    db.exec("PRAGMA application_id = " + std::to_string(id));
+}
+
 template <typename Fn>
 auto inTransaction(SQLite::Database& db, Fn&& fn) -> decltype(fn()) {
     return guarded([&] {
         SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
         if constexpr (std::is_void_v<decltype(fn())>) {
             fn();
+            stampIdentity(db);
             tx.commit();
         } else {
             auto result = fn();
+            stampIdentity(db);
             tx.commit();
             return result;
         }
@@ -495,17 +693,39 @@ const char* collectionName(RecordKind kind) {
 }
 
 Database::Database(const fs::path& file) : path_(file) {
+    const bool inMemory = file.empty() || file.string().front() == ':';
+    if (!inMemory) {
+        registered_ = wal::keyOf(file);
+        // A log is judged only while no connection uses it: with one open it is live.
+        if (!wal::isOpenHere(registered_) && !wal::isOpenElsewhere(file))
+            if (auto notice = setAsideForeignLog(file)) notices_.push_back(std::move(*notice));
+        wal::registerOpen(registered_);
+    }
     try {
         db_ = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // Functions with side effects and virtual tables may not be used from
+        // the schema's own SQL: nothing a file brings runs with our rights.
+        db_->exec("PRAGMA trusted_schema = OFF");
         db_->setBusyTimeout(2000);
         migrate();
     } catch (const SQLite::Exception& e) {
         db_.reset();
-        throw StoreError(openErrorMessage(e));
+        if (!registered_.empty()) wal::unregisterOpen(registered_);
+        const auto problem = e.getErrorCode() == SQLITE_NOTADB    ? StoreProblem::notDatabase
+                             : e.getErrorCode() == SQLITE_CORRUPT ? StoreProblem::damaged
+                                                                  : StoreProblem::other;
+        throw StoreError(openErrorMessage(e), problem);
+    } catch (const StoreError&) {
+        db_.reset();
+        if (!registered_.empty()) wal::unregisterOpen(registered_);
+        throw;
     }
 }
 
-Database::~Database() = default;
+Database::~Database() {
+    db_.reset();  // closed (and its log folded in) before another opener may judge the log
+    if (!registered_.empty()) wal::unregisterOpen(registered_);
+}
 
 int Database::schemaVersion() const {
     return guarded([&] { return db_->execAndGet("PRAGMA user_version").getInt(); });
@@ -517,15 +737,20 @@ void Database::migrate() {
     const int version = db_->execAndGet("PRAGMA user_version").getInt();
     if (version > kSchemaVersion) {
         throw StoreError("无法打开数据库：该数据库由更新版本的程序创建（数据库版本 " + std::to_string(version) +
-                         "，本程序支持到版本 " + std::to_string(kSchemaVersion) + "），请升级程序");
+                             "，本程序支持到版本 " + std::to_string(kSchemaVersion) + "），请升级程序",
+                         StoreProblem::newerSchema);
     }
     if (version == 0) {
-        SQLite::Statement tables(*db_, "SELECT name FROM sqlite_master WHERE type = 'table'");
-        while (tables.executeStep()) {
-            if (!kOurTables.count(tables.getColumn(0).getString())) {
-                throw StoreError("无法打开数据库：该文件不是本程序的数据库");
-            }
-        }
+        // Our schema was never written to this file: anything in it is another program's.
+        if (db_->execAndGet("SELECT count(*) FROM sqlite_master").getInt() != 0)
+            throw StoreError("无法打开数据库：该文件不是本程序的数据库", StoreProblem::foreign);
+    } else if (const auto object = foreignObject(*db_, version)) {
+        // A trigger, view or table of the file's own would run its SQL with
+        // our writes (a trigger can empty a collection on the next save), so
+        // such a file is not opened; its records can still be taken out.
+        throw StoreError("无法打开数据库：文件中有不属于本程序的" + *object +
+                             "，为保护记录没有打开它。可在“我的”页面把这个文件作为备份导入，程序只取出其中的记录",
+                         StoreProblem::foreign);
     }
     if (version < kSchemaVersion) {
         SQLite::Transaction tx(*db_);
@@ -533,11 +758,127 @@ void Database::migrate() {
         db_->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
         tx.commit();
     }
+    // The file's own identity, a random number given once (see stampIdentity).
+    if (db_->execAndGet("PRAGMA application_id").getInt() == 0)
+        db_->exec("PRAGMA application_id = " + std::to_string(newIdentity()));
     // Check the file as a whole once it is ours; a damaged page shows here.
     const std::string check = db_->execAndGet("PRAGMA quick_check").getString();
     if (check != "ok") throw StoreError("无法打开数据库：数据库文件已损坏（" + check + "）");
     db_->exec("PRAGMA journal_mode = WAL");
     db_->exec("PRAGMA synchronous = NORMAL");
+}
+
+void Database::backupTo(const fs::path& target, const std::function<void(int, int)>& progress) const {
+    guarded([&] {
+        SQLite::Database out(target.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        SQLite::Backup backup(out, *db_);
+        // In steps of 1024 pages (4 MB at our page size), so a caller hears progress.
+        constexpr int kStep = 1024;
+        int rc = SQLITE_OK;
+        do {
+            rc = backup.executeStep(kStep);
+            if (progress) progress(backup.getTotalPageCount() - backup.getRemainingPageCount(), backup.getTotalPageCount());
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
+        } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
+        // The read makes the connection see the copied header (which selects
+        // WAL, as the source's does); only then does switching to DELETE
+        // rewrite it, so the copy can be carried alone.
+        out.exec("SELECT count(*) FROM sqlite_master; PRAGMA journal_mode = DELETE");
+        // A copy is a file of its own: a log of the original never fits it.
+        out.exec("PRAGMA application_id = " + std::to_string(newIdentity()));
+    });
+}
+
+Database::CopiedRecords Database::copyRecords(const fs::path& source, const fs::path& target,
+                                             const std::function<void(std::int64_t, std::int64_t)>& progress) {
+    CopiedRecords copied;
+    copied.logLeftOut = setAsideForeignLog(source).has_value();
+    int version = 0;
+    std::int64_t total = 0;
+    try {
+        SQLite::Database src(source.string(), SQLite::OPEN_READWRITE);
+        src.exec("PRAGMA trusted_schema = OFF; PRAGMA ignore_check_constraints = ON");
+        // integrity_check reads every page and index; a damaged page, a file
+        // cut short or a broken index shows here. One error row is enough.
+        SQLite::Statement check(src, "PRAGMA integrity_check(1)");
+        if (!check.executeStep() || check.getColumn(0).getString() != "ok")
+            throw StoreError("数据库文件已损坏", StoreProblem::damaged);
+        version = src.execAndGet("PRAGMA user_version").getInt();
+        if (version > kSchemaVersion) throw StoreError("由更新版本的程序创建", StoreProblem::newerSchema);
+        // Version 0 is a file our schema was never written to.
+        if (version < 1) throw StoreError("不是本程序的数据库", StoreProblem::foreign);
+        auto reference = referenceDatabase(version);
+        for (const char* table : kCollections) {
+            SQLite::Statement kind(src, "SELECT type, sql FROM sqlite_master WHERE name = ?1");
+            kind.bind(1, table);
+            if (!kind.executeStep() || kind.getColumn(0).getString() != "table" ||
+                foldBlanks(kind.getColumn(1).getString()).rfind("CREATE VIRTUAL", 0) == 0)
+                throw StoreError("不是本程序的数据库", StoreProblem::foreign);
+            // Every column our schema of that version has, each a stored value
+            // (a generated column would compute an expression of the file's).
+            std::set<std::string> generated;
+            const auto have = columnsOf(src, table, "main", &generated);
+            for (const auto& column : columnsOf(reference, table)) {
+                if (std::find(have.begin(), have.end(), column) == have.end() || generated.count(column))
+                    throw StoreError("不是本程序的数据库", StoreProblem::foreign);
+            }
+            total += src.execAndGet(std::string("SELECT count(*) FROM ") + quoted(table)).getInt64();
+        }
+    } catch (const SQLite::Exception& e) {
+        if (e.getErrorCode() == SQLITE_NOTADB) throw StoreError("不是有效的数据库文件", StoreProblem::notDatabase);
+        throw StoreError("数据库文件已损坏", StoreProblem::damaged);
+    }
+
+    std::error_code ec;
+    if (fs::exists(target, ec)) throw StoreError("目标文件已存在：" + target.string());
+    Database fresh(target);
+    guarded([&] {
+        auto& db = *fresh.db_;
+        SQLite::Statement attach(db, "ATTACH DATABASE ?1 AS src");
+        attach.bind(1, source.string());
+        attach.exec();
+        std::int64_t done = 0;
+        try {
+            auto reference = referenceDatabase(version);
+            SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
+            for (const char* table : kCollections) {
+                std::string columns;
+                for (const auto& column : columnsOf(reference, table)) columns += (columns.empty() ? "" : ", ") + quoted(column);
+                // In slices of ids, so that a large file reports progress.
+                SQLite::Statement slice(db, std::string("INSERT INTO main.") + quoted(table) + " (" + columns + ") SELECT " +
+                                                columns + " FROM src." + quoted(table) +
+                                                " WHERE id > ?1 ORDER BY id LIMIT 5000");
+                std::int64_t last = std::numeric_limits<std::int64_t>::min();
+                for (;;) {
+                    slice.reset();
+                    slice.bind(1, last);
+                    const int rows = slice.exec();
+                    if (rows == 0) break;
+                    done += rows;
+                    last = db.execAndGet(std::string("SELECT max(id) FROM main.") + quoted(table)).getInt64();
+                    if (progress) progress(done, total);
+                }
+            }
+            tx.commit();
+        } catch (...) {
+            db.exec("DETACH DATABASE src");
+            throw;
+        }
+        db.exec("DETACH DATABASE src");
+        if (progress) progress(total, total);
+    });
+    copied.rows = total;
+    return copied;
+}
+
+std::vector<std::int64_t> Database::idsOldestFirst(RecordKind kind) const {
+    return guarded([&] {
+        // The table name comes from the fixed enum, never from outside input.
+        SQLite::Statement st(*db_, std::string("SELECT id FROM ") + collectionName(kind) + " ORDER BY createdAt ASC, id ASC");
+        std::vector<std::int64_t> ids;
+        while (st.executeStep()) ids.push_back(st.getColumn(0).getInt64());
+        return ids;
+    });
 }
 
 void Database::store(Liuyao& record) {

@@ -26,10 +26,25 @@ class Database;
 
 namespace tarnel::store {
 
+/// What kind of failure a StoreError is, for callers that answer kinds
+/// differently (a restore tells a damaged file from a foreign one).
+enum class StoreProblem {
+    other,
+    notDatabase,  ///< not an SQLite file at all
+    damaged,      ///< an SQLite file that fails its integrity check
+    foreign,      ///< not this program's database, or one carrying objects we do not own
+    newerSchema,  ///< written by a newer release of the program
+};
+
 /// A failure of the record store, with a Chinese message for the user.
 class StoreError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit StoreError(const std::string& message, StoreProblem problem = StoreProblem::other)
+        : std::runtime_error(message), problem_(problem) {}
+    [[nodiscard]] StoreProblem problem() const { return problem_; }
+
+private:
+    StoreProblem problem_;
 };
 
 /// The three kinds of chart record; the values are stable (QML and the
@@ -73,6 +88,36 @@ public:
 
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
     [[nodiscard]] int schemaVersion() const;
+    /// What opening the file had to do that the user should hear of (a
+    /// write-ahead log that belongs to another database, moved aside); Chinese.
+    [[nodiscard]] const std::vector<std::string>& openNotices() const { return notices_; }
+
+    /// Writes a consistent copy of this database into the new file `target`
+    /// (SQLite's online backup, which includes what the write-ahead log still
+    /// holds), as an ordinary rollback-journal file with no companions.
+    /// `progress`, when given, hears pages copied and pages in all.
+    void backupTo(const std::filesystem::path& target,
+                  const std::function<void(int done, int total)>& progress = {}) const;
+
+    /// Builds the new file `target` by our own schema and copies into it the
+    /// rows of our four collections from the database file `source`, which is
+    /// checked first: an SQLite file that passes its integrity check, of a
+    /// schema version we know, whose collections are plain tables holding our
+    /// columns. Nothing else of the source comes over and no SQL of its own
+    /// runs: its triggers, views, virtual tables, extra tables and columns stay
+    /// behind. `source` should be a private copy: SQLite folds its log into it
+    /// (a log that does not belong to it is set aside first and not applied).
+    /// Raises StoreError (with its problem) when the source is refused.
+    struct CopiedRecords {
+        std::int64_t rows = 0;    ///< rows copied, of the four collections
+        bool logLeftOut = false;  ///< a "-wal" beside `source` did not belong to it and was not applied
+    };
+    static CopiedRecords copyRecords(const std::filesystem::path& source, const std::filesystem::path& target,
+                                     const std::function<void(std::int64_t done, std::int64_t total)>& progress = {});
+
+    /// Ids of a kind, oldest first: by creation time, and in id order among
+    /// records made in the same millisecond (an import stores many rows at once).
+    [[nodiscard]] std::vector<std::int64_t> idsOldestFirst(RecordKind kind) const;
 
     // Store (insert or replace by id). The marker id inserts under a new id.
     void store(Liuyao& record);  ///< sets record.id when inserted
@@ -124,6 +169,8 @@ private:
     void migrate();
     std::filesystem::path path_;
     std::unique_ptr<SQLite::Database> db_;
+    std::vector<std::string> notices_;
+    std::string registered_;  // this file's key among the files open in this process
 };
 
 }  // namespace tarnel::store

@@ -14,7 +14,7 @@
 
 using namespace tarnel;
 using namespace tarnel::store;
-using tarnel::io::BackupProblem;
+using tarnel::io::IoErrorKind;
 
 namespace fs = std::filesystem;
 
@@ -113,7 +113,7 @@ TEST(Backup, SnapshotHoldsRecordsStillInTheWal) {
     TempDir out;
 
     const fs::path target = out.path / "备份 2024.sqlite";
-    ASSERT_FALSE(io::backupDatabase(*home.db, target)) << "backup failed";
+    ASSERT_TRUE(io::backupDatabase(*home.db, target).ok()) << "backup failed";
     // A plain rollback-journal file (header bytes 18 and 19 are 1, not WAL's
     // 2), carried alone: nothing else was left in the folder.
     const auto bytes = readBytes(target);
@@ -139,27 +139,29 @@ TEST(Backup, ReplacesAnOldBackupAndRefusesTheOpenFile) {
     TempDir out;
     const fs::path target = out.path / "b.sqlite";
     writeBytes(target, "旧的备份");
-    ASSERT_FALSE(io::backupDatabase(*home.db, target));
+    ASSERT_TRUE(io::backupDatabase(*home.db, target).ok());
     EXPECT_EQ(countsInFile(target), (Counts{2, 2, 2}));
 
     // Backing up onto the open database or its WAL would wreck it.
     const auto before = snapshotFolder(home.dir.path);
     for (const fs::path& self : {home.db->path(), fs::path(home.db->path().string() + "-wal"),
                                  home.dir.path / "." / "default.sqlite"}) {
-        const auto e = io::backupDatabase(*home.db, self);
-        ASSERT_TRUE(e) << self;
-        EXPECT_EQ(e->problem, BackupProblem::sameFile);
-        EXPECT_EQ(e->message, "不能覆盖正在使用的数据库文件");
-        EXPECT_TRUE(e->isRefusal());
+        const auto r = io::backupDatabase(*home.db, self);
+        ASSERT_FALSE(r.ok()) << self;
+        const auto& e = r.error();
+        EXPECT_EQ(e.kind, IoErrorKind::SameFile);
+        EXPECT_EQ(e.message, "不能覆盖正在使用的数据库文件");
+        EXPECT_TRUE(e.isRefusal());
     }
     EXPECT_EQ(snapshotFolder(home.dir.path), before);
 
     // A folder that does not exist: a write failure, nothing created.
-    const auto e = io::backupDatabase(*home.db, out.path / "无此目录" / "b.sqlite");
-    ASSERT_TRUE(e);
-    EXPECT_EQ(e->problem, BackupProblem::writeFailed);
-    EXPECT_FALSE(e->isRefusal());
-    EXPECT_NE(e->message.find("备份失败"), std::string::npos) << e->message;
+    const auto r = io::backupDatabase(*home.db, out.path / "无此目录" / "b.sqlite");
+    ASSERT_FALSE(r.ok());
+    const auto& e = r.error();
+    EXPECT_EQ(e.kind, IoErrorKind::WriteFailed);
+    EXPECT_FALSE(e.isRefusal());
+    EXPECT_NE(e.message.find("备份失败"), std::string::npos) << e.message;
     EXPECT_FALSE(fs::exists(out.path / "无此目录"));
 }
 
@@ -168,7 +170,7 @@ TEST(Restore, RoundTripSwitchesToTheCopyAndLeavesTheOldFile) {
     fill(*source.db, "源", 4);
     TempDir out;
     const fs::path backup = out.path / "备份.sqlite";
-    ASSERT_FALSE(io::backupDatabase(*source.db, backup));
+    ASSERT_TRUE(io::backupDatabase(*source.db, backup).ok());
 
     Home home;
     fill(*home.db, "本机", 1);
@@ -177,9 +179,9 @@ TEST(Restore, RoundTripSwitchesToTheCopyAndLeavesTheOldFile) {
     ASSERT_EQ(oldName, "default");
 
     const auto r = io::restoreDatabase(home.paths, backup, 1734567890123, home.db.get());
-    ASSERT_TRUE(r.ok()) << r.error->message;
-    EXPECT_EQ(r.name, "1734567890123");
-    EXPECT_EQ(r.file, home.dir.path / "1734567890123.sqlite");
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(r->name, "1734567890123");
+    EXPECT_EQ(r->file, home.dir.path / "1734567890123.sqlite");
     EXPECT_EQ(Preferences(home.paths.preferencesFile).getString(kDbNameKey), "1734567890123");
     EXPECT_EQ(getCurrentDBName(home.paths), "1734567890123");
     // A backup taken now is suggested under the new name.
@@ -187,7 +189,7 @@ TEST(Restore, RoundTripSwitchesToTheCopyAndLeavesTheOldFile) {
 
     // The caller reopens: the restored records, every one of them.
     const auto reopened = openCurrentDatabase(home.paths);
-    EXPECT_EQ(reopened->path(), r.file);
+    EXPECT_EQ(reopened->path(), r->file);
     EXPECT_EQ(countsOf(*reopened), (Counts{4, 4, 4}));
     EXPECT_EQ(qimenQuestions(*reopened), qimenQuestions(*source.db));
     EXPECT_EQ(reopened->findSetting("theme").value().intValue, 2);
@@ -210,7 +212,7 @@ TEST(Restore, SameBackupTwiceMakesTwoNamesAndSwitchesToTheSecond) {
     fill(*source.db, "源", 2);
     TempDir out;
     const fs::path backup = out.path / "b.sqlite";
-    ASSERT_FALSE(io::backupDatabase(*source.db, backup));
+    ASSERT_TRUE(io::backupDatabase(*source.db, backup).ok());
 
     struct Row {
         const char* name;
@@ -227,12 +229,12 @@ TEST(Restore, SameBackupTwiceMakesTwoNamesAndSwitchesToTheSecond) {
         home.db->store(Qimen(5).withQuestion("只在第一份"));
         const auto b = io::restoreDatabase(home.paths, backup, row.second, home.db.get());
         ASSERT_TRUE(b.ok());
-        EXPECT_EQ(a.name, "1000");
-        EXPECT_EQ(b.name, row.secondName);
+        EXPECT_EQ(a->name, "1000");
+        EXPECT_EQ(b->name, row.secondName);
         EXPECT_EQ(getCurrentDBName(home.paths), row.secondName);
         home.db = openCurrentDatabase(home.paths);
         EXPECT_EQ(home.db->count(RecordKind::qimen), 2);
-        EXPECT_EQ(countsInFile(a.file).qimen, 3);  // the first copy kept its own change
+        EXPECT_EQ(countsInFile(a->file).qimen, 3);  // the first copy kept its own change
     }
 }
 
@@ -241,8 +243,8 @@ TEST(Restore, TheOpenFileItselfIsTakenWithItsWal) {
     fill(*home.db, "自身", 3);
     ASSERT_GT(fs::file_size(home.db->path().string() + "-wal"), 0u);
     const auto r = io::restoreDatabase(home.paths, home.db->path(), 42, home.db.get());
-    ASSERT_TRUE(r.ok()) << r.error->message;
-    EXPECT_EQ(countsInFile(r.file), (Counts{3, 3, 3}));
+    ASSERT_TRUE(r.ok()) << r.error().message;
+    EXPECT_EQ(countsInFile(r->file), (Counts{3, 3, 3}));
 }
 
 namespace {
@@ -266,14 +268,14 @@ fs::path goodBackup(const fs::path& dir, const std::string& fileName = "good.sql
     Database db(src.path / "x.sqlite");
     fill(db, "好", 30);
     const fs::path target = dir / fileName;
-    EXPECT_FALSE(io::backupDatabase(db, target));
+    EXPECT_TRUE(io::backupDatabase(db, target).ok());
     return target;
 }
 
 struct RefusalRow {
     const char* name;
     std::function<fs::path(const fs::path& dir)> make;
-    BackupProblem problem;
+    IoErrorKind problem;
     const char* message;
 };
 
@@ -282,21 +284,21 @@ struct RefusalRow {
 TEST(Restore, RefusedFilesChangeNothing) {
     const std::vector<RefusalRow> rows = {
         {"empty file", [](const fs::path& d) { writeBytes(d / "empty.sqlite", ""); return d / "empty.sqlite"; },
-         BackupProblem::notDatabase, "不是有效的数据库文件"},
+         IoErrorKind::BadFormat, "不是有效的数据库文件"},
         {"text file",
          [](const fs::path& d) {
              writeBytes(d / "notes.sqlite", "这不是数据库。\nJust some text that is long enough to fill a header, "
                                             "more than one hundred bytes of it, really, quite a lot of text.\n");
              return d / "notes.sqlite";
          },
-         BackupProblem::notDatabase, "不是有效的数据库文件"},
+         IoErrorKind::BadFormat, "不是有效的数据库文件"},
         {"cut inside the header",
          [](const fs::path& d) {
              const auto f = goodBackup(d, "cut.sqlite");
              writeBytes(f, readBytes(f).substr(0, 60));
              return f;
          },
-         BackupProblem::notDatabase, "不是有效的数据库文件"},
+         IoErrorKind::BadFormat, "不是有效的数据库文件"},
         {"truncated database",
          [](const fs::path& d) {
              const auto f = goodBackup(d, "half.sqlite");
@@ -304,7 +306,7 @@ TEST(Restore, RefusedFilesChangeNothing) {
              writeBytes(f, bytes.substr(0, bytes.size() / 2));
              return f;
          },
-         BackupProblem::damaged, "数据库文件已损坏"},
+         IoErrorKind::Damaged, "数据库文件已损坏"},
         {"corrupted page",
          [](const fs::path& d) {
              const auto f = goodBackup(d, "bad.sqlite");
@@ -316,14 +318,14 @@ TEST(Restore, RefusedFilesChangeNothing) {
              scribblePage(f, root);
              return f;
          },
-         BackupProblem::damaged, "数据库文件已损坏"},
+         IoErrorKind::Damaged, "数据库文件已损坏"},
         {"foreign SQLite file",
          [](const fs::path& d) {
              SQLite::Database db((d / "other.sqlite").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
              db.exec("CREATE TABLE notes (id INTEGER PRIMARY KEY, body TEXT); INSERT INTO notes VALUES (1, 'x')");
              return d / "other.sqlite";
          },
-         BackupProblem::foreign, "不是本程序的数据库"},
+         IoErrorKind::Foreign, "不是本程序的数据库"},
         {"foreign tables with our names",
          [](const fs::path& d) {
              SQLite::Database db((d / "same-names.sqlite").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
@@ -331,7 +333,7 @@ TEST(Restore, RefusedFilesChangeNothing) {
                      "CREATE TABLE Qimen (x); PRAGMA user_version = 1");
              return d / "same-names.sqlite";
          },
-         BackupProblem::foreign, "不是本程序的数据库"},
+         IoErrorKind::Foreign, "不是本程序的数据库"},
         {"newer schema",
          [](const fs::path& d) {
              const auto f = goodBackup(d, "newer.sqlite");
@@ -339,15 +341,15 @@ TEST(Restore, RefusedFilesChangeNothing) {
              db.exec("PRAGMA user_version = " + std::to_string(Database::kSchemaVersion + 1));
              return f;
          },
-         BackupProblem::newerSchema, "由更新版本的程序创建"},
-        {"wrong extension", [](const fs::path& d) { return goodBackup(d, "good.db"); }, BackupProblem::wrongExtension,
+         IoErrorKind::NewerSchema, "由更新版本的程序创建"},
+        {"wrong extension", [](const fs::path& d) { return goodBackup(d, "good.db"); }, IoErrorKind::WrongExtension,
          "请选择.sqlite格式的文件"},
-        {"missing file", [](const fs::path& d) { return d / "gone.sqlite"; }, BackupProblem::unreadable, nullptr},
+        {"missing file", [](const fs::path& d) { return d / "gone.sqlite"; }, IoErrorKind::Unreadable, nullptr},
         {"folder", [](const fs::path& d) {
              fs::create_directories(d / "dir.sqlite");
              return d / "dir.sqlite";
          },
-         BackupProblem::unreadable, nullptr},
+         IoErrorKind::Unreadable, nullptr},
     };
 
     for (const auto& row : rows) {
@@ -369,11 +371,10 @@ TEST(Restore, RefusedFilesChangeNothing) {
 
         const auto r = io::restoreDatabase(home.paths, file, 5000, home.db.get());
         ASSERT_FALSE(r.ok());
-        EXPECT_EQ(r.error->problem, row.problem) << r.error->message;
-        if (row.message) EXPECT_EQ(r.error->message, row.message);
-        else EXPECT_NE(r.error->message.find(file.filename().string()), std::string::npos) << r.error->message;
-        EXPECT_TRUE(r.error->isRefusal());
-        EXPECT_TRUE(r.name.empty());
+        EXPECT_EQ(r.error().kind, row.problem) << r.error().message;
+        if (row.message) EXPECT_EQ(r.error().message, row.message);
+        else EXPECT_NE(r.error().message.find(file.filename().string()), std::string::npos) << r.error().message;
+        EXPECT_TRUE(r.error().isRefusal());
 
         // Name, files (the database's and its WAL's bytes, the preferences, no
         // copy) and the chosen file are as they were; the connection works on.

@@ -129,7 +129,7 @@ TEST(SpreadsheetExport, EveryFieldShapeComesBack) {
         bazi("张三", 1, at(1990, 1, 1, 0, 0), false, std::nullopt, std::nullopt),
         bazi("李四", 0, at(2000, 2, 4, 23, 59), true, -180.0, store::Tags{{"家人", "朋友"}}, "总结"),
         bazi("王五", 1, at(1985, 7, 7, 12, 0), true, 0.0, store::Tags{std::vector<std::string>{}}),
-        bazi("赵六", 0, at(2024, 2, 5, 16, 30), true, 180.5, std::nullopt, longText),
+        bazi("赵六", 0, at(2024, 2, 5, 16, 30), true, 179.5, std::nullopt, longText),
         bazi("无日期", 1, std::nullopt, false, std::nullopt, std::nullopt),
     };
     std::vector<Qimen> boards = {
@@ -144,8 +144,8 @@ TEST(SpreadsheetExport, EveryFieldShapeComesBack) {
         source.store(births);
         source.store(boards);
         const auto result = io::exportWorkbook(source, dir / "out.xlsx");
-        ASSERT_TRUE(std::holds_alternative<io::ExportReport>(result)) << std::get<io::IoError>(result).message;
-        const auto& report = std::get<io::ExportReport>(result);
+        ASSERT_TRUE(result.ok()) << result.error().message;
+        const auto& report = result.value();
         EXPECT_EQ(report.liuyao, sixLines.size());
         EXPECT_EQ(report.bazi, births.size());
         EXPECT_EQ(report.qimen, boards.size());
@@ -187,7 +187,7 @@ TEST(SpreadsheetExport, ReportsWhatCannotComeBack) {
     db.store(bazi("古人", 1, at(1800, 1, 1, 8, 0), false, std::nullopt, store::Tags{{"x，y"}}));
 
     const auto result = io::exportWorkbook(db, dir / "out.xlsx");
-    ASSERT_TRUE(std::holds_alternative<io::ExportReport>(result));
+    ASSERT_TRUE(result.ok());
     const std::vector<std::string> expected = {
         "hs1 1 条：干支日期不是三或四个字，导入时会跳过这些行（第4行）",
         "hs1 1 条：标签含逗号，导入时会被拆开（第2行）",
@@ -197,7 +197,7 @@ TEST(SpreadsheetExport, ReportsWhatCannotComeBack) {
         "hs2 1 条：出生日期早于1900年3月1日，无法写成日期单元格，导入后没有日期（第3行）",
         "hs2 1 条：标签含逗号，导入时会被拆开（第3行）",
     };
-    auto losses = std::get<io::ExportReport>(result).losses;
+    auto losses = result.value().losses;
     std::sort(losses.begin(), losses.end());
     auto sorted = expected;
     std::sort(sorted.begin(), sorted.end());
@@ -210,15 +210,15 @@ TEST(SpreadsheetExport, AFailedWriteLeavesTheOldFile) {
     db.store(qimen(at(2024, 1, 1, 10, 0), "q", std::nullopt));
     const auto blocked = dir / "missing-folder" / "out.xlsx";
     const auto result = io::exportWorkbook(db, blocked);
-    ASSERT_TRUE(std::holds_alternative<io::IoError>(result));
-    EXPECT_FALSE(std::get<io::IoError>(result).message.empty());
+    ASSERT_FALSE(result.ok());
+    EXPECT_FALSE(result.error().message.empty());
     EXPECT_FALSE(std::filesystem::exists(blocked));
 
     // An existing workbook is replaced whole: no temporary file is left.
     {
         std::ofstream(dir / "out.xlsx") << "old";
     }
-    ASSERT_TRUE(std::holds_alternative<io::ExportReport>(io::exportWorkbook(db, dir / "out.xlsx")));
+    ASSERT_TRUE(io::exportWorkbook(db, dir / "out.xlsx").ok());
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx.part"));
     EXPECT_GT(std::filesystem::file_size(dir / "out.xlsx"), 100u);
 }
@@ -235,7 +235,7 @@ TEST(SpreadsheetExport, OpenpyxlReadsDatesAsDates) {
     tests::TempDir dir;
     store::Database db((dir / "db.sqlite").string());
     db.store(qimen(at(2024, 3, 5, 9, 5), "问", store::Tags{{"甲", "乙"}}));
-    ASSERT_TRUE(std::holds_alternative<io::ExportReport>(io::exportWorkbook(db, dir / "out.xlsx")));
+    ASSERT_TRUE(io::exportWorkbook(db, dir / "out.xlsx").ok());
     const std::string script =
         "import datetime, openpyxl, sys\n"
         "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"

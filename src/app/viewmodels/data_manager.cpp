@@ -38,8 +38,8 @@ bool DataManager::backup(const QUrl& file) {
         emit messageRequested(QStringLiteral("备份失败：") + client_->errorText(), kLongMs);
         return false;
     }
-    if (const auto error = tarnel::io::backupDatabase(*db, localPath(file))) {
-        emit messageRequested(QString::fromStdString(error->message), kLongMs);
+    if (const auto done = tarnel::io::backupDatabase(*db, localPath(file)); !done) {
+        emit messageRequested(QString::fromStdString(done.error().message), kLongMs);
         return false;
     }
     emit messageRequested(QString::fromUtf8(tarnel::io::kBackupDoneMessage), kShortMs);
@@ -49,8 +49,8 @@ bool DataManager::backup(const QUrl& file) {
 bool DataManager::restore(const QUrl& file) {
     const auto result = tarnel::io::restoreDatabase(client_->paths(), localPath(file), client_->database());
     if (!result.ok()) {
-        const bool shortMessage = result.error->problem == tarnel::io::BackupProblem::wrongExtension;
-        emit messageRequested(QString::fromStdString(result.error->message), shortMessage ? kShortMs : kLongMs);
+        const bool shortMessage = result.error().kind == tarnel::io::IoErrorKind::WrongExtension;
+        emit messageRequested(QString::fromStdString(result.error().message), shortMessage ? kShortMs : kLongMs);
         return false;
     }
     // Opens the copy under its new name; the lists, counts and the theme

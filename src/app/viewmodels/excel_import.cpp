@@ -72,7 +72,7 @@ struct ExcelImport::JobResult {
     /// The database could not be opened for the job (nothing was done).
     std::optional<std::string> openError;
     io::ImportReport imported;
-    std::optional<std::variant<io::ExportReport, io::IoError>> exported;
+    std::optional<io::Result<io::ExportReport>> exported;
 };
 
 ExcelImport::ExcelImport(QObject* parent)
@@ -253,14 +253,14 @@ void ExcelImport::finish() {
         reportTitle_ = QStringLiteral("导出结果：") + fileName;
         QString failure;
         if (result.openError) failure = utf8(*result.openError);
-        else if (const auto* error = std::get_if<io::IoError>(&*result.exported)) failure = utf8(error->message);
+        else if (!*result.exported) failure = utf8(result.exported->error().message);
         if (!failure.isEmpty()) {
             // Some reasons already say that the export failed.
             if (!failure.startsWith(QStringLiteral("导出失败"))) failure.prepend(QStringLiteral("导出失败："));
             report << entry(QStringLiteral("导出失败"), false, {failure, QStringLiteral("没有写入任何文件")});
             emit messageRequested(failure, kLongMs, true);
         } else {
-            const auto& done = std::get<io::ExportReport>(*result.exported);
+            const auto& done = result.exported->value();
             QStringList lines{QStringLiteral("六爻 %1 条、八字 %2 条、奇门 %3 条")
                                   .arg(done.liuyao)
                                   .arg(done.bazi)

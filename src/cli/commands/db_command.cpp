@@ -34,7 +34,7 @@ std::filesystem::path fileArgument(const cli::CliContext& ctx) {
 
 /// A failure of backup or restore: a refusal is bad input (exit 2), a failed
 /// write is a failure (exit 1).
-int report(cli::CliContext& ctx, const io::BackupError& error) {
+int report(cli::CliContext& ctx, const io::IoError& error) {
     if (error.isRefusal()) throw cli::BadInput(error.message);
     ctx.err << "错误: " << error.message << '\n';
     return cli::kExitFailure;
@@ -50,7 +50,7 @@ int runBackup(cli::CliContext& ctx) {
         ctx.err << "错误: " << e.what() << '\n';
         return cli::kExitFailure;
     }
-    if (const auto error = io::backupDatabase(*db, target)) return report(ctx, *error);
+    if (const auto done = io::backupDatabase(*db, target); !done) return report(ctx, done.error());
     if (ctx.hasFlag("--json")) {
         ctx.out << cli::dumpLine(nlohmann::json{{"backup", target.string()}, {"database", db->path().string()}})
                 << '\n';
@@ -75,11 +75,12 @@ int runRestore(cli::CliContext& ctx) {
         }
     }
     const auto result = io::restoreDatabase(paths, source, current.get());
-    if (!result.ok()) return report(ctx, *result.error);
+    if (!result.ok()) return report(ctx, result.error());
     if (ctx.hasFlag("--json")) {
-        ctx.out << cli::dumpLine(nlohmann::json{{"name", result.name}, {"database", result.file.string()}}) << '\n';
+        ctx.out << cli::dumpLine(nlohmann::json{{"name", result->name}, {"database", result->file.string()}}) << '\n';
     } else {
-        ctx.out << io::kRestoreDoneMessage << ": 当前数据库 " << result.name << " (" << result.file.string() << ")\n";
+        ctx.out << io::kRestoreDoneMessage << ": 当前数据库 " << result->name << " (" << result->file.string() << ")\n";
+        if (!result->note.empty()) ctx.out << "注意：" << result->note << '\n';
     }
     return cli::kExitOk;
 }

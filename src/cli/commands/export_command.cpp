@@ -32,19 +32,20 @@ int runExport(cli::CliContext& ctx) {
     const auto paths =
         store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir) : std::nullopt);
 
-    std::variant<io::ExportReport, io::IoError> result;
-    try {
-        const auto db = store::openCurrentDatabase(paths);
-        result = io::exportWorkbook(*db, target, options);
-    } catch (const std::exception& e) {
-        result = io::IoError{io::IoErrorKind::Unreadable, e.what()};
-    }
-    if (const auto* error = std::get_if<io::IoError>(&result)) {
-        if (asJson) ctx.out << cli::dumpLine(nlohmann::json{{"ok", false}, {"error", error->message}}) << '\n';
-        else ctx.err << "导出失败：" << error->message << '\n';
+    const auto result = [&]() -> io::Result<io::ExportReport> {
+        try {
+            const auto db = store::openCurrentDatabase(paths);
+            return io::exportWorkbook(*db, target, options);
+        } catch (const std::exception& e) {
+            return io::IoError{io::IoErrorKind::Unreadable, e.what()};
+        }
+    }();
+    if (!result) {
+        if (asJson) ctx.out << cli::dumpLine(nlohmann::json{{"ok", false}, {"error", result.error().message}}) << '\n';
+        else ctx.err << "导出失败：" << result.error().message << '\n';
         return cli::kExitFailure;
     }
-    const auto& report = std::get<io::ExportReport>(result);
+    const auto& report = result.value();
     if (asJson) {
         ctx.out << cli::dumpLine(nlohmann::json{{"ok", true},
                                                 {"file", target.string()},
