@@ -129,7 +129,7 @@ io::ImportServices services() {
     auto s = io::ImportServices::withSystemClock();
     s.gua = &catalogue();
     s.calendar = &calendar::ChineseCalendar::instance();
-    s.regions = region::loadJson(fs::path(TARNEL_ASSET_DIR) / "region.json");
+    s.regions = region::loadIndex(fs::path(TARNEL_ASSET_DIR) / "region.json");
     return s;
 }
 

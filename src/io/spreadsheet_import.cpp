@@ -293,7 +293,7 @@ public:
                     f.longitude = longitude;
                 } else {
                     f.region = place->text;
-                    if (services_.regions) f.longitude = region::getRegionLongitude(*services_.regions, place->text);
+                    if (services_.regions) f.longitude = services_.regions->longitude(place->text);
                 }
             } else if (place->kind == CellKind::decimal) {
                 f.isSolar = true;

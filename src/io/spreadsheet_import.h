@@ -32,7 +32,7 @@ namespace tarnel::liuyao {
 class GuaRepository;
 }
 namespace tarnel::region {
-struct District;
+class RegionIndex;
 }
 namespace tarnel::store {
 class Database;
@@ -85,8 +85,9 @@ struct ImportServices {
     const liuyao::GuaRepository* gua = nullptr;
     /// The calendar for the pillars of "hs2" ("hs2" fails without it).
     const calendar::ChineseCalendar* calendar = nullptr;
-    /// The region tree for birthplaces named in "hs2"; without it a name gives no longitude.
-    std::shared_ptr<const region::District> regions;
+    /// The region look-up for birthplaces named in "hs2" (built once over the
+    /// region tree); without it a name gives no longitude.
+    std::shared_ptr<const region::RegionIndex> regions;
     /// The current instant (UTC milliseconds); the system clock when empty.
     std::function<store::Instant()> now;
     /// An instant as local clock time (for the pillars of an "hs2" row without

@@ -6,8 +6,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -139,4 +142,66 @@ TEST(RegionSearch, BrokenDataIsATypedError) {
     std::ofstream(notJson) << "{\"name\": ";
     EXPECT_THROW((void)loadJson(notJson), RegionDataError);
     EXPECT_THROW((void)loadJson(dir / "missing.json"), RegionDataError);
+}
+
+namespace {
+
+/// Every (parent, name) of a tree below its start, and every name, for
+/// comparing the index with the walks it replaces.
+void collectNames(const District& d, bool isStart, std::vector<std::string>& names,
+                  std::vector<std::pair<std::string, std::string>>& pairs) {
+    names.push_back(d.name);
+    for (const auto& child : d.districts) {
+        pairs.emplace_back(d.name, child.name);
+        if (isStart) pairs.emplace_back(child.name, d.name);  // reversed: found nowhere
+        collectNames(child, false, names, pairs);
+    }
+}
+
+void expectIndexAgreesWithTheWalks(const std::shared_ptr<const District>& tree, const char* label) {
+    const RegionIndex index(tree);
+    std::vector<std::string> names{"", "不存在区"};
+    std::vector<std::pair<std::string, std::string>> pairs{{"不存在市", "不存在区"}};
+    collectNames(*tree, true, names, pairs);
+    std::size_t found = 0;
+    for (const auto& name : names) {
+        const auto want = findCityCoordinates(*tree, name);
+        EXPECT_EQ(index.find(name), want) << label << ": " << name;
+        found += want ? 1 : 0;
+    }
+    for (const auto& [parent, name] : pairs) {
+        const auto want = findCoordinatesByRegionAndParent(*tree, name, parent);
+        EXPECT_EQ(index.find(name, std::string_view(parent)), want) << label << ": " << name << " under " << parent;
+        EXPECT_EQ(index.longitude(name, std::string_view(parent)), getRegionLongitude(*tree, name, parent))
+            << label << ": " << name << " under " << parent;
+    }
+    EXPECT_GT(found, names.size() / 2) << label << ": the walk found almost nothing, the comparison says little";
+}
+
+}  // namespace
+
+TEST(RegionSearch, TheIndexFindsWhatTheWalksFind) {
+    // The fixture holds the cases where the first of several wins (two 市X,
+    // two 区1, an area found under the second city of its parent's name).
+    expectIndexAgreesWithTheWalks(loadJson(std::filesystem::path(TARNEL_TEST_DATA) / "region_fixture.json"),
+                                  "fixture");
+    // The same city and area names twice, at different depths: the first
+    // pair in pre-order wins, and the start's own name is no parent.
+    expectIndexAgreesWithTheWalks(std::make_shared<const District>(District::fromJson(nlohmann::json::parse(R"(
+        {"name": "国", "center": {"longitude": 100, "latitude": 0}, "districts": [
+          {"name": "省", "center": {"longitude": 101, "latitude": 0}, "districts": [
+            {"name": "市", "center": {"longitude": 102, "latitude": 0}, "districts": [
+              {"name": "市", "center": {"longitude": 103, "latitude": 0}, "districts": [
+                {"name": "区", "center": {"longitude": 104, "latitude": 0}, "districts": []}]},
+              {"name": "区", "center": {"longitude": 105, "latitude": 0}, "districts": []}]}]},
+          {"name": "市", "center": {"longitude": 106, "latitude": 0}, "districts": [
+            {"name": "区", "center": {"longitude": 107, "latitude": 0}, "districts": []}]},
+          {"name": "国", "center": {"longitude": 108, "latitude": 0}, "districts": [
+            {"name": "区", "center": {"longitude": 109, "latitude": 0}, "districts": []}]}]})"))),
+                                  "repeated names");
+    // Every district and every parent-child pair of the shipped data.
+    expectIndexAgreesWithTheWalks(loadJson(), "region.json");
+    // The program's index is built once, over the program's tree.
+    EXPECT_EQ(loadIndex().get(), loadIndex().get());
+    EXPECT_EQ(&loadIndex()->tree(), loadJson().get());
 }

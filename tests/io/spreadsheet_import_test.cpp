@@ -86,7 +86,7 @@ protected:
         db = std::make_unique<store::Database>((dir / "records.sqlite"));
         services.gua = &catalogue();
         services.calendar = &calendar::ChineseCalendar::instance();
-        services.regions = region::loadJson(std::filesystem::path(TARNEL_TEST_DATA) / "region_fixture.json");
+        services.regions = region::loadIndex(std::filesystem::path(TARNEL_TEST_DATA) / "region_fixture.json");
         services.now = [] { return kNow; };  // a clock that stands still: order must not rely on it moving
         services.localTime = [](store::Instant) { return CivilDateTime{2023, 11, 15, 6, 13, 20}; };
         services.console = [this](std::string_view line) { console.emplace_back(line); };

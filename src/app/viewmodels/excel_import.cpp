@@ -149,7 +149,7 @@ bool ExcelImport::importFile(const QUrl& file) {
             }
             services.calendar = &tarnel::calendar::ChineseCalendar::instance();
             try {
-                services.regions = tarnel::region::loadJson();
+                services.regions = tarnel::region::loadIndex();
             } catch (const std::exception&) {
                 services.regions = nullptr;
             }

@@ -79,7 +79,7 @@ int runImport(cli::CliContext& ctx) {
     }
     services.calendar = &calendar::ChineseCalendar::instance();
     try {
-        services.regions = region::loadJson();
+        services.regions = region::loadIndex();
     } catch (const region::RegionDataError&) {
         services.regions = nullptr;
     }

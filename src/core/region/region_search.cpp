@@ -3,6 +3,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -105,8 +106,54 @@ std::optional<double> getRegionLongitude(const District& root, std::string_view 
     return point->longitude;
 }
 
+RegionIndex::RegionIndex(std::shared_ptr<const District> tree) : tree_(std::move(tree)) {
+    // Pre-order, children in file order: emplace keeps the first of a name,
+    // as the walks stop at the first they meet.
+    std::vector<const District*> stack{tree_.get()};
+    while (!stack.empty()) {
+        const District* d = stack.back();
+        stack.pop_back();
+        byName_.emplace(d->name, d);
+        if (d != tree_.get()) {
+            // The start district's own name is never taken as a parent.
+            for (const auto& child : d->districts) byParentAndName_.emplace(NamePair{d->name, child.name}, &child);
+        }
+        for (auto it = d->districts.rbegin(); it != d->districts.rend(); ++it) stack.push_back(&*it);
+    }
+}
+
+std::optional<Point> RegionIndex::find(std::string_view name, std::optional<std::string_view> parentName) const {
+    if (parentName) {
+        const auto it = byParentAndName_.find(NamePair{*parentName, name});
+        if (it == byParentAndName_.end()) return std::nullopt;
+        return it->second->center;
+    }
+    const auto it = byName_.find(name);
+    if (it == byName_.end()) return std::nullopt;
+    return it->second->center;
+}
+
+std::optional<double> RegionIndex::longitude(std::string_view name, std::optional<std::string_view> parentName) const {
+    const auto point = find(name, parentName);
+    if (!point) return std::nullopt;
+    return point->longitude;
+}
+
+std::shared_ptr<const RegionIndex> loadIndex(const std::filesystem::path& file) {
+    return std::make_shared<const RegionIndex>(loadJson(file));
+}
+
+std::shared_ptr<const RegionIndex> loadIndex() {
+    static std::mutex mutex;
+    static std::shared_ptr<const RegionIndex> index;
+    auto tree = loadJson();  // raises when the file cannot be loaded; not kept then
+    const std::lock_guard lock(mutex);
+    if (!index) index = std::make_shared<const RegionIndex>(std::move(tree));
+    return index;
+}
+
 std::optional<double> getRegionLongitude(std::string_view name, std::optional<std::string_view> parentName) {
-    return getRegionLongitude(*loadJson(), name, parentName);
+    return loadIndex()->longitude(name, parentName);
 }
 
 }  // namespace tarnel::region

@@ -5,14 +5,19 @@
 // carries its name, the centre of its seat of government (degrees, east and north
 // positive; GCJ-02 for the mainland, which differs from WGS-84 by under 0.01° of
 // longitude, i.e. under 2.5 s of solar time) and its children in file order.
-// The tree is parsed once per process and kept; every look-up walks the kept tree.
+// The tree is parsed once per process and kept, with a RegionIndex over it:
+// look-ups by name go through the index's hashes, built once, rather than a
+// walk of the 3,600 districts (the walks below stay as the rule's definition).
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -73,8 +78,45 @@ std::optional<Point> findCoordinatesByRegionAndParent(const District& district, 
 std::optional<double> getRegionLongitude(const District& root, std::string_view name,
                                          std::optional<std::string_view> parentName = std::nullopt);
 
-/// As above over the program's region tree (loadJson()); raises RegionDataError
-/// when the region file cannot be loaded.
+/// The two look-ups of a tree by hash, built once from it: a name gives what
+/// findCityCoordinates finds (the first district of that name in pre-order,
+/// the start district included), a parent and a name what
+/// findCoordinatesByRegionAndParent finds (the first child of that name of
+/// the first district of the parent's name, in pre-order, that has one).
+class RegionIndex {
+public:
+    explicit RegionIndex(std::shared_ptr<const District> tree);
+    RegionIndex(const RegionIndex&) = delete;
+    RegionIndex& operator=(const RegionIndex&) = delete;
+
+    [[nodiscard]] std::optional<Point> find(std::string_view name,
+                                            std::optional<std::string_view> parentName = std::nullopt) const;
+    [[nodiscard]] std::optional<double> longitude(std::string_view name,
+                                                  std::optional<std::string_view> parentName = std::nullopt) const;
+    [[nodiscard]] const District& tree() const { return *tree_; }
+
+private:
+    using NamePair = std::pair<std::string_view, std::string_view>;
+    struct PairHash {
+        std::size_t operator()(const NamePair& p) const noexcept {
+            const std::size_t a = std::hash<std::string_view>{}(p.first);
+            return a ^ (std::hash<std::string_view>{}(p.second) + 0x9e3779b97f4a7c15ULL + (a << 6) + (a >> 2));
+        }
+    };
+    std::shared_ptr<const District> tree_;
+    // Keys view the names held by tree_, which never changes.
+    std::unordered_map<std::string_view, const District*> byName_;
+    std::unordered_map<NamePair, const District*, PairHash> byParentAndName_;
+};
+
+/// An index over the region file `file` (loadJson(file)); raises RegionDataError.
+std::shared_ptr<const RegionIndex> loadIndex(const std::filesystem::path& file);
+/// The index over the program's region tree, built once with it (thread-safe);
+/// raises RegionDataError when the region file cannot be loaded.
+std::shared_ptr<const RegionIndex> loadIndex();
+
+/// As getRegionLongitude above over the program's region tree, through its
+/// index (loadIndex()); raises RegionDataError when the region file cannot be loaded.
 std::optional<double> getRegionLongitude(std::string_view name,
                                          std::optional<std::string_view> parentName = std::nullopt);
 
