@@ -27,6 +27,9 @@ ApplicationWindow {
     Behavior on color { ColorAnimation { duration: 200 } }
 
     FocusReleaser { window: root }
+    // Tab leaves every field, Enter presses the focused button.
+    FormKeys { window: root }
+    FocusFrame { window: root }
 
     // Keyboard. The shortcuts act on what the window shows. On the four-tab
     // screen Ctrl+1…4 pick a tab; on a list tab Ctrl+F and Ctrl+N call the list

@@ -108,6 +108,7 @@ Popup {
             }
             Item { Layout.fillWidth: true }
             Button {
+                id: doneButton
                 objectName: "doneButton"
                 text: "完成"
                 flat: true
@@ -146,6 +147,7 @@ Popup {
                 spacing: 0
                 PickerWheel {
                     id: yearWheel
+                    onConfirmed: doneButton.clicked()
                     objectName: "yearWheel"
                     label: "年"
                     Layout.preferredWidth: wheelRow.width * 3 / 12.5
@@ -153,6 +155,7 @@ Popup {
                 }
                 PickerWheel {
                     id: monthWheel
+                    onConfirmed: doneButton.clicked()
                     objectName: "monthWheel"
                     label: "月"
                     Layout.preferredWidth: wheelRow.width * 3 / 12.5
@@ -160,6 +163,7 @@ Popup {
                 }
                 PickerWheel {
                     id: dayWheel
+                    onConfirmed: doneButton.clicked()
                     objectName: "dayWheel"
                     label: "日"
                     Layout.preferredWidth: wheelRow.width * 2.5 / 12.5
@@ -167,6 +171,7 @@ Popup {
                 }
                 PickerWheel {
                     id: hourWheel
+                    onConfirmed: doneButton.clicked()
                     objectName: "hourWheel"
                     label: "时"
                     Layout.preferredWidth: wheelRow.width * 2 / 12.5
@@ -174,6 +179,7 @@ Popup {
                 }
                 PickerWheel {
                     id: minuteWheel
+                    onConfirmed: doneButton.clicked()
                     objectName: "minuteWheel"
                     label: "分"
                     Layout.preferredWidth: wheelRow.width * 2 / 12.5

@@ -27,6 +27,10 @@ Tumbler {
     Accessible.onDecreaseAction: step(-1)
     Keys.onUpPressed: step(-1)
     Keys.onDownPressed: step(1)
+    /// Enter on the wheel: the picker takes the chosen rows, as its "完成" does.
+    signal confirmed()
+    Keys.onReturnPressed: confirmed()
+    Keys.onEnterPressed: confirmed()
     /// The picker's view model has new rows for this wheel, not yet shown.
     property bool stale: true
     /// Shows `rows` (when they changed) with row `index` chosen. A Tumbler
@@ -64,10 +68,12 @@ Tumbler {
         opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2 + 0.5)
     }
 
-    // The wheel with the keyboard focus is underlined in the accent colour.
+    // The wheel with the keyboard focus has its chosen (middle) row
+    // underlined in the accent colour.
     Rectangle {
+        objectName: "focusUnderline"
         anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
+        y: wheel.topPadding + (wheel.availableHeight + wheel.availableHeight / wheel.visibleItemCount) / 2 - height
         width: parent.width * 0.6
         height: 2
         color: Theme.primary

@@ -20,6 +20,19 @@ ColumnLayout {
     signal edited(string text)
 
     spacing: 2
+    // A new list starts with nothing highlighted, so Enter never takes a
+    // suggestion the user has not chosen.
+    onSuggestionsChanged: list.currentIndex = -1
+
+    /// A suggestion taken: the text, the list closed, the focus back in the
+    /// field. Done here, not in the row: the new text gives a new list, which
+    /// replaces the row that was taken.
+    function take(suggestion) {
+        popup.close()
+        field.text = suggestion
+        pillar.edited(suggestion)
+        field.forceActiveFocus()
+    }
 
     TextField {
         id: field
@@ -35,7 +48,31 @@ ColumnLayout {
             else popup.close()
         }
         onActiveFocusChanged: if (!activeFocus) popup.close()
-        Keys.onDownPressed: if (popup.opened) list.forceActiveFocus()
+        // The keyboard works the list while the focus stays in the field:
+        // Down and Up move the highlight, Enter takes the highlighted
+        // suggestion, Esc closes the list and keeps the text. With the list
+        // closed the keys go on as usual (Esc to the page).
+        Keys.onDownPressed: (event) => {
+            if (popup.opened) list.currentIndex = Math.min(list.currentIndex + 1, list.count - 1)
+            else event.accepted = false
+        }
+        Keys.onUpPressed: (event) => {
+            if (popup.opened) list.currentIndex = Math.max(list.currentIndex - 1, 0)
+            else event.accepted = false
+        }
+        Keys.onReturnPressed: (event) => {
+            if (popup.opened && list.currentItem) pillar.take(list.currentItem.text)
+            else event.accepted = false
+        }
+        Keys.onEnterPressed: (event) => {
+            if (popup.opened && list.currentItem) pillar.take(list.currentItem.text)
+            else event.accepted = false
+        }
+        Keys.onEscapePressed: (event) => {
+            if (popup.opened) popup.close()
+            else event.accepted = false
+        }
+        Keys.onShortcutOverride: (event) => { event.accepted = popup.opened && event.key === Qt.Key_Escape }
 
         Label {
             id: suffixLabel
@@ -66,12 +103,15 @@ ColumnLayout {
         height: Math.min(list.contentHeight, 5 * 40) + topPadding + bottomPadding
         padding: 4
         focus: false
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        closePolicy: Popup.CloseOnPressOutsideParent
+        onAboutToShow: list.currentIndex = -1
         ListView {
             id: list
             anchors.fill: parent
             clip: true
             model: pillar.suggestions
+            currentIndex: -1
+            keyNavigationEnabled: false
             boundsBehavior: Flickable.StopAtBounds
             ScrollIndicator.vertical: ScrollIndicator {}
             delegate: ItemDelegate {
@@ -80,16 +120,11 @@ ColumnLayout {
                 height: 40
                 text: modelData
                 font.pixelSize: Theme.bodyLargeSize
+                highlighted: ListView.isCurrentItem
+                focusPolicy: Qt.NoFocus
                 Accessible.name: modelData
-                Accessible.onPressAction: choose()
-                function choose() {
-                    field.text = modelData
-                    pillar.edited(modelData)
-                    popup.close()
-                    field.forceActiveFocus()
-                }
-                onClicked: choose()
-                Keys.onReturnPressed: choose()
+                Accessible.onPressAction: pillar.take(modelData)
+                onClicked: pillar.take(modelData)
             }
         }
     }

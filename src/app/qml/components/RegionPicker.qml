@@ -94,6 +94,7 @@ Popup {
                 Layout.fillWidth: true
             }
             Button {
+                id: confirmButton
                 objectName: "confirmButton"
                 text: "确定"
                 flat: true
@@ -127,6 +128,7 @@ Popup {
                 spacing: 4
                 PickerWheel {
                     id: provinceWheel
+                    onConfirmed: confirmButton.clicked()
                     objectName: "provinceWheel"
                     label: "省份"
                     Layout.preferredWidth: (wheelRow.width - 8) / 3
@@ -134,6 +136,7 @@ Popup {
                 }
                 PickerWheel {
                     id: cityWheel
+                    onConfirmed: confirmButton.clicked()
                     objectName: "cityWheel"
                     label: "城市"
                     Layout.preferredWidth: (wheelRow.width - 8) / 3
@@ -141,6 +144,7 @@ Popup {
                 }
                 PickerWheel {
                     id: areaWheel
+                    onConfirmed: confirmButton.clicked()
                     objectName: "areaWheel"
                     label: "区县"
                     Layout.preferredWidth: (wheelRow.width - 8) / 3

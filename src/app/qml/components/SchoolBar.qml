@@ -63,6 +63,14 @@ RowLayout {
             padding: 12
             width: Math.min(Math.max(listColumn.implicitWidth + leftPadding + rightPadding, 200), 360)
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+            // It takes the keyboard focus, so Esc closes it (and only it: the
+            // page's own Esc waits while a popup is shown); the focus then
+            // goes back to the chip.
+            focus: true
+            onClosed: {
+                const focused = chip.Window.activeFocusItem
+                if (!focused || focused === chip.Window.contentItem) chip.forceActiveFocus()
+            }
             ColumnLayout {
                 id: listColumn
                 width: parent.width

@@ -51,6 +51,9 @@ Dialog {
         Accessible.role: Accessible.SpinBox
         Accessible.name: name + " " + digits.twoDigits(currentIndex)
         Accessible.description: name
+        // Enter takes the time, as "确定" does.
+        Keys.onReturnPressed: picker.accept()
+        Keys.onEnterPressed: picker.accept()
         delegate: Component {
             Label {
                 required property int index
@@ -62,10 +65,12 @@ Dialog {
                 opacity: 1.0 - Math.abs(Tumbler.displacement) / (wheel.visibleItemCount / 2)
             }
         }
-        // The wheel with the focus is underlined in the accent colour.
+        // The wheel with the focus has its chosen (middle) row underlined in
+        // the accent colour.
         Rectangle {
+            objectName: "focusUnderline"
             anchors.horizontalCenter: parent.horizontalCenter
-            anchors.bottom: parent.bottom
+            y: wheel.topPadding + (wheel.availableHeight + wheel.availableHeight / wheel.visibleItemCount) / 2 - height
             width: parent.width * 0.6
             height: 2
             color: Theme.primary
