@@ -6,6 +6,7 @@
 // creation states of the other two kinds are checked the same way below the
 // window: what a new chart is saved with, what a reopened one is drawn under.
 
+#include <algorithm>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -75,6 +76,15 @@ class SchoolChartsTest : public tarnel::test::MainWindowTest {
         QTRY_VERIFY((page = findItem(root(), "schoolPage")) != nullptr);
         auto* row = findItem(page, "schoolKey_" + key);
         QVERIFY(row);
+        // Scrolled into view first: the keys of every kind make a list taller
+        // than the window.
+        auto* scroller = findItem(page, "schoolScroller");
+        QVERIFY(scroller);
+        auto* content = scroller->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content);
+        const qreal top = row->mapToItem(content, QPointF(0, 0)).y();
+        const qreal most = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
+        scroller->setProperty("contentY", std::clamp(top - 16, 0.0, most));
         auto* segment = findItem(findItem(row, "choices"), "segment" + QString::number(index));
         CLICK(segment);
         QTRY_VERIFY(segment->property("selected").toBool());

@@ -159,3 +159,84 @@ TEST(BaziCli, SweepFromStandardInput) {
     const auto clean = run({"--json"}, "2000-01-01 00:00|男|\n");
     EXPECT_EQ(clean.code, 0) << clean.err;
 }
+
+TEST(BaziCli, RelationsAsTheyAreShaped) {
+    // 庚午 辛巳 壬午 乙巳.
+    const auto j = runJson({"--date", "1990-05-17 10:20"});
+    const json expected = json::parse(R"([
+        {"type": "天干五合", "pillars": ["年", "时"], "stems": "庚乙", "element": "金"},
+        {"type": "天干相冲", "pillars": ["月", "时"], "stems": "辛乙"},
+        {"type": "地支自刑", "pillars": ["年", "日"], "branches": "午午"}
+    ])");
+    EXPECT_EQ(j["relations"], expected) << j["relations"].dump();
+    EXPECT_EQ(j["luck"]["start"], "6年7个月10天起运，1996-12-27 交运");
+    EXPECT_FALSE(j.contains("selectedLuck"));
+    EXPECT_EQ(j["professional"]["columns"].size(), 4u);
+
+    // The third cycle (甲申, 2016–2025) and the year 2020 (庚子) join as 大运 and 流年.
+    const auto withLuck = runJson({"--date", "1990-05-17 10:20", "--luck", "3", "--year", "2020"});
+    EXPECT_EQ(withLuck["selectedLuck"], "甲申");
+    EXPECT_EQ(withLuck["selectedYear"], "庚子");
+    const auto& relations = withLuck["relations"];
+    EXPECT_EQ(relations.size(), 15u) << relations.dump();
+    const json clash = {{"type", "地支六冲"}, {"pillars", {"年", "流年"}}, {"branches", "午子"}};
+    const json half = {{"type", "地支半合"}, {"pillars", {"大运", "流年"}}, {"branches", "申子"}, {"element", "水"}};
+    EXPECT_NE(std::find(relations.begin(), relations.end(), clash), relations.end()) << relations.dump();
+    EXPECT_NE(std::find(relations.begin(), relations.end(), half), relations.end()) << relations.dump();
+    EXPECT_EQ(withLuck["professional"]["columns"].back(), "流年");
+    // A cycle alone adds 大运 only.
+    const auto cycleOnly = runJson({"--date", "1990-05-17 10:20", "--luck", "3"});
+    EXPECT_EQ(cycleOnly["professional"]["columns"].back(), "大运");
+    for (const auto& r : cycleOnly["relations"]) {
+        for (const auto& p : r["pillars"]) EXPECT_NE(p, "流年") << r.dump();
+    }
+
+    const auto text = run({"--date", "1990-05-17 10:20", "--luck", "3", "--year", "2020", "--pro"});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_NE(text.out.find("刑冲合会：庚乙合化金（年—时）、乙庚合化金（时—流年）、"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("[专业排盘]"), std::string::npos);
+    EXPECT_NE(text.out.find("起运：6年7个月10天起运，1996-12-27 交运"), std::string::npos);
+}
+
+TEST(BaziCli, MonthsAndDaysOfAYear) {
+    const auto j = runJson({"--date", "1990-05-17 10:20", "--year", "2024", "--months"});
+    ASSERT_EQ(j["months"].size(), 12u);
+    EXPECT_EQ(j["months"][0], json::parse(R"({"number": 1, "term": "立春", "start": "2024-02-04 16:27",
+                                               "pillar": "丙寅", "god": "正财", "nayin": "炉中火"})"));
+    EXPECT_EQ(j["months"][11]["term"], "小寒");
+    EXPECT_EQ(j["months"][11]["start"].get<std::string>().substr(0, 4), "2025");
+
+    const auto d = runJson({"--date", "1990-05-17 10:20", "--year", "2024", "--month", "1", "--days"});
+    EXPECT_EQ(d["month"]["pillar"], "丙寅");
+    ASSERT_EQ(d["days"].size(), 30u);  // 2024-02-04 .. 2024-03-04 (惊蛰 on 03-05)
+    EXPECT_EQ(d["days"][0], json::parse(R"({"date": "2024-02-04", "pillar": "戊戌", "god": "七杀", "nayin": "平地木"})"));
+    EXPECT_EQ(d["days"].back()["date"], "2024-03-04");
+    EXPECT_FALSE(d.contains("months"));
+
+    const auto text = run({"--date", "1990-05-17 10:20", "--year", "2024", "--months"});
+    EXPECT_NE(text.out.find("寅月  立春 2024-02-04 16:27  丙寅"), std::string::npos) << text.out;
+}
+
+TEST(BaziCli, RefusedSelections) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"luck beyond ten", {"--date", "1990-05-17 10:20", "--luck", "11"}, "--luck 必须是1至10"},
+        {"luck zero", {"--date", "1990-05-17 10:20", "--luck", "0"}, "--luck 必须是1至10"},
+        {"year outside the cycle", {"--date", "1990-05-17 10:20", "--luck", "3", "--year", "2030"}, "不在第3步大运"},
+        {"month without days", {"--date", "1990-05-17 10:20", "--month", "3"}, "--days"},
+        {"days without a month", {"--date", "1990-05-17 10:20", "--days"}, "--month"},
+        {"month 13", {"--date", "1990-05-17 10:20", "--month", "13", "--days"}, "--month 必须是1至12"},
+        {"months and a month", {"--date", "1990-05-17 10:20", "--months", "--month", "2", "--days"}, "只能选其一"},
+        {"months of the last year", {"--date", "1990-05-17 10:20", "--year", "2200", "--months"}, "2200年"},
+    };
+    for (const auto& c : cases) {
+        const auto r = run(c.args);
+        EXPECT_EQ(r.code, 2) << c.name;
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+        EXPECT_TRUE(r.out.empty()) << c.name;
+    }
+}

@@ -13,8 +13,12 @@
 
 #include "cli/cli_support.h"
 #include "core/bazi/bazi_chart.h"
+#include "core/bazi/bazi_flow.h"
+#include "core/bazi/bazi_professional.h"
+#include "core/bazi/bazi_relations.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/random_date.h"
+#include "core/ganzhi.h"
 #include "core/region/region_search.h"
 
 namespace tarnel::cli {
@@ -28,9 +32,15 @@ using nlohmann::json;
 
 constexpr const char* kUsage =
     "用法: tarnel-cli bazi --date \"YYYY-MM-DD HH:MM\" [--gender 男|女] [--solar (--longitude 经度 | --city 市 --area 区)]\n"
-    "                      [--year 年份] [--school 选项=取值]... [--json | --format text|markdown|json]\n"
+    "                      [--year 年份] [--luck 步数] [--months | --month 月序 --days] [--pro]\n"
+    "                      [--school 选项=取值]... [--json | --format text|markdown|json]\n"
     "      不带 --date 时从标准输入逐行读取“YYYY-MM-DD HH:MM|男或女|经度”（经度留空则不用真太阳时），每行输出一个结果。\n"
     "      --year 决定大运、流年中哪一行标红（文本中以“*”开头），默认今年。\n"
+    "      --luck 选定第几步大运（1至10），刑冲合会与专业排盘表加上该步大运；同时给出 --year 时再加上该年流年\n"
+    "      （该年须在这步大运之内）。\n"
+    "      --months 列出 --year 那一年的十二个流月（寅月至丑月，各自交节时刻起）；\n"
+    "      --month 月序 --days 列出该年第几个流月（1为寅月，12为丑月）的流日。\n"
+    "      --pro 文本中另列专业排盘表（主星、藏干、星运、自坐、空亡、纳音、神煞）；JSON 总是包含。\n"
     "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n"
     "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n";
 
@@ -78,6 +88,71 @@ CivilDateTime parseDate(const std::string& text) {
     }
 }
 
+/// What the options select beyond the chart itself.
+struct Selection {
+    int currentYear = 0;
+    bool yearGiven = false;         ///< --year was given: it is also the selected 流年
+    std::optional<int> luck;        ///< --luck N
+    bool months = false;            ///< --months
+    std::optional<int> month;       ///< --month M (with --days)
+    bool professional = false;      ///< --pro (text; JSON always has the table)
+};
+
+/// The readings that depend on the selection, for one chart.
+struct Reading {
+    bazi::LuckSelection luck;
+    std::vector<bazi::Relation> relations;
+    bazi::ProfessionalTable table;
+    std::vector<bazi::FlowMonth> months;  ///< with --months, or the one month of --month
+    std::vector<bazi::FlowDay> days;      ///< with --month M --days
+};
+
+int parseNumber(const std::string& text, const char* option, int low, int high) {
+    std::size_t used = 0;
+    int value = 0;
+    try {
+        value = std::stoi(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (text.empty() || used != text.size() || value < low || value > high) {
+        throw BadInput{std::string(option) + " 必须是" + std::to_string(low) + "至" + std::to_string(high) +
+                       "之间的整数（收到“" + text + "”）"};
+    }
+    return value;
+}
+
+Reading readingOf(const BirthInput& input, const BaziChartContent& c, const Selection& sel) {
+    Reading r;
+    if (sel.luck) {
+        const auto& cycle = c.luck.cycles.at(static_cast<std::size_t>(*sel.luck));
+        r.luck.luckPillar = cycle.pillar;
+        if (sel.yearGiven) {
+            if (sel.currentYear < cycle.startYear || sel.currentYear > cycle.endYear) {
+                throw BadInput{std::to_string(sel.currentYear) + "年不在第" + std::to_string(*sel.luck) + "步大运（" +
+                               std::to_string(cycle.startYear) + "—" + std::to_string(cycle.endYear) + "年）之内"};
+            }
+            r.luck.yearPillar = ganzhi::pillarText(sel.currentYear - 4);
+        }
+    }
+    r.relations = bazi::chartRelations(c.chart, c.school, r.luck.luckPillar, r.luck.yearPillar);
+    r.table = bazi::buildProfessionalTable(c.chart, input.gender, c.school, r.luck);
+    if (sel.months || sel.month) {
+        try {
+            r.months = bazi::flowMonths(sel.currentYear, c.chart.day.stem, calendar::ChineseCalendar::instance(),
+                                        c.school);
+        } catch (const calendar::CalendarError& e) {
+            throw BadInput{e.what()};
+        }
+    }
+    if (sel.month) {
+        const bazi::FlowMonth month = r.months.at(static_cast<std::size_t>(*sel.month - 1));
+        r.days = bazi::flowDays(month, c.chart.day.stem, calendar::ChineseCalendar::instance(), c.school);
+        r.months = {month};
+    }
+    return r;
+}
+
 BaziChartContent chartOf(const BirthInput& input, int currentYear, const school::School& school) {
     try {
         return bazi::buildBaziChart(input, localNow(), currentYear, calendar::ChineseCalendar::instance(), school);
@@ -91,7 +166,26 @@ BaziChartContent chartOf(const BirthInput& input, int currentYear, const school:
 
 json rowJson(const LuckRow& row) { return json{{"texts", row.texts}, {"red", row.red}}; }
 
-json contentJson(const BirthInput& input, const BaziChartContent& c) {
+json relationJson(const bazi::Relation& r) {
+    json j{{"type", r.type}, {"pillars", r.pillars}};
+    if (!r.stems.empty()) j["stems"] = r.stems;
+    if (!r.branches.empty()) j["branches"] = r.branches;
+    if (!r.element.empty()) j["element"] = r.element;
+    return j;
+}
+
+json professionalJson(const bazi::ProfessionalTable& t) {
+    json rows = json::array();
+    for (std::size_t i = 0; i < t.rowLabels.size(); ++i) rows.push_back({{"label", t.rowLabels[i]}, {"cells", t.cells[i]}});
+    return json{{"columns", t.columns}, {"rows", rows}};
+}
+
+json monthJson(const bazi::FlowMonth& m) {
+    return json{{"number", m.number}, {"term", m.term},   {"start", m.start.toMinuteString()},
+                {"pillar", m.pillar}, {"god", m.god},     {"nayin", m.nayin}};
+}
+
+json contentJson(const BirthInput& input, const BaziChartContent& c, const Reading& reading) {
     json rows = json::array();
     for (const auto& row : c.table.rows()) rows.push_back(row);
     json cycles = json::array();
@@ -114,8 +208,27 @@ json contentJson(const BirthInput& input, const BaziChartContent& c) {
           {"hour", c.chart.hour.pillar}}},
         {"rows", rows},
         {"stars", c.stars},
-        {"luck", {{"tabs", c.luckCard.tabs}, {"cycles", cycles}, {"years", years}}},
+        {"luck", {{"tabs", c.luckCard.tabs}, {"cycles", cycles}, {"years", years}, {"start", bazi::luckStartLine(c.luck)}}},
     };
+    json relations = json::array();
+    for (const auto& r : reading.relations) relations.push_back(relationJson(r));
+    out["relations"] = relations;
+    out["professional"] = professionalJson(reading.table);
+    if (reading.luck.luckPillar) out["selectedLuck"] = *reading.luck.luckPillar;
+    if (reading.luck.yearPillar) out["selectedYear"] = *reading.luck.yearPillar;
+    if (!reading.months.empty() && reading.days.empty()) {
+        json months = json::array();
+        for (const auto& m : reading.months) months.push_back(monthJson(m));
+        out["months"] = months;
+    }
+    if (!reading.days.empty()) {
+        out["month"] = monthJson(reading.months.front());
+        json days = json::array();
+        for (const auto& d : reading.days) {
+            days.push_back({{"date", d.date.toDateString()}, {"pillar", d.pillar}, {"god", d.god}, {"nayin", d.nayin}});
+        }
+        out["days"] = days;
+    }
     // The choices in effect, only when they are not the house's (default output unchanged).
     if (!c.school.isDefault()) out["school"] = schoolJson(c.school);
     return out;
@@ -149,7 +262,46 @@ void printLuckRows(std::ostream& out, const std::vector<LuckRow>& rows) {
     printColumns(out, texts, " ", marks);
 }
 
-void printText(std::ostream& out, const BaziChartContent& c) {
+void printReading(std::ostream& out, const Reading& r, const Selection& sel) {
+    out << "刑冲合会：";
+    if (r.relations.empty()) out << "无";
+    for (std::size_t i = 0; i < r.relations.size(); ++i) out << (i ? "、" : "") << r.relations[i].text();
+    out << '\n';
+    if (sel.professional) {
+        out << '\n' << "[专业排盘]\n";
+        std::vector<std::vector<std::string>> rows;
+        rows.emplace_back(1, "");
+        rows.back().insert(rows.back().end(), r.table.columns.begin(), r.table.columns.end());
+        for (std::size_t i = 0; i < r.table.rowLabels.size(); ++i) {
+            std::vector<std::string> row{r.table.rowLabels[i]};
+            for (const auto& cell : r.table.cells[i]) {
+                std::string text;
+                for (const auto& line : cell) text += (text.empty() ? "" : "/") + line;
+                row.push_back(text.empty() ? "-" : text);
+            }
+            rows.push_back(std::move(row));
+        }
+        printColumns(out, rows);
+    }
+    if (!r.days.empty()) {
+        const auto& m = r.months.front();
+        out << '\n' << "[" << sel.currentYear << "年第" << m.number << "个流月 " << m.pillar << "（" << m.startText()
+            << " 起）流日]\n";
+        std::vector<std::vector<std::string>> rows{{"日期", "干支", "十神", "纳音"}};
+        for (const auto& d : r.days) rows.push_back({d.date.toDateString(), d.pillar, d.god, d.nayin});
+        printColumns(out, rows);
+    } else if (!r.months.empty()) {
+        out << '\n' << "[" << sel.currentYear << "年流月]\n";
+        std::vector<std::vector<std::string>> rows{{"月", "交节", "干支", "十神", "纳音"}};
+        for (const auto& m : r.months) {
+            rows.push_back({std::string(ganzhi::kMonthBranches[static_cast<std::size_t>(m.number - 1)]) + "月",
+                            m.startText(), m.pillar, m.god, m.nayin});
+        }
+        printColumns(out, rows);
+    }
+}
+
+void printText(std::ostream& out, const BaziChartContent& c, const Reading& reading, const Selection& sel) {
     out << c.birthday << '\n';
     out << "四柱（输入时刻）：" << bazi::siZhuOf(c.enteredMoment, calendar::ChineseCalendar::instance(), c.school.zishi)
         << '\n';
@@ -163,6 +315,9 @@ void printText(std::ostream& out, const BaziChartContent& c) {
     out << '\n';
     printColumns(out, c.starRows);
     out << '\n';
+    printReading(out, reading, sel);
+    out << '\n';
+    out << "起运：" << bazi::luckStartLine(c.luck) << '\n';
     out << "运程：";
     for (std::size_t i = 0; i < c.luckCard.tabs.size(); ++i) out << (i ? " | " : "") << c.luckCard.tabs[i];
     out << '\n';
@@ -174,10 +329,12 @@ void printText(std::ostream& out, const BaziChartContent& c) {
     }
 }
 
-void emit(CliContext& ctx, const BirthInput& input, const BaziChartContent& content, OutputFormat format) {
+void emit(CliContext& ctx, const BirthInput& input, const BaziChartContent& content, OutputFormat format,
+          const Selection& sel) {
+    const Reading reading = readingOf(input, content, sel);
     switch (format) {
-        case OutputFormat::json: ctx.out << dumpLine(contentJson(input, content)) << '\n'; break;
-        case OutputFormat::terminal: printText(ctx.out, content); break;
+        case OutputFormat::json: ctx.out << dumpLine(contentJson(input, content, reading)) << '\n'; break;
+        case OutputFormat::terminal: printText(ctx.out, content, reading, sel); break;
         case OutputFormat::text:
         case OutputFormat::markdown: ctx.out << sheetText(share::sheetOf(content), format); break;
     }
@@ -204,16 +361,16 @@ BirthInput parseLine(const std::string& line) {
     return input;
 }
 
-int runSweep(CliContext& ctx, OutputFormat format, int currentYear, const school::School& school) {
+int runSweep(CliContext& ctx, OutputFormat format, const Selection& sel, const school::School& school) {
     const bool asJson = format == OutputFormat::json;
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
         const auto input = parseLine(line);
-        emit(ctx, input, chartOf(input, currentYear, school), format);
+        emit(ctx, input, chartOf(input, sel.currentYear, school), format, sel);
         if (!asJson) ctx.out << '\n';
     });
 }
 
-int runOne(CliContext& ctx, const std::string& dateText, OutputFormat format, int currentYear,
+int runOne(CliContext& ctx, const std::string& dateText, OutputFormat format, const Selection& sel,
            const school::School& school) {
     BirthInput input;
     input.date = parseDate(dateText);
@@ -245,18 +402,29 @@ int runOne(CliContext& ctx, const std::string& dateText, OutputFormat format, in
     } else if (input.isSolar) {
         throw BadInput{"真太阳时需要出生地：请给出 --longitude，或 --city 与 --area"};
     }
-    emit(ctx, input, chartOf(input, currentYear, school), format);
+    emit(ctx, input, chartOf(input, sel.currentYear, school), format, sel);
     return kExitOk;
 }
 
 int runBazi(CliContext& ctx) {
     const auto format = outputFormatOf(ctx);
     const auto yearText = ctx.option("--year");
-    const int currentYear = yearText ? parseYear(*yearText) : localNow().year;
+    Selection sel;
+    sel.currentYear = yearText ? parseYear(*yearText) : localNow().year;
+    sel.yearGiven = yearText.has_value();
+    if (const auto luck = ctx.option("--luck")) sel.luck = parseNumber(*luck, "--luck", 1, 10);
+    sel.months = ctx.hasFlag("--months");
+    const auto month = ctx.option("--month");
+    const bool days = ctx.hasFlag("--days");
+    if (month && !days) throw BadInput{"--month 需与 --days 一起使用（列出该流月的流日）"};
+    if (days && !month) throw BadInput{"--days 需要 --month 月序（1为寅月，12为丑月）"};
+    if (month && sel.months) throw BadInput{"--months 与 --month 只能选其一"};
+    if (month) sel.month = parseNumber(*month, "--month", 1, 12);
+    sel.professional = ctx.hasFlag("--pro");
     const auto school = schoolOf(ctx);
     const auto date = ctx.option("--date");
-    if (date) return runOne(ctx, *date, format, currentYear, school);
-    return runSweep(ctx, format, currentYear, school);
+    if (date) return runOne(ctx, *date, format, sel, school);
+    return runSweep(ctx, format, sel, school);
 }
 
 const CliCommandRegistrar kRegistrar{{"bazi", "八字：四柱、十神、神煞、大运流年", runBazi, kUsage}};

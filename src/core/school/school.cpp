@@ -63,6 +63,18 @@ const std::vector<Entry>& entries() {
         {{"bazi.nayin", "甲辰乙巳纳音", "甲辰、乙巳的纳音写作“佛灯火”或“覆灯火”",
           {{"fodeng", "佛灯火"}, {"fudeng", "覆灯火"}}},
          accessOf<&School::nayin>()},
+        {{"bazi.xing", "三刑成对",
+          "寅巳申、丑戌未三刑：见其中两支即算相刑（寅巳、巳申、寅申，丑戌、戌未、丑未），或三支俱全才算；子卯相刑与自刑不变",
+          {{"pair", "两支即刑"}, {"full", "三支俱全"}}},
+         accessOf<&School::xing>()},
+        {{"bazi.banhe", "半合",
+          "半合须有帝旺（子午卯酉）：申子、子辰算半合而申辰不算；或生地与墓地相见（申辰、亥未、寅戌、巳丑）也算半合",
+          {{"wang", "须有帝旺"}, {"mu", "生墓亦合"}}},
+         accessOf<&School::banhe>()},
+        {{"bazi.hehua", "合化",
+          "天干五合与地支六合：一律注明所化五行，或月支与所化五行相同（得月令）才注明，否则合而不化",
+          {{"always", "一律论化"}, {"month", "得月令才化"}}},
+         accessOf<&School::hehua>()},
         {{"qimen.ju", "奇门定局",
           "阴阳遁与局数：拆补法按当时节气与日的三元，或置闰法以上元符头连排节气（超神、接气），芒种、大雪超神九日以上时重排一节",
           {{"chaibu", "拆补"}, {"zhirun", "置闰"}}},
@@ -122,6 +134,9 @@ School schoolFor(const School& school, ChartKind kind) {
             result.zishi = school.zishi;
             result.qiyun = school.qiyun;
             result.nayin = school.nayin;
+            result.xing = school.xing;
+            result.banhe = school.banhe;
+            result.hehua = school.hehua;
             break;
         case ChartKind::qimen:
             result.ju = school.ju;

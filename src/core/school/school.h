@@ -63,6 +63,24 @@ enum class NaYinName {
     fudeng,  ///< written "覆灯火"
 };
 
+/// 三刑成对 (bazi.xing): whether two branches of 寅巳申 or 丑戌未 already punish.
+enum class XingPair {
+    pair,  ///< any two of the three count as 相刑 (寅巳, 巳申, 寅申; 丑戌, 戌未, 丑未)
+    full,  ///< only the whole three count (三刑); 子卯 and 自刑 are pairs by nature and stay
+};
+
+/// 半合 (bazi.banhe): which two branches of a 三合 count as a half combination.
+enum class BanHe {
+    wang,  ///< the 帝旺 branch (子午卯酉) with its 长生 or its 墓 branch only: 申子, 子辰, but not 申辰
+    mu,    ///< also the 长生 branch with the 墓 branch (拱合): 申辰, 亥未, 寅戌, 巳丑
+};
+
+/// 合化 (bazi.hehua): when a 五合 or 六合 is said to become its element.
+enum class HeHua {
+    always,  ///< every combination names the element it is said to become (甲己合化土)
+    month,   ///< only when the month branch is of that element (得月令); otherwise 合而不化
+};
+
 /// 奇门定局 (qimen.ju).
 enum class QimenJu {
     chaibu,  ///< 拆补: the term in force and the day's yuan
@@ -90,6 +108,9 @@ struct School {
     DayBoundary zishi = DayBoundary::at2300;
     QiYunCount qiyun = QiYunCount::days;
     NaYinName nayin = NaYinName::fodeng;
+    XingPair xing = XingPair::pair;
+    BanHe banhe = BanHe::wang;
+    HeHua hehua = HeHua::always;
     QimenJu ju = QimenJu::chaibu;
     QimenGods gods = QimenGods::baihu;
     FuShenRule fushen = FuShenRule::all;
