@@ -5,6 +5,7 @@
 #include <QStandardPaths>
 
 #include "store/database_client.h"
+#include "store/preferences.h"
 
 tarnel::store::DataPaths appDataPaths() {
     const QByteArray home = qgetenv("TARNEL_HOME");
@@ -48,14 +49,20 @@ void DatabaseClient::close() {
 void DatabaseClient::open() {
     opened_ = true;
     db_.reset();
+    QStringList notices;
+    if (const auto problem = tarnel::store::Preferences(paths_.preferencesFile).problem())
+        notices << QString::fromStdString(*problem);
     try {
         db_ = tarnel::store::openCurrentDatabase(paths_);
         status_ = Ready;
         errorText_.clear();
+        for (const auto& n : db_->openNotices()) notices << QString::fromStdString(n);
         qDebug().noquote() << "数据库目录:" << databaseDir();
     } catch (const std::exception& e) {
         status_ = Failed;
         errorText_ = QString::fromUtf8(e.what());
     }
+    notice_ = notices.join(QLatin1Char('\n'));
+    if (!notice_.isEmpty()) qDebug().noquote() << notice_;
     emit statusChanged();
 }

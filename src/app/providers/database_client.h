@@ -22,6 +22,10 @@ class DatabaseClient : public QObject {
     Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
     Q_PROPERTY(QString databaseDir READ databaseDir NOTIFY statusChanged)
     Q_PROPERTY(QString databaseName READ databaseName NOTIFY statusChanged)
+    /// What opening had to do that the user should hear of, one Chinese
+    /// sentence a line (a damaged preferences file read as the defaults, a
+    /// log of another database set aside); empty when nothing.
+    Q_PROPERTY(QString notice READ notice NOTIFY statusChanged)
 
 public:
     enum Status { Loading, Failed, Ready };
@@ -39,6 +43,7 @@ public:
     [[nodiscard]] QString errorText() const { return errorText_; }
     [[nodiscard]] QString databaseDir() const;
     [[nodiscard]] QString databaseName() const;
+    [[nodiscard]] QString notice() const { return notice_; }
     [[nodiscard]] const tarnel::store::DataPaths& paths() const { return paths_; }
 
     /// The opened database, opening it on first use; nullptr when it failed.
@@ -61,6 +66,7 @@ private:
     std::unique_ptr<tarnel::store::Database> db_;
     Status status_ = Loading;
     QString errorText_;
+    QString notice_;
     bool opened_ = false;
     bool closed_ = false;
 };

@@ -10,6 +10,7 @@
 #include "cli/cli_support.h"
 #include "io/backup.h"
 #include "store/database_client.h"
+#include "store/preferences.h"
 
 namespace {
 
@@ -102,9 +103,12 @@ int runDb(cli::CliContext& ctx) {
                         {"preferences", paths.preferencesFile.string()},
                         {"database", file.string()},
                         {"exists", exists}};
+    std::vector<std::string> notices;
+    if (const auto problem = store::Preferences(paths.preferencesFile).problem()) notices.push_back(*problem);
     if (exists) {
         try {
             store::Database db(file);
+            notices.insert(notices.end(), db.openNotices().begin(), db.openNotices().end());
             j["schemaVersion"] = db.schemaVersion();
             j["counts"] = {{"Liuyao", db.count(store::RecordKind::liuyao)},
                            {"Bazi", db.count(store::RecordKind::bazi)},
@@ -114,9 +118,11 @@ int runDb(cli::CliContext& ctx) {
         }
     }
 
+    if (!notices.empty()) j["notices"] = notices;
     if (ctx.hasFlag("--json")) {
         ctx.out << cli::dumpLine(j) << '\n';
     } else {
+        for (const auto& n : notices) ctx.err << "注意: " << n << '\n';
         ctx.out << "数据目录: " << paths.documentsDir.string() << '\n'
                 << "设置文件: " << paths.preferencesFile.string() << '\n'
                 << "数据库文件: " << file.string() << (exists ? "" : "（尚未创建）") << '\n';
