@@ -39,6 +39,7 @@
 #include "accessible_census.h"
 #include "app_root.h"
 #include "app_setup.h"
+#include "termination.h"
 #include "database_client.h"
 #include "single_instance.h"
 #include "theme.h"
@@ -229,6 +230,8 @@ int main(int argc, char* argv[]) {
     const Options options = readCommandLine(argc, argv);
 
     QGuiApplication app(argc, argv);
+    // A logout or `kill` ends the event loop, so the database closes as on a window close.
+    tarnel::app::quitOnTerminationSignals(app);
     // As a screen reader does, before the window is made: Qt Quick gives its
     // controls their roles only while accessibility is on.
     if (options.accessibilityCheck) QAccessible::setActive(true);
