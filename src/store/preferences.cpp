@@ -83,17 +83,19 @@ Read readFile(const fs::path& file) {
     return out;
 }
 
-// An exclusive lock on "<file>.lock" for as long as it lives.
+// An exclusive lock for as long as it lives, on the folder that holds the
+// file: every writer of the file opens that folder, and a lock on it leaves
+// no lock file of its own beside the preferences.
 class FileLock {
 public:
     explicit FileLock(const fs::path& file) {
-        const auto lock = file.string() + ".lock";
-        fd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd_ < 0) throw StoreError("无法保存设置：无法创建锁文件 " + lock);
+        const auto dir = file.has_parent_path() ? file.parent_path() : fs::path(".");
+        fd_ = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ < 0) throw StoreError("无法保存设置：无法打开文件夹 " + dir.string());
         while (::flock(fd_, LOCK_EX) != 0) {
             if (errno != EINTR) {
                 ::close(fd_);
-                throw StoreError("无法保存设置：无法锁定 " + lock);
+                throw StoreError("无法保存设置：无法锁定 " + dir.string());
             }
         }
     }

@@ -6,8 +6,8 @@
 // pipe, a device, cut short or not JSON at all. Reading it never blocks and
 // never throws; whatever cannot be read gives the defaults (no values) and
 // one Chinese sentence in problem(). Writing goes through a fresh temporary
-// file beside it and an atomic rename, under an exclusive lock on a lock file
-// beside it, re-reading the file under the lock so that two programs (or two
+// file beside it and an atomic rename, under an exclusive lock on the folder
+// that holds it, re-reading the file under the lock so that two programs (or two
 // parts of one) setting different keys at once both keep their values.
 
 #include <filesystem>

@@ -122,8 +122,7 @@ TEST(PreferencesHostile, WritersAtOnceKeepEveryValue) {
     for (int w = 0; w < kWriters; ++w)
         EXPECT_EQ(final.getString("writer" + std::to_string(w)), std::to_string(kRounds - 1)) << w;
     int files = 0;
-    for (const auto& e : fs::directory_iterator(dir.path))
-        if (e.path().filename() != "preferences.json.lock") ++files;
+    for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path)) ++files;
     EXPECT_EQ(files, 1) << "temporary files left";
 }
 
