@@ -153,3 +153,39 @@ TEST(LiuyaoCommand, CleanSweepExitsWithZero) {
 }
 
 }  // namespace
+
+TEST(LiuyaoCommand, JsonReadsEachLineAndTheHexagram) {
+    // 雷水解 moving to 风泽中孚 on a 寅 month and a 甲子 day.
+    const auto r = run({"liuyao", "--lines", "012300", "--month", "寅", "--day", "甲子", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["guaShen"], "丑");
+    EXPECT_EQ(j["guaShenLines"], nlohmann::json::array());
+    EXPECT_EQ(j["guaLine"], "卦身：丑（不上卦）");
+    ASSERT_EQ(j["readings"].size(), 6u);
+    EXPECT_EQ(j["readings"][0]["line"], 6);
+    const auto& line5 = j["readings"][1];  // 官鬼申金, moving to 子孙巳火
+    EXPECT_EQ(line5["wangShuai"], "囚");
+    EXPECT_EQ(line5["yuePo"], true);
+    EXPECT_EQ(line5["ri"], nlohmann::json::array());
+    EXPECT_EQ(line5["hua"], (nlohmann::json{"回头克"}));
+    const auto& line3 = j["readings"][3];  // 子孙午火, still, clashed by 子
+    EXPECT_EQ(line3["wangShuai"], "相");
+    EXPECT_EQ(line3["yuePo"], false);
+    EXPECT_EQ(line3["ri"], (nlohmann::json{"日克", "暗动"}));
+    EXPECT_EQ(line3["hua"], nlohmann::json::array());
+    EXPECT_EQ(line3["words"], "三爻午火 相；日克、暗动");
+    // Where schools differ, a key gives the other reading: 午火 is weak in a 辰 month.
+    const auto weak = nlohmann::json::parse(
+        run({"liuyao", "--lines", "012300", "--month", "辰", "--day", "甲子", "--json"}).out);
+    EXPECT_EQ(weak["readings"][3]["ri"], (nlohmann::json{"日克", "日破"}));
+    const auto all = nlohmann::json::parse(run({"liuyao", "--lines", "012300", "--month", "辰", "--day", "甲子",
+                                                "--school", "liuyao.andong=all", "--json"})
+                                               .out);
+    EXPECT_EQ(all["readings"][3]["ri"], (nlohmann::json{"日克", "暗动"}));
+    // 坎为水 turning wholly into 离为火: both trigrams turn to their opposite.
+    const auto kan = nlohmann::json::parse(run({"liuyao", "--lines", "030030", "--month", "寅", "--day", "甲子", "--json"}).out);
+    ASSERT_EQ(kan["guaMarks"].size(), 4u) << kan["guaMarks"].dump();
+    EXPECT_EQ(kan["guaMarks"][0], (nlohmann::json{{"name", "六冲"}, {"why", "本卦六冲"}}));
+    EXPECT_EQ(kan["guaMarks"][2], (nlohmann::json{{"name", "反吟"}, {"why", "内卦坎化离，方位相冲"}}));
+}

@@ -261,3 +261,24 @@ TEST(SchoolComparison, gridsFollowThePanelsShape) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(SchoolComparison, theSixLineReadingsShowWhereAChoiceMovesThem) {
+    // 子孙午火 (line 3 of 雷水解, still) is 休 in a 辰 month and clashed by the 子
+    // day: 日破 by default, 暗动 when every clash moves a line.
+    const auto lines = *liuyao::yaoListFromDigits("012300");
+    const liuyao::LiuyaoTimeInput time{std::nullopt, "辰", "甲子"};
+    const auto grid = [&](const school::School& s, bool withReadings) {
+        return school::gridOf(liuyao::buildLiuyaoPanelContent(lines, time, liuyao::GuaRepository::instance(), cal(), s),
+                              withReadings);
+    };
+    const auto other = school::withOtherChoice({}, "liuyao.andong");
+    const auto comparison = school::compareGrids(grid({}, true), grid(other, true));
+    EXPECT_EQ(changedCells(comparison), (std::set<std::string>{"旺衰动变/三爻/日辰"}));
+    EXPECT_EQ(textsAt(comparison, "旺衰动变/三爻/日辰"), (std::pair<std::string, std::string>{"日克、日破", "日克、暗动"}));
+    // Without the readings (a shared sheet) the grid keeps its two sections.
+    EXPECT_EQ(grid({}, false).sections.size(), 2U);
+}
+
+}  // namespace

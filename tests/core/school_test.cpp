@@ -47,7 +47,7 @@ TEST(SchoolValue, DefaultIsTheHouseConvention) {
     EXPECT_EQ(school::toJsonText(s), "{}");
     EXPECT_TRUE(school::differences(s).empty());
     // Every key lists its default first, and the default School reads it back.
-    ASSERT_EQ(school::schoolKeys().size(), 13u);
+    ASSERT_EQ(school::schoolKeys().size(), 15u);
     for (const auto& key : school::schoolKeys()) {
         ASSERT_EQ(key.choices.size(), 2u) << key.key;
         EXPECT_EQ(school::choiceOf(s, key.key), key.choices.front().value) << key.key;
@@ -118,7 +118,8 @@ TEST(SchoolValue, OtherChoicesForAComparison) {
     EXPECT_EQ(school::toText(bazi),
               "bazi.canggan=common,bazi.minggong=classical,bazi.wuji=fire,bazi.zishi=0000,bazi.qiyun=minutes,"
               "bazi.nayin=fudeng,bazi.xing=full,bazi.banhe=mu,bazi.hehua=month");
-    EXPECT_EQ(school::toText(school::withAllOtherChoices(School{}, ChartKind::liuyao)), "liuyao.fushen=missing");
+    EXPECT_EQ(school::toText(school::withAllOtherChoices(School{}, ChartKind::liuyao)),
+              "liuyao.fushen=missing,liuyao.andong=all,liuyao.huajin=four");
 }
 
 TEST(SchoolValue, RefusedInputSaysWhatIsWrongInChinese) {

@@ -202,9 +202,10 @@ void SchoolComparison::rebuild() {
             const auto ownContent =
                 tarnel::liuyao::buildLiuyaoPanelContent(liuyao->yaoList(), liuyao->timeInput(), catalogue, calendar, own);
             if (!ownContent.error.empty()) throw std::runtime_error(ownContent.error);
-            left = school::gridOf(ownContent);
+            left = school::gridOf(ownContent, true);
             right = school::gridOf(
-                tarnel::liuyao::buildLiuyaoPanelContent(liuyao->yaoList(), liuyao->timeInput(), catalogue, calendar, other));
+                tarnel::liuyao::buildLiuyaoPanelContent(liuyao->yaoList(), liuyao->timeInput(), catalogue, calendar, other),
+                true);
         }
         comparison_ = school::compareGrids(left, right);
     } catch (const std::exception& e) {

@@ -82,11 +82,18 @@ json textsJson(const std::vector<std::string>& texts) {
     return list;
 }
 
+json guaMarksJson(const std::vector<liuyao::GuaMark>& marks) {
+    json list = json::array();
+    for (const auto& mark : marks) list.push_back(json{{"name", mark.name}, {"why", mark.why}});
+    return list;
+}
+
 json contentJson(const LiuyaoPanelContent& content) {
     const auto& chart = content.chart;
     json lines = json::array();
     for (const auto line : chart.lines) lines.push_back(std::string(liuyao::yaoTypeName(line)));
     json rows = json::array();
+    json readings = json::array();
     for (const auto& row : content.rows) {
         rows.push_back(json{{"line", row.line},
                             {"yao", std::string(liuyao::yaoTypeName(row.yao))},
@@ -99,6 +106,14 @@ json contentJson(const LiuyaoPanelContent& content) {
                             {"changedYao", row.changedYao ? json(std::string(liuyao::yaoTypeName(*row.changedYao)))
                                                           : json(nullptr)},
                             {"changed", row.changed}});
+        // The reading by the month and the day, and of a moving line's change:
+        // one entry per line, in the rows' order, beside the rows' own texts.
+        readings.push_back(json{{"line", row.line},
+                                {"wangShuai", row.reading.wangShuai},
+                                {"yuePo", row.reading.yuePo},
+                                {"ri", textsJson(row.reading.ri)},
+                                {"hua", textsJson(row.reading.hua)},
+                                {"words", row.readingWords}});
     }
     json out{
         {"digits", liuyao::yaoListToDigits(chart.lines)},
@@ -123,6 +138,11 @@ json contentJson(const LiuyaoPanelContent& content) {
         {"starItems", textsJson(content.starItems)},
         {"dateLine", content.dateLine},
         {"rows", rows},
+        {"readings", readings},
+        {"guaShen", chart.reading.guaShen},
+        {"guaShenLines", chart.reading.guaShenLines},
+        {"guaMarks", guaMarksJson(chart.reading.marks)},
+        {"guaLine", content.guaLine},
     };
     if (!content.school.isDefault()) out["school"] = schoolJson(content.school);
     return out;
@@ -142,7 +162,7 @@ void printText(std::ostream& out, const LiuyaoPanelContent& content) {
     if (!content.school.isDefault()) out << schoolLine(content.school) << '\n';
     std::vector<std::vector<std::string>> table;
     table.push_back({"", "", content.monthDayCell, content.voidCell});
-    table.push_back({"", "", content.mainNameLine, content.changedNameLine});
+    table.push_back({"", "", content.mainNameLine, content.changedNameLine, content.guaLine});
     for (const auto& row : content.rows) {
         std::string main;
         if (!row.main.empty()) {
@@ -151,15 +171,17 @@ void printText(std::ostream& out, const LiuyaoPanelContent& content) {
         }
         std::string changed;
         if (row.changedYao) changed = drawn(*row.changedYao) + " " + row.changed;
-        table.push_back({row.spirit, row.hidden, main, changed});
+        table.push_back({row.spirit, row.hidden, main, changed, row.readingWords});
     }
-    std::vector<std::size_t> widths(4, 0);
+    constexpr std::size_t kColumns = 5;
+    for (auto& cells : table) cells.resize(kColumns);
+    std::vector<std::size_t> widths(kColumns, 0);
     for (const auto& cells : table) {
-        for (std::size_t i = 0; i < 4; ++i) widths[i] = std::max(widths[i], displayWidth(cells[i]));
+        for (std::size_t i = 0; i < kColumns; ++i) widths[i] = std::max(widths[i], displayWidth(cells[i]));
     }
     for (const auto& cells : table) {
         std::string line;
-        for (std::size_t i = 0; i < 4; ++i) line += i + 1 < 4 ? padRight(cells[i], widths[i] + 2) : cells[i];
+        for (std::size_t i = 0; i < kColumns; ++i) line += i + 1 < kColumns ? padRight(cells[i], widths[i] + 2) : cells[i];
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out << line << '\n';
     }
@@ -218,7 +240,7 @@ int runLiuyao(CliContext& ctx) {
     return kExitOk;
 }
 
-const CliCommandRegistrar kRegistrar{{"liuyao", "六爻：本卦、变卦、六亲、六神、伏神、神煞", runLiuyao, kUsage}};
+const CliCommandRegistrar kRegistrar{{"liuyao", "六爻：本卦、变卦、六亲、六神、伏神、神煞、旺衰动变、卦身", runLiuyao, kUsage}};
 
 }  // namespace
 

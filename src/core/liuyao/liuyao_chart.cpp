@@ -116,6 +116,28 @@ LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRep
             if (chart.main && chart.changed) row.changed = getBianGuaDiZhiLiuQin(*chart.main, *chart.changed, row.line);
         }
     }
+    if (chart.main) {
+        // The branch and element of a line text "兄弟申金" are its last two characters.
+        const auto branchAndElement = [](const std::string& text) -> std::pair<std::string, std::string> {
+            const auto chars = ganzhi::utf8Chars(text);
+            if (chars.size() != 4) return {};
+            return {chars[2], chars[3]};
+        };
+        std::vector<std::string> mainBranches(6), changedBranches(6);
+        std::vector<bool> moving(6);
+        for (auto& row : chart.rows) {
+            const auto [branch, element] = branchAndElement(row.main);
+            const auto [changedBranch, changedElement] = branchAndElement(row.changed);
+            row.reading = readYao(branch, element, row.moving, changedBranch, changedElement, chart.time.monthBranch,
+                                  chart.time.dayBranch, chart.time.voidBranches, school);
+            const auto i = static_cast<std::size_t>(row.line - 1);
+            mainBranches[i] = branch;
+            changedBranches[i] = changedBranch;
+            moving[i] = row.moving;
+        }
+        chart.reading = readGua(*chart.main, chart.changed ? &*chart.changed : nullptr, mainBranches,
+                                changedBranches, moving);
+    }
     return chart;
 }
 

@@ -10,6 +10,7 @@
 
 #include "core/common/civil_time.h"
 #include "core/liuyao/gua_repository.h"
+#include "core/liuyao/liuyao_reading.h"
 #include "core/liuyao/yao_type.h"
 #include "core/school/school.h"
 
@@ -62,6 +63,7 @@ struct LiuyaoRow {
     bool moving = false;
     std::optional<YaoType> changedYao;  ///< only when some line moves
     std::string changed;     ///< line text of the changed hexagram, "" when no line moves
+    YaoReading reading;      ///< 旺衰, 月破, 日辰 and 动变; empty while the hexagram is unknown
 };
 
 struct LiuyaoChart {
@@ -77,6 +79,7 @@ struct LiuyaoChart {
     std::string changedNameLine;  ///< "" when no line moves
     std::map<int, std::string> hidden;  ///< 伏神 by line number
     std::array<LiuyaoRow, 6> rows;      ///< line 6 first
+    GuaReading reading;                 ///< 卦身, 六冲/六合, 反吟/伏吟; empty while the hexagram is unknown
 
     /// "[" + month + "月  " + day + "日]"
     [[nodiscard]] std::string monthDayCell() const;
@@ -91,7 +94,8 @@ std::string displayGua(const Gua& gua);
 /// Builds the chart. Never throws for chart content: an unknown code leaves the
 /// hexagram cells empty, a missing palace head leaves the hidden spirits empty,
 /// a day stem outside the ten leaves the spirits empty.
-/// The School decides the hidden spirits (liuyao.fushen).
+/// The School decides the hidden spirits (liuyao.fushen), 暗动 (liuyao.andong)
+/// and the 化进/化退 list (liuyao.huajin).
 LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRepository& repository,
                              const school::School& school = {});
 

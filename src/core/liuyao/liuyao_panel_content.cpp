@@ -34,6 +34,30 @@ std::vector<std::string> displayGuaParts(const Gua& gua) {
     return parts;
 }
 
+namespace {
+
+constexpr std::array<std::string_view, 6> kLineNames = {"初爻", "二爻", "三爻", "四爻", "五爻", "上爻"};
+
+std::string guaLineOf(const GuaReading& reading) {
+    std::string text = "卦身：" + reading.guaShen + "（";
+    if (reading.guaShenLines.empty()) {
+        text += "不上卦";
+    } else {
+        for (std::size_t i = 0; i < reading.guaShenLines.size(); ++i) {
+            if (i > 0) text += "、";
+            text += std::string(kLineNames[static_cast<std::size_t>(reading.guaShenLines[i] - 1)]);
+        }
+    }
+    text += "）";
+    for (const auto& mark : reading.marks) {
+        // 六冲 and 六合 already stand in the name lines; the line adds what the names do not say.
+        if (mark.name == "反吟" || mark.name == "伏吟") text += "  " + mark.name + "：" + mark.why;
+    }
+    return text;
+}
+
+}  // namespace
+
 LiuyaoPanelContent buildLiuyaoPanelContent(const YaoList& lines, const LiuyaoTimeInput& input,
                                            const GuaRepository& repository,
                                            const calendar::ChineseCalendar& calendar,
@@ -90,7 +114,15 @@ LiuyaoPanelContent buildLiuyaoPanelContent(const YaoList& lines, const LiuyaoTim
         row.movingMark = source.yao == YaoType::laoyang ? "○" : source.yao == YaoType::laoyin ? "×" : "";
         row.changedYao = source.changedYao;
         row.changed = source.changed;
+        if (content.dayValid) {
+            row.reading = source.reading;
+            row.readingMark = row.reading.mark();
+            if (!row.reading.branch.empty()) {
+                row.readingWords = std::string(kLineNames[static_cast<std::size_t>(row.line - 1)]) + row.reading.words();
+            }
+        }
     }
+    if (chart.main && content.error.empty()) content.guaLine = guaLineOf(chart.reading);
     return content;
 }
 

@@ -52,6 +52,9 @@ struct LiuyaoPanelRow {
     std::string movingMark;  ///< "○" for 老阳, "×" for 老阴, "" for a young line
     std::optional<YaoType> changedYao;  ///< the changed line; only when some line moves
     std::string changed;     ///< line text of the changed hexagram; "" when no line moves
+    YaoReading reading;      ///< 旺衰 and 动变; empty when the hexagram, the month or the day is unknown
+    std::string readingMark;   ///< the short mark beside the line ("旺", "死破"), reading.mark()
+    std::string readingWords;  ///< the words of a tap: "上爻戌土：囚，月破；日生；回头克"
 };
 
 struct LiuyaoPanelContent {
@@ -78,9 +81,16 @@ struct LiuyaoPanelContent {
     /// True when some line moves: the changed column is drawn.
     bool hasChanged = false;
     std::array<LiuyaoPanelRow, 6> rows;  ///< line 6 first
+    /// The hexagram's own marks as one line: "卦身：寅（二爻）  反吟：内卦坎化离，方位相冲";
+    /// "" while the hexagram is unknown.
+    std::string guaLine;
     /// Why the calendar could not read the time (a moment outside its years); "" normally.
     std::string error;
 };
+
+/// How the marks beside the lines read, shown under the table.
+inline constexpr const char* kReadingLegend =
+    "爻旁标记为月建旺衰（旺相休囚死），“破”为月破；点按标记看日辰生克冲合与动爻变化。";
 
 /// The text shown in place of the void branches for a day that is not a pillar.
 inline constexpr const char* kInvalidDayText = "日干支无效";

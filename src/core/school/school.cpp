@@ -86,6 +86,14 @@ const std::vector<Entry>& entries() {
           "伏神：凡与本宫首卦不同的爻都列出，或只在本卦缺少某一六亲时列出首卦中的该六亲",
           {{"all", "逐爻列出"}, {"missing", "缺六亲才列"}}},
          accessOf<&School::fushen>()},
+        {{"liuyao.andong", "暗动",
+          "静爻逢日辰冲：只有月令旺相时为暗动、休囚死为日破，或凡逢日冲皆为暗动",
+          {{"wangxiang", "旺相方动"}, {"all", "逢冲即动"}}},
+         accessOf<&School::andong>()},
+        {{"liuyao.huajin", "化进退神",
+          "进神：亥化子、寅化卯、巳化午、申化酉，连同丑化辰、辰化未、未化戌、戌化丑（退神反之），或只取前四对，土化土不论进退",
+          {{"earth", "含辰戌丑未"}, {"four", "只取四对"}}},
+         accessOf<&School::huajin>()},
     };
     return table;
 }
@@ -144,6 +152,8 @@ School schoolFor(const School& school, ChartKind kind) {
             break;
         case ChartKind::liuyao:
             result.fushen = school.fushen;
+            result.andong = school.andong;
+            result.huajin = school.huajin;
             break;
     }
     return result;

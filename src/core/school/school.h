@@ -93,6 +93,18 @@ enum class QimenGods {
     gouchen,  ///< 勾陈, 朱雀 in a yang escape (白虎, 玄武 in a yin escape)
 };
 
+/// 暗动 (liuyao.andong): which still lines the day's clash sets moving.
+enum class AnDongRule {
+    wangxiang,  ///< only a line 旺 or 相 by the month; a weak one is 日破
+    all,        ///< every still line the day clashes
+};
+
+/// 化进神/化退神 (liuyao.huajin): which changes of branch advance or retreat.
+enum class HuaJinList {
+    withEarth,  ///< 亥子 寅卯 巳午 申酉 and the earth run 丑辰 辰未 未戌 戌丑
+    fourPairs,  ///< only 亥子 寅卯 巳午 申酉; an earth branch turning to earth is neither
+};
+
 /// 伏神 (liuyao.fushen).
 enum class FuShenRule {
     all,      ///< every line that differs from the palace head's line
@@ -114,6 +126,8 @@ struct School {
     QimenJu ju = QimenJu::chaibu;
     QimenGods gods = QimenGods::baihu;
     FuShenRule fushen = FuShenRule::all;
+    AnDongRule andong = AnDongRule::wangxiang;
+    HuaJinList huajin = HuaJinList::withEarth;
 
     bool operator==(const School&) const = default;
     /// True when every choice is the house convention.

@@ -72,7 +72,7 @@ ChartGrid gridOf(const qimen::QimenBoard& board) {
     return grid;
 }
 
-ChartGrid gridOf(const liuyao::LiuyaoPanelContent& content) {
+ChartGrid gridOf(const liuyao::LiuyaoPanelContent& content, bool withReadings) {
     ChartGrid grid;
     grid.sections.push_back(GridSection{
         "卦名", {}, {GridRow{"本卦", {content.mainNameLine}}, GridRow{"变卦", {content.changedNameLine}}}});
@@ -84,6 +84,20 @@ ChartGrid gridOf(const liuyao::LiuyaoPanelContent& content) {
             GridRow{kLineNames[i], {row.spirit, row.hidden, row.main, row.mark + row.movingMark, row.changed}});
     }
     grid.sections.push_back(std::move(lines));
+    if (withReadings) {
+        GridSection readings{"旺衰动变", {"月建", "日辰", "动变"}, {}};
+        for (std::size_t i = 0; i < content.rows.size(); ++i) {
+            const auto& r = content.rows[i].reading;
+            std::string month = r.wangShuai;
+            if (r.yuePo) month += "，月破";
+            std::string day, change;
+            for (const auto& w : r.ri) day += (day.empty() ? "" : "、") + w;
+            for (const auto& w : r.hua) change += (change.empty() ? "" : "、") + w;
+            readings.rows.push_back(GridRow{kLineNames[i], {month, day, change}});
+        }
+        readings.rows.push_back(GridRow{"卦身", {content.guaLine, "", ""}});
+        grid.sections.push_back(std::move(readings));
+    }
     return grid;
 }
 

@@ -50,7 +50,10 @@ ChartGrid gridOf(const qimen::QimenBoard& board);
 
 /// Six lines: "卦名" (main and changed hexagram) and "六爻" (one row per line from
 /// the top: spirit, hidden spirit, main line, 世/应 with the moving mark, changed line).
-ChartGrid gridOf(const liuyao::LiuyaoPanelContent& content);
+/// With `withReadings` a third section "旺衰动变" follows: per line the reading by the
+/// month, by the day and of the change, and the hexagram's line; the comparison
+/// shows it (暗动 and 化进 are choices of school), a shared sheet does not.
+ChartGrid gridOf(const liuyao::LiuyaoPanelContent& content, bool withReadings = false);
 
 /// One row of two grids set side by side.
 struct ComparedRow {
