@@ -17,6 +17,11 @@ class DatabaseClient;
 /// Whether the app draws dark: 2 → true, 1 → false, anything else follows the system.
 bool isDarkMode(int themeMode, bool systemDark);
 
+/// The contrast ratio of two opaque colours as WCAG 2 defines it, from 1
+/// (the same) to 21 (black on white): (L1 + 0.05) / (L2 + 0.05) of their
+/// relative luminances, the lighter over the darker. Text needs 4.5 (AA).
+double contrastRatio(const QColor& a, const QColor& b);
+
 /// Clamps the system text-scale factor to 1.0–1.3: large system text grows the
 /// UI at most by 30 %, small system text never shrinks it.
 double clampTextScale(double systemFactor);
@@ -64,13 +69,16 @@ class Theme : public QObject {
     Q_PROPERTY(QColor outlineVariant READ outlineVariant NOTIFY isDarkModeChanged)
     Q_PROPERTY(QColor primary READ primary NOTIFY isDarkModeChanged)             ///< accent text, focus
     Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY isDarkModeChanged)
-    Q_PROPERTY(QColor primaryFill READ primaryFill NOTIFY isDarkModeChanged)     ///< filled buttons
+    Q_PROPERTY(QColor primaryFill READ primaryFill NOTIFY isDarkModeChanged)     ///< filled buttons (Material's white text)
     Q_PROPERTY(QColor primaryContainer READ primaryContainer NOTIFY isDarkModeChanged)
     Q_PROPERTY(QColor onPrimaryContainer READ onPrimaryContainer NOTIFY isDarkModeChanged)
     Q_PROPERTY(QColor inverseSurface READ inverseSurface NOTIFY isDarkModeChanged)  ///< message bar
     Q_PROPERTY(QColor inverseOnSurface READ inverseOnSurface NOTIFY isDarkModeChanged)
     Q_PROPERTY(QColor mark READ mark NOTIFY isDarkModeChanged)     ///< the red of the charts' marks
     Q_PROPERTY(QColor muted READ muted NOTIFY isDarkModeChanged)   ///< grey secondary chart text
+    /// What a modal popup (dialog, sheet, picker, drawer) lays over the
+    /// window beneath it: black, so it dims the page in both modes.
+    Q_PROPERTY(QColor scrim READ scrim NOTIFY isDarkModeChanged)
     /// The seed of the palette, the same in both modes (the style's primary colour).
     Q_PROPERTY(QColor seed READ seed CONSTANT)
     /// The two edges of a raised card's shadow: a wide faint one and a close darker one.
@@ -116,6 +124,9 @@ public:
     [[nodiscard]] QColor mark() const { return pick("#D32F2F", "#FF6B6B"); }
     [[nodiscard]] QColor muted() const { return pick("#757575", "#A8A4AD"); }
     [[nodiscard]] QColor seed() const { return QColor("#673AB7"); }
+    // Material 3's scrim is black at 32 %; the dark page needs more to read
+    // as dimmed (Material's own dark dim is a light grey, which brightens it).
+    [[nodiscard]] QColor scrim() const { return pick("#52000000", "#8C000000"); }
     // Black at 10 % / 14 % on light; at 45 % / 35 % on dark, where a lighter
     // shadow would not show against the dark page.
     [[nodiscard]] QColor shadowAmbient() const { return pick("#1A000000", "#73000000"); }

@@ -76,6 +76,7 @@ Page {
         id: drawer
         objectName: "navDrawer"
         width: 220
+        Overlay.modal: Scrim {}
         height: nav.height + (nav.header ? nav.header.height : 0)
         interactive: nav.layoutMode === 0
         // The drawer's rail is made when the drawer first shows (opened or

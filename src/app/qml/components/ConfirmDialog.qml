@@ -10,6 +10,7 @@ Dialog {
     signal confirmed()
 
     modal: true
+    Overlay.modal: Scrim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 48 : 320, 360)

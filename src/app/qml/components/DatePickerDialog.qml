@@ -34,6 +34,7 @@ Dialog {
     DateHelper { id: dates }
 
     modal: true
+    Overlay.modal: Scrim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 360, 360)

@@ -32,6 +32,7 @@ Dialog {
     DateHelper { id: dates; range: true }
 
     modal: true
+    Overlay.modal: Scrim {}
     focus: true
     padding: 12
     topPadding: 8

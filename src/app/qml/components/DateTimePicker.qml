@@ -52,6 +52,7 @@ Popup {
     }
 
     modal: true
+    Overlay.modal: Scrim {}
     focus: true
     parent: Overlay.overlay
     width: parent ? Math.min(parent.width, 560) : 360

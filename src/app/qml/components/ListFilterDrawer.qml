@@ -19,6 +19,7 @@ Drawer {
     readonly property alias draft: draft
 
     edge: Qt.RightEdge
+    Overlay.modal: Scrim {}
     // Only the filter button opens it: an edge swipe would reach every page's drawer.
     interactive: opened
     width: Math.min(400, (parent ? parent.width : 400) * 0.9)
@@ -236,6 +237,8 @@ Drawer {
                     objectName: "confirmButton"
                     text: "确定"
                     highlighted: true
+                    // White on the deep fill in both modes (the dark accent is too light for it).
+                    Material.accent: Theme.primaryFill
                     font.pixelSize: Theme.bodySize
                     onClicked: drawer.confirm()
                     Accessible.name: text

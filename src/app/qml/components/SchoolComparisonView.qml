@@ -29,6 +29,7 @@ Popup {
     width: parent ? parent.width : 0
     height: parent ? parent.height : 0
     modal: true
+    Overlay.modal: Scrim {}
     focus: true
     padding: 0
     closePolicy: Popup.CloseOnEscape

@@ -35,6 +35,7 @@ Dialog {
     DateHelper { id: clock }
 
     modal: true
+    Overlay.modal: Scrim {}
     parent: Overlay.overlay
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 300, 300)
