@@ -164,7 +164,8 @@ Result<void> backupDatabase(const store::Database& db, const fs::path& target) {
 }
 
 Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& source, std::int64_t nowMs,
-                                 const store::Database* open, const RestoreProgress& progress) {
+                                 const store::Database* open, const RestoreProgress& progress,
+                                 std::string_view operation) {
     if (!endsWith(source.filename().string(), store::kDatabaseExtension)) return error(IoErrorKind::WrongExtension);
     std::error_code ec;
     if (!fs::is_regular_file(source, ec)) return error(IoErrorKind::Unreadable, "无法读取文件：" + source.string());
@@ -218,6 +219,10 @@ Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& 
         return error(kind, kind == IoErrorKind::WriteFailed ? std::string("导入失败：") + e.what() : kindMessage(kind));
     }
     if (!syncToDisk(rebuilt)) return error(IoErrorKind::WriteFailed, "导入失败：无法写入 " + rebuilt.string());
+    // The state being replaced is kept first, so the restore can be undone.
+    if (open) {
+        if (auto kept = takeSnapshot(*open, operation); !kept) return kept.error();
+    }
 
     // Claim the first free millisecond name. link() fails when the name exists,
     // so a file that appeared meanwhile is never replaced.
@@ -253,11 +258,11 @@ Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& 
 }
 
 Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& source, const store::Database* open,
-                                 const RestoreProgress& progress) {
+                                 const RestoreProgress& progress, std::string_view operation) {
     const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
-    return restoreDatabase(paths, source, static_cast<std::int64_t>(now), open, progress);
+    return restoreDatabase(paths, source, static_cast<std::int64_t>(now), open, progress, operation);
 }
 
 }  // namespace tarnel::io

@@ -28,6 +28,7 @@
 #include <string>
 
 #include "io/io_error.h"
+#include "io/snapshots.h"
 #include "store/data_paths.h"
 
 namespace tarnel::store {
@@ -67,11 +68,15 @@ using RestoreProgress = std::function<void(std::int64_t done, std::int64_t total
 /// is taken) and stores the name under "dbname". The caller then reopens the
 /// database. `open`, when given, is the database open right now: restoring
 /// that very file reads it through its connection.
+/// Before the switch, a snapshot of `open` (io/snapshots.h) is kept under
+/// `operation`; a snapshot that cannot be written stops the restore.
 Result<Restored> restoreDatabase(const store::DataPaths& paths, const std::filesystem::path& source, std::int64_t nowMs,
-                                 const store::Database* open = nullptr, const RestoreProgress& progress = {});
+                                 const store::Database* open = nullptr, const RestoreProgress& progress = {},
+                                 std::string_view operation = kBeforeRestore);
 
 /// The same with the current time.
 Result<Restored> restoreDatabase(const store::DataPaths& paths, const std::filesystem::path& source,
-                                 const store::Database* open = nullptr, const RestoreProgress& progress = {});
+                                 const store::Database* open = nullptr, const RestoreProgress& progress = {},
+                                 std::string_view operation = kBeforeRestore);
 
 }  // namespace tarnel::io

@@ -271,6 +271,35 @@ private slots:
         QCOMPARE(Database((home_ + "/" + first + ".sqlite").toStdString()).count(RecordKind::qimen), 4);
     }
 
+    // After the two restores above: each kept the database it replaced, and
+    // the section lists them newest first; choosing one and "确定" goes back.
+    void snapshotsUndoARestore() {
+        clearMessages();
+        auto* manager = page()->property("dataManager").value<QObject*>();
+        QTRY_VERIFY(item("snapshotCard")->isVisible());
+        QCOMPARE(item("snapshotTitle")->property("text").toString(), QString("恢复到某次操作之前"));
+        const auto snapshots = manager->property("snapshots").toList();
+        QCOMPARE(snapshots.size(), 2);
+        auto* newest = item("snapshotItem0");
+        QCOMPARE(newest->property("text").toString(), QString("恢复到导入备份之前"));
+        QVERIFY(QRegularExpression("^\\d{4}-\\d\\d-\\d\\d \\d\\d:\\d\\d:\\d\\d$")
+                    .match(newest->property("subtitle").toString())
+                    .hasMatch());
+
+        auto* confirm = page()->findChild<QObject*>("snapshotConfirm");
+        QVERIFY(confirm);
+        QVERIFY(tarnel::test::pressAccessibly(newest));
+        QTRY_VERIFY(confirm->property("opened").toBool());
+        QVERIFY(confirm->property("text").toString().startsWith("要恢复到导入备份之前（"));
+        QVERIFY(tarnel::test::pressAccessibly(findItem(window_->contentItem(), "confirmButton")));
+        QTRY_VERIFY(messageText().startsWith("已恢复到导入备份之前（"));
+        // The state before the second restore: the first copy with its fourth Qimen record.
+        expectCounts(3, 3, 4);
+        // The undo kept what it replaced: one more snapshot, newest first.
+        QTRY_COMPARE(manager->property("snapshots").toList().size(), 3);
+        QCOMPARE(item("snapshotItem0")->property("text").toString(), QString("恢复到恢复快照之前"));
+    }
+
     void refusedFilesChangeNothing_data() {
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("bytes");

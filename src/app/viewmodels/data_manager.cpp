@@ -1,5 +1,11 @@
 #include "data_manager.h"
 
+#include <QCoreApplication>
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
+
 #include "database_client.h"
 #include "io/backup.h"
 
@@ -17,6 +23,8 @@ DataManager::DataManager(QObject* parent) : DataManager(DatabaseClient::instance
 
 DataManager::DataManager(DatabaseClient* client, QObject* parent) : QObject(parent), client_(client) {
     connect(client_, &DatabaseClient::databaseChanged, this, &DataManager::suggestedBackupNameChanged);
+    connect(client_, &DatabaseClient::databaseChanged, this, &DataManager::refreshSnapshots);
+    refreshSnapshots();
 }
 
 QString DataManager::suggestedBackupName() const {
@@ -47,15 +55,98 @@ bool DataManager::backup(const QUrl& file) {
 }
 
 bool DataManager::restore(const QUrl& file) {
-    const auto result = tarnel::io::restoreDatabase(client_->paths(), localPath(file), client_->database());
-    if (!result.ok()) {
-        const bool shortMessage = result.error().kind == tarnel::io::IoErrorKind::WrongExtension;
-        emit messageRequested(QString::fromStdString(result.error().message), shortMessage ? kShortMs : kLongMs);
-        return false;
+    return startRestore(localPath(file), tarnel::io::kBeforeRestore, QString::fromUtf8(tarnel::io::kRestoreDoneMessage));
+}
+
+bool DataManager::restoreSnapshot(int index) {
+    if (index < 0 || index >= static_cast<int>(snapshotFiles_.size())) return false;
+    const QString text = snapshots_[index].toMap().value(QStringLiteral("text")).toString();
+    return startRestore(snapshotFiles_[static_cast<std::size_t>(index)], tarnel::io::kBeforeUndo,
+                        QStringLiteral("已恢复到") + text);
+}
+
+void DataManager::refreshSnapshots() {
+    snapshots_.clear();
+    snapshotFiles_.clear();
+    for (const auto& s : tarnel::io::listSnapshots(client_->paths().documentsDir)) {
+        const QString operation = QString::fromStdString(s.operation);
+        snapshots_.append(QVariantMap{{QStringLiteral("text"), QString::fromStdString(tarnel::io::snapshotText(s))},
+                                      {QStringLiteral("title"), QStringLiteral("恢复到") + operation + QStringLiteral("之前")},
+                                      {QStringLiteral("time"), QString::fromStdString(tarnel::io::snapshotTime(s))},
+                                      {QStringLiteral("question"),
+                                       QStringLiteral("要恢复到") + QString::fromStdString(tarnel::io::snapshotText(s)) +
+                                           QStringLiteral("的数据吗？现在的数据会先存为一份快照。")},
+                                      {QStringLiteral("operation"), operation},
+                                      {QStringLiteral("takenAt"), static_cast<qint64>(s.takenAtMs)}});
+        snapshotFiles_.push_back(s.file);
     }
-    // Opens the copy under its new name; the lists, counts and the theme
-    // watch the client and reload.
-    client_->invalidate();
-    emit messageRequested(QString::fromUtf8(tarnel::io::kRestoreDoneMessage), kShortMs);
+    emit snapshotsChanged();
+}
+
+QString DataManager::restoreProgressText() const {
+    if (!restoring_) return {};
+    if (restoreTotal_ <= 0) return QStringLiteral("正在导入…");
+    return QStringLiteral("正在导入… %1%").arg(restoreDone_ * 100 / restoreTotal_);
+}
+
+bool DataManager::startRestore(const std::filesystem::path& source, const std::string& operation,
+                               const QString& doneMessage) {
+    if (restoring_) return false;
+    restoring_ = true;
+    restoreDone_ = restoreTotal_ = 0;
+    emit restoringChanged();
+    // The worker opens its own connection to the current file: the client's
+    // may be closed (at quit) while the work runs.
+    const auto* open = client_->database();
+    const std::optional<std::filesystem::path> current =
+        open ? std::optional<std::filesystem::path>(open->path()) : std::nullopt;
+    const auto paths = client_->paths();
+    QPointer<DataManager> self(this);
+    auto* watcher = new QFutureWatcher<tarnel::io::Result<tarnel::io::Restored>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, doneMessage] {
+        const auto result = watcher->result();
+        watcher->deleteLater();
+        restoring_ = false;
+        emit restoringChanged();
+        if (!result.ok()) {
+            const bool shortMessage = result.error().kind == tarnel::io::IoErrorKind::WrongExtension;
+            emit messageRequested(QString::fromStdString(result.error().message), shortMessage ? kShortMs : kLongMs);
+            refreshSnapshots();
+            return;
+        }
+        // Opens the copy under its new name; the lists, counts and the theme
+        // watch the client and reload.
+        client_->invalidate();
+        refreshSnapshots();
+        QString text = doneMessage;
+        if (!result->note.empty()) text += QStringLiteral("（") + QString::fromStdString(result->note) + QStringLiteral("）");
+        emit messageRequested(text, result->note.empty() ? kShortMs : kLongMs);
+    });
+    watcher->setFuture(QtConcurrent::run([paths, source, current, operation, self]() -> tarnel::io::Result<tarnel::io::Restored> {
+        std::unique_ptr<tarnel::store::Database> db;
+        if (current) {
+            try {
+                db = std::make_unique<tarnel::store::Database>(*current);
+            } catch (const std::exception&) {
+                // A broken current database does not stop a restore from replacing it.
+            }
+        }
+        std::int64_t shown = -1;
+        const auto progress = [&](std::int64_t done, std::int64_t total) {
+            const std::int64_t percent = total > 0 ? done * 100 / total : 0;
+            if (percent == shown) return;
+            shown = percent;
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [self, done, total] {
+                    if (!self) return;
+                    self->restoreDone_ = done;
+                    self->restoreTotal_ = total;
+                    emit self->restoringChanged();
+                },
+                Qt::QueuedConnection);
+        };
+        return tarnel::io::restoreDatabase(paths, source, db.get(), progress, operation);
+    }));
     return true;
 }

@@ -9,6 +9,11 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
+
+#include <filesystem>
+#include <string>
+#include <vector>
 #include <QtQml/qqmlregistration.h>
 
 class DatabaseClient;
@@ -23,6 +28,13 @@ class DataManager : public QObject {
     Q_PROPERTY(QUrl suggestedBackupFile READ suggestedBackupFile NOTIFY suggestedBackupNameChanged)
     /// Where the dialogs open: the folder of the database files.
     Q_PROPERTY(QUrl dataFolder READ dataFolder CONSTANT)
+    /// The automatic snapshots, newest first: each {text: "导入Excel之前（2027-01-01 16:52:07）",
+    /// title: "恢复到导入Excel之前", time, question (the confirmation's sentence), operation, takenAt (ms)}.
+    Q_PROPERTY(QVariantList snapshots READ snapshots NOTIFY snapshotsChanged)
+    /// A restore is running (on a worker thread; the page stays live).
+    Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
+    /// "正在导入… 45%" while restoring, else empty.
+    Q_PROPERTY(QString restoreProgressText READ restoreProgressText NOTIFY restoringChanged)
 
 public:
     /// Over the program's database client.
@@ -33,20 +45,36 @@ public:
     [[nodiscard]] QString suggestedBackupName() const;
     [[nodiscard]] QUrl suggestedBackupFile() const;
     [[nodiscard]] QUrl dataFolder() const;
+    [[nodiscard]] QVariantList snapshots() const { return snapshots_; }
+    [[nodiscard]] bool restoring() const { return restoring_; }
+    [[nodiscard]] QString restoreProgressText() const;
 
     /// Writes a consistent copy of the open database to `file`; says "备份成功"
     /// or why not. True when written.
     Q_INVOKABLE bool backup(const QUrl& file);
-    /// Checks `file`, copies it in under a new name and switches to it; says
-    /// "导入成功" or why the file was refused (then nothing has changed).
+    /// Checks `file`, rebuilds its records under a new name and switches to
+    /// it, on a worker thread with progress; says "导入成功" or why the file was
+    /// refused (then nothing has changed). False when a restore is already running.
     Q_INVOKABLE bool restore(const QUrl& file);
+    /// Goes back to snapshot `index` (0 = newest) through the same checked
+    /// restore; the state it replaces is kept as a snapshot first.
+    Q_INVOKABLE bool restoreSnapshot(int index);
+    /// Reads the snapshot folder again.
+    Q_INVOKABLE void refreshSnapshots();
 
 signals:
     void suggestedBackupNameChanged();
+    void snapshotsChanged();
+    void restoringChanged();
     /// A message for the bottom bar, replacing the one shown: success and a
     /// wrong extension for 2 s, refusals and failures for 4 s.
     void messageRequested(const QString& text, int durationMs);
 
 private:
+    bool startRestore(const std::filesystem::path& source, const std::string& operation, const QString& doneMessage);
     DatabaseClient* client_;
+    QVariantList snapshots_;
+    std::vector<std::filesystem::path> snapshotFiles_;
+    bool restoring_ = false;
+    std::int64_t restoreDone_ = 0, restoreTotal_ = 0;
 };

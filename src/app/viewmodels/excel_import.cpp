@@ -15,6 +15,7 @@
 #include "core/region/region_search.h"
 #include "database_client.h"
 #include "io/spreadsheet_export.h"
+#include "io/snapshots.h"
 #include "io/spreadsheet_import.h"
 #include "liuyao_list.h"
 #include "qimen_list.h"
@@ -137,6 +138,11 @@ bool ExcelImport::importFile(const QUrl& file) {
                 database = std::make_unique<tarnel::store::Database>(dbPath);
             } catch (const std::exception& e) {
                 result.openError = e.what();
+                return result;
+            }
+            // Kept first, so the personal page can take the import back.
+            if (const auto kept = io::takeSnapshot(*database, io::kBeforeImport); !kept) {
+                result.openError = kept.error().message + "，没有导入";
                 return result;
             }
             auto services = io::ImportServices::withSystemClock();
@@ -330,6 +336,14 @@ bool ExcelImport::clear(int kind) {
     }
     RecordListModel* list = lists_[static_cast<std::size_t>(kind)];
     if (!list) return false;
+    // Kept first, so the personal page can bring the records back.
+    if (auto* db = client_->database()) {
+        if (const auto kept = io::takeSnapshot(*db, io::beforeClearing(kind)); !kept) {
+            emit messageRequested(QString::fromStdString(kept.error().message) + QStringLiteral("，没有清空"), kLongMs,
+                                  true);
+            return false;
+        }
+    }
     list->clear();
     if (list->failed()) {
         // The list shows the failure too; saying "cleared" would be untrue.

@@ -4,6 +4,7 @@
 // messages; a refused file is bad input (exit 2) and changes nothing.
 
 #include <nlohmann/json.hpp>
+#include <charconv>
 #include <memory>
 #include <ostream>
 
@@ -19,7 +20,9 @@ using namespace tarnel;
 constexpr const char* kUsage =
     "用法: tarnel-cli db info [--json]\n"
     "      tarnel-cli db backup FILE [--json]    把当前数据库备份到 FILE\n"
-    "      tarnel-cli db restore FILE [--json]   检查并导入备份文件 FILE，之后使用它\n";
+    "      tarnel-cli db restore FILE [--json]   检查并导入备份文件 FILE，之后使用它\n"
+    "      tarnel-cli db snapshots [--json]      列出自动快照（导入备份、清空、导入Excel之前各存一份，保留最近十份）\n"
+    "      tarnel-cli db undo [N] [--json]       恢复到第 N 份快照（默认 1，即最近一次操作之前）\n";
 
 store::DataPaths pathsOf(const cli::CliContext& ctx) {
     return store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir) : std::nullopt);
@@ -39,6 +42,17 @@ int report(cli::CliContext& ctx, const io::IoError& error) {
     if (error.isRefusal()) throw cli::BadInput(error.message);
     ctx.err << "错误: " << error.message << '\n';
     return cli::kExitFailure;
+}
+
+/// The current database when its file exists and opens; nothing otherwise.
+std::unique_ptr<store::Database> openIfThere(const store::DataPaths& paths) {
+    std::error_code ec;
+    if (!std::filesystem::exists(store::databaseFile(paths, store::getCurrentDBName(paths)), ec)) return nullptr;
+    try {
+        return store::openCurrentDatabase(paths);
+    } catch (const std::exception&) {
+        return nullptr;  // a broken current database does not stop a restore from replacing it
+    }
 }
 
 int runBackup(cli::CliContext& ctx) {
@@ -64,17 +78,9 @@ int runBackup(cli::CliContext& ctx) {
 int runRestore(cli::CliContext& ctx) {
     const auto source = fileArgument(ctx);
     const auto paths = pathsOf(ctx);
-    // The current database, when there is one: restoring that very file takes
-    // a snapshot of it (with what its WAL still holds).
-    std::unique_ptr<store::Database> current;
-    std::error_code ec;
-    if (std::filesystem::exists(store::databaseFile(paths, store::getCurrentDBName(paths)), ec)) {
-        try {
-            current = store::openCurrentDatabase(paths);
-        } catch (const std::exception&) {
-            // A broken current database does not stop a restore from replacing it.
-        }
-    }
+    // The current database, when there is one: it is kept as a snapshot
+    // first, and restoring that very file reads it through its connection.
+    const auto current = openIfThere(paths);
     const auto result = io::restoreDatabase(paths, source, current.get());
     if (!result.ok()) return report(ctx, result.error());
     if (ctx.hasFlag("--json")) {
@@ -86,9 +92,58 @@ int runRestore(cli::CliContext& ctx) {
     return cli::kExitOk;
 }
 
+int runSnapshots(cli::CliContext& ctx) {
+    const auto paths = pathsOf(ctx);
+    const auto snapshots = io::listSnapshots(paths.documentsDir);
+    if (ctx.hasFlag("--json")) {
+        auto list = nlohmann::json::array();
+        for (std::size_t i = 0; i < snapshots.size(); ++i)
+            list.push_back({{"n", i + 1},
+                            {"operation", snapshots[i].operation},
+                            {"takenAt", snapshots[i].takenAtMs},
+                            {"file", snapshots[i].file.string()}});
+        ctx.out << cli::dumpLine(list) << '\n';
+        return cli::kExitOk;
+    }
+    if (snapshots.empty()) ctx.out << "还没有快照（导入备份、清空数据和导入Excel之前会自动保存）\n";
+    for (std::size_t i = 0; i < snapshots.size(); ++i)
+        ctx.out << i + 1 << ". 恢复到" << io::snapshotText(snapshots[i]) << '\n';
+    return cli::kExitOk;
+}
+
+int runUndo(cli::CliContext& ctx) {
+    const auto paths = pathsOf(ctx);
+    std::size_t n = 1;
+    if (ctx.args.size() >= 2 && ctx.args[1].rfind("--", 0) != 0) {
+        const auto& text = ctx.args[1];
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (ec != std::errc() || end != text.data() + text.size() || n == 0)
+            throw cli::BadInput("快照序号应为正整数（收到“" + text + "”），可用 tarnel-cli db snapshots 查看");
+    }
+    const auto snapshots = io::listSnapshots(paths.documentsDir);
+    if (n > snapshots.size())
+        throw cli::BadInput(snapshots.empty() ? std::string("还没有快照")
+                                              : "只有 " + std::to_string(snapshots.size()) + " 份快照，没有第 " +
+                                                    std::to_string(n) + " 份");
+    const auto& chosen = snapshots[n - 1];
+    const auto current = openIfThere(paths);
+    const auto result = io::restoreDatabase(paths, chosen.file, current.get(), {}, io::kBeforeUndo);
+    if (!result.ok()) return report(ctx, result.error());
+    if (ctx.hasFlag("--json")) {
+        ctx.out << cli::dumpLine(nlohmann::json{{"name", result->name}, {"database", result->file.string()},
+                                                {"operation", chosen.operation}, {"takenAt", chosen.takenAtMs}})
+                << '\n';
+    } else {
+        ctx.out << "已恢复到" << io::snapshotText(chosen) << "：当前数据库 " << result->name << '\n';
+    }
+    return cli::kExitOk;
+}
+
 int runDb(cli::CliContext& ctx) {
     if (!ctx.args.empty() && ctx.args[0] == "backup") return runBackup(ctx);
     if (!ctx.args.empty() && ctx.args[0] == "restore") return runRestore(ctx);
+    if (!ctx.args.empty() && ctx.args[0] == "snapshots") return runSnapshots(ctx);
+    if (!ctx.args.empty() && ctx.args[0] == "undo") return runUndo(ctx);
     if (ctx.args.empty() || ctx.args[0] != "info") {
         ctx.err << kUsage;
         return cli::kExitBadInput;
@@ -138,6 +193,6 @@ int runDb(cli::CliContext& ctx) {
     return j.contains("error") ? cli::kExitFailure : cli::kExitOk;
 }
 
-const cli::CliCommandRegistrar reg{{"db", "记录库：db info 显示数据目录、数据库文件、版本和各类记录数；db backup / db restore 备份与导入", runDb, kUsage}};
+const cli::CliCommandRegistrar reg{{"db", "记录库：db info 显示数据目录、数据库文件、版本和各类记录数；db backup / db restore 备份与导入；db snapshots / db undo 自动快照与撤销", runDb, kUsage}};
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
+#include "io/snapshots.h"
 #include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
@@ -87,6 +88,9 @@ int runImport(cli::CliContext& ctx) {
     const auto paths =
         store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir) : std::nullopt);
     const auto db = store::openCurrentDatabase(paths);
+    // Kept first, so `db undo` can take the import back.
+    if (const auto kept = io::takeSnapshot(*db, io::kBeforeImport); !kept)
+        throw std::runtime_error(kept.error().message + "，没有导入");
     const auto report = io::importWorkbook(*db, files[0], services);
 
     if (ctx.hasFlag("--json"))

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <sstream>
 
+#include "io/snapshots.h"
 #include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
@@ -397,6 +398,9 @@ int runRecords(cli::CliContext& ctx) {
     if (action == "clear") {
         if (!ctx.hasFlag("--yes")) throw BadInput{"清空会删除该类别的全部记录，请加上 --yes 确认"};
         const auto db = store::openCurrentDatabase(paths);
+        // Kept first, so `db undo` can bring the records back.
+        if (const auto kept = io::takeSnapshot(*db, io::beforeClearing(static_cast<int>(kind))); !kept)
+            throw std::runtime_error(kept.error().message + "，没有清空");
         db->clear(kind);
         return cli::kExitOk;
     }

@@ -215,6 +215,47 @@ Page {
                 }
             }
 
+            // Undo for a restore, a clear and an import: the automatic snapshots.
+            SectionTitle {
+                objectName: "snapshotTitle"
+                text: "恢复到某次操作之前"
+                visible: snapshotCard.visible
+            }
+            ZarnCard {
+                id: snapshotCard
+                objectName: "snapshotCard"
+                Layout.fillWidth: true
+                innerSpacing: 0
+                visible: manager.snapshots.length > 0 || manager.restoring
+                Label {
+                    objectName: "restoreProgress"
+                    visible: manager.restoring
+                    text: manager.restoreProgressText
+                    color: Theme.primary
+                    font.pixelSize: Theme.bodySize
+                    leftPadding: 16
+                    topPadding: 8
+                    bottomPadding: 8
+                    Layout.fillWidth: true
+                }
+                Repeater {
+                    model: manager.snapshots
+                    delegate: MineItem {
+                        required property var modelData
+                        required property int index
+                        objectName: "snapshotItem" + index
+                        text: modelData.title
+                        subtitle: modelData.time
+                        enabled: !manager.restoring
+                        onClicked: {
+                            snapshotConfirm.index = index
+                            snapshotConfirm.text = modelData.question
+                            snapshotConfirm.open()
+                        }
+                    }
+                }
+            }
+
             SectionTitle { text: "排盘设置" }
             ZarnCard {
                 Layout.fillWidth: true
@@ -299,6 +340,14 @@ Page {
                 }
             }
         }
+    }
+
+    ConfirmDialog {
+        id: snapshotConfirm
+        objectName: "snapshotConfirm"
+        property int index: -1
+        title: "恢复到某次操作之前"
+        onConfirmed: manager.restoreSnapshot(index)
     }
 
     MessageBar { id: messages; objectName: "mineMessages" }
