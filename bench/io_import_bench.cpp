@@ -6,11 +6,18 @@
 //    one transaction per sheet).
 // 2. The same file merely read by python3-openpyxl in read-only mode, for
 //    comparison (Debian's /usr/bin/python3, where the package installs it).
-// 3. A 1,000,000-row hs1 sheet: the import in a child process, its peak
+// 3. A realistic workbook of 10,000 rows in each sheet, as archives kept by
+//    hand look: dates spread over a century, birthplaces in hs2 (area and
+//    city names, longitudes as text and as numbers), half the hs1 rows given
+//    by pillars instead of dates. Imported by `tarnel-cli import` and read by
+//    openpyxl, both as whole processes (start-up included), in turn, five
+//    runs each; the medians and their ratio.
+// 4. A 1,000,000-row hs1 sheet: the import in a child process, its peak
 //    resident memory, and what it answered (it is refused up front by the
 //    per-sheet row limit); then the reader alone streaming every row.
 //
-// Run: bench_io_import_bench [--no-million] [benchmark flags]
+// Run: bench_io_import_bench [--no-million] [--only-processes] [benchmark flags]
+// (--only-processes: part 3 alone, for scripts/bench.sh)
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -19,6 +26,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <random>
+#include <vector>
 #include <chrono>
 #include <ctime>
 #include <cstdio>
@@ -264,6 +273,195 @@ void compareWithOpenpyxl() {
                 python.cpu / import.cpu);
 }
 
+/// Names of areas and cities of the shipped region data, in file order.
+std::vector<std::string> placeNames() {
+    std::vector<std::string> names;
+    const auto tree = region::loadJson(fs::path(TARNEL_ASSET_DIR) / "region.json");
+    for (const auto& province : tree->districts) {
+        for (const auto& city : province.districts) {
+            names.push_back(city.name);
+            for (const auto& area : city.districts) names.push_back(area.name);
+        }
+    }
+    return names;
+}
+
+/// The realistic workbook of part 3 (seeded: the same file every run).
+void writeRealisticWorkbook(const fs::path& file, int rows) {
+    std::mt19937 rng(32);
+    const auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+    const auto places = placeNames();
+    lxw_workbook_options options{};
+    options.constant_memory = LXW_TRUE;
+    lxw_workbook* wb = workbook_new_opt(file.c_str(), &options);
+    lxw_format* dateFormat = workbook_add_format(wb);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    lxw_format* timeFormat = workbook_add_format(wb);
+    format_set_num_format(timeFormat, "h:mm");
+    const auto& guaList = catalogue().guaList();
+    const auto text = [](lxw_worksheet* ws, int r, int c, const std::string& v) {
+        worksheet_write_string(ws, static_cast<lxw_row_t>(r), static_cast<lxw_col_t>(c), v.c_str(), nullptr);
+    };
+    const char* stems[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
+    const char* branches[] = {"子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
+    const auto pillar = [&] {
+        const int k = pick(60);
+        return std::string(stems[k % 10]) + branches[k % 12];
+    };
+    // A day of 1925..2024 (28 days a month keeps every date valid).
+    const auto date = [&] { return lxw_datetime{1925 + pick(100), 1 + pick(12), 1 + pick(28), 0, 0, 0}; };
+
+    lxw_worksheet* hs1 = workbook_add_worksheet(wb, "hs1");
+    const char* header1[] = {"序号", "日期", "时间", "主卦", "变卦", "问题", "备注", "标签"};
+    for (int c = 0; c < 8; ++c) text(hs1, 0, c, header1[c]);
+    for (int r = 1; r <= rows; ++r) {
+        worksheet_write_number(hs1, static_cast<lxw_row_t>(r), 0, r, nullptr);
+        switch (r % 4) {
+            case 0: {  // a date cell and a time cell
+                lxw_datetime d = date();
+                lxw_datetime t{0, 0, 0, pick(24), pick(60), 0};
+                worksheet_write_datetime(hs1, static_cast<lxw_row_t>(r), 1, &d, dateFormat);
+                worksheet_write_datetime(hs1, static_cast<lxw_row_t>(r), 2, &t, timeFormat);
+                break;
+            }
+            case 1: {  // a date typed as text, the time too
+                const auto d = date();
+                text(hs1, r, 1, std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day));
+                text(hs1, r, 2, std::to_string(pick(24)) + ":" + std::to_string(pick(60)));
+                break;
+            }
+            case 2: text(hs1, r, 1, pillar() + pillar()); break;                      // month and day pillars
+            default: text(hs1, r, 1, std::string(branches[pick(12)]) + pillar()); break;  // month branch, day pillar
+        }
+        text(hs1, r, 3, guaList[static_cast<std::size_t>(pick(64))].n);
+        if (pick(3) != 0) text(hs1, r, 4, guaList[static_cast<std::size_t>(pick(64))].n);
+        text(hs1, r, 5, "问" + std::string(r % 3 ? "事业" : "婚姻") + "第" + std::to_string(r) + "次");
+        if (pick(2)) text(hs1, r, 6, "应期在" + std::to_string(1 + pick(12)) + "月");
+        text(hs1, r, 7, pick(2) ? "工作，财运" : "自占");
+    }
+
+    lxw_worksheet* hs2 = workbook_add_worksheet(wb, "hs2");
+    const char* header2[] = {"序号", "姓名", "性别", "日期", "时间", "出生地", "备注", "标签"};
+    for (int c = 0; c < 8; ++c) text(hs2, 0, c, header2[c]);
+    for (int r = 1; r <= rows; ++r) {
+        worksheet_write_number(hs2, static_cast<lxw_row_t>(r), 0, r, nullptr);
+        text(hs2, r, 1, "姓名" + std::to_string(r));
+        text(hs2, r, 2, pick(2) ? "女" : "男");
+        lxw_datetime d = date();
+        worksheet_write_datetime(hs2, static_cast<lxw_row_t>(r), 3, &d, dateFormat);
+        text(hs2, r, 4, std::to_string(pick(24)) + ":" + std::to_string(pick(60)));
+        const int place = pick(10);
+        if (place < 6) {
+            text(hs2, r, 5, places[static_cast<std::size_t>(pick(static_cast<int>(places.size())))]);
+        } else if (place < 8) {
+            text(hs2, r, 5, std::to_string(75 + pick(60)) + "." + std::to_string(pick(100)));
+        } else {
+            worksheet_write_number(hs2, static_cast<lxw_row_t>(r), 5, 75.0 + pick(6000) / 100.0 + 0.005, nullptr);
+        }
+        if (pick(2)) text(hs2, r, 6, "备注" + std::to_string(r));
+        text(hs2, r, 7, pick(2) ? "家人,朋友" : "客户");
+    }
+
+    lxw_worksheet* hs3 = workbook_add_worksheet(wb, "hs3");
+    const char* header3[] = {"序号", "日期", "时间", "问题", "备注", "标签"};
+    for (int c = 0; c < 6; ++c) text(hs3, 0, c, header3[c]);
+    for (int r = 1; r <= rows; ++r) {
+        worksheet_write_number(hs3, static_cast<lxw_row_t>(r), 0, r, nullptr);
+        const auto d = date();
+        if (r % 2) {
+            lxw_datetime cell = d;
+            worksheet_write_datetime(hs3, static_cast<lxw_row_t>(r), 1, &cell, dateFormat);
+        } else {
+            text(hs3, r, 1, std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day));
+        }
+        text(hs3, r, 2, std::to_string(pick(24)) + ":" + std::to_string(pick(60)));
+        text(hs3, r, 3, "问出行" + std::to_string(r));
+        if (pick(2)) text(hs3, r, 4, "备注");
+        text(hs3, r, 5, "出行");
+    }
+    workbook_close(wb);
+}
+
+/// Wall and CPU (user + system) seconds of a whole child process running
+/// `argv`, its output thrown away; negative when it cannot run or fails.
+Seconds processSeconds(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    std::fflush(stdout);
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = fork();
+    if (pid == 0) {
+        std::freopen("/dev/null", "w", stdout);
+        execv(args[0], args.data());
+        _exit(127);
+    }
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Seconds s;
+    s.wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    s.cpu = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+            static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {};
+    return s;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+void realisticWholeProcesses() {
+    const auto file = workDir() / "realistic.xlsx";
+    writeRealisticWorkbook(file, kRows);
+    const auto scriptFile = workDir() / "read.py";
+    if (FILE* f = std::fopen(scriptFile.c_str(), "w")) {
+        std::fputs("import sys,openpyxl\n"
+                   "wb=openpyxl.load_workbook(sys.argv[1],read_only=True)\n"
+                   "n=0\n"
+                   "for ws in wb.worksheets:\n"
+                   "    for row in ws.iter_rows(values_only=True):\n"
+                   "        n+=1\n"
+                   "print(n)\n",
+                   f);
+        std::fclose(f);
+    }
+    std::vector<double> importWall, importCpu, pythonWall, pythonCpu;
+    for (int run = 0; run < kCompareRuns; ++run) {
+        // Into an empty database made beforehand, as the program's own is
+        // (making one writes its schema through three synced journals, a
+        // cost of the first start, not of an import).
+        const auto dataDir = workDir() / ("cli-" + std::to_string(run));
+        fs::create_directories(dataDir);
+        { store::Database db(dataDir / "default.sqlite"); }
+        const auto i = processSeconds({TARNEL_CLI, "--data-dir", dataDir.string(), "import", file.string()});
+        const auto p = processSeconds({"/usr/bin/python3", scriptFile.string(), file.string()});
+        fs::remove_all(dataDir);
+        if (i.wall < 0) {
+            std::printf("tarnel-cli import failed on the realistic workbook\n");
+            return;
+        }
+        if (p.wall < 0) {
+            std::printf("openpyxl read-only: could not run /usr/bin/python3 with openpyxl\n");
+            return;
+        }
+        importWall.push_back(i.wall);
+        importCpu.push_back(i.cpu);
+        pythonWall.push_back(p.wall);
+        pythonCpu.push_back(p.cpu);
+    }
+    std::printf("\n== realistic workbook: 10,000 rows in each of hs1 (half by pillars), hs2 (birthplaces), hs3;"
+                " dates 1925-2024 (%.1f KB); whole processes, median of %d ==\n",
+                static_cast<double>(fs::file_size(file)) / 1024.0, kCompareRuns);
+    std::printf("%-40s %8s %8s\n", "", "wall s", "CPU s");
+    std::printf("%-40s %8.3f %8.3f\n", "tarnel-cli import", median(importWall), median(importCpu));
+    std::printf("%-40s %8.3f %8.3f\n", "peer: openpyxl read-only, reading only", median(pythonWall),
+                median(pythonCpu));
+    std::printf("import / openpyxl read: %.3f (wall), %.3f (CPU); goal at most 0.2\n",
+                median(importWall) / median(pythonWall), median(importCpu) / median(pythonCpu));
+}
+
 /// Runs `f` in a child process; its peak resident memory in MB.
 template <typename F>
 double childPeakMegabytes(F&& f) {
@@ -317,12 +515,20 @@ void millionRows() {
 
 int main(int argc, char** argv) {
     bool million = true;
-    for (int i = 1; i < argc; ++i)
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-million") == 0) million = false;
+        if (std::strcmp(argv[i], "--only-processes") == 0) {
+            realisticWholeProcesses();
+            std::error_code ec;
+            fs::remove_all(workDir(), ec);
+            return 0;
+        }
+    }
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     compareWithOpenpyxl();
+    realisticWholeProcesses();
     if (million) millionRows();
     std::error_code ec;
     fs::remove_all(workDir(), ec);
