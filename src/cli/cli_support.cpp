@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <istream>
 #include <ostream>
+#include <streambuf>
+#include <vector>
 
 #include "core/calendar/chinese_calendar.h"
 
@@ -141,8 +143,81 @@ std::string dumpLine(const nlohmann::ordered_json& j) {
     return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+namespace {
+
+/// What a streaming run writes, gathered in blocks of up to 256 KB and handed
+/// to the real stream in one write when full or flushed. (A file stream
+/// writes anything over 1 KB straight through, so without it every result
+/// line of a few KB is a system call of its own.)
+class BlockBuffer final : public std::streambuf {
+public:
+    explicit BlockBuffer(std::streambuf* target) : target_(target), buffer_(kSize) {
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+    }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (drain() != 0) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        if (n > epptr() - pptr()) {
+            if (drain() != 0) return 0;
+            if (n > epptr() - pptr()) return target_->sputn(s, n);
+        }
+        std::copy(s, s + n, pptr());
+        pbump(static_cast<int>(n));
+        return n;
+    }
+    int sync() override { return drain() == 0 && target_->pubsync() == 0 ? 0 : -1; }
+
+private:
+    static constexpr std::size_t kSize = 256 * 1024;
+    int drain() {
+        const std::streamsize n = pptr() - pbase();
+        const bool ok = n == 0 || target_->sputn(pbase(), n) == n;
+        setp(buffer_.data(), buffer_.data() + buffer_.size());
+        return ok ? 0 : -1;
+    }
+    std::streambuf* target_;
+    std::vector<char> buffer_;
+};
+
+/// Puts a BlockBuffer in front of a stream for a scope; flushes and takes it away after.
+class Blocked {
+public:
+    explicit Blocked(std::ostream& out) : out_(out), target_(out.rdbuf()), buffer_(target_) { out_.rdbuf(&buffer_); }
+    ~Blocked() {
+        out_.flush();
+        const auto state = out_.rdstate();
+        out_.rdbuf(target_);
+        out_.setstate(state);
+    }
+    Blocked(const Blocked&) = delete;
+    Blocked& operator=(const Blocked&) = delete;
+
+private:
+    std::ostream& out_;
+    std::streambuf* target_;
+    BlockBuffer buffer_;
+};
+
+}  // namespace
+
 int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(const std::string& line)>& handle,
                      const std::string& echoKey) {
+    const Blocked blocked(ctx.out);
+    // A stream tied to the output (std::cin to std::cout) flushes it before
+    // every line read; the flush below does that only when a read would wait.
+    struct Untie {
+        std::istream& in;
+        std::ostream* tied = in.tie(nullptr);
+        ~Untie() { in.tie(tied); }
+    } untie{ctx.in};
     int bad = 0;
     for (std::string line; std::getline(ctx.in, line);) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -160,8 +235,13 @@ int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(cons
             ++bad;
             report(ctx, asJson, line, std::string("无法处理：") + e.what(), echoKey);
         }
-        ctx.out.flush();
+        // Each answer reaches a tool waiting for it before the next line is
+        // waited for; lines already read in (a file piped in) are answered
+        // first, so a run of thousands is written in large blocks rather
+        // than with two system calls per line.
+        if (ctx.in.rdbuf() == nullptr || ctx.in.rdbuf()->in_avail() <= 0) ctx.out.flush();
     }
+    ctx.out.flush();
     return bad ? kExitBadInput : kExitOk;
 }
 

@@ -7,8 +7,14 @@ namespace tarnel::ganzhi {
 namespace {
 template <std::size_t N>
 int indexIn(const std::array<std::string_view, N>& table, std::string_view text) {
+    // The texts are a few bytes each (a stem or branch is three): compared
+    // byte by byte in place, where == would call memcmp for every entry.
     for (std::size_t i = 0; i < N; ++i) {
-        if (table[i] == text) return static_cast<int>(i);
+        const std::string_view t = table[i];
+        if (t.size() != text.size()) continue;
+        std::size_t k = 0;
+        while (k < t.size() && t[k] == text[k]) ++k;
+        if (k == t.size()) return static_cast<int>(i);
     }
     return -1;
 }
@@ -28,17 +34,19 @@ int termIndex(std::string_view name) { return indexIn(kTermNames, name); }
 
 std::string pillar(int k) { return pillarText(k); }
 
-const std::string& pillarText(int k) {
+const std::array<std::string, 120>& pillarCycle() {
     // Built once: luck cycles alone ask for a few hundred pillars per chart.
-    static const std::array<std::string, 60> kPillars = [] {
-        std::array<std::string, 60> all;
-        for (std::size_t i = 0; i < 60; ++i) {
+    static const std::array<std::string, 120> kPillars = [] {
+        std::array<std::string, 120> all;
+        for (std::size_t i = 0; i < 120; ++i) {
             all[i] = std::string(kStems[i % 10]) + std::string(kBranches[i % 12]);
         }
         return all;
     }();
-    return kPillars[static_cast<std::size_t>(((k % 60) + 60) % 60)];
+    return kPillars;
 }
+
+const std::string& pillarText(int k) { return pillarCycle()[static_cast<std::size_t>(((k % 60) + 60) % 60)]; }
 
 std::string_view pillarStem(std::string_view p) { return p.substr(0, p.empty() ? 0 : utf8Length(static_cast<unsigned char>(p[0]))); }
 

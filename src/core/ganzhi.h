@@ -46,6 +46,11 @@ int termIndex(std::string_view name);
 std::string pillar(int k);
 /// The same text from the built-in table of the sixty (no copy).
 const std::string& pillarText(int k);
+/// The sixty pillar texts twice over (index i holds pillar i mod 60), so that
+/// any run of up to sixty consecutive pillars, forward or backward, is one
+/// slice of it: forward from k (0..59) is [k, k + n), backward from k is the
+/// reverse of [k + 61 − n, k + 61).
+const std::array<std::string, 120>& pillarCycle();
 /// Cycle index 0..59 of a two-character pillar text, -1 when it is not one of the sixty.
 int pillarIndex(std::string_view pillar);
 /// First character (the stem) and second character (the branch) of a pillar text.

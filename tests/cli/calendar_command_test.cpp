@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "cli/cli_support.h"
 #include "cli_test_util.h"
 
 using nlohmann::json;
@@ -234,4 +237,50 @@ TEST(CalendarCli, AnImpossibleLunarDateIsRefused) {
     const auto j = run({"--lunar", "2023-03-01", "--leap", "--json"});
     EXPECT_EQ(j.code, tarnel::cli::kExitBadInput);
     EXPECT_EQ(json::parse(j.out)["lunar"], "2023-03-01");
+}
+
+namespace {
+/// Standard input as a tool feeding one line at a time gives it: a line is
+/// there only once the previous answer could have been read. Each time the
+/// command asks for more, how many answer lines it has written by then.
+class OneLineAtATime final : public std::streambuf {
+public:
+    OneLineAtATime(std::vector<std::string> lines, const std::ostringstream& out) : lines_(std::move(lines)), out_(out) {}
+    std::vector<std::size_t> answeredWhenAsked;
+
+protected:
+    int_type underflow() override {
+        const std::string written = out_.str();
+        answeredWhenAsked.push_back(static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n')));
+        if (next_ == lines_.size()) return traits_type::eof();
+        current_ = lines_[next_++] + "\n";
+        setg(current_.data(), current_.data(), current_.data() + current_.size());
+        return traits_type::to_int_type(current_[0]);
+    }
+
+private:
+    std::vector<std::string> lines_;
+    const std::ostringstream& out_;
+    std::size_t next_ = 0;
+    std::string current_;
+};
+}  // namespace
+
+TEST(CalendarCli, EachAnswerIsOutBeforeTheNextLineIsWaitedFor) {
+    // Lines piped in at once are answered in blocks; a line typed (or sent by
+    // a tool that waits for the answer) is answered before the next is read,
+    // refusals included, in order.
+    std::ostringstream out, err;
+    OneLineAtATime feed({"2024-02-10 00:00", "2023-02-30 10:00", "1990-05-05 10:10", "2000-01-01 12:00"}, out);
+    std::istream in(&feed);
+    const int code = tarnel::cli::runCli({"calendar", "--json", "--luck"}, in, out, err);
+    EXPECT_EQ(code, tarnel::cli::kExitBadInput);
+    EXPECT_EQ(feed.answeredWhenAsked, (std::vector<std::size_t>{0, 1, 2, 3, 4}));
+    const auto answers = lines(out.str());
+    ASSERT_EQ(answers.size(), 4u);
+    EXPECT_TRUE(json::parse(answers[1]).contains("error")) << answers[1];
+    EXPECT_EQ(json::parse(answers[2])["moment"], "1990-05-05 10:10:00");
+    // The same lines given at once give the same answers.
+    EXPECT_EQ(run({"--json", "--luck"}, "2024-02-10 00:00\n2023-02-30 10:00\n1990-05-05 10:10\n2000-01-01 12:00\n").out,
+              out.str());
 }

@@ -192,3 +192,57 @@ TEST(CalendarLuck, LuckStartingInTheBirthYearLeavesCycleZeroEmpty) {
     EXPECT_EQ(luck.cycles[1].startYear, birth.year);
     EXPECT_EQ(luck.cycles[1].startAge, 1);
 }
+
+namespace {
+/// A Luck full of leftovers: values no luck has, more cycles and longer runs.
+Luck junkLuck() {
+    Luck junk;
+    junk.forward = false;
+    junk.startYears = junk.startMonths = junk.startDays = junk.startHours = 99;
+    junk.start = CivilDateTime{1, 1, 1, 1, 1, 1};
+    junk.cycles.resize(13);
+    for (auto& c : junk.cycles) {
+        c.index = c.startYear = c.endYear = c.startAge = c.endAge = -7;
+        c.pillar = "旧柱";
+        c.years.assign(15, "旧年");
+        c.smallLuck.assign(15, "旧运");
+    }
+    return junk;
+}
+}  // namespace
+
+TEST(CalendarLuck, WritingIntoAUsedLuckGivesTheFreshLuck) {
+    // The overload a stream uses to keep its storage: whatever the value held
+    // before (another chart's luck, the other direction, hours of the minutes
+    // count, leftovers), it ends as the luck computed afresh.
+    struct Row {
+        const char* name;
+        const char* before;  ///< the chart whose luck the value held first ("" for leftovers)
+        int beforeGender;
+        tarnel::school::QiYunCount beforeCount;
+        const char* birth;
+        int gender;
+        tarnel::school::QiYunCount count;
+    };
+    using tarnel::school::QiYunCount;
+    const Row rows[] = {
+        {"after leftovers", "", 1, QiYunCount::days, "1990-05-05 10:10:00", 1, QiYunCount::days},
+        {"after the other direction", "1990-05-05 10:10:00", 0, QiYunCount::days, "1990-05-05 10:10:00", 1,
+         QiYunCount::days},
+        {"after the minutes count, which gives hours", "1984-03-21 07:45:00", 1, QiYunCount::minutes,
+         "1984-03-21 07:45:00", 1, QiYunCount::days},
+        {"after a birth right after its jie (no years before luck)", "2024-02-04 16:30:00", 1, QiYunCount::days,
+         "2023-12-30 12:00:00", 1, QiYunCount::days},
+        {"after a birth far from its jie", "2023-12-30 12:00:00", 0, QiYunCount::days, "2024-02-04 16:30:00", 0,
+         QiYunCount::minutes},
+    };
+    for (const auto& r : rows) {
+        Luck into = junkLuck();
+        if (*r.before) cal().luck(cal().chart(t(r.before)), r.beforeGender, r.beforeCount, into);
+        const auto chart = cal().chart(t(r.birth));
+        cal().luck(chart, r.gender, r.count, into);
+        const Luck fresh = cal().luck(chart, r.gender, r.count);
+        EXPECT_EQ(into, fresh) << r.name << ": " << into.startText() << " / " << fresh.startText();
+        ASSERT_EQ(fresh.cycles.size(), 11u) << r.name;
+    }
+}

@@ -5,6 +5,9 @@
 // line of standard input, one result per line of output, so thousands of
 // moments go through one process.
 
+#include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -33,192 +36,236 @@ constexpr const char* kUsage =
 // The JSON is written by hand rather than through nlohmann::json, for two
 // reasons. Other tools read these lines, some as plain text, so the keys stand
 // in a fixed documented order (moment first, luck last) where nlohmann::json
-// sorts them. And in streaming mode a run is thousands of moments: every text
-// here is one the engine made itself (pillars, names, clock times), valid UTF-8
-// with nothing to escape, so writing it straight into one reserved string
-// skips a tree of nodes and a per-byte escape and UTF-8 check for each line.
-// Anything that echoes the user's input (an error line) goes through
-// nlohmann::json instead, which escapes and repairs what was typed.
+// sorts them. And in streaming mode a run is thousands of moments of 7 KB
+// each (the luck of both genders holds 440 pillars): every text here is one
+// the engine made itself (pillars, names, clock times), valid UTF-8 with
+// nothing to escape, so it is copied straight into one buffer, each piece
+// with a fixed-size copy where its size is known, with no tree of nodes and
+// no per-byte escape or UTF-8 check. Anything that echoes the user's input
+// (an error line) goes through nlohmann::json instead, which escapes and
+// repairs what was typed.
 
-// A text the engine made (pillars, names, clock times): valid UTF-8 with no
-// quote, backslash or control character, so it goes out as it is.
-void appendText(std::string& out, std::string_view s) {
-    out += '"';
-    out.append(s);
-    out += '"';
-}
-
-void key(std::string& out, const char* name) {
-    out += '"';
-    out += name;
-    out += "\":";
-}
-
-void appendPillarList(std::string& out, const std::vector<std::string>& pillars) {
-    out += '[';
-    for (std::size_t i = 0; i < pillars.size(); ++i) {
-        if (i) out += ',';
-        appendText(out, pillars[i]);
+/// Writes into a byte buffer (a string used as one) through a raw cursor:
+/// room is made once per block (`room`), then each piece is a plain copy.
+/// The buffer only grows, and is never trimmed here: a stream keeps one
+/// buffer, whose bytes beyond end() are left over from earlier lines.
+class JsonWriter {
+public:
+    JsonWriter(std::string& buffer, std::size_t at) : out_(buffer) {
+        if (out_.size() < at + 1024) out_.resize(at + 1024);
+        p_ = out_.data() + at;
     }
-    out += ']';
-}
+    JsonWriter(const JsonWriter&) = delete;
+    JsonWriter& operator=(const JsonWriter&) = delete;
+
+    /// Makes sure `n` more bytes fit without another check.
+    void room(std::size_t n) {
+        const std::size_t used = end();
+        if (out_.size() - used < n) {
+            out_.resize(std::max(out_.size() * 2, used + n));
+            p_ = out_.data() + used;
+        }
+    }
+    /// Offset just past what was written.
+    [[nodiscard]] std::size_t end() const { return static_cast<std::size_t>(p_ - out_.data()); }
+
+    template <std::size_t N>
+    void lit(const char (&s)[N]) {
+        std::memcpy(p_, s, N - 1);
+        p_ += N - 1;
+    }
+    void ch(char c) { *p_++ = c; }
+    /// A text the engine made: quoted as it is.
+    void text(std::string_view s) {
+        *p_++ = '"';
+        std::memcpy(p_, s.data(), s.size());
+        p_ += s.size();
+        *p_++ = '"';
+    }
+    void number(int v) { p_ = std::to_chars(p_, p_ + 12, v).ptr; }
+    void boolean(bool b) {
+        if (b) lit("true");
+        else lit("false");
+    }
+    /// ["甲子","乙丑"]: room for it must have been made (pillarListRoom).
+    void pillarList(const std::vector<std::string>& pillars) {
+        *p_++ = '[';
+        bool first = true;
+        for (const auto& pillar : pillars) {
+            if (!first) *p_++ = ',';
+            first = false;
+            if (pillar.size() == 6) {
+                // The common case, a two-character pillar: a fixed-size copy.
+                *p_ = '"';
+                std::memcpy(p_ + 1, pillar.data(), 6);
+                p_[7] = '"';
+                p_ += 8;
+            } else {
+                text(pillar);
+            }
+        }
+        *p_++ = ']';
+    }
+    static std::size_t pillarListRoom(const std::vector<std::string>& pillars) {
+        std::size_t n = 2;
+        for (const auto& pillar : pillars) n += pillar.size() + 3;
+        return n;
+    }
+
+private:
+    std::string& out_;
+    char* p_;
+};
+
+// Room for every fixed piece of a block: its keys, punctuation and numbers.
+constexpr std::size_t kBlockRoom = 512;
 
 // `withHours`: the minutes count of the start of luck also gives hours; the key
 // is only written then, so the default output keeps its documented keys.
-void appendLuckJson(std::string& out, const Luck& luck, bool withHours) {
-    out += '{';
-    key(out, "forward");
-    out += luck.forward ? "true" : "false";
-    out += ',';
-    key(out, "startYears");
-    out += std::to_string(luck.startYears) + ',';
-    key(out, "startMonths");
-    out += std::to_string(luck.startMonths) + ',';
-    key(out, "startDays");
-    out += std::to_string(luck.startDays) + ',';
+void appendLuckJson(JsonWriter& w, const Luck& luck, bool withHours) {
+    const std::string start = luck.start.toString();
+    w.room(kBlockRoom + start.size());
+    w.lit("{\"forward\":");
+    w.boolean(luck.forward);
+    w.lit(",\"startYears\":");
+    w.number(luck.startYears);
+    w.lit(",\"startMonths\":");
+    w.number(luck.startMonths);
+    w.lit(",\"startDays\":");
+    w.number(luck.startDays);
     if (withHours) {
-        key(out, "startHours");
-        out += std::to_string(luck.startHours) + ',';
+        w.lit(",\"startHours\":");
+        w.number(luck.startHours);
     }
-    key(out, "start");
-    appendText(out, luck.start.toString());
-    out += ',';
-    key(out, "cycles");
-    out += '[';
+    w.lit(",\"start\":");
+    w.text(start);
+    w.lit(",\"cycles\":[");
     for (std::size_t i = 0; i < luck.cycles.size(); ++i) {
         const auto& c = luck.cycles[i];
-        if (i) out += ',';
-        out += '{';
-        key(out, "index");
-        out += std::to_string(c.index) + ',';
-        key(out, "startYear");
-        out += std::to_string(c.startYear) + ',';
-        key(out, "endYear");
-        out += std::to_string(c.endYear) + ',';
-        key(out, "startAge");
-        out += std::to_string(c.startAge) + ',';
-        key(out, "endAge");
-        out += std::to_string(c.endAge) + ',';
-        key(out, "pillar");
-        appendText(out, c.pillar);
-        out += ',';
-        key(out, "years");
-        appendPillarList(out, c.years);
-        out += ',';
-        key(out, "smallLuck");
-        appendPillarList(out, c.smallLuck);
-        out += '}';
+        w.room(kBlockRoom + c.pillar.size() + JsonWriter::pillarListRoom(c.years) +
+               JsonWriter::pillarListRoom(c.smallLuck));
+        if (i) w.ch(',');
+        w.lit("{\"index\":");
+        w.number(c.index);
+        w.lit(",\"startYear\":");
+        w.number(c.startYear);
+        w.lit(",\"endYear\":");
+        w.number(c.endYear);
+        w.lit(",\"startAge\":");
+        w.number(c.startAge);
+        w.lit(",\"endAge\":");
+        w.number(c.endAge);
+        w.lit(",\"pillar\":");
+        w.text(c.pillar);
+        w.lit(",\"years\":");
+        w.pillarList(c.years);
+        w.lit(",\"smallLuck\":");
+        w.pillarList(c.smallLuck);
+        w.ch('}');
     }
-    out += "]}";
+    w.room(2);
+    w.lit("]}");
+}
+
+/// Writes the JSON object of a chart (and luck) into `buffer` from offset
+/// `at`; the offset just past it.
+std::size_t writeChartJson(std::string& buffer, std::size_t at, const MomentChart& c, const Luck* male,
+                           const Luck* female, const school::School& school) {
+    {
+        JsonWriter w(buffer, at);
+        const std::string moment = c.moment.toString();
+        const std::string lunarText = calendar::lunarDateText(c.lunar);
+        const std::string termMoment = c.prevTerm.moment.toString();
+        // Every text of the chart block: the engine's, a few dozen bytes each.
+        std::size_t texts = moment.size() + lunarText.size() + termMoment.size() + c.prevTerm.name.size() +
+                            c.year.pillar.size() + c.month.pillar.size() + c.day.pillar.size() +
+                            c.hour.pillar.size() + c.yearByLichunDay.size() + c.dayVoid.size() + c.hourVoid.size() +
+                            c.conceptionPalace.size() + c.year.nayin.size() + c.month.nayin.size() +
+                            c.day.nayin.size() + c.hour.nayin.size() + c.conceptionNayin.size();
+        w.room(kBlockRoom + texts + 64);
+        w.lit("{\"moment\":");
+        w.text(moment);
+        w.lit(",\"weekday\":");
+        w.text(calendar::weekdayName(c.moment.weekday()));
+        w.lit(",\"lunar\":{\"year\":");
+        w.number(c.lunar.year);
+        w.lit(",\"month\":");
+        w.number(c.lunar.month);
+        w.lit(",\"leap\":");
+        w.boolean(c.lunar.leap);
+        w.lit(",\"day\":");
+        w.number(c.lunar.day);
+        w.lit(",\"text\":");
+        w.text(lunarText);
+        w.lit(",\"animal\":");
+        w.text(calendar::lunarAnimal(c.lunar.year));
+        w.lit("},\"pillars\":{\"year\":");
+        w.text(c.year.pillar);
+        w.lit(",\"month\":");
+        w.text(c.month.pillar);
+        w.lit(",\"day\":");
+        w.text(c.day.pillar);
+        w.lit(",\"hour\":");
+        w.text(c.hour.pillar);
+        w.lit("},\"yearByLichunDay\":");
+        w.text(c.yearByLichunDay);
+        w.lit(",\"prevTerm\":{\"name\":");
+        w.text(c.prevTerm.name);
+        w.lit(",\"moment\":");
+        w.text(termMoment);
+        w.lit("},\"void\":{\"day\":");
+        w.text(c.dayVoid);
+        w.lit(",\"hour\":");
+        w.text(c.hourVoid);
+        w.lit("},\"conceptionPalace\":");
+        w.text(c.conceptionPalace);
+        w.lit(",\"nayin\":{\"year\":");
+        w.text(c.year.nayin);
+        w.lit(",\"month\":");
+        w.text(c.month.nayin);
+        w.lit(",\"day\":");
+        w.text(c.day.nayin);
+        w.lit(",\"hour\":");
+        w.text(c.hour.nayin);
+        w.lit(",\"conceptionPalace\":");
+        w.text(c.conceptionNayin);
+        w.ch('}');
+        if (male && female) {
+            const bool withHours = school.qiyun == school::QiYunCount::minutes;
+            w.lit(",\"luck\":{\"male\":");
+            appendLuckJson(w, *male, withHours);
+            w.room(16);
+            w.lit(",\"female\":");
+            appendLuckJson(w, *female, withHours);
+            w.room(1);
+            w.ch('}');
+        }
+        if (!school.isDefault()) {
+            // The keys and values are the School's own ASCII spellings: nothing to escape.
+            const auto differences = school::differences(school);
+            std::size_t room = 16;
+            for (const auto& [name, value] : differences) room += name.size() + value.size() + 6;
+            w.room(room);
+            w.lit(",\"school\":{");
+            bool first = true;
+            for (const auto& [name, value] : differences) {
+                if (!first) w.ch(',');
+                first = false;
+                w.text(name);
+                w.ch(':');
+                w.text(value);
+            }
+            w.ch('}');
+        }
+        w.room(1);
+        w.ch('}');
+        return w.end();
+    }
 }
 
 std::string chartJson(const MomentChart& c, const Luck* male, const Luck* female, const school::School& school) {
-    std::string out;
-    out.reserve(male ? 4096 : 768);
-    out += '{';
-    key(out, "moment");
-    appendText(out, c.moment.toString());
-    out += ',';
-    key(out, "weekday");
-    appendText(out, calendar::weekdayName(c.moment.weekday()));
-    out += ',';
-    key(out, "lunar");
-    out += '{';
-    key(out, "year");
-    out += std::to_string(c.lunar.year) + ',';
-    key(out, "month");
-    out += std::to_string(c.lunar.month) + ',';
-    key(out, "leap");
-    out += c.lunar.leap ? "true," : "false,";
-    key(out, "day");
-    out += std::to_string(c.lunar.day) + ',';
-    key(out, "text");
-    appendText(out, calendar::lunarDateText(c.lunar));
-    out += ',';
-    key(out, "animal");
-    appendText(out, calendar::lunarAnimal(c.lunar.year));
-    out += "},";
-    key(out, "pillars");
-    out += '{';
-    key(out, "year");
-    appendText(out, c.year.pillar);
-    out += ',';
-    key(out, "month");
-    appendText(out, c.month.pillar);
-    out += ',';
-    key(out, "day");
-    appendText(out, c.day.pillar);
-    out += ',';
-    key(out, "hour");
-    appendText(out, c.hour.pillar);
-    out += "},";
-    key(out, "yearByLichunDay");
-    appendText(out, c.yearByLichunDay);
-    out += ',';
-    key(out, "prevTerm");
-    out += '{';
-    key(out, "name");
-    appendText(out, c.prevTerm.name);
-    out += ',';
-    key(out, "moment");
-    appendText(out, c.prevTerm.moment.toString());
-    out += "},";
-    key(out, "void");
-    out += '{';
-    key(out, "day");
-    appendText(out, c.dayVoid);
-    out += ',';
-    key(out, "hour");
-    appendText(out, c.hourVoid);
-    out += "},";
-    key(out, "conceptionPalace");
-    appendText(out, c.conceptionPalace);
-    out += ',';
-    key(out, "nayin");
-    out += '{';
-    key(out, "year");
-    appendText(out, c.year.nayin);
-    out += ',';
-    key(out, "month");
-    appendText(out, c.month.nayin);
-    out += ',';
-    key(out, "day");
-    appendText(out, c.day.nayin);
-    out += ',';
-    key(out, "hour");
-    appendText(out, c.hour.nayin);
-    out += ',';
-    key(out, "conceptionPalace");
-    appendText(out, c.conceptionNayin);
-    out += '}';
-    if (male && female) {
-        out += ',';
-        key(out, "luck");
-        out += '{';
-        const bool withHours = school.qiyun == school::QiYunCount::minutes;
-        key(out, "male");
-        appendLuckJson(out, *male, withHours);
-        out += ',';
-        key(out, "female");
-        appendLuckJson(out, *female, withHours);
-        out += '}';
-    }
-    if (!school.isDefault()) {
-        // The keys and values are the School's own ASCII spellings: nothing to escape.
-        out += ',';
-        key(out, "school");
-        out += '{';
-        bool first = true;
-        for (const auto& [name, value] : school::differences(school)) {
-            if (!first) out += ',';
-            first = false;
-            appendText(out, name);
-            out += ':';
-            appendText(out, value);
-        }
-        out += '}';
-    }
-    out += '}';
+    std::string out(male ? 8192 : 1024, '\0');
+    out.resize(writeChartJson(out, 0, c, male, female, school));
     return out;
 }
 
@@ -268,6 +315,31 @@ struct Options {
 
 // One moment: the output text (without the final newline for JSON); a
 // CalendarError for a moment the calendar refuses.
+/// The luck of both genders, kept from one line of a stream to the next so
+/// that their storage is reused.
+struct LuckPair {
+    Luck male, female;
+};
+
+/// The same for the JSON form written into `buffer` from its start, followed
+/// by a newline (a stream reuses one buffer and one LuckPair); its length.
+std::size_t renderJsonLine(std::string& buffer, const CivilDateTime& moment, const Options& options, LuckPair& luck) {
+    const auto& cal = ChineseCalendar::instance();
+    const auto& school = options.school;
+    const MomentChart chart = cal.chart(moment, school.zishi);
+    std::size_t end = 0;
+    if (options.luck) {
+        cal.luck(chart, 1, school.qiyun, luck.male);
+        cal.luck(chart, 0, school.qiyun, luck.female);
+        end = writeChartJson(buffer, 0, chart, &luck.male, &luck.female, school);
+    } else {
+        end = writeChartJson(buffer, 0, chart, nullptr, nullptr, school);
+    }
+    if (buffer.size() <= end) buffer.resize(end + 1);
+    buffer[end] = '\n';
+    return end + 1;
+}
+
 std::string render(const CivilDateTime& moment, const Options& options) {
     const auto& cal = ChineseCalendar::instance();
     const auto& school = options.school;
@@ -392,14 +464,21 @@ int runCalendar(CliContext& ctx) {
     // Streaming: text blocks are separated by a blank line, JSON results are
     // one line each.
     bool first = true;
+    std::string jsonLine;  // the JSON line being written, kept for its room
+    LuckPair luck;
     return forEachInputLine(
         ctx, options.json,
         [&](const std::string& line) {
+            if (options.json) {
+                // One buffer for the whole stream: its room is made once.
+                const std::size_t n = renderJsonLine(jsonLine, calendar::parseMoment(line), options, luck);
+                ctx.out.write(jsonLine.data(), static_cast<std::streamsize>(n));
+                return;
+            }
             const std::string text = render(calendar::parseMoment(line), options);
-            if (!options.json && !first) ctx.out << '\n';
+            if (!first) ctx.out << '\n';
             first = false;
             ctx.out << text;
-            if (options.json) ctx.out << '\n';
         },
         echoKey);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "core/calendar/calendar_tables.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/ganzhi.h"
 
@@ -66,8 +67,10 @@ std::string lunarDateText(const LunarDate& lunar) {
 
 std::string nayinOf(const std::string& pillar) {
     const int k = ganzhi::pillarIndex(pillar);
-    return k < 0 ? std::string() : kNayin[static_cast<std::size_t>(k / 2)];
+    return k < 0 ? std::string() : detail::nayinOfIndex(k);
 }
+
+std::string detail::nayinOfIndex(int k) { return kNayin[static_cast<std::size_t>(k / 2)]; }
 
 CivilDateTime getSolarTime(const CivilDateTime& moment, double longitude) {
     // 4 minutes of clock per degree east of the clock's meridian (120° E),

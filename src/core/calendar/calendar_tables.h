@@ -122,6 +122,9 @@ private:
     mutable std::vector<std::unique_ptr<T>> owned_;
 };
 
+/// The raw sound of the pillar with cycle index k (0..59), as nayinOf gives it.
+std::string nayinOfIndex(int k);
+
 /// A published month start that differs from astronomy (see the table in
 /// chinese_calendar.cpp).
 struct PublishedMonthStart {

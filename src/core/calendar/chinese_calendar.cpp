@@ -194,7 +194,7 @@ PillarInfo pillarInfo(int k) {
     p.pillar = ganzhi::pillar(k);
     p.stem = std::string(ganzhi::kStems[static_cast<std::size_t>(k % 10)]);
     p.branch = std::string(ganzhi::kBranches[static_cast<std::size_t>(k % 12)]);
-    p.nayin = nayinOf(p.pillar);
+    p.nayin = detail::nayinOfIndex(k);
     p.elements = std::string(ganzhi::kStemElements[static_cast<std::size_t>(k % 10)]) +
                  std::string(ganzhi::kBranchElements[static_cast<std::size_t>(k % 12)]);
     return p;

@@ -76,6 +76,7 @@ struct LuckCycle {
     std::string pillar;  ///< "" for index 0
     std::vector<std::string> years;      ///< yearly pillars (流年), one per year startYear..endYear
     std::vector<std::string> smallLuck;  ///< small-luck pillars (小运), one per year
+    bool operator==(const LuckCycle&) const = default;
 };
 
 struct Luck {
@@ -86,6 +87,7 @@ struct Luck {
     int startHours = 0;
     CivilDateTime start;             ///< the moment luck starts
     std::vector<LuckCycle> cycles;   ///< exactly eleven
+    bool operator==(const Luck&) const = default;
 
     /// "出生后3年4个月5天起运", with "N小时" before "起运" when there are hours.
     [[nodiscard]] std::string startText() const;
@@ -156,6 +158,9 @@ public:
     /// The same from a chart already made by chart() (saves computing it again).
     [[nodiscard]] Luck luck(const MomentChart& chart, int gender,
                             school::QiYunCount count = school::QiYunCount::days) const;
+    /// The same written into `into`, every field overwritten, its storage
+    /// reused: a stream of thousands of charts allocates its luck once.
+    void luck(const MomentChart& chart, int gender, school::QiYunCount count, Luck& into) const;
 
 private:
     struct Impl;

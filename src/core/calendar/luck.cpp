@@ -1,6 +1,7 @@
 // Luck cycles (大运), yearly pillars (流年) and small luck (小运) of a chart.
 
 #include <algorithm>
+#include <iterator>
 
 #include "core/calendar/calendar_tables.h"
 #include "core/ganzhi.h"
@@ -39,11 +40,16 @@ Luck ChineseCalendar::luck(const CivilDateTime& moment, int gender, school::QiYu
 }
 
 Luck ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount count) const {
+    Luck out;
+    luck(c, gender, count, out);
+    return out;
+}
+
+void ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount count, Luck& luck) const {
     const CivilDateTime& moment = c.moment;
     const auto& t = impl_->table(moment.year);
     const std::int64_t second = moment.secondsSinceEpoch();
 
-    Luck luck;
     // Yang year stem and a man, or yin year stem and a woman: forward.
     const bool yangYear = ganzhi::stemIndex(c.year.stem) % 2 == 0;
     const bool male = gender == 1;
@@ -90,6 +96,7 @@ Luck ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount 
         luck.startYears = years;
         luck.startMonths = months;
         luck.startDays = days;
+        luck.startHours = 0;
         luck.start = addYearsMonthsDays(moment, years, months, days);
     }
 
@@ -100,41 +107,54 @@ Luck ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount 
     // A year's pillar in a cycle is the year pillar of that Gregorian year
     // itself: counted from the pillar in force at the 立春 of the birth's
     // Gregorian year, so a birth between 1 January and the lunar new year
-    // still shows each calendar year with its own pillar.
-    auto yearPillarOf = [](int year) -> const std::string& { return ganzhi::pillarText(year - 4); };
+    // still shows each calendar year with its own pillar. Both the yearly and
+    // the small-luck pillars of a cycle are runs of consecutive pillars
+    // (small luck backward when luck runs backward): each is one slice of the
+    // doubled cycle of sixty.
+    const auto& cycleOfSixty = ganzhi::pillarCycle();
+    auto yearRun = [&](int firstYear, int n, std::vector<std::string>& out) {
+        const auto k = static_cast<std::ptrdiff_t>(step(firstYear - 4, 0, true));
+        out.assign(cycleOfSixty.begin() + k, cycleOfSixty.begin() + k + n);
+    };
+    // Small luck of the ages firstAge .. firstAge + count − 1: the hour pillar
+    // moved by the age, forward or backward.
+    auto smallLuckRun = [&](int firstAge, int n, std::vector<std::string>& out) {
+        const auto k = static_cast<std::ptrdiff_t>(step(hourK, firstAge, luck.forward));
+        if (luck.forward) {
+            out.assign(cycleOfSixty.begin() + k, cycleOfSixty.begin() + k + n);
+        } else {
+            const auto last = cycleOfSixty.begin() + k + 61;
+            out.assign(std::make_reverse_iterator(last), std::make_reverse_iterator(last - n));
+        }
+    };
 
-    luck.cycles.reserve(11);
-    LuckCycle before;
+    // Every field of every cycle is written, so a Luck given again keeps
+    // its vectors' storage and nothing is allocated.
+    luck.cycles.resize(11);
+    LuckCycle& before = luck.cycles[0];
     before.index = 0;
-    before.years.reserve(static_cast<std::size_t>(std::max(0, startYear - birthYear)));
-    before.smallLuck.reserve(before.years.capacity());
     before.startYear = birthYear;
     before.endYear = startYear - 1;
     before.startAge = 1;
     before.endAge = before.endYear - birthYear + 1;
-    for (int j = 0; j <= before.endYear - before.startYear; ++j) {
-        before.years.push_back(yearPillarOf(before.startYear + j));
-        before.smallLuck.push_back(ganzhi::pillarText(step(hourK, j + 1, luck.forward)));
-    }
-    luck.cycles.push_back(std::move(before));
+    before.pillar.clear();
+    // Luck starts at most some ten years after birth (a month to the jie at
+    // most, three days a year), so the run stays inside one cycle of sixty.
+    const int beforeYears = std::clamp(startYear - birthYear, 0, 60);
+    yearRun(before.startYear, beforeYears, before.years);
+    smallLuckRun(1, beforeYears, before.smallLuck);
 
     for (int i = 1; i <= 10; ++i) {
-        LuckCycle cycle;
+        LuckCycle& cycle = luck.cycles[static_cast<std::size_t>(i)];
         cycle.index = i;
         cycle.startYear = startYear + (i - 1) * 10;
         cycle.endYear = cycle.startYear + 9;
         cycle.startAge = cycle.startYear - birthYear + 1;
         cycle.endAge = cycle.endYear - birthYear + 1;
-        cycle.pillar = ganzhi::pillar(step(monthK, i, luck.forward));
-        cycle.years.reserve(10);
-        cycle.smallLuck.reserve(10);
-        for (int j = 0; j < 10; ++j) {
-            cycle.years.push_back(yearPillarOf(cycle.startYear + j));
-            cycle.smallLuck.push_back(ganzhi::pillarText(step(hourK, j + cycle.startAge, luck.forward)));
-        }
-        luck.cycles.push_back(std::move(cycle));
+        cycle.pillar = ganzhi::pillarText(step(monthK, i, luck.forward));
+        yearRun(cycle.startYear, 10, cycle.years);
+        smallLuckRun(cycle.startAge, 10, cycle.smallLuck);
     }
-    return luck;
 }
 
 }  // namespace tarnel::calendar

@@ -108,7 +108,33 @@ CivilDateTime CivilDateTime::addDays(std::int64_t days) const {
     return t;
 }
 
+namespace {
+void twoDigits(char* p, int v) {
+    p[0] = static_cast<char>('0' + v / 10);
+    p[1] = static_cast<char>('0' + v % 10);
+}
+}  // namespace
+
 std::string CivilDateTime::toIso() const {
+    // Every valid moment (and anything with fields of at most two digits):
+    // written digit by digit, which a list of thousands of rows or a stream
+    // of calendar lines notices; the rest as printf writes it.
+    const auto twoOk = [](int v) { return v >= 0 && v <= 99; };
+    if (year >= 0 && year <= 9999 && twoOk(month) && twoOk(day) && twoOk(hour) && twoOk(minute) && twoOk(second)) {
+        std::string s(19, '-');
+        char* p = s.data();
+        twoDigits(p, year / 100);
+        twoDigits(p + 2, year % 100);
+        twoDigits(p + 5, month);
+        twoDigits(p + 8, day);
+        p[10] = 'T';
+        twoDigits(p + 11, hour);
+        p[13] = ':';
+        twoDigits(p + 14, minute);
+        p[16] = ':';
+        twoDigits(p + 17, second);
+        return s;
+    }
     char buf[40];
     std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", year, month, day, hour, minute, second);
     return buf;
