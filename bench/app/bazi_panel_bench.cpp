@@ -48,6 +48,7 @@ struct Scene {
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem* panel = nullptr;
+    BaziCreate* session = nullptr;
 };
 Scene* scene = nullptr;
 
@@ -68,7 +69,7 @@ void BM_ChartContent(benchmark::State& state) {
 BENCHMARK(BM_ChartContent)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelModel(benchmark::State& state) {
-    BaziCreate create({});
+    BaziCreate create(BaziCreate::Clock{});
     BaziPanelModel model;
     model.setSource(&create);
     std::int64_t i = 0;
@@ -78,7 +79,7 @@ void BM_PanelModel(benchmark::State& state) {
 BENCHMARK(BM_PanelModel)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelOnScreen(benchmark::State& state) {
-    auto* create = BaziCreate::instance();
+    auto* create = scene->session;
     std::int64_t i = 0;
     for (auto _ : state) {
         create->setDate(momentAt(i++));  // model rebuild and every binding of the panel
@@ -88,7 +89,7 @@ void BM_PanelOnScreen(benchmark::State& state) {
 BENCHMARK(BM_PanelOnScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelWithFrame(benchmark::State& state) {
-    auto* create = BaziCreate::instance();
+    auto* create = scene->session;
     std::int64_t i = 0;
     for (auto _ : state) {
         create->setDate(momentAt(i++));
@@ -99,7 +100,7 @@ void BM_PanelWithFrame(benchmark::State& state) {
 BENCHMARK(BM_PanelWithFrame)->Unit(benchmark::kMillisecond);
 
 void BM_SummaryKeystroke(benchmark::State& state) {
-    auto* create = BaziCreate::instance();
+    auto* create = scene->session;
     QString text;
     for (auto _ : state) {
         text += QChar(0x65AD);  // 断
@@ -146,7 +147,6 @@ int main(int argc, char** argv) {
 
     Scene s;
     scene = &s;
-    BaziCreate::instance()->setDate(momentAt(0));
     s.window = tarnel::bench::loadBenchWindow(s.engine, R"(
         import QtQuick
         import QtQuick.Controls
@@ -154,10 +154,14 @@ int main(int argc, char** argv) {
         ApplicationWindow {
             width: 800; height: 1800; visible: true
             property alias panel: panel
-            BaziPanel { id: panel; width: 720 }
+            property alias session: session
+            BaziCreate { id: session }
+            BaziPanel { id: panel; session: session; width: 720 }
         })");
     if (!s.window) return 1;
     s.panel = s.window->property("panel").value<QQuickItem*>();
+    s.session = s.window->property("session").value<BaziCreate*>();
+    s.session->setDate(momentAt(0));
 
     const int code = tarnel::bench::runBenchmarks(argc, argv);
     scene = nullptr;

@@ -47,6 +47,7 @@ struct Scene {
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
     QQuickItem* panel = nullptr;
+    QimenCreate* session = nullptr;
 };
 Scene* scene = nullptr;
 
@@ -60,7 +61,7 @@ void BM_Calculators(benchmark::State& state) {
 BENCHMARK(BM_Calculators)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelModel(benchmark::State& state) {
-    QimenCreate create({});
+    QimenCreate create(QimenCreate::Clock{});
     QimenPanelModel model;
     model.setSource(&create);
     std::int64_t i = 0;
@@ -70,7 +71,7 @@ void BM_PanelModel(benchmark::State& state) {
 BENCHMARK(BM_PanelModel)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelOnScreen(benchmark::State& state) {
-    auto* create = QimenCreate::instance();
+    auto* create = scene->session;
     QList<QQuickItem*> rows;
     collectRows(scene->panel, rows);
     std::int64_t i = 0;
@@ -83,7 +84,7 @@ void BM_PanelOnScreen(benchmark::State& state) {
 BENCHMARK(BM_PanelOnScreen)->Unit(benchmark::kMicrosecond);
 
 void BM_PanelWithFrame(benchmark::State& state) {
-    auto* create = QimenCreate::instance();
+    auto* create = scene->session;
     std::int64_t i = 0;
     for (auto _ : state) {
         create->setDate(momentAt(i++));
@@ -94,7 +95,7 @@ void BM_PanelWithFrame(benchmark::State& state) {
 BENCHMARK(BM_PanelWithFrame)->Unit(benchmark::kMillisecond);
 
 void BM_QuestionKeystroke(benchmark::State& state) {
-    auto* create = QimenCreate::instance();
+    auto* create = scene->session;
     QString text;
     for (auto _ : state) {
         text += QChar(0x95EE);  // 问
@@ -114,7 +115,6 @@ int main(int argc, char** argv) {
 
     Scene s;
     scene = &s;
-    QimenCreate::instance()->setDate(momentAt(0));
     s.window = tarnel::bench::loadBenchWindow(s.engine, R"(
         import QtQuick
         import QtQuick.Controls
@@ -122,10 +122,14 @@ int main(int argc, char** argv) {
         ApplicationWindow {
             width: 800; height: 1200; visible: true
             property alias panel: panel
-            QimenPanel { id: panel; width: 760 }
+            property alias session: session
+            QimenCreate { id: session }
+            QimenPanel { id: panel; session: session; width: 760 }
         })");
     if (!s.window) return 1;
     s.panel = s.window->property("panel").value<QQuickItem*>();
+    s.session = s.window->property("session").value<QimenCreate*>();
+    s.session->setDate(momentAt(0));
 
     const int code = tarnel::bench::runBenchmarks(argc, argv);
     scene = nullptr;

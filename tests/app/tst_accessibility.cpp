@@ -307,7 +307,7 @@ private slots:
                  qPrintable(cardNode->text(QAccessible::Description)));
         QVERIFY(tarnel::test::pressAccessibly(card));
         QTRY_COMPARE(depth(), 2);
-        QCOMPARE(QimenCreate::instance()->property("question").toString(), QString("出行"));
+        QCOMPARE(session<QimenCreate>()->property("question").toString(), QString("出行"));
     }
 
     // Tab walks the list page as it reads: the search field, the filter

@@ -11,6 +11,7 @@
 #include "bazi_input_model.h"
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
+#include "test_lists.h"
 #include "ui_test_support.h"
 
 using tarnel::CivilDateTime;
@@ -85,7 +86,7 @@ private slots:
     void lunarTextAndPickedMoments() {
         QFETCH(QString, moment);
         QFETCH(QString, lunar);
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         const auto t = *CivilDateTime::parse(moment.toStdString());
         QVERIFY(state.pickMoment(t.year, t.month, t.day, t.hour, t.minute, true));
         QCOMPARE(state.lunarText(), lunar);
@@ -94,7 +95,7 @@ private slots:
     }
 
     void aPickOfADayThatDoesNotExistChangesNothing() {
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         QVERIFY(!state.pickMoment(2023, 2, 29, 0, 0, false));
         QVERIFY(!state.hasDate());
     }
@@ -113,26 +114,26 @@ private slots:
     void savingFormsThePillarsOfTheSavedMomentAndKeepsTheOpenedId() {
         FixedClock clock;
         BaziCreate state(clock.fn());
-        std::vector<Bazi> added;
-        state.setRecordSinks(
-            [&](const Bazi& b) {
-                added.push_back(b);
-                return true;
-            },
-            {});
+        tarnel::test::TestLists lists;
+        state.setList(&lists.bazi);
         const CivilDateTime first{1990, 6, 15, 12, 0, 0};
         const CivilDateTime later{2024, 2, 5, 8, 0, 0};
-        state.load(Bazi(Bazi::Fields{7, "李四", 0, first, false, false, std::nullopt, std::nullopt, std::nullopt,
-                                     std::nullopt, 1'600'000'000'000, pillarsOf(first)}));
+        QVERIFY(lists.bazi.add(Bazi(Bazi::Fields{tarnel::store::kAutoIncrement, "李四", 0, first, false, false,
+                                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                                 1'600'000'000'000, pillarsOf(first)})));
+        const qint64 id = lists.bazi.idAt(0);
+        QVERIFY(state.open(id));
         // The date changed on the panel; the stored text must follow it.
         state.pickMoment(later.year, later.month, later.day, later.hour, later.minute, true);
         QVERIFY(state.opened());
         QVERIFY(state.save());
-        QCOMPARE(added.size(), std::size_t{1});
-        QCOMPARE(added[0].id(), 7);
-        QCOMPARE(*added[0].siZhu(), pillarsOf(later));
-        QVERIFY(added[0].isLunar());
-        QCOMPARE(added[0].createdAt(), 1'600'000'000'000);
+        QCOMPARE(lists.bazi.count(), 1);
+        const auto added0 = lists.bazi.record(id);
+        QVERIFY(added0.has_value());
+        QCOMPARE(added0->id(), id);
+        QCOMPARE(*added0->siZhu(), pillarsOf(later));
+        QVERIFY(added0->isLunar());
+        QCOMPARE(added0->createdAt(), 1'600'000'000'000);
         // Saved: a fresh state; the closing page stays an opened one.
         QVERIFY(!state.stored());
         QVERIFY(!state.hasDate());
@@ -143,13 +144,20 @@ private slots:
         state.setName("王五");
         state.formSiZhu();
         QVERIFY(state.save());
-        QCOMPARE(added[1].id(), tarnel::store::kAutoIncrement);
-        QCOMPARE(*added[1].siZhu(), pillarsOf(clock.at));
+        QCOMPARE(lists.bazi.count(), 2);  // a new record beside the first, not in its place
+        std::optional<Bazi> added1;
+        for (int row = 0; row < lists.bazi.count(); ++row) {
+            if (lists.bazi.idAt(row) != id) added1 = lists.bazi.record(lists.bazi.idAt(row));
+        }
+        QVERIFY(added1.has_value());
+        QCOMPARE(added1->name().value_or(""), std::string("王五"));
+        QCOMPARE(*added1->siZhu(), pillarsOf(clock.at));
     }
 
     void aFailedSaveKeepsEverything() {
-        BaziCreate state({});
-        state.setRecordSinks([](const Bazi&) { return false; }, {});
+        BaziCreate state(BaziCreate::Clock{});
+        tarnel::test::TestLists lists(tarnel::test::TestLists::State::broken);
+        state.setList(&lists.bazi);
         state.setName("赵六");
         state.setSummary("要紧的话");
         QVERIFY(!state.save());
@@ -158,17 +166,22 @@ private slots:
     }
 
     void removeHandsTheStoredRecordToTheList() {
-        BaziCreate state({});
-        std::vector<std::int64_t> removed;
-        state.setRecordSinks({}, [&](const Bazi& b) {
-            removed.push_back(b.id());
-            return true;
-        });
+        BaziCreate state(BaziCreate::Clock{});
+        tarnel::test::TestLists lists;
+        state.setList(&lists.bazi);
         QVERIFY(!state.remove());  // a new chart has nothing to remove
-        state.load(Bazi(Bazi::Fields{12, "甲", 1, std::nullopt, false, false, std::nullopt, std::nullopt,
-                                     std::nullopt, std::nullopt, 1, std::nullopt}));
+        QVERIFY(lists.bazi.add(Bazi(Bazi::Fields{tarnel::store::kAutoIncrement, "甲", 1, std::nullopt, false, false,
+                                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1,
+                                                 std::nullopt})));
+        QVERIFY(lists.bazi.add(Bazi(Bazi::Fields{tarnel::store::kAutoIncrement, "乙", 1, std::nullopt, false, false,
+                                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2,
+                                                 std::nullopt})));
+        const qint64 first = lists.bazi.idAt(1);  // newest first: 乙, then 甲
+        QVERIFY(state.open(first));
+        QCOMPARE(state.name(), QStringLiteral("甲"));
         QVERIFY(state.remove());
-        QCOMPARE(removed, std::vector<std::int64_t>{12});
+        QCOMPARE(lists.bazi.count(), 1);
+        QVERIFY(!lists.bazi.record(first).has_value());
     }
 
     // --- the input screen ---------------------------------------------------
@@ -211,7 +224,7 @@ private slots:
     }
 
     void typingTheLongitudeStoresItWhenItReadsAsANumber() {
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         BaziInputModel input;
         input.setSource(&state);
         state.setIsSolar(true);
@@ -254,7 +267,7 @@ private slots:
     }
 
     void theLongitudeIsCheckedOnlyWhileItsFieldIsShown() {
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         BaziInputModel input;
         input.setSource(&state);
         state.setName("张三");
@@ -270,7 +283,7 @@ private slots:
     }
 
     void theRegionPickerOpensAtTheLastChosenArea() {
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         BaziInputModel input;
         input.setSource(&state);
         std::vector<std::pair<std::string, std::string>> asked;
@@ -307,7 +320,7 @@ private slots:
     }
 
     void theShippedRegionDataGivesAreaCentres() {
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         BaziInputModel input;
         input.setSource(&state);
         input.regionPicked("110101", "东城区", "北京市");
@@ -317,7 +330,7 @@ private slots:
     }
 
     void turningTrueSolarTimeOffHidesTheBirthplaceAndKeepsIt() {
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         BaziInputModel input;
         input.setSource(&state);
         state.setIsSolar(true);

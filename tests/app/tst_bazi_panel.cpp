@@ -62,7 +62,7 @@ private slots:
     }
 
     void theYearPillarChangesAtLiChunNotAtTheNewYear() {
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         state.setDate(CivilDateTime{2024, 2, 5, 8, 0, 0});
         BaziPanelModel panel;
         panel.setSource(&state);
@@ -133,7 +133,7 @@ private slots:
     }
 
     void theChartFollowsTheDateButNotTheSummary() {
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         state.setDate(CivilDateTime{2000, 1, 1, 0, 0, 0});
         BaziPanelModel panel;
         panel.setSource(&state);
@@ -150,7 +150,7 @@ private slots:
     }
 
     void aDoubleTapRestoresTheFirstMoment() {
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         state.setDate(CivilDateTime{2000, 1, 1, 8, 0, 0});
         BaziPanelModel panel;
         panel.setSource(&state);
@@ -163,7 +163,7 @@ private slots:
 
     void aMomentOutsideTheCalendarSaysSo() {
         // True solar time at 180° W moves 0001-01-01 08:00 back into year 0.
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         state.setDate(CivilDateTime{1, 1, 1, 8, 0, 0});
         state.setIsSolar(true);
         state.setLongitude(-180);
@@ -178,7 +178,7 @@ private slots:
     }
 
     void trueSolarTimeWithoutLongitudeIsDrawnAsEnteredWithANote() {
-        BaziCreate state({});
+        BaziCreate state(BaziCreate::Clock{});
         state.setDate(CivilDateTime{2024, 3, 1, 8, 0, 0});
         state.setIsSolar(true);
         BaziPanelModel panel;

@@ -20,11 +20,7 @@
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/random_date.h"
-#if __has_include("core/region/region_search.h")
 #include "core/region/region_search.h"
-#else
-#include "core/region/regoin_search.h"
-#endif
 #include "app_setup.h"
 #include "ui_test_support.h"
 
@@ -88,10 +84,7 @@ class BaziRoadTest : public tarnel::test::MainWindowTest {
         QTRY_VERIFY(inputOf(currentPage()) != nullptr);
     }
 
-    void closePage() {
-        QMetaObject::invokeMethod(currentPage(), "close");
-        QTRY_COMPARE(depth(), 1);
-    }
+    void closePage() { QVERIFY(leavePage()); }
 
 private slots:
     void initTestCase() {
@@ -112,9 +105,9 @@ private slots:
 
         CLICK(findItem(input, "nameField"));
         type(QStringLiteral("张三"));
-        QCOMPARE(BaziCreate::instance()->name(), QStringLiteral("张三"));
+        QCOMPARE(session<BaziCreate>()->name(), QStringLiteral("张三"));
         CLICK(findItem(findItem(input, "genderSelector"), "segment1"));
-        QCOMPARE(BaziCreate::instance()->gender(), 0);
+        QCOMPARE(session<BaziCreate>()->gender(), 0);
 
         // True solar time with a birthplace from the region picker.
         QVERIFY(!findItem(input, "regionButton"));
@@ -134,7 +127,7 @@ private slots:
         QTRY_COMPARE(text(findItem(input, "regionButton")), QStringLiteral("天河区"));
         const auto guangzhou = tarnel::region::getRegionLongitude("天河区", std::string_view("广州市"));
         QVERIFY(guangzhou.has_value());
-        QCOMPARE(BaziCreate::instance()->longitude(), *guangzhou);
+        QCOMPARE(session<BaziCreate>()->longitude(), *guangzhou);
         // The next opening starts at the area just chosen.
         CLICK(findItem(input, "regionButton"));
         QTRY_VERIFY(regions->property("opened").toBool());
@@ -249,8 +242,8 @@ private slots:
         turn(picker, "dayWheel", rowOf(picker, "dayWheel", "初一"));
         CLICK(findInPopup(picker, "doneButton"));
         QTRY_VERIFY(!picker->property("visible").toBool());
-        QCOMPARE(BaziCreate::instance()->dateText(), QStringLiteral("2023-03-22 12:30"));
-        QVERIFY(BaziCreate::instance()->isLunar());
+        QCOMPARE(session<BaziCreate>()->dateText(), QStringLiteral("2023-03-22 12:30"));
+        QVERIFY(session<BaziCreate>()->isLunar());
         QTRY_VERIFY(text(findItem(panel, "birthdayText")).startsWith(QStringLiteral("生日：2023-03-22 12:30 兔 ")));
         CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
@@ -280,7 +273,7 @@ private slots:
         QQuickItem* input = inputOf(page);
         // A new chart after a stored one starts from the defaults.
         QCOMPARE(text(findItem(input, "nameField")), QString());
-        QVERIFY(!BaziCreate::instance()->isSolar());
+        QVERIFY(!session<BaziCreate>()->isSolar());
 
         CLICK(findItem(input, "startButton"));
         QTRY_COMPARE(text(findItem(input, "nameError")), QStringLiteral("命主不能为空"));
@@ -309,11 +302,11 @@ private slots:
                 QVERIFY(!page->property("showResult").toBool());
             }
         }
-        QCOMPARE(BaziCreate::instance()->longitude(), -180.0);
+        QCOMPARE(session<BaziCreate>()->longitude(), -180.0);
         // Turning true solar time off hides the birthplace rows.
         CLICK(findItem(input, "solarSwitch"));
         QTRY_VERIFY(!findItem(input, "longitudeField"));
-        QVERIFY(BaziCreate::instance()->hasLongitude());
+        QVERIFY(session<BaziCreate>()->hasLongitude());
 
         // A lunar date shows the lunar row; Gregorian mode hides it again.
         CLICK(findItem(input, "dateButton"));
@@ -323,7 +316,7 @@ private slots:
         CLICK(findInPopup(picker, "doneButton"));
         QTRY_VERIFY(!picker->property("visible").toBool());
         QTRY_VERIFY(findItem(input, "lunarRow") != nullptr);
-        QCOMPARE(text(findItem(input, "lunarButton")), BaziCreate::instance()->lunarText());
+        QCOMPARE(text(findItem(input, "lunarButton")), session<BaziCreate>()->lunarText());
         CLICK(findItem(input, "dateButton"));
         QTRY_VERIFY(picker->property("opened").toBool());
         QVERIFY(picker->property("model").value<QObject*>()->property("lunar").toBool());
@@ -334,7 +327,7 @@ private slots:
 
         // The dice: a date within thirty years; then start and back keeps the fields.
         CLICK(findItem(input, "dice"));
-        QTRY_VERIFY(BaziCreate::instance()->hasDate());
+        QTRY_VERIFY(session<BaziCreate>()->hasDate());
         CLICK(findItem(input, "startButton"));
         QVERIFY(waitForPanel(page));
         CLICK(findItem(panelOf(page), "backButton"));
@@ -345,12 +338,11 @@ private slots:
     }
 
     void theEmptyStateStartsANewChartToo() {
-        BaziCreate::instance()->setName("left over");
         auto* empty = findItem(root(), "emptyState");
         QVERIFY(empty);
         CLICK(empty);
         QTRY_COMPARE(depth(), 2);
-        QCOMPARE(BaziCreate::instance()->name(), QString());
+        QCOMPARE(session<BaziCreate>()->name(), QString());
         QVERIFY(!currentPage()->property("editing").toBool());
         closePage();
     }

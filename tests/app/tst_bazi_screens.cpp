@@ -76,14 +76,14 @@ class BaziScreensTest : public tarnel::test::MainWindowTest {
 
     QQuickItem* openPage(bool showPanel) {
         if (!tarnel::test::closeChartPage(window_, QStringLiteral("baziPage"), foldAtRest())) return nullptr;
-        auto* state = BaziCreate::instance();
-        state->reset();
-        state->setName(QStringLiteral("欧阳修远"));
-        state->pickMoment(2023, 3, 22, 23, 30, true);
-        state->setIsSolar(true);
-        state->setRegion(QStringLiteral("天山区"), 87.631986);
         return tarnel::test::openChartPage(window_, QStringLiteral("page1"), QStringLiteral("baziPage"), showPanel,
-                                           foldAtRest());
+                                           foldAtRest(), [](QObject* session) {
+                                               auto* state = qobject_cast<BaziCreate*>(session);
+                                               state->setName(QStringLiteral("欧阳修远"));
+                                               state->pickMoment(2023, 3, 22, 23, 30, true);
+                                               state->setIsSolar(true);
+                                               state->setRegion(QStringLiteral("天山区"), 87.631986);
+                                           });
     }
 
     void fitsWindow(QQuickItem* item, const char* name, int width) {

@@ -110,8 +110,8 @@ private slots:
             key(Qt::Key_Tab);
         }
         QCOMPARE(edit->property("text").toString(), QStringLiteral("问"));
-        QVERIFY(!QimenCreate::instance()->question().contains('\t'));
-        QVERIFY(!QimenCreate::instance()->summary().contains('\t'));
+        QVERIFY(!session<QimenCreate>()->question().contains('\t'));
+        QVERIFY(!session<QimenCreate>()->summary().contains('\t'));
     }
 
     // Enter on the focused list card opens its record, as Space does.
@@ -122,7 +122,7 @@ private slots:
         QVERIFY(focusByKeyboard(card));
         key(Qt::Key_Return);
         QTRY_COMPARE(depth(), 2);
-        QCOMPARE(QimenCreate::instance()->question(), QStringLiteral("出行"));
+        QCOMPARE(session<QimenCreate>()->question(), QStringLiteral("出行"));
         QVERIFY(backToList());
         QVERIFY(focusByKeyboard(findItem(tabPage(2), "cardTouch")));
         key(Qt::Key_Enter, Qt::KeypadModifier);
@@ -148,7 +148,7 @@ private slots:
         QCOMPARE(picked.count(), 1);
         QCOMPARE(picked.at(0).at(0).toInt(), 8);
         QCOMPARE(picked.at(0).at(1).toInt(), 30);
-        QCOMPARE(QimenCreate::instance()->hour(), 8);
+        QCOMPARE(session<QimenCreate>()->hour(), 8);
 
         QMetaObject::invokeMethod(picker, "openAt", Q_ARG(QVariant, 9), Q_ARG(QVariant, 0));
         QTRY_VERIFY(picker->property("opened").toBool());
@@ -156,7 +156,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY(!picker->property("visible").toBool());
         QCOMPARE(picked.count(), 1);
-        QCOMPARE(QimenCreate::instance()->hour(), 8);
+        QCOMPARE(session<QimenCreate>()->hour(), 8);
     }
 
     // The six-line casting's day field: Down and Up move through the

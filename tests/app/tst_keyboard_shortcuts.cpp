@@ -119,14 +119,13 @@ private slots:
     }
 
     void ctrlNOpensANewChartAndEscGoesBack() {
-        QimenCreate::instance()->setQuestion("left over");
         press(Qt::Key_3);
         QTRY_COMPARE(tab(), 2);
         press(Qt::Key_N);
         QTRY_COMPARE(depth(), 2);
         QCOMPARE(currentPage()->objectName(), QStringLiteral("qimenPage"));
         QVERIFY(!currentPage()->property("editing").toBool());
-        QCOMPARE(QimenCreate::instance()->question(), QString());  // a fresh chart, as the add button gives
+        QCOMPARE(session<QimenCreate>()->question(), QString());  // a fresh chart, as the add button gives
 
         // On a chart page the tab keys and a second Ctrl+N do nothing.
         press(Qt::Key_1);

@@ -6,9 +6,12 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 #include <deque>
+#include <set>
 
 #include "core/liuyao/gua_repository.h"
+#include "test_lists.h"
 #include "ui_test_support.h"
 #include "viewmodels/liuyao_create.h"
 #include "viewmodels/liuyao_panel_model.h"
@@ -37,28 +40,49 @@ struct ScriptedCoins {
     }
 };
 
-/// A record list stand-in: keeps what is stored, gives new records ids.
+/// The six-line list the state writes to, over a database of its own; with
+/// `setFailing`, a list whose database cannot be opened, so writes fail.
 struct Sink {
-    bool fail = false;
-    std::vector<Liuyao> stored;
-    std::vector<std::int64_t> removed;
-    std::int64_t nextId = 1;
-    void attach(LiuyaoCreate& state) {
-        state.setSinks(
-            [this](Liuyao& r) {
-                if (fail) return false;
-                if (r.id == tarnel::store::kAutoIncrement) r.id = nextId++;
-                stored.push_back(r);
-                return true;
-            },
-            [this](const Liuyao& r) { removed.push_back(r.id); });
+    tarnel::test::TestLists lists;
+    tarnel::test::TestLists broken{tarnel::test::TestLists::State::broken};
+    LiuyaoCreate* state = nullptr;
+    bool failing = false;
+    std::set<std::int64_t> seen;
+
+    void attach(LiuyaoCreate& s) {
+        state = &s;
+        setFailing(failing);
+        QObject::connect(&lists.liuyao, &RecordListModel::statusChanged, [this] { noteIds(); });
+    }
+    void setFailing(bool fail) {
+        failing = fail;
+        if (state) state->setList(fail ? &broken.liuyao : &lists.liuyao);
+    }
+    void noteIds() {
+        for (const auto id : lists.liuyao.ids()) seen.insert(id);
+    }
+    /// What the list holds, oldest created first.
+    std::vector<Liuyao> stored() const {
+        std::vector<Liuyao> out;
+        const auto& ids = lists.liuyao.ids();
+        for (auto it = ids.rbegin(); it != ids.rend(); ++it) out.push_back(*lists.liuyao.record(*it));
+        return out;
+    }
+    /// The newest record the list holds.
+    Liuyao last() const { return stored().back(); }
+    /// Ids the list held once and holds no more.
+    std::vector<std::int64_t> removed() const {
+        std::vector<std::int64_t> out;
+        const auto& ids = lists.liuyao.ids();
+        for (const auto id : seen) {
+            if (std::find(ids.begin(), ids.end(), id) == ids.end()) out.push_back(id);
+        }
+        return out;
     }
 };
 
 std::unique_ptr<LiuyaoCreate> makeState() {
-    auto state = std::make_unique<LiuyaoCreate>();
-    state->setClock([] { return kOpening; });
-    state->reset();
+    auto state = std::make_unique<LiuyaoCreate>([] { return kOpening; });
     return state;
 }
 
@@ -316,15 +340,15 @@ private slots:
         QCOMPARE(state->checkQuestion(""), QStringLiteral("卦题不能为空"));
         QCOMPARE(state->checkQuestion(" "), QString());
         QVERIFY(!state->save());
-        QVERIFY(sink.stored.empty());
+        QVERIFY(sink.stored().empty());
 
         state->setQuestion("问事");
         state->setSummary("断语");
         state->setTags({"a", "b", "a"});
         const auto before = tarnel::store::nowInstant();
         QVERIFY(state->save());
-        QCOMPARE(sink.stored.size(), std::size_t(1));
-        const Liuyao& r = sink.stored.back();
+        QCOMPARE(sink.stored().size(), std::size_t(1));
+        const Liuyao r = sink.last();
         QCOMPARE(r.question, std::string("问事"));
         QCOMPARE(r.ganZhiDate.value_or("(none)"), std::string("寅-甲子"));
         QVERIFY(!r.date);
@@ -345,7 +369,7 @@ private slots:
         state->setMonthText("寅");  // ignored in calendar mode
         state->setQuestion("q");
         QVERIFY(state->save());
-        const Liuyao& r = sink.stored.back();
+        const Liuyao r = sink.last();
         QVERIFY(r.date.has_value());
         QCOMPARE(QString::fromStdString(r.date->toString()), QStringLiteral("2024-03-01 10:30:15"));
         QVERIFY(!r.ganZhiDate);
@@ -356,7 +380,7 @@ private slots:
     void aFailedWriteKeepsEverything() {
         auto state = makeState();
         Sink sink;
-        sink.fail = true;
+        sink.failing = true;
         sink.attach(*state);
         state->setQuestion("留着");
         state->setTags({"t"});
@@ -364,9 +388,9 @@ private slots:
         QVERIFY(!state->opened());
         QCOMPARE(state->question(), QStringLiteral("留着"));
         QCOMPARE(state->tags(), QStringList{"t"});
-        sink.fail = false;
+        sink.setFailing(false);
         QVERIFY(state->save());
-        QCOMPARE(sink.stored.size(), std::size_t(1));
+        QCOMPARE(sink.stored().size(), std::size_t(1));
     }
 
     void reopensAndEditsTheSameRecord() {
@@ -397,7 +421,7 @@ private slots:
         state->setQuestion("新");
         state->setTags({});
         QVERIFY(state->save());
-        const Liuyao& r = sink.stored.back();
+        const Liuyao r = sink.last();
         QCOMPARE(r.id, std::int64_t(42));
         QCOMPARE(r.createdAt, std::int64_t(1'600'000'000'000));
         QCOMPARE(r.yaoList, stored.yaoList);
@@ -408,7 +432,7 @@ private slots:
         QVERIFY(r.tags && r.tags->empty());
 
         state->remove();
-        QCOMPARE(sink.removed, (std::vector<std::int64_t>{42}));
+        QCOMPARE(sink.removed(), (std::vector<std::int64_t>{42}));
 
         // A record stored with neither date nor pillars is shown at the present
         // moment and saved again without one.
@@ -418,7 +442,7 @@ private slots:
         QVERIFY(!state->pillarMode());
         QCOMPARE(state->dateText(), QStringLiteral("2024-03-01"));
         QVERIFY(state->save());
-        QVERIFY(!sink.stored.back().date && !sink.stored.back().ganZhiDate);
+        QVERIFY(!sink.last().date && !sink.last().ganZhiDate);
     }
 
     void backKeepsLinesAndTimeButNotTheCastingMode() {

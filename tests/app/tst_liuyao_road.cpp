@@ -17,6 +17,7 @@
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/liuyao_panel_content.h"
 #include "liuyao_list.h"
+#include "test_lists.h"
 #include "ui_test_support.h"
 #include "viewmodels/liuyao_create.h"
 
@@ -104,13 +105,6 @@ class LiuyaoRoadTest : public tarnel::test::MainWindowTest {
 
 private slots:
     void initTestCase() {
-        LiuyaoCreate::setDefaults({}, [] {
-            auto& faces = scriptedCoins();
-            if (faces.empty()) return 0;
-            const int face = faces.front();
-            faces.pop_front();
-            return face;
-        });
         QVERIFY(loadWindow(1000, 1400));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 0);
         QTest::qWait(50);
@@ -287,6 +281,13 @@ private slots:
         QTRY_VERIFY(inputOf(page)->property("coinControl").value<QQuickItem*>());
         auto* coins = inputOf(page)->property("coinControl").value<QQuickItem*>();
         scriptedCoins() = {1, 0, 0, 1, 1, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 1, 0, 1};
+        state->setCoinSource([] {
+            auto& faces = scriptedCoins();
+            if (faces.empty()) return 0;
+            const int face = faces.front();
+            faces.pop_front();
+            return face;
+        });
         auto* button = findItem(coins, "coinButton");
         QCOMPARE(button->property("text").toString(), QStringLiteral("点击开始第1次摇卦"));
         for (int i = 0; i < 6; ++i) {
@@ -337,10 +338,11 @@ private slots:
 
     void aFailedWriteKeepsThePage() {
         // The list refuses the write: the page stays with what was typed and says why.
-        LiuyaoCreate::setDefaultSinks([](tarnel::store::Liuyao&) { return false; }, {});
         CLICK(findItem(root(), "addButton"));
         QTRY_COMPARE(depth(), 2);
         QQuickItem* page = currentPage();
+        tarnel::test::TestLists broken(tarnel::test::TestLists::State::broken);
+        stateOf(page)->setList(&broken.liuyao);
         CLICK(findItem(inputOf(page), "startButton"));
         QVERIFY(waitForPanel(page));
         QQuickItem* panel = panelOf(page);
@@ -351,14 +353,12 @@ private slots:
         QCOMPARE(depth(), 2);
         QCOMPARE(text(panel, "questionField"), QStringLiteral("keep"));
         QVERIFY(!objectProperty(page, "messageBar")->property("text").toString().isEmpty());
-        LiuyaoCreate::setDefaultSinks({}, {});
-        QMetaObject::invokeMethod(page, "close");
+        QVERIFY(leavePage());
         QTRY_COMPARE(depth(), 1);
         QCOMPARE(LiuyaoList::instance()->count(), 0);
     }
 
     void cleanupTestCase() {
-        LiuyaoCreate::setDefaults({}, {});
         QCOMPARE(tarnel::test::qmlWarningCount(), 0);
     }
 };

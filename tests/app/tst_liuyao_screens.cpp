@@ -18,6 +18,7 @@
 
 #include "app_setup.h"
 #include "ui_test_support.h"
+#include "liuyao_list.h"
 #include "viewmodels/liuyao_create.h"
 
 using tarnel::test::describeRect;
@@ -46,9 +47,9 @@ ApplicationWindow {
     property alias stackView: stack
     StackView { id: stack; anchors.fill: parent }
     Component { id: pageComponent; LiuyaoPage {} }
-    function openPage(record) {
+    function openPage(recordId) {
         stack.clear(StackView.Immediate)
-        return stack.push(pageComponent, { liuyao: record }, StackView.Immediate)
+        return stack.push(pageComponent, { recordId: recordId ?? null }, StackView.Immediate)
     }
 }
 )";
@@ -76,11 +77,21 @@ class LiuyaoScreensTest : public QObject {
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
-    QQuickItem* openPage(const QVariant& record) {
+    /// A page on the stored record with this id, or (null) on a new divination
+    /// at a fixed moment; either way with coins from the fixed pattern.
+    QQuickItem* openPage(const QVariant& recordId) {
         QVariant page;
-        QMetaObject::invokeMethod(window_, "openPage", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, record));
+        QMetaObject::invokeMethod(window_, "openPage", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, recordId));
         QTest::qWait(50);
-        return page.value<QQuickItem*>();
+        auto* item = page.value<QQuickItem*>();
+        if (LiuyaoCreate* state = item ? stateOf(item) : nullptr) {
+            state->setCoinSource(patternCoin);
+            if (recordId.isNull()) {
+                state->setClock([] { return tarnel::CivilDateTime{2024, 5, 6, 9, 30, 0}; });
+                state->reset();
+            }
+        }
+        return item;
     }
 
     static LiuyaoCreate* stateOf(QQuickItem* page) { return page->property("divination").value<LiuyaoCreate*>(); }
@@ -103,7 +114,6 @@ class LiuyaoScreensTest : public QObject {
 
 private slots:
     void initTestCase() {
-        LiuyaoCreate::setDefaults([] { return tarnel::CivilDateTime{2024, 5, 6, 9, 30, 0}; }, patternCoin);
         engine_ = new QQmlEngine(this);
         engine_->addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(engine_);
@@ -167,7 +177,8 @@ private slots:
                            {"tags", QStringList{"出行", "工作"}},
                            {"yaoList", QStringList{"laoyang", "shaoyin", "shaoyang", "laoyin", "shaoyin", "laoyang"}},
                            {"createdAt", 1'700'000'000'000LL}};
-        page = openPage(record);
+        LiuyaoList::instance()->addRecord(record);
+        page = openPage(7);
         QTest::qWait(400);
         auto* panel = page->property("panel").value<QQuickItem*>();
         QVERIFY(panel);
@@ -233,7 +244,6 @@ private slots:
     }
 
     void cleanupTestCase() {
-        LiuyaoCreate::setDefaults({}, {});
         QCOMPARE(tarnel::test::qmlWarningCount(), 0);
     }
 };

@@ -50,7 +50,6 @@ private slots:
             {"LiuyaoCount", LiuyaoCount::instance()},
             {"BaziCount", BaziCount::instance()},
             {"QimenCount", QimenCount::instance()},
-            {"QimenCreate", QimenCreate::instance()},
         };
         for (const auto& [name, object] : singletons) {
             const int id = qmlTypeId("Tarnel", 1, 0, name);

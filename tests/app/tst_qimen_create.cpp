@@ -12,6 +12,7 @@
 #include "qimen_create.h"
 #include "qimen_panel_model.h"
 #include "tag_input.h"
+#include "test_lists.h"
 #include "ui_test_support.h"
 
 using tarnel::CivilDateTime;
@@ -188,42 +189,37 @@ private slots:
     void saveHandsACopyAndStartsAfresh() {
         FixedClock clock;
         QimenCreate state(clock.fn());
-        std::vector<Qimen> added;
-        std::vector<Qimen> removed;
-        state.setRecordSinks(
-            [&](const Qimen& q) {
-                added.push_back(q);
-                return true;
-            },
-            [&](const Qimen& q) {
-                removed.push_back(q);
-                return true;
-            });
+        tarnel::test::TestLists lists;
+        state.setList(&lists.qimen);
 
-        // A new chart keeps the marker: the list inserts it.
+        // A new chart keeps the marker: the list inserts it under a new id.
         state.fixMoment();
         state.setQuestion("   ");
         const auto createdAt = state.value().createdAt();
         QVERIFY(state.save());
-        QCOMPARE(added.size(), std::size_t(1));
-        QCOMPARE(added[0].id(), tarnel::store::kAutoIncrement);
-        QCOMPARE(added[0].createdAt(), createdAt);
-        QCOMPARE(added[0].question().value(), std::string("   "));  // blanks saved as they are
+        QCOMPARE(lists.qimen.count(), 1);
+        const auto added0 = lists.qimen.record(lists.qimen.idAt(0));
+        QVERIFY(added0.has_value());
+        QVERIFY(added0->id() != tarnel::store::kAutoIncrement);
+        QCOMPARE(added0->createdAt(), createdAt);
+        QCOMPARE(added0->question().value(), std::string("   "));  // blanks saved as they are
         QVERIFY(!state.value().date());  // reset after saving
 
         // An opened record is saved under its own id, createdAt untouched;
         // without a date it stays without one.
         QVERIFY(!state.remove());  // nothing opened: nothing to remove
-        QVERIFY(removed.empty());
+        QCOMPARE(lists.qimen.count(), 1);
         state.load(Qimen(Qimen::Fields{99, std::nullopt, "问", std::nullopt, std::nullopt, 123}));
         QVERIFY(state.opened());
         state.setSummary("改过");
         QVERIFY(state.save());
-        QCOMPARE(added.size(), std::size_t(2));
-        QCOMPARE(added[1].id(), 99);
-        QCOMPARE(added[1].createdAt(), 123);
-        QVERIFY(!added[1].date());
-        QCOMPARE(added[1].summary().value(), std::string("改过"));
+        QCOMPARE(lists.qimen.count(), 2);
+        const auto added1 = lists.qimen.record(99);
+        QVERIFY(added1.has_value());
+        QCOMPARE(added1->id(), 99);
+        QCOMPARE(added1->createdAt(), 123);
+        QVERIFY(!added1->date());
+        QCOMPARE(added1->summary().value(), std::string("改过"));
         // The page that saved is closing: it stays the opened record's page,
         // while the state is already a fresh chart.
         QVERIFY(state.opened());
@@ -232,16 +228,20 @@ private slots:
         QVERIFY(!state.opened());
 
         // Removing goes by the stored record's own id.
-        state.load(Qimen(Qimen::Fields{42, std::nullopt, "删", std::nullopt, std::nullopt, 5}));
+        QVERIFY(lists.qimen.add(Qimen(Qimen::Fields{42, std::nullopt, "删", std::nullopt, std::nullopt, 5})));
+        QCOMPARE(lists.qimen.count(), 3);
+        QVERIFY(state.open(42));
         QVERIFY(state.remove());
-        QCOMPARE(removed.size(), std::size_t(1));
-        QCOMPARE(removed[0].id(), 42);
+        QCOMPARE(lists.qimen.count(), 2);
+        QVERIFY(!lists.qimen.record(42).has_value());
+        QVERIFY(lists.qimen.record(99).has_value());
     }
 
     void aFailedSaveKeepsWhatWasTyped() {
         FixedClock clock;
         QimenCreate state(clock.fn());
-        state.setRecordSinks([](const Qimen&) { return false; }, [](const Qimen&) { return true; });
+        tarnel::test::TestLists lists(tarnel::test::TestLists::State::broken);
+        state.setList(&lists.qimen);
         state.fixMoment();
         state.setQuestion("问出行");
         state.setSummary("未存");

@@ -49,7 +49,7 @@ private slots:
         QCOMPARE(page->objectName(), QStringLiteral("qimenPage"));
         auto* input = page->property("input").value<QQuickItem*>();
         QVERIFY(input);
-        QVERIFY(!QimenCreate::instance()->hasDate());
+        QVERIFY(!session<QimenCreate>()->hasDate());
 
         // A fixed date through the date picker: 31 December 1999 ...
         CLICK(findItem(input, "dateButton"));
@@ -99,7 +99,7 @@ private slots:
         // A question, then save: the page closes and the list shows the record on top.
         CLICK(findItem(panel, "questionField"));
         type("trip");
-        QCOMPARE(QimenCreate::instance()->question(), QStringLiteral("trip"));
+        QCOMPARE(session<QimenCreate>()->question(), QStringLiteral("trip"));
         CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
@@ -144,12 +144,11 @@ private slots:
     }
 
     void theEmptyStateStartsANewChartToo() {
-        QimenCreate::instance()->setQuestion("left over");
         auto* empty = findItem(root(), "emptyState");
         QVERIFY(empty);
         CLICK(empty);
         QTRY_COMPARE(depth(), 2);
-        QCOMPARE(QimenCreate::instance()->question(), QString());  // reset before opening
+        QCOMPARE(session<QimenCreate>()->question(), QString());  // a page of its own, fresh
         QVERIFY(!currentPage()->property("editing").toBool());
         QMetaObject::invokeMethod(currentPage(), "close");
         QTRY_COMPARE(depth(), 1);

@@ -38,10 +38,11 @@ class QimenScreensTest : public tarnel::test::MainWindowTest {
     QQuickItem* openPage(bool showPanel) {
         if (!tarnel::test::closeChartPage(window_, QStringLiteral("qimenPage"))) return nullptr;
         if (depth() != 1) return nullptr;
-        auto* state = QimenCreate::instance();
-        state->reset();
-        state->setDate(tarnel::CivilDateTime{2024, 6, 1, 12, 0, 0});
-        return tarnel::test::openChartPage(window_, QStringLiteral("page2"), QStringLiteral("qimenPage"), showPanel);
+        return tarnel::test::openChartPage(window_, QStringLiteral("page2"), QStringLiteral("qimenPage"), showPanel, {},
+                                           [](QObject* session) {
+                                               auto* state = qobject_cast<QimenCreate*>(session);
+                                               state->setDate(tarnel::CivilDateTime{2024, 6, 1, 12, 0, 0});
+                                           });
     }
 
 private slots:

@@ -22,6 +22,7 @@
 #include "core/calendar/chinese_calendar.h"
 #include "core/qimen/qimen_board.h"
 #include "qimen_create.h"
+#include "liuyao_list.h"
 #include "qimen_list.h"
 #include "record_maps.h"
 #include "school_settings.h"
@@ -116,7 +117,7 @@ private slots:
         CLICK(findItem(root(), "addButton"));
         QTRY_COMPARE(depth(), 2);
         QQuickItem* page = currentPage();
-        QimenCreate::instance()->setDate(kMoment);
+        session<QimenCreate>()->setDate(kMoment);
         CLICK(findItem(page->property("input").value<QQuickItem*>(), "startButton"));
         QVERIFY(waitForPanel(page));
         QQuickItem* panel = panelOf(page);
@@ -133,7 +134,7 @@ private slots:
         QMetaObject::invokeMethod(popup, "close");
         QTRY_VERIFY(!popup->property("visible").toBool());
 
-        QimenCreate::instance()->setQuestion("school");
+        session<QimenCreate>()->setQuestion("school");
         CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         auto* list = QimenList::instance();
@@ -168,7 +169,7 @@ private slots:
         QMetaObject::invokeMethod(view, "close");
         QTRY_VERIFY(!view->property("visible").toBool());
         // Saving it again (a summary typed) keeps its choices.
-        QimenCreate::instance()->setSummary("kept");
+        session<QimenCreate>()->setSummary("kept");
         CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->record(id)->summary().value_or(""), std::string("kept"));
@@ -178,7 +179,7 @@ private slots:
         CLICK(findItem(root(), "addButton"));
         QTRY_COMPARE(depth(), 2);
         page = currentPage();
-        QimenCreate::instance()->setDate(kMoment);
+        session<QimenCreate>()->setDate(kMoment);
         CLICK(findItem(page->property("input").value<QQuickItem*>(), "startButton"));
         QVERIFY(waitForPanel(page));
         panel = panelOf(page);
@@ -191,8 +192,9 @@ private slots:
     // A new chart that is on screen while the settings change follows them; a
     // reopened one does not.
     void anUnsavedChartFollowsTheSettings() {
-        QimenCreate* create = QimenCreate::instance();
-        create->reset();
+        // A session as a page makes it: over the app's list and settings.
+        QimenCreate page;
+        QimenCreate* create = &page;
         QSignalSpy changed(create, &QimenCreate::schoolChanged);
         QVERIFY(SchoolSettings::instance()->setChoice("qimen.ju", "zhirun"));
         QCOMPARE(changed.count(), 1);
@@ -202,19 +204,18 @@ private slots:
         QCOMPARE(create->school().shishen, school::ShiShenRule::table);
 
         auto* list = QimenList::instance();
-        create->loadRecord(list->recordMap(list->idAt(0)));
+        QVERIFY(create->open(list->idAt(0)));
         QCOMPARE(create->school().gods, school::QimenGods::gouchen);
         QCOMPARE(create->school().ju, school::QimenJu::chaibu);
         changed.clear();
         QVERIFY(SchoolSettings::instance()->resetAll());
         QCOMPARE(changed.count(), 0);
-        create->reset();
     }
 
     // The Four Pillars state: a new chart is saved with its choices and with the
     // pillars of its own day boundary; a reopened one is drawn under its own.
     void aFourPillarsChartIsSavedWithItsChoices() {
-        BaziCreate create({});
+        BaziCreate create(BaziCreate::Clock{});
         school::School late;
         late.zishi = school::DayBoundary::at0000;
         late.shishen = school::ShiShenRule::derived;
@@ -248,37 +249,32 @@ private slots:
     // The six-line state: the same, and a stored text this version cannot read
     // is drawn under the house conventions and kept as it is.
     void aDivinationIsSavedWithItsChoices() {
+        // Sessions as a page makes them: they store through the app's list.
+        auto* list = LiuyaoList::instance();
         LiuyaoCreate create;
         school::School missing;
         missing.fushen = school::FuShenRule::missing;
         create.setSchoolSource([&missing] { return missing; });
-        tarnel::store::Liuyao saved;
-        create.setSinks([&saved](tarnel::store::Liuyao& r) {
-            r.id = 3;
-            saved = r;
-            return true;
-        }, [](const tarnel::store::Liuyao&) {});
         create.setQuestion("q");
         QVERIFY(create.save());
+        QTRY_COMPARE(list->count(), 1);
+        tarnel::store::Liuyao saved = *list->record(list->idAt(0));
         QCOMPARE(school::fromJsonText(saved.school).fushen, school::FuShenRule::missing);
 
         LiuyaoCreate reopened;
         LiuyaoPanelModel panel;
         panel.setSource(&reopened);
-        reopened.loadRecord(tarnel::app::toMap(saved));
+        QVERIFY(reopened.open(saved.id));
         QCOMPARE(reopened.school().fushen, school::FuShenRule::missing);
         QVERIFY(panel.schoolCustom());
 
         auto later = saved;
         later.school = R"({"liuyao.later":"x"})";
-        reopened.loadRecord(tarnel::app::toMap(later));
+        reopened.load(later);
         QCOMPARE(reopened.school(), school::School{});
         QVERIFY(!panel.schoolCustom());
-        reopened.setSinks([&saved](tarnel::store::Liuyao& r) {
-            saved = r;
-            return true;
-        }, [](const tarnel::store::Liuyao&) {});
         QVERIFY(reopened.save());
+        saved = *list->record(later.id);
         QCOMPARE(saved.school, later.school);
     }
 

@@ -68,6 +68,8 @@ class SchoolComparisonTest : public QObject {
     QQmlApplicationEngine* engine_ = nullptr;
     QQuickWindow* window_ = nullptr;
     LiuyaoCreate* divination_ = nullptr;
+    BaziCreate* birth_ = nullptr;
+    QimenCreate* board_ = nullptr;
 
     QQuickItem* bar(const QString& kind) const { return findItem(window_->contentItem(), kind + "Bar"); }
     QObject* view(const QString& kind) const {
@@ -117,10 +119,10 @@ class SchoolComparisonTest : public QObject {
 
     void setChart(const QString& kind, const CivilDateTime& moment) {
         if (kind == "bazi") {
-            BaziCreate::instance()->reset();
-            BaziCreate::instance()->setDate(moment);
+            birth_->reset();
+            birth_->setDate(moment);
         } else if (kind == "qimen") {
-            QimenCreate::instance()->setDate(moment);
+            board_->setDate(moment);
         } else {
             divination_->setPillarMode(false);
             divination_->setSelectedDate(moment);
@@ -169,8 +171,13 @@ private slots:
         window_ = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
         QVERIFY(window_);
         QVERIFY(QTest::qWaitForWindowExposed(window_));
+        // One chart session per kind, as each chart page makes its own.
         divination_ = new LiuyaoCreate(this);
+        birth_ = new BaziCreate(this);
+        board_ = new QimenCreate(this);
         bar("liuyao")->setProperty("source", QVariant::fromValue<QObject*>(divination_));
+        bar("bazi")->setProperty("source", QVariant::fromValue<QObject*>(birth_));
+        bar("qimen")->setProperty("source", QVariant::fromValue<QObject*>(board_));
     }
 
     // ---- the view model ---------------------------------------------------
@@ -204,6 +211,7 @@ private slots:
     void titlesSayWhatIsCompared() {
         setChart("qimen", {2024, 2, 10, 8, 0, 0});
         SchoolComparison comparison;
+        comparison.setSource(board_);
         comparison.setKind("qimen");
         QCOMPARE(comparison.leftTitle(), QString("本盘：默认流派"));
         QCOMPARE(comparison.rightTitle(), QString("对比：奇门定局：置闰"));
@@ -213,6 +221,7 @@ private slots:
         comparison.setKeyIndex(2);
         QCOMPARE(comparison.rightTitle(), QString("对比：奇门定局：置闰，阳遁八神：勾陈朱雀"));
         // Switching the kind starts again at its first key.
+        comparison.setSource(birth_);
         comparison.setKind("bazi");
         QCOMPARE(comparison.keyIndex(), 0);
         QCOMPARE(comparison.rightTitle(), QString("对比：八字十神：生克推算"));
@@ -221,6 +230,7 @@ private slots:
     void followsTheChartAndRestsWhenInactive() {
         setChart("qimen", {2024, 2, 10, 8, 0, 0});  // 阳遁: 白虎 and 玄武 become 勾陈 and 朱雀
         SchoolComparison comparison;
+        comparison.setSource(board_);
         comparison.setKind("qimen");
         comparison.setKeyIndex(1);
         QCOMPARE(comparison.changedCount(), 2);
@@ -442,9 +452,11 @@ private slots:
         auto* comparison = panelView->property("comparison").value<SchoolComparison*>();
         comparison->setKeyIndex(static_cast<int>(comparison->keyNames().size()) - 1);  // every key
         // The board on the page is the left side: its pillars as the chart shows them.
-        const auto board = tarnel::qimen::buildQimenBoard(QimenCreate::instance()->chartMoment(),
+        auto* chart = page->property("session").value<QimenCreate*>();
+        QVERIFY(chart);
+        const auto board = tarnel::qimen::buildQimenBoard(chart->chartMoment(),
                                                           tarnel::calendar::ChineseCalendar::instance(),
-                                                          QimenCreate::instance()->school());
+                                                          chart->school());
         QList<Cell> drawn;
         collectCells(panelView->property("contentItem").value<QQuickItem*>(), drawn);
         QVERIFY(!drawn.isEmpty());

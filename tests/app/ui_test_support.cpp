@@ -177,17 +177,41 @@ bool settleChartPage(QQuickWindow* window, const QString& pageName, const std::f
 bool closeChartPage(QQuickWindow* window, const QString& pageName, const std::function<bool()>& atRest) {
     QObject* stack = objectProperty(window, "stackView");
     if (stack->property("depth").toInt() <= 1) return true;
-    QMetaObject::invokeMethod(stack->property("currentItem").value<QObject*>(), "close");
+    auto* page = stack->property("currentItem").value<QObject*>();
+    QObject* session = objectProperty(page, "session");
+    const bool unsaved = session && session->property("unsaved").toBool();
+    QMetaObject::invokeMethod(page, "close");
+    if (unsaved) {
+        // Work typed on the page: it asks first, and the user drops the work.
+        QObject* dialog = objectProperty(page, "discardDialog");
+        if (!dialog || !QTest::qWaitFor([dialog] { return dialog->property("opened").toBool(); })) return false;
+        if (!clickItem(window, findInPopup(dialog, "confirmButton"))) return false;
+    }
     return settleChartPage(window, pageName, atRest);
 }
 
 QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, const QString& pageName,
-                          bool showPanel, const std::function<bool()>& atRest) {
+                          bool showPanel, const std::function<bool()>& atRest,
+                          const std::function<void(QObject* session)>& prepare) {
     auto* listPage = findItem(window->contentItem(), listPageName);
     if (!listPage) return nullptr;
-    QMetaObject::invokeMethod(listPage, "openChart");
+    QMetaObject::invokeMethod(listPage, "openChart", Q_ARG(QVariant, QVariant()));
     if (!settleChartPage(window, pageName, atRest)) return nullptr;
     auto* page = objectProperty(window, "stackView")->property("currentItem").value<QQuickItem*>();
+    if (prepare) {
+        prepare(objectProperty(page, "session"));
+        // What the new values set moving (a fold, a fade) starts with the next
+        // frames; two drawn frames later it runs, and the settling waits for it.
+        int frames = 0;
+        const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+        window->update();
+        const bool drawn = QTest::qWaitFor([&frames, window] {
+            window->update();
+            return frames >= 2;
+        });
+        QObject::disconnect(counting);
+        if (!drawn || !settleChartPage(window, pageName, atRest)) return nullptr;
+    }
     if (showPanel) {
         page->setProperty("showResult", true);
         if (!settleChartPage(window, pageName, atRest)) return nullptr;
@@ -196,8 +220,14 @@ QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, con
 }
 
 bool birthplaceAtRest(QQuickItem* root) {
-    auto* birthplace = findItem(root, "birthplace");
-    return !birthplace || birthplace->property("settled").toBool();
+    // Every fold in the item tree, hidden ones too: a fold that has just begun
+    // to open is not at rest though it shows nothing yet.
+    std::function<bool(QQuickItem*)> settled = [&settled](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("birthplace") && !item->property("settled").toBool()) return false;
+        const auto children = item->childItems();
+        return std::all_of(children.begin(), children.end(), settled);
+    };
+    return !root || settled(root);
 }
 
 void typeText(QWindow* window, const QString& text) {
@@ -247,6 +277,28 @@ bool MainWindowTest::click(QQuickItem* item) { return clickItem(window_, item); 
 void MainWindowTest::type(const QString& text) { typeText(window_, text); }
 bool MainWindowTest::waitForPanel(QQuickItem* page) { return waitForChartPanel(page); }
 QQuickItem* MainWindowTest::firstListItem() const { return topListItem(root()); }
+
+QObject* MainWindowTest::currentSession() const {
+    QQuickItem* page = currentPage();
+    return page ? objectProperty(page, "session") : nullptr;
+}
+
+bool MainWindowTest::leavePage() {
+    [&] {
+        QQuickItem* page = currentPage();
+        QObject* chart = objectProperty(page, "session");
+        QVERIFY2(chart, "the current page has no chart session");
+        const bool unsaved = chart->property("unsaved").toBool();
+        QVERIFY2(click(findItem(page, "pageBack")), "cannot click pageBack");
+        if (unsaved) {
+            QObject* dialog = objectProperty(page, "discardDialog");
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            QVERIFY2(click(findInPopup(dialog, "confirmButton")), "cannot click confirmButton");
+        }
+        QTRY_COMPARE(depth(), 1);
+    }();
+    return !QTest::currentTestFailed();
+}
 
 bool MainWindowTest::deleteOpenRecord(const RecordListModel* list, int countBefore,
                                       const std::function<void(QObject* dialog)>& checkDialog) {

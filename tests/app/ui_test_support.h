@@ -104,11 +104,13 @@ QQuickItem* findInPopup(QObject* popup, const QString& name);
                                   const std::function<bool()>& atRest = {});
 
 /// Opens a chart page named `pageName` from the list page `listPageName`, as
-/// its add button does (on the creation state as it stands), and lets it
-/// settle; with `showPanel`, on to its panel. Null when there is no such list
-/// page or the window never settles.
+/// its add button does (a new chart), and lets it settle; then `prepare`, when
+/// given, sets the page's chart session up (its `session`); with `showPanel`,
+/// on to its panel. Null when there is no such list page or the window never
+/// settles.
 QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, const QString& pageName,
-                          bool showPanel, const std::function<bool()>& atRest = {});
+                          bool showPanel, const std::function<bool()>& atRest = {},
+                          const std::function<void(QObject* session)>& prepare = {});
 
 /// The Four Pillars input's birthplace rows fold in and out over 300 ms behind
 /// a clip: true once no fold below `root` is moving (or there is none), so a
@@ -162,6 +164,17 @@ protected:
     [[nodiscard]] static bool waitForPanel(QQuickItem* page);
     /// See topListItem: the top record of the shown list.
     QQuickItem* firstListItem() const;
+    /// The chart session of the current page (its `session`); null when the
+    /// current page is not a chart page of that kind.
+    template <typename Session>
+    Session* session() const {
+        return qobject_cast<Session*>(currentSession());
+    }
+    QObject* currentSession() const;
+    /// Leaves the current chart page as its back arrow does; with work typed,
+    /// by "确定" in the dialog that asks "放弃未保存的修改？". False when the
+    /// page does not close.
+    [[nodiscard]] bool leavePage();
 
     /// Deletes the record open on the current chart page as a user does:
     /// "删除" then "取消" keeps the page and the record (the list still holds

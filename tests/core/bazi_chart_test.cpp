@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 
 #include "core/bazi/bazi_chart.h"
-#include "core/bazi/bazi_create.h"
 #include "core/bazi/nayin.h"
 #include "core/bazi/shier_gong_calculator.h"
 #include "core/bazi/shishen.h"
@@ -281,53 +280,3 @@ TEST(BaziLuckCard, MatchesReferenceLuck) {
     EXPECT_GE(checked, 40);
 }
 
-TEST(BaziCreateState, EditsReplaceTheRecord) {
-    BaziCreate create;
-    int changes = 0;
-    create.setOnChanged([&] { ++changes; });
-    const auto fresh = create.snapshot();
-    EXPECT_EQ(fresh->id, kNewRecordId);
-    EXPECT_EQ(fresh->gender, 1);
-    EXPECT_FALSE(fresh->date);
-    EXPECT_FALSE(fresh->isSolar);
-    EXPECT_FALSE(fresh->longitude);
-    EXPECT_GT(fresh->createdAt, 0);
-
-    create.setName("张三");
-    create.setRegion("东城区", 116.416334);
-    create.setDateAndLunar(at("2024-02-10 08:05"), true);
-    EXPECT_EQ(changes, 3);
-    EXPECT_FALSE(fresh->name) << "an earlier snapshot never changes";
-    EXPECT_EQ(create.state().name, "张三");
-    EXPECT_EQ(create.state().region, "东城区");
-    EXPECT_EQ(create.state().longitude, 116.416334);
-    EXPECT_TRUE(create.state().isLunar);
-
-    // The lunar flag changes no pillar.
-    const auto lunarChart = buildBaziChart(BirthInput::of(create.state()), kNow, 2025, cal());
-    create.setDateAndLunar(at("2024-02-10 08:05"), false);
-    const auto solarChart = buildBaziChart(BirthInput::of(create.state()), kNow, 2025, cal());
-    EXPECT_EQ(lunarChart.chart.siZhu(), solarChart.chart.siZhu());
-    EXPECT_EQ(lunarChart.birthday, solarChart.birthday);
-
-    BaziDraft stored = create.state();
-    stored.id = 42;
-    create.reset();
-    EXPECT_EQ(create.state().id, kNewRecordId);
-    EXPECT_FALSE(create.state().name);
-    create.load(stored);
-    EXPECT_EQ(create.state(), stored);
-}
-
-TEST(BaziCreateState, StartWithoutDateUsesNow) {
-    BaziCreate create;
-    create.setIsSolar(true);
-    create.setLongitude(116.4);
-    const CivilDateTime now{2024, 3, 1, 13, 5, 0};
-    create.formSiZhu(now, cal());
-    ASSERT_TRUE(create.state().date);
-    EXPECT_EQ(*create.state().date, now);
-    // The stored text describes the clock time, not the corrected moment.
-    EXPECT_EQ(create.state().siZhu, siZhuOf(now, cal()));
-    EXPECT_EQ(create.state().siZhu, cal().chart(now).siZhu());
-}

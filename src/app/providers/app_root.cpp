@@ -4,19 +4,15 @@
 #include <QQmlEngine>
 
 #include "app_info.h"
-#include "bazi_create.h"
 #include "bazi_list.h"
 #include "database_client.h"
 #include "filter_options.h"
 #include "liuyao_list.h"
-#include "qimen_create.h"
 #include "qimen_list.h"
 #include "record_count.h"
 #include "school_settings.h"
 #include "theme.h"
 
-using tarnel::store::Bazi;
-using tarnel::store::Qimen;
 using tarnel::store::RecordKind;
 
 namespace {
@@ -35,56 +31,23 @@ bool AppRoot::exists() { return gRoot != nullptr; }
 
 AppRoot::AppRoot(QObject* application)
     : QObject(application),
-      client_(new DatabaseClient(appDataPaths(), this)),
-      filterOptions_(new FilterOptions(this)),
-      liuyaoCount_(new LiuyaoCount(RecordKind::liuyao, client_, this)),
-      baziCount_(new BaziCount(RecordKind::bazi, client_, this)),
-      qimenCount_(new QimenCount(RecordKind::qimen, client_, this)),
-      liuyaoList_(new LiuyaoList(client_, filterOptions_, liuyaoCount_, this)),
-      baziList_(new BaziList(client_, filterOptions_, baziCount_, this)),
-      qimenList_(new QimenList(client_, filterOptions_, qimenCount_, this)),
-      qimenCreate_(new QimenCreate({}, this)),
-      baziCreate_(new BaziCreate({}, this)),
-      theme_(new Theme(client_, this)),
-      appInfo_(new AppInfo(this)),
-      schoolSettings_(new SchoolSettings(appDataPaths().preferencesFile, this)) {
-    // Every write of a chart page goes through the kind's record list, which
-    // stores it in one transaction, recounts and reloads every page showing it.
-    qimenCreate_->setRecordSinks([list = qimenList_](const Qimen& q) { return list->add(q); },
-                                 [list = qimenList_](const Qimen& q) {
-                                     list->remove(q);
-                                     return true;
-                                 });
-    baziCreate_->setRecordSinks([list = baziList_](const Bazi& b) { return list->add(b); },
-                                [list = baziList_](const Bazi& b) {
-                                    list->remove(b);
-                                    return true;
-                                });
-    // A new chart is drawn under the school settings, also when they change
-    // while it is on screen; a stored one keeps the choices it was saved with.
-    qimenCreate_->setSchoolSource([settings = schoolSettings_] { return settings->school(); });
-    baziCreate_->setSchoolSource([settings = schoolSettings_] { return settings->school(); });
-    connect(schoolSettings_, &SchoolSettings::choicesChanged, qimenCreate_, &QimenCreate::newChartSchoolChanged);
-    connect(schoolSettings_, &SchoolSettings::choicesChanged, baziCreate_, &BaziCreate::newChartSchoolChanged);
+      client_(std::make_unique<DatabaseClient>(appDataPaths())),
+      filterOptions_(std::make_unique<FilterOptions>(nullptr)),
+      schoolSettings_(std::make_unique<SchoolSettings>(appDataPaths().preferencesFile)),
+      liuyaoCount_(std::make_unique<LiuyaoCount>(RecordKind::liuyao, client_.get())),
+      baziCount_(std::make_unique<BaziCount>(RecordKind::bazi, client_.get())),
+      qimenCount_(std::make_unique<QimenCount>(RecordKind::qimen, client_.get())),
+      liuyaoList_(std::make_unique<LiuyaoList>(client_.get(), filterOptions_.get(), liuyaoCount_.get())),
+      baziList_(std::make_unique<BaziList>(client_.get(), filterOptions_.get(), baziCount_.get())),
+      qimenList_(std::make_unique<QimenList>(client_.get(), filterOptions_.get(), qimenCount_.get())),
+      theme_(std::make_unique<Theme>(client_.get())),
+      appInfo_(std::make_unique<AppInfo>(nullptr)) {
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &AppRoot::shutDown);
 }
 
+// The members go in reverse order of declaration: watchers before what they watch.
 AppRoot::~AppRoot() {
-    // Watchers before what they watch: the lists and counts hold the client.
-    delete schoolSettings_;
-    delete appInfo_;
-    delete theme_;
-    delete baziCreate_;
-    delete qimenCreate_;
-    delete qimenList_;
-    delete baziList_;
-    delete liuyaoList_;
-    delete qimenCount_;
-    delete baziCount_;
-    delete liuyaoCount_;
-    delete filterOptions_;
-    delete client_;
     if (gRoot == this) gRoot = nullptr;
 }
 
@@ -112,8 +75,6 @@ TARNEL_ROOT_SINGLETON(QimenCount, qimenCount)
 TARNEL_ROOT_SINGLETON(LiuyaoList, liuyaoList)
 TARNEL_ROOT_SINGLETON(BaziList, baziList)
 TARNEL_ROOT_SINGLETON(QimenList, qimenList)
-TARNEL_ROOT_SINGLETON(QimenCreate, qimenCreate)
-TARNEL_ROOT_SINGLETON(BaziCreate, baziCreate)
 TARNEL_ROOT_SINGLETON(Theme, theme)
 TARNEL_ROOT_SINGLETON(AppInfo, appInfo)
 TARNEL_ROOT_SINGLETON(SchoolSettings, schoolSettings)

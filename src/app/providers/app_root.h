@@ -1,7 +1,8 @@
 #pragma once
 // The root scope of the program's state holders: the database client, the
-// filter options, the record lists and counts, the creation states, the theme
-// and the application facts. One root lives for the whole run as a child of
+// filter options, the record lists and counts, the school settings, the theme
+// and the application facts. (A chart's state is its page's own session, see
+// viewmodels/chart_session.h.) One root lives for the whole run as a child of
 // the application object, so every holder is destroyed when the application
 // is; `shutDown` (connected to aboutToQuit) closes the database first, so
 // SQLite checkpoints its write-ahead log into the main file and removes the
@@ -14,17 +15,16 @@
 // `new T(...)` (tests) is independent of the root.
 
 #include <QObject>
+#include <memory>
 
 class AppInfo;
 class BaziCount;
-class BaziCreate;
 class BaziList;
 class DatabaseClient;
 class FilterOptions;
 class LiuyaoCount;
 class LiuyaoList;
 class QimenCount;
-class QimenCreate;
 class QimenList;
 class SchoolSettings;
 class Theme;
@@ -41,19 +41,17 @@ public:
 
     ~AppRoot() override;
 
-    [[nodiscard]] DatabaseClient* databaseClient() const { return client_; }
-    [[nodiscard]] FilterOptions* filterOptions() const { return filterOptions_; }
-    [[nodiscard]] LiuyaoCount* liuyaoCount() const { return liuyaoCount_; }
-    [[nodiscard]] BaziCount* baziCount() const { return baziCount_; }
-    [[nodiscard]] QimenCount* qimenCount() const { return qimenCount_; }
-    [[nodiscard]] LiuyaoList* liuyaoList() const { return liuyaoList_; }
-    [[nodiscard]] BaziList* baziList() const { return baziList_; }
-    [[nodiscard]] QimenList* qimenList() const { return qimenList_; }
-    [[nodiscard]] QimenCreate* qimenCreate() const { return qimenCreate_; }
-    [[nodiscard]] BaziCreate* baziCreate() const { return baziCreate_; }
-    [[nodiscard]] Theme* theme() const { return theme_; }
-    [[nodiscard]] AppInfo* appInfo() const { return appInfo_; }
-    [[nodiscard]] SchoolSettings* schoolSettings() const { return schoolSettings_; }
+    [[nodiscard]] DatabaseClient* databaseClient() const { return client_.get(); }
+    [[nodiscard]] FilterOptions* filterOptions() const { return filterOptions_.get(); }
+    [[nodiscard]] LiuyaoCount* liuyaoCount() const { return liuyaoCount_.get(); }
+    [[nodiscard]] BaziCount* baziCount() const { return baziCount_.get(); }
+    [[nodiscard]] QimenCount* qimenCount() const { return qimenCount_.get(); }
+    [[nodiscard]] LiuyaoList* liuyaoList() const { return liuyaoList_.get(); }
+    [[nodiscard]] BaziList* baziList() const { return baziList_.get(); }
+    [[nodiscard]] QimenList* qimenList() const { return qimenList_.get(); }
+    [[nodiscard]] Theme* theme() const { return theme_.get(); }
+    [[nodiscard]] AppInfo* appInfo() const { return appInfo_.get(); }
+    [[nodiscard]] SchoolSettings* schoolSettings() const { return schoolSettings_.get(); }
 
     /// Closes the database (checkpointing its log). Later reads find no database.
     void shutDown();
@@ -61,17 +59,18 @@ public:
 private:
     explicit AppRoot(QObject* application);
 
-    DatabaseClient* client_;
-    FilterOptions* filterOptions_;
-    LiuyaoCount* liuyaoCount_;
-    BaziCount* baziCount_;
-    QimenCount* qimenCount_;
-    LiuyaoList* liuyaoList_;
-    BaziList* baziList_;
-    QimenList* qimenList_;
-    QimenCreate* qimenCreate_;
-    BaziCreate* baziCreate_;
-    Theme* theme_;
-    AppInfo* appInfo_;
-    SchoolSettings* schoolSettings_;
+    // Declared in dependency order: each holder is made after what it uses
+    // and, members being destroyed in reverse, destroyed before it. A new
+    // holder is one member here, its getter, and one TARNEL_ROOT_SINGLETON line.
+    std::unique_ptr<DatabaseClient> client_;
+    std::unique_ptr<FilterOptions> filterOptions_;
+    std::unique_ptr<SchoolSettings> schoolSettings_;
+    std::unique_ptr<LiuyaoCount> liuyaoCount_;
+    std::unique_ptr<BaziCount> baziCount_;
+    std::unique_ptr<QimenCount> qimenCount_;
+    std::unique_ptr<LiuyaoList> liuyaoList_;
+    std::unique_ptr<BaziList> baziList_;
+    std::unique_ptr<QimenList> qimenList_;
+    std::unique_ptr<Theme> theme_;
+    std::unique_ptr<AppInfo> appInfo_;
 };

@@ -6,14 +6,14 @@
 
 #include "store/database.h"
 #include "store/preferences.h"
+#include "support/qt_text.h"
 
 namespace school = tarnel::school;
+using tarnel::app::qs;
 using tarnel::store::kSchoolKey;
 using tarnel::store::Preferences;
 
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 // The stored object read key by key: a key or value this release does not know
 // (written by a later one, or by hand) is passed over, and the others still

@@ -82,18 +82,6 @@ std::string qimenHeading(const store::Qimen& r) {
 
 std::string qimenDateText(const store::Qimen& r) { return r.date() ? r.date()->toMinuteString() : std::string(); }
 
-QString qs(const std::string& s) { return QString::fromStdString(s); }
-QString qs(const std::optional<std::string>& s) { return s ? QString::fromStdString(*s) : QString(); }
-
-QStringList tagList(const store::Tags& tags) {
-    QStringList out;
-    if (tags) {
-        out.reserve(static_cast<qsizetype>(tags->size()));
-        for (const auto& t : *tags) out << QString::fromStdString(t);
-    }
-    return out;
-}
-
 QStringList schoolDifferenceList(const school::School& school) {
     QStringList list;
     for (const auto& name : school::differenceNames(school)) list.append(QString::fromStdString(name));

@@ -15,6 +15,7 @@
 #include "store/model/bazi_model.h"
 #include "store/model/liuyao_model.h"
 #include "store/model/qimen_model.h"
+#include "support/qt_text.h"
 
 namespace tarnel::app {
 
@@ -45,13 +46,8 @@ std::string qimenHeading(const store::Qimen& r);
 /// The date row: "yyyy-MM-dd HH:mm", "" without a date.
 std::string qimenDateText(const store::Qimen& r);
 
-QString qs(const std::string& s);
-QString qs(const std::optional<std::string>& s);
 /// The choices of a School that differ from the house conventions, one
 /// "title：choice" each, for the panels' school chip.
 QStringList schoolDifferenceList(const school::School& school);
-
-/// Tags for QML: a string list (empty when absent).
-QStringList tagList(const store::Tags& tags);
 
 }  // namespace tarnel::app

@@ -26,7 +26,6 @@ BaziInputModel::BaziInputModel(QObject* parent) : QObject(parent), lookup_(progr
     connect(&diceTimer_, &QTimer::timeout, this, [this] {
         if (source_) source_->randomDate();
     });
-    setSource(BaziCreate::instance());
 }
 
 void BaziInputModel::setSource(BaziCreate* source) {

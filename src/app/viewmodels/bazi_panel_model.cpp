@@ -24,7 +24,7 @@ QVariantList rowsOf(const std::vector<tarnel::bazi::LuckRow>& rows) {
 
 }  // namespace
 
-BaziPanelModel::BaziPanelModel(QObject* parent) : QObject(parent) { setSource(BaziCreate::instance()); }
+BaziPanelModel::BaziPanelModel(QObject* parent) : QObject(parent) {}
 
 void BaziPanelModel::setSource(BaziCreate* source) {
     if (source == source_) return;

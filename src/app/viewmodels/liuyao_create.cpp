@@ -4,13 +4,15 @@
 #include <exception>
 #include <random>
 
+#include <stdexcept>
+
+#include "core/calendar/chinese_calendar.h"
 #include "core/common/random_date.h"
 #include "core/ganzhi.h"
 #include "core/liuyao/gua_repository.h"
 #include "providers/app_root.h"
 #include "providers/liuyao_list.h"
-#include "providers/school_settings.h"
-#include "support/record_maps.h"
+#include "support/qt_text.h"
 
 using tarnel::CivilDateTime;
 using tarnel::liuyao::YaoList;
@@ -23,25 +25,6 @@ namespace {
 // answers for these years only.
 constexpr CivilDateTime kFirstDay{1, 1, 1, 0, 0, 0};
 constexpr CivilDateTime kLastDay{2200, 1, 1, 23, 59, 59};
-
-LiuyaoCreate::Clock& defaultClock() {
-    static LiuyaoCreate::Clock clock;
-    return clock;
-}
-LiuyaoCreate::CoinSource& defaultCoins() {
-    static LiuyaoCreate::CoinSource coins;
-    return coins;
-}
-LiuyaoCreate::AddSink& defaultAdd() {
-    static LiuyaoCreate::AddSink add;
-    return add;
-}
-LiuyaoCreate::RemoveSink& defaultRemove() {
-    static LiuyaoCreate::RemoveSink remove;
-    return remove;
-}
-
-CivilDateTime systemNow() { return tarnel::localNow(); }
 
 /// One coin from a generator made for it: 1 (`down`) or 0 (`up`).
 int systemCoin() {
@@ -59,31 +42,25 @@ QStringList matching(const std::vector<std::string>& entries, const QString& typ
     return found;
 }
 
-QString fromOptional(const std::optional<std::string>& text) {
-    return text ? QString::fromStdString(*text) : QString();
-}
-
 }  // namespace
 
-LiuyaoCreate::LiuyaoCreate(QObject* parent) : QObject(parent) {
-    setClock(defaultClock());
-    setCoinSource(defaultCoins());
-    setSinks(defaultAdd(), defaultRemove());
-    date_ = clock_();
+using tarnel::app::qs;
+
+LiuyaoCreate::LiuyaoCreate(QObject* parent) : LiuyaoCreate(Clock(), parent) {
+    followSchoolSettings();
+    setList(AppRoot::get().liuyaoList());
+}
+
+LiuyaoCreate::LiuyaoCreate(Clock now, QObject* parent) : ChartSessionOf(tarnel::school::ChartKind::liuyao, parent) {
+    setClock(std::move(now));
+    setCoinSource({});
+    date_ = this->now();
     date_.millisecond = 0;
     connect(this, &LiuyaoCreate::linesChanged, this, &LiuyaoCreate::noteInputMoved);
     connect(this, &LiuyaoCreate::timeChanged, this, &LiuyaoCreate::noteInputMoved);
-    connect(this, &LiuyaoCreate::schoolChanged, this, &LiuyaoCreate::noteInputMoved);
-    // In the app a new divination follows the school settings, also when they
-    // change while it is on screen; outside it (a test without the app's
-    // state) it takes the house conventions unless given a source.
-    if (AppRoot::exists()) {
-        SchoolSettings* settings = SchoolSettings::instance();
-        schoolSource_ = [settings] { return settings->school(); };
-        connect(settings, &SchoolSettings::choicesChanged, this, [this] {
-            if (!opened_) emit schoolChanged();
-        });
-    }
+    connect(this, &LiuyaoCreate::questionChanged, this, &LiuyaoCreate::updateUnsaved);
+    connect(this, &LiuyaoCreate::summaryChanged, this, &LiuyaoCreate::updateUnsaved);
+    connect(this, &LiuyaoCreate::tagsChanged, this, &LiuyaoCreate::updateUnsaved);
 }
 
 void LiuyaoCreate::noteInputMoved() {
@@ -97,37 +74,22 @@ LiuyaoCreate::InputStep::~InputStep() {
     emit state_.chartInputChanged();
 }
 
-tarnel::school::School LiuyaoCreate::school() const {
-    return tarnel::school::chartSchool(opened_.has_value(), opened_ ? std::string_view(opened_->school) : std::string_view(),
-                                       schoolSource_ ? schoolSource_() : tarnel::school::School{},
-                                       tarnel::school::ChartKind::liuyao);
+tarnel::school::ChartGrid LiuyaoCreate::grid(const tarnel::school::School& choices) const {
+    const auto content =
+        tarnel::liuyao::buildLiuyaoPanelContent(lines_, timeInput(), tarnel::liuyao::GuaRepository::instance(),
+                                                tarnel::calendar::ChineseCalendar::instance(), choices);
+    if (!content.error.empty()) throw std::runtime_error(content.error);
+    return tarnel::school::gridOf(content, true);
 }
 
-void LiuyaoCreate::setSchoolSource(SchoolSource source) {
-    schoolSource_ = std::move(source);
-    if (!opened_) emit schoolChanged();
+bool LiuyaoCreate::hasUnsavedWork() const {
+    if (!opening_) return !question_.isEmpty() || !summary_.isEmpty() || !tags_.isEmpty();
+    // Only the panel's fields can change on an opened record.
+    return question_ != qs(opening_->question) || summary_ != qs(opening_->summary) ||
+           tags_ != tarnel::app::tagList(opening_->tags);
 }
-
-void LiuyaoCreate::setDefaults(Clock clock, CoinSource coins) {
-    defaultClock() = std::move(clock);
-    defaultCoins() = std::move(coins);
-}
-
-void LiuyaoCreate::setDefaultSinks(AddSink add, RemoveSink remove) {
-    defaultAdd() = std::move(add);
-    defaultRemove() = std::move(remove);
-}
-
-void LiuyaoCreate::setClock(Clock clock) { clock_ = clock ? std::move(clock) : Clock(systemNow); }
 
 void LiuyaoCreate::setCoinSource(CoinSource coins) { coins_ = coins ? std::move(coins) : CoinSource(systemCoin); }
-
-void LiuyaoCreate::setSinks(AddSink add, RemoveSink remove) {
-    // Every write goes through the six-line record list: one transaction, then
-    // the count and every page that lists divinations refresh.
-    add_ = add ? std::move(add) : AddSink([](Liuyao& r) { return LiuyaoList::instance()->add(r); });
-    remove_ = remove ? std::move(remove) : RemoveSink([](const Liuyao& r) { LiuyaoList::instance()->remove(r); });
-}
 
 // ---- time -------------------------------------------------------------------
 
@@ -329,7 +291,7 @@ bool LiuyaoCreate::start() {
     if (!pillarMode_) return true;
     const auto monthCheck = tarnel::liuyao::checkMonthText(monthText_.toStdString());
     const auto dayCheck = tarnel::liuyao::checkDayText(dayText_.toStdString());
-    setErrors(fromOptional(monthCheck), fromOptional(dayCheck));
+    setErrors(qs(monthCheck), qs(dayCheck));
     return !monthCheck && !dayCheck;
 }
 
@@ -377,10 +339,10 @@ void LiuyaoCreate::setTags(const QStringList& tags) {
 
 void LiuyaoCreate::reset() {
     const InputStep step(*this);
-    const bool wasOpened = opened_.has_value();
-    opened_.reset();
+    const bool wasOpened = opening_.has_value();
+    opening_.reset();
     setPillarMode(false);
-    CivilDateTime now = clock_();
+    CivilDateTime now = this->now();
     now.millisecond = 0;
     setSelectedDate(now);
     setMonthText({});
@@ -393,15 +355,17 @@ void LiuyaoCreate::reset() {
     setQuestion({});
     setSummary({});
     setTags({});
+    setOpened(false);
     if (wasOpened) {
-        emit openedChanged();
         emit schoolChanged();
+        noteInputMoved();
     }
+    updateUnsaved();
 }
 
 void LiuyaoCreate::load(const Liuyao& record) {
     const InputStep step(*this);
-    opened_ = record;
+    opening_ = record;
     YaoList lines = tarnel::liuyao::kEmptyYaoList;
     // A stored list of another length (an imported row) keeps what it has.
     for (std::size_t i = 0; i < lines.size() && i < record.yaoList.size(); ++i) lines[i] = record.yaoList[i];
@@ -420,23 +384,19 @@ void LiuyaoCreate::load(const Liuyao& record) {
         setDayText({});
         // A record without any time is read at the present moment, which is
         // not stored when it is saved again.
-        CivilDateTime when = record.date.value_or(clock_());
+        CivilDateTime when = record.date.value_or(now());
         when.millisecond = 0;
         setSelectedDate(when);
         setPillarMode(false);
     }
     setQuestion(QString::fromStdString(record.question));
-    setSummary(fromOptional(record.summary));
-    QStringList tags;
-    if (record.tags) {
-        for (const auto& tag : *record.tags) tags.append(QString::fromStdString(tag));
-    }
-    setTags(tags);
-    emit openedChanged();
+    setSummary(qs(record.summary));
+    setTags(tarnel::app::tagList(record.tags));
+    setOpened(true);
     emit schoolChanged();
+    noteInputMoved();
+    updateUnsaved();
 }
-
-void LiuyaoCreate::loadRecord(const QVariantMap& record) { load(tarnel::app::liuyaoFromMap(record)); }
 
 QString LiuyaoCreate::checkQuestion(const QString& text) const {
     return text.isEmpty() ? QStringLiteral("卦题不能为空") : QString();
@@ -459,8 +419,8 @@ std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
     }
 
     Liuyao record;
-    if (opened_) {
-        record = *opened_;  // same id, lines and creation time
+    if (opening_) {
+        record = *opening_;  // same id, lines and creation time
     } else {
         record.createdAt = tarnel::store::nowInstant();
         record.yaoList.assign(lines_.begin(), lines_.end());
@@ -471,14 +431,12 @@ std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
     record.question = question_.toStdString();
     record.zhuaGua = main->n;
     record.bianGua = changedName;
-    std::vector<std::string> tags;
-    for (const auto& tag : tags_) tags.push_back(tag.toStdString());
-    record.tags = std::move(tags);
+    record.tags = tarnel::app::stdList(tags_);
     record.summary = summary_.toStdString();
     if (pillarMode_) {
         record.date.reset();
         record.ganZhiDate = monthText_.toStdString() + "-" + dayText_.toStdString();
-    } else if (!opened_ || opened_->date) {
+    } else if (!opening_ || opening_->date) {
         record.date = date_;
         record.ganZhiDate.reset();
     }
@@ -488,14 +446,18 @@ std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
 bool LiuyaoCreate::save() {
     if (!checkQuestion(question_).isEmpty()) return false;
     auto record = recordForSave();
-    if (!record || !add_(*record)) return false;
+    // Every write goes through the six-line record list: one transaction, then
+    // the count and every page that lists divinations refresh. A new record
+    // learns its id there.
+    if (!record || !list_ || !list_->add(*record)) return false;
     // The page edits this record from now on: a second save replaces it.
-    const bool wasOpened = opened_.has_value();
-    opened_ = *record;
-    if (!wasOpened) emit openedChanged();
+    opening_ = *record;
+    setOpened(true);
+    updateUnsaved();
     return true;
 }
 
-void LiuyaoCreate::remove() {
-    if (opened_) remove_(*opened_);
+bool LiuyaoCreate::remove() {
+    if (!opening_) return false;
+    return removeRecord(*opening_);
 }

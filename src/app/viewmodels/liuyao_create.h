@@ -1,9 +1,10 @@
 #pragma once
-// The state of one six-line page: what the casting screen edits (the time as a
-// clock time or as month and day pillars, the six lines by hand, by digits or
-// by coins) and what the chart panel adds (question, summary, tags), plus the
-// opened record when the page edits a stored divination. Each page makes its
-// own; QML draws it and forwards taps, every rule lives here.
+// The divination on one six-line page (a ChartSession): what the casting
+// screen edits (the time as a clock time or as month and day pillars, the six
+// lines by hand, by digits or by coins) and what the chart panel adds
+// (question, summary, tags), plus the opened record when the page edits a
+// stored divination. Each page makes its own; QML draws it and forwards taps,
+// every rule lives here.
 //
 // Lines are kept in list order: position 0 is the top line (line 6), position
 // 5 the bottom line (line 1). In QML a kind is its index in YaoType order
@@ -23,8 +24,9 @@
 #include "core/liuyao/liuyao_panel_content.h"
 #include "core/liuyao/yao_type.h"
 #include "store/model/liuyao_model.h"
+#include "viewmodels/chart_session.h"
 
-class LiuyaoCreate : public QObject {
+class LiuyaoCreate : public ChartSessionOf<tarnel::store::Liuyao> {
     Q_OBJECT
     QML_ELEMENT
 
@@ -70,8 +72,6 @@ class LiuyaoCreate : public QObject {
     Q_PROPERTY(QString question READ question WRITE setQuestion NOTIFY questionChanged)
     Q_PROPERTY(QString summary READ summary WRITE setSummary NOTIFY summaryChanged)
     Q_PROPERTY(QStringList tags READ tags WRITE setTags NOTIFY tagsChanged)
-    /// True when the page edits a stored record (no "返回", a delete action).
-    Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
 
 public:
     enum QiGuaType { Manual = 0, Random = 1 };
@@ -81,31 +81,17 @@ public:
 
     /// One coin: 1 for `down`, 0 for `up`.
     using CoinSource = std::function<int()>;
-    using Clock = std::function<tarnel::CivilDateTime()>;
-    /// Where saved and removed records go (the six-line record list). A sink
-    /// answers whether the write went through; `add` sets the id of a new record.
-    using AddSink = std::function<bool(tarnel::store::Liuyao&)>;
-    using RemoveSink = std::function<void(const tarnel::store::Liuyao&)>;
 
+    /// A page's session (QML makes it this way): it reads and writes the
+    /// root's six-line list and follows the school settings.
     explicit LiuyaoCreate(QObject* parent = nullptr);
+    /// A session apart from the program (tests): no list until one is set,
+    /// the house conventions unless a school source is set. `now` gives the
+    /// current clock time (the first time shown); empty means the computer's clock.
+    explicit LiuyaoCreate(Clock now, QObject* parent = nullptr);
 
-    /// What a page made from QML starts with; tests replace them before the page is made.
-    /// Empty functions restore the defaults: the computer's clock, a fresh
-    /// generator per coin, and the app's six-line record list.
-    static void setDefaults(Clock clock, CoinSource coins);
-    static void setDefaultSinks(AddSink add, RemoveSink remove);
-    void setClock(Clock clock);
+    /// Empty: a fresh generator per coin.
     void setCoinSource(CoinSource coins);
-    void setSinks(AddSink add, RemoveSink remove);
-
-    /// The school choices the chart is drawn under: an opened record's own
-    /// (those it was saved with), a new divination's those of the settings for
-    /// new charts, until it is saved with them.
-    [[nodiscard]] tarnel::school::School school() const;
-    /// Where a new divination's choices come from. In the app: the school
-    /// settings (set up by the constructor); empty: the house conventions.
-    using SchoolSource = std::function<tarnel::school::School()>;
-    void setSchoolSource(SchoolSource source);
 
     // time
     [[nodiscard]] bool pillarMode() const { return pillarMode_; }
@@ -181,18 +167,20 @@ public:
     void setSummary(const QString& text);
     [[nodiscard]] QStringList tags() const { return tags_; }
     void setTags(const QStringList& tags);
-    [[nodiscard]] bool opened() const { return opened_.has_value(); }
+    /// The page edits a stored record.
+    [[nodiscard]] bool stored() const override { return opening_.has_value(); }
+    /// The chart under `choices`, for the school comparison; throws when it
+    /// cannot be drawn (no catalogue, a time the calendar cannot read).
+    [[nodiscard]] tarnel::school::ChartGrid grid(const tarnel::school::School& choices) const override;
 
     /// The time as the chart panel reads it.
     [[nodiscard]] tarnel::liuyao::LiuyaoTimeInput timeInput() const;
 
     /// A new divination: six 少阴 lines, "公历" at the current time, empty texts.
-    Q_INVOKABLE void reset();
+    Q_INVOKABLE void reset() override;
     /// Edit a stored record: its lines, its time (`date`, or `ganZhiDate` split
     /// at "-"), question, summary and tags.
-    void load(const tarnel::store::Liuyao& record);
-    /// The same from the record's map form (LiuyaoList.recordMap).
-    Q_INVOKABLE void loadRecord(const QVariantMap& record);
+    void load(const tarnel::store::Liuyao& record) override;
 
     /// The question check, run on saving only: "卦题不能为空" or "".
     Q_INVOKABLE QString checkQuestion(const QString& text) const;
@@ -201,12 +189,12 @@ public:
     /// replaced (id, lines and creation time kept). Nothing when the lines have
     /// no catalogue entry.
     [[nodiscard]] std::optional<tarnel::store::Liuyao> recordForSave() const;
-    /// "保存" after the question check: stores through the list. False when
-    /// there is nothing to store or the write failed; the page then stays as it
-    /// is, so nothing typed is lost.
-    Q_INVOKABLE bool save();
+    /// "保存" after the question check: stores through the six-line list. False
+    /// when there is nothing to store or the write failed; the page then stays
+    /// as it is, so nothing typed is lost.
+    Q_INVOKABLE bool save() override;
     /// "确定" in the delete dialog: removes the opened record through the list.
-    Q_INVOKABLE void remove();
+    Q_INVOKABLE bool remove() override;
 
 signals:
     void pillarModeChanged();
@@ -223,15 +211,19 @@ signals:
     void questionChanged();
     void summaryChanged();
     void tagsChanged();
-    void openedChanged();
     /// The time the chart reads changed (mode, clock time, month or day).
     void timeChanged();
-    /// The choices of school() changed (another record, or new settings).
-    void schoolChanged();
-    /// What the chart is drawn from changed: the lines, the time or the school
-    /// choices. Sent once for a whole step (opening a record, starting afresh,
-    /// six random throws), so a chart built from this state is built once.
-    void chartInputChanged();
+    // chartInputChanged (of the session): the lines, the time or the school
+    // choices. Sent once for a whole step (opening a record, starting afresh,
+    // six random throws), so a chart built from this state is built once.
+
+protected:
+    [[nodiscard]] std::string_view storedSchoolText() const override {
+        return opening_ ? std::string_view(opening_->school) : std::string_view();
+    }
+    /// A new divination with a question, summary or tags typed; an opened
+    /// record whose question, summary or tags changed.
+    [[nodiscard]] bool hasUnsavedWork() const override;
 
 private:
     void setLines(const tarnel::liuyao::YaoList& lines);
@@ -254,11 +246,7 @@ private:
         LiuyaoCreate& state_;
     };
 
-    Clock clock_;
     CoinSource coins_;
-    AddSink add_;
-    RemoveSink remove_;
-    SchoolSource schoolSource_;
 
     bool pillarMode_ = false;
     tarnel::CivilDateTime date_;
@@ -272,7 +260,6 @@ private:
     std::array<bool, 3> faces_{};
     QString question_, summary_;
     QStringList tags_;
-    std::optional<tarnel::store::Liuyao> opened_;
     int inputSteps_ = 0;
     bool inputMoved_ = false;
 };

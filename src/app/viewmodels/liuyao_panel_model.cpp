@@ -5,14 +5,11 @@
 
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
+#include "support/qt_text.h"
 #include "support/record_texts.h"
 #include "viewmodels/liuyao_create.h"
 
-namespace {
-
-QString qs(const std::string& text) { return QString::fromStdString(text); }
-
-}  // namespace
+using tarnel::app::qs;
 
 LiuyaoPanelModel::LiuyaoPanelModel(QObject* parent) : QObject(parent) {}
 
@@ -51,14 +48,9 @@ void LiuyaoPanelModel::rebuild() {
     mainName_ = qs(content_.mainNameLine);
     changedName_ = qs(content_.changedNameLine);
     errorText_ = qs(content_.error);
-    const auto list = [](const std::vector<std::string>& items) {
-        QStringList texts;
-        for (const auto& item : items) texts.append(qs(item));
-        return texts;
-    };
-    starItems_ = list(content_.starItems);
-    mainNameParts_ = list(content_.mainNameParts);
-    changedNameParts_ = list(content_.changedNameParts);
+    starItems_ = tarnel::app::qsList(content_.starItems);
+    mainNameParts_ = tarnel::app::qsList(content_.mainNameParts);
+    changedNameParts_ = tarnel::app::qsList(content_.changedNameParts);
     rows_.clear();
     if (source_) {
         for (const auto& row : content_.rows) {

@@ -36,7 +36,7 @@ QVariantMap cellMap(const tarnel::qimen::QimenGridItem& cell) {
 
 }  // namespace
 
-QimenPanelModel::QimenPanelModel(QObject* parent) : QObject(parent) { setSource(QimenCreate::instance()); }
+QimenPanelModel::QimenPanelModel(QObject* parent) : QObject(parent) {}
 
 void QimenPanelModel::setSource(QimenCreate* source) {
     if (source == source_) return;

@@ -21,7 +21,7 @@ class QimenCreate;
 class QimenPanelModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    /// The creation state read by the panel; the app's one state unless set.
+    /// The page's chart session the panel reads.
     Q_PROPERTY(QimenCreate* source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QString dateText READ dateText NOTIFY boardChanged)
     Q_PROPERTY(QString timeText READ timeText NOTIFY boardChanged)

@@ -6,21 +6,13 @@
 #include <string_view>
 #include <vector>
 
-#include "core/bazi/bazi_chart.h"
-#include "core/calendar/chinese_calendar.h"
-#include "core/liuyao/gua_repository.h"
-#include "core/liuyao/liuyao_panel_content.h"
-#include "core/qimen/qimen_board.h"
-#include "providers/bazi_create.h"
-#include "providers/qimen_create.h"
+#include "support/qt_text.h"
 #include "support/record_texts.h"
-#include "viewmodels/liuyao_create.h"
 
 namespace school = tarnel::school;
+using tarnel::app::qs;
 
 namespace {
-
-QString qs(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
 std::optional<school::ChartKind> kindOf(const QString& kind) {
     if (kind == QLatin1String("bazi")) return school::ChartKind::bazi;
@@ -38,13 +30,6 @@ QString choiceText(const school::School& choices, const school::SchoolKey& key) 
     return qs(key.title);
 }
 
-QStringList textsOf(const std::vector<std::string>& texts) {
-    QStringList list;
-    list.reserve(static_cast<qsizetype>(texts.size()));
-    for (const auto& text : texts) list.append(QString::fromStdString(text));
-    return list;
-}
-
 QVariantList sectionsOf(const school::GridComparison& comparison) {
     QVariantList sections;
     for (const auto& section : comparison.sections) {
@@ -57,12 +42,12 @@ QVariantList sectionsOf(const school::GridComparison& comparison) {
             QVariantList changed;
             for (const bool c : row.changed) changed.append(c);
             rows.append(QVariantMap{{"label", QString::fromStdString(row.label)},
-                                    {"left", textsOf(row.left)},
-                                    {"right", textsOf(row.right)},
+                                    {"left", tarnel::app::qsList(row.left)},
+                                    {"right", tarnel::app::qsList(row.right)},
                                     {"changed", changed}});
         }
         sections.append(QVariantMap{
-            {"title", QString::fromStdString(section.title)}, {"columns", textsOf(section.columns)},
+            {"title", QString::fromStdString(section.title)}, {"columns", tarnel::app::qsList(section.columns)},
             {"cellCount", static_cast<int>(cellCount)}, {"hasLabels", hasLabels}, {"rows", rows}});
     }
     return sections;
@@ -83,7 +68,7 @@ void SchoolComparison::setKind(const QString& kind) {
     rebuild();
 }
 
-void SchoolComparison::setSource(QObject* source) {
+void SchoolComparison::setSource(ChartSession* source) {
     if (source == source_) return;
     source_ = source;
     emit sourceChanged();
@@ -114,35 +99,19 @@ void SchoolComparison::setKeyIndex(int index) {
     rebuild();
 }
 
-QObject* SchoolComparison::chartSource() const {
-    if (!chartKind_) return nullptr;
-    switch (*chartKind_) {
-    case school::ChartKind::bazi:
-        if (auto* own = qobject_cast<BaziCreate*>(source_)) return own;
-        return BaziCreate::instance();
-    case school::ChartKind::qimen:
-        if (auto* own = qobject_cast<QimenCreate*>(source_)) return own;
-        return QimenCreate::instance();
-    case school::ChartKind::liuyao:
-        // Every six-line page has its own state: without one there is no chart.
-        return qobject_cast<LiuyaoCreate*>(source_);
-    }
-    return nullptr;
+ChartSession* SchoolComparison::chartSource() const {
+    if (!chartKind_ || !source_ || source_->kind() != *chartKind_) return nullptr;
+    return source_;
 }
 
 void SchoolComparison::connectSource() {
-    QObject* next = chartSource();
+    ChartSession* next = chartSource();
     if (next == connected_) return;
     if (connected_) disconnect(connected_, nullptr, this, nullptr);
     connected_ = next;
-    if (auto* bazi = qobject_cast<BaziCreate*>(next)) {
-        connect(bazi, &BaziCreate::chartInputChanged, this, &SchoolComparison::rebuild);
-    } else if (auto* qimen = qobject_cast<QimenCreate*>(next)) {
-        connect(qimen, &QimenCreate::chartInputChanged, this, &SchoolComparison::rebuild);
-    } else if (auto* liuyao = qobject_cast<LiuyaoCreate*>(next)) {
-        connect(liuyao, &LiuyaoCreate::chartInputChanged, this, &SchoolComparison::rebuild);
-    }
-    if (next) connect(next, &QObject::destroyed, this, &SchoolComparison::rebuild);
+    if (!next) return;
+    connect(next, &ChartSession::chartInputChanged, this, &SchoolComparison::rebuild);
+    connect(next, &QObject::destroyed, this, &SchoolComparison::rebuild);
 }
 
 void SchoolComparison::rebuild() {
@@ -155,16 +124,13 @@ void SchoolComparison::rebuild() {
     sections_.clear();
     changedCount_ = 0;
 
-    QObject* holder = chartSource();
-    auto* bazi = qobject_cast<BaziCreate*>(holder);
-    auto* qimen = qobject_cast<QimenCreate*>(holder);
-    auto* liuyao = qobject_cast<LiuyaoCreate*>(holder);
-    if (!active_ || !holder) {
+    ChartSession* session = chartSource();
+    if (!active_ || !session) {
         emit comparisonChanged();
         return;
     }
 
-    const school::School own = bazi ? bazi->school() : qimen ? qimen->school() : liuyao->school();
+    const school::School own = session->school();
     const auto keys = school::keysOf(*chartKind_);
     const bool all = keyIndex_ >= static_cast<int>(keys.size());
     const school::School other = all ? school::withAllOtherChoices(own, *chartKind_)
@@ -184,29 +150,9 @@ void SchoolComparison::rebuild() {
     }
     rightTitle_ = QStringLiteral("对比：") + flipped.join(QStringLiteral("，"));
 
-    const auto& calendar = tarnel::calendar::ChineseCalendar::instance();
     try {
-        school::ChartGrid left, right;
-        if (bazi) {
-            const auto& record = bazi->value();
-            const tarnel::bazi::BirthInput input{record.date(), record.gender(), record.isSolar(), record.longitude()};
-            const tarnel::CivilDateTime now = bazi->now();
-            left = school::gridOf(tarnel::bazi::buildBaziChart(input, now, now.year, calendar, own));
-            right = school::gridOf(tarnel::bazi::buildBaziChart(input, now, now.year, calendar, other));
-        } else if (qimen) {
-            const tarnel::CivilDateTime moment = qimen->chartMoment();
-            left = school::gridOf(tarnel::qimen::buildQimenBoard(moment, calendar, own));
-            right = school::gridOf(tarnel::qimen::buildQimenBoard(moment, calendar, other));
-        } else {
-            const auto& catalogue = tarnel::liuyao::GuaRepository::instance();
-            const auto ownContent =
-                tarnel::liuyao::buildLiuyaoPanelContent(liuyao->yaoList(), liuyao->timeInput(), catalogue, calendar, own);
-            if (!ownContent.error.empty()) throw std::runtime_error(ownContent.error);
-            left = school::gridOf(ownContent, true);
-            right = school::gridOf(
-                tarnel::liuyao::buildLiuyaoPanelContent(liuyao->yaoList(), liuyao->timeInput(), catalogue, calendar, other),
-                true);
-        }
+        const school::ChartGrid left = session->grid(own);
+        const school::ChartGrid right = session->grid(other);
         comparison_ = school::compareGrids(left, right);
     } catch (const std::exception& e) {
         // A moment outside the calendar's years (an imported record), or an

@@ -2,9 +2,9 @@
 // The side-by-side comparison ("对比") of the chart on a page: the chart under
 // its own choices of school on the left, the same chart under the other choice
 // of one key (or of every key of its kind) on the right, with the cells whose
-// texts differ marked. The chart is read from the page's creation state — the
-// Four Pillars and Qimen holders of the root, the six-line page's own
-// LiuyaoCreate — and recomputed when its inputs or its choices change.
+// texts differ marked. The chart is read from the page's chart session (any
+// kind: each answers its grid under given choices) and recomputed when its
+// inputs or its choices change.
 //
 // Every text the screen shows is made here; QML lays the sections out.
 
@@ -18,6 +18,7 @@
 
 #include "core/school/school.h"
 #include "core/school/school_comparison.h"
+#include "viewmodels/chart_session.h"
 
 class SchoolComparison : public QObject {
     Q_OBJECT
@@ -25,10 +26,9 @@ class SchoolComparison : public QObject {
 
     /// "bazi", "qimen" or "liuyao".
     Q_PROPERTY(QString kind READ kind WRITE setKind NOTIFY kindChanged)
-    /// The creation state the chart comes from: a LiuyaoCreate for "liuyao"
-    /// (each six-line page has its own). For "bazi" and "qimen" the root's
-    /// BaziCreate and QimenCreate are read unless a holder of that kind is given.
-    Q_PROPERTY(QObject* source READ source WRITE setSource NOTIFY sourceChanged)
+    /// The page's chart session the chart comes from; a session of another
+    /// kind than `kind` is not read.
+    Q_PROPERTY(ChartSession* source READ source WRITE setSource NOTIFY sourceChanged)
     /// The titles of the kind's keys, then "全部" (every key of the kind at once).
     Q_PROPERTY(QStringList keyNames READ keyNames NOTIFY kindChanged)
     /// Only an active comparison computes (the screen sets it while it is shown);
@@ -59,8 +59,8 @@ public:
 
     [[nodiscard]] QString kind() const { return kind_; }
     void setKind(const QString& kind);
-    [[nodiscard]] QObject* source() const { return source_; }
-    void setSource(QObject* source);
+    [[nodiscard]] ChartSession* source() const { return source_; }
+    void setSource(ChartSession* source);
     [[nodiscard]] bool active() const { return active_; }
     void setActive(bool active);
     [[nodiscard]] QStringList keyNames() const;
@@ -88,14 +88,13 @@ signals:
 private:
     void connectSource();
     void rebuild();
-    /// The holder read: source_ when it is of the kind, else the root's holder
-    /// of the kind (none for "liuyao").
-    [[nodiscard]] QObject* chartSource() const;
+    /// The session read: source_ when it is of the kind.
+    [[nodiscard]] ChartSession* chartSource() const;
 
     QString kind_;
     std::optional<tarnel::school::ChartKind> chartKind_;
-    QPointer<QObject> source_;
-    QPointer<QObject> connected_;
+    QPointer<ChartSession> source_;
+    QPointer<ChartSession> connected_;
     bool active_ = true;
     int keyIndex_ = 0;
 

@@ -9,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "core/bazi/bazi_create.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/civil_time.h"
 #include "core/school/school.h"
@@ -59,10 +58,6 @@ struct BirthInput {
     std::int64_t gender = 1;            ///< 1 male, anything else female
     bool isSolar = false;
     std::optional<double> longitude;    ///< degrees east; needed for true solar time
-
-    static BirthInput of(const BaziDraft& draft) {
-        return BirthInput{draft.date, draft.gender, draft.isSolar, draft.longitude};
-    }
 };
 
 struct BaziChartContent {

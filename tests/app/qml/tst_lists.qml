@@ -145,8 +145,9 @@ TestCase {
         waitForRendering(back)
         mouseClick(items(back)[0])
         compare(spy.count, 1)
-        compare(spy.signalArguments[0][0].question, "问财运 Ok")
-        verify(spy.signalArguments[0][0].id > 0)
+        // It is asked for by id, straight from the list.
+        compare(LiuyaoList.recordMap(spy.signalArguments[0][0]).question, "问财运 Ok")
+        verify(spy.signalArguments[0][0] > 0)
         backToList()
     }
 

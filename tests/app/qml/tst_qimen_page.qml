@@ -47,18 +47,29 @@ TestCase {
         return null
     }
 
-    // Opens the page the way the list page does, on the creation state as it
-    // stands (a stored record is loaded into it first).
-    function openPage() {
+    // The chart session of the page last opened, and a moment set before it opened.
+    property var chart: null
+    property var pendingMoment: null
+
+    // Opens the page the way the list page does: a new chart, or (recordId)
+    // the stored record with that id.
+    function openPage(recordId) {
         win = createTemporaryObject(windowComponent, null)
-        const page = win.stack.push(pageComponent, {}, StackView.Immediate)
+        const page = win.stack.push(pageComponent, { recordId: recordId ?? null }, StackView.Immediate)
+        chart = page.session
+        if (pendingMoment) setMoment(...pendingMoment)
         waitForRendering(win.contentItem)
         return page
     }
 
     function setMoment(y, mo, d, h, mi) {
-        QimenCreate.pickDate(y, mo, d)
-        QimenCreate.pickTime(h, mi)
+        if (!chart) {
+            pendingMoment = [y, mo, d, h, mi]  // for the page about to open
+            return
+        }
+        pendingMoment = null
+        chart.pickDate(y, mo, d)
+        chart.pickTime(h, mi)
     }
 
     function startChart(page) {
@@ -67,23 +78,26 @@ TestCase {
         waitForRendering(page)
     }
 
-    function init() { QimenCreate.reset() }
+    function init() {
+        chart = null
+        pendingMoment = null
+    }
 
     function test_newChartStartsWithTheInputAndStartFixesNow() {
         const page = openPage()
         verify(page.input && page.input.visible)
         verify(!page.panel)
         verify(!findChild(page, "deleteButton").visible)
-        verify(!QimenCreate.hasDate)
+        verify(!chart.hasDate)
         startChart(page)
-        verify(QimenCreate.hasDate)  // the current moment became the chart's date
+        verify(chart.hasDate)  // the current moment became the chart's date
         verify(findChild(page, "inputLoader").item === null, "the input area is gone after the fade")
         verify(findChild(page.panel, "backButton").visible)
         // "返回" goes back to the input area with the moment kept.
-        const moment = QimenCreate.dateText + " " + QimenCreate.timeText
+        const moment = chart.dateText + " " + chart.timeText
         mouseClick(findChild(page.panel, "backButton"))
         tryVerify(() => page.input && page.input.visible && !page.panel, 2000)
-        compare(QimenCreate.dateText + " " + QimenCreate.timeText, moment)
+        compare(chart.dateText + " " + chart.timeText, moment)
     }
 
     function test_theCrossFadeTakes300ms() {
@@ -101,9 +115,9 @@ TestCase {
         const input = page.input
         mouseClick(findChild(input, "die"))
         compare(input.dieTurns, 1)
-        compare(QimenCreate.dateText, "1900-01-01")  // not yet: the die is turning
-        tryVerify(() => QimenCreate.dateText !== "1900-01-01", 1000)
-        const year = QimenCreate.year
+        compare(chart.dateText, "1900-01-01")  // not yet: the die is turning
+        tryVerify(() => chart.dateText !== "1900-01-01", 1000)
+        const year = chart.year
         const thisYear = new Date().getFullYear()
         verify(year >= thisYear - 30 && year <= thisYear + 30, "year " + year)
         mouseClick(findChild(input, "die"))
@@ -128,8 +142,8 @@ TestCase {
         mouseClick(findChild(datePicker, "day18"))
         mouseClick(findChild(datePicker, "confirmButton"))
         tryCompare(datePicker, "visible", false)
-        compare(QimenCreate.dateText, "2024-03-18")
-        compare(QimenCreate.timeText, "14:25")
+        compare(chart.dateText, "2024-03-18")
+        compare(chart.timeText, "14:25")
 
         mouseClick(findChild(page.input, "timeButton"))
         const timePicker = page.timePicker
@@ -140,8 +154,8 @@ TestCase {
         timePicker.minute = 0
         mouseClick(findChild(timePicker, "confirmButton"))
         tryCompare(timePicker, "visible", false)
-        compare(QimenCreate.dateText, "2024-03-18")
-        compare(QimenCreate.timeText, "06:00")
+        compare(chart.dateText, "2024-03-18")
+        compare(chart.timeText, "06:00")
     }
 
     function test_doubleTapReturnsToTheOpeningMoment() {
@@ -153,7 +167,7 @@ TestCase {
         const dateText = findChild(page.panel, "dateText")
         compare(dateText.text, "2010-10-10")
         mouseDoubleClickSequence(dateText)
-        compare(QimenCreate.dateText + " " + QimenCreate.timeText, "2024-06-01 12:00")
+        compare(chart.dateText + " " + chart.timeText, "2024-06-01 12:00")
         wait(Qt.styleHints.mouseDoubleClickInterval + 50)
         verify(!page.datePicker.visible, "a double tap does not open the picker")
         // A single tap on the time opens the time picker.
@@ -210,7 +224,7 @@ TestCase {
             previous = pos
             fuzzyCompare(cell.height, cell.width, 1)  // square cells
         }
-        verify(page.panel.model.source === QimenCreate, "the panel reads the app's one creation state")
+        verify(page.panel.model.source === page.session, "the panel reads the page's own chart session")
         // Exactly one door is the duty door and drawn in red.
         const cells = page.panel.model.cells
         let dutyDoors = 0
@@ -250,23 +264,22 @@ TestCase {
         compare(page.panel.summaryField.Accessible.name, "背景与断语")
         mouseClick(save)
         compare(findChild(page.panel, "questionError").text, "卦题不能为空")
-        compare(QimenCreate.questionCheck, "卦题不能为空")
+        compare(chart.questionCheck, "卦题不能为空")
         verify(findChild(page.panel, "questionError").visible)
         compare(win.stack.depth, 2)  // still open
         const question = page.panel.questionField
         question.forceActiveFocus()
         keyClick(Qt.Key_Space)
         keyClick(Qt.Key_Space)
-        compare(QimenCreate.question, "  ")
+        compare(chart.question, "  ")
         mouseClick(save)
         tryCompare(win.stack, "depth", 1)
-        verify(!QimenCreate.hasDate, "the creation state starts afresh after saving")
+        verify(!chart.hasDate, "the session starts afresh after saving")
     }
 
     function test_aStoredRecordOpensOnThePanelAndAsksBeforeDeleting() {
-        setMoment(2024, 6, 1, 12, 0)
-        QimenCreate.loadRecord({ id: 5, question: "问", date: "2024-06-01 12:00:00", createdAt: 1000 })
-        const page = openPage()
+        QimenList.addRecord({ id: 5, question: "问", date: "2024-06-01 12:00:00", createdAt: 1000 })
+        const page = openPage(5)
         verify(page.editing)
         verify(page.panel && page.panel.visible)
         verify(!page.input)
@@ -294,7 +307,7 @@ TestCase {
         page.panel.summaryField.forceActiveFocus()
         keyClick(Qt.Key_O)
         keyClick(Qt.Key_K)
-        compare(QimenCreate.summary, "ok")
+        compare(chart.summary, "ok")
         const tags = page.panel.tagField
         tags.forceActiveFocus()
         keyClick(Qt.Key_X)

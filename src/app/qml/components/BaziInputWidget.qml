@@ -7,10 +7,12 @@ import Tarnel
 // The birth data input of a new Four Pillars chart: name, gender, true solar
 // time with the birthplace (a region from the picker, or a typed longitude),
 // the birth moment with the dice and, for a lunar-mode date, its lunar form;
-// then "开始排盘". The values live in BaziCreate; the screen's own state
+// then "开始排盘". The values live in the page's BaziCreate; the screen's own state
 // (birthplace mode, field text, checks, last region) in BaziInputModel.
 ColumnLayout {
     id: input
+    /// The page's chart session.
+    required property BaziCreate session
     readonly property alias model: form
     readonly property alias regionPicker: regionPicker
     readonly property alias nameField: name
@@ -22,7 +24,7 @@ ColumnLayout {
 
     spacing: 0
 
-    BaziInputModel { id: form }
+    BaziInputModel { id: form; source: input.session }
 
     ZarnCard {
         Layout.fillWidth: true
@@ -35,7 +37,7 @@ ColumnLayout {
             font.pixelSize: Theme.titleSmallSize
             Layout.fillWidth: true
             Accessible.name: "命主姓名"
-            Component.onCompleted: text = BaziCreate.name
+            Component.onCompleted: text = input.session.name
             onTextEdited: form.editName(text)
         }
         Label {
@@ -55,8 +57,8 @@ ColumnLayout {
                 labels: ["男", "女"]
                 accessibleName: "性别"
                 // 1 男, 0 女.
-                currentIndex: BaziCreate.gender === 1 ? 0 : 1
-                onActivated: (index) => BaziCreate.setGender(index === 0 ? 1 : 0)
+                currentIndex: input.session.gender === 1 ? 0 : 1
+                onActivated: (index) => input.session.setGender(index === 0 ? 1 : 0)
             }
         }
 
@@ -66,10 +68,10 @@ ColumnLayout {
             Label { text: "真太阳时"; font.pixelSize: Theme.titleSmallSize; Layout.fillWidth: true }
             Switch {
                 objectName: "solarSwitch"
-                checked: BaziCreate.isSolar
+                checked: input.session.isSolar
                 Accessible.name: "真太阳时"
                 Accessible.onPressAction: { toggle(); toggled() }
-                onToggled: BaziCreate.setIsSolar(checked)
+                onToggled: input.session.setIsSolar(checked)
             }
         }
 
@@ -77,7 +79,7 @@ ColumnLayout {
         Item {
             id: birthplace
             objectName: "birthplace"
-            readonly property bool shown: BaziCreate.isSolar
+            readonly property bool shown: input.session.isSolar
             /// The fold is at rest: no row is half hidden by the clip (a tap
             /// on a row still sliding in may land outside it).
             readonly property bool settled: !foldAnimation.running && !fadeAnimation.running
@@ -152,7 +154,7 @@ ColumnLayout {
             Label { text: "出生时间"; font.pixelSize: Theme.titleSmallSize; Layout.fillWidth: true }
             Button {
                 objectName: "dateButton"
-                text: BaziCreate.dateText
+                text: input.session.dateText
                 flat: true
                 Material.foreground: Theme.primary
                 font.pixelSize: Theme.bodyLargeSize
@@ -184,12 +186,12 @@ ColumnLayout {
 
         RowLayout {
             objectName: "lunarRow"
-            visible: BaziCreate.isLunar
+            visible: input.session.isLunar
             Layout.fillWidth: true
             Label { text: "阴历时间"; font.pixelSize: Theme.titleSmallSize; Layout.fillWidth: true }
             Button {
                 objectName: "lunarButton"
-                text: BaziCreate.lunarText
+                text: input.session.lunarText
                 flat: true
                 Material.foreground: Theme.primary
                 font.pixelSize: Theme.bodyLargeSize

@@ -12,6 +12,8 @@ ColumnLayout {
     id: panel
     /// The page edits a stored record: no "返回".
     property bool editing: false
+    /// The page's chart session.
+    required property BaziCreate session
     readonly property alias model: chart
     readonly property alias summaryField: summary
     readonly property alias tagField: tags
@@ -22,7 +24,7 @@ ColumnLayout {
 
     spacing: 0
 
-    BaziPanelModel { id: chart }
+    BaziPanelModel { id: chart; source: panel.session }
 
     ZarnCard {
         id: chartCard
@@ -59,6 +61,7 @@ ColumnLayout {
         SchoolBar {
             objectName: "schoolBar"
             kind: "bazi"
+            source: panel.session
             custom: chart.schoolCustom
             differences: chart.schoolDifferences
         }
@@ -184,8 +187,8 @@ ColumnLayout {
             font.pixelSize: Theme.bodyLargeSize
             Layout.fillWidth: true
             Accessible.name: "总结"
-            Component.onCompleted: text = BaziCreate.summary
-            onTextChanged: BaziCreate.setSummary(text)
+            Component.onCompleted: text = panel.session.summary
+            onTextChanged: panel.session.setSummary(text)
         }
         TagField {
             id: tags
@@ -193,10 +196,10 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.topMargin: 16
             Accessible.name: "标签"
-            Component.onCompleted: tags.tags = BaziCreate.tags
+            Component.onCompleted: tags.tags = panel.session.tags
             // Kept in the creation state as they change, so going back to the
             // input screen and returning does not lose them.
-            onTagsChanged: BaziCreate.setTags(tags.tags)
+            onTagsChanged: panel.session.setTags(tags.tags)
         }
     }
 

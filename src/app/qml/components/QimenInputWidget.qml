@@ -10,6 +10,8 @@ ColumnLayout {
     id: input
     /// The die's rotation in turns: 0 or 1, flipped by every tap.
     property real dieTurns: 0
+    /// The page's chart session.
+    required property QimenCreate session
     signal selectDate()
     signal selectTime()
     signal start()
@@ -27,7 +29,7 @@ ColumnLayout {
             Button {
                 objectName: "dateButton"
                 Material.foreground: Theme.primary
-                text: QimenCreate.dateText
+                text: input.session.dateText
                 flat: true
                 font.pixelSize: Theme.bodyLargeSize
                 onClicked: input.selectDate()
@@ -37,7 +39,7 @@ ColumnLayout {
             Button {
                 objectName: "timeButton"
                 Material.foreground: Theme.primary
-                text: QimenCreate.timeText
+                text: input.session.timeText
                 flat: true
                 font.pixelSize: Theme.bodyLargeSize
                 onClicked: input.selectTime()
@@ -94,7 +96,7 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         Layout.preferredWidth: 200
         onClicked: {
-            QimenCreate.fixMoment()
+            input.session.fixMoment()
             input.start()
         }
     }
@@ -104,6 +106,6 @@ ColumnLayout {
         id: randomDelay
         objectName: "randomDelay"
         interval: 200
-        onTriggered: QimenCreate.randomDate()
+        onTriggered: input.session.randomDate()
     }
 }

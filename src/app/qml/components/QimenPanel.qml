@@ -6,11 +6,14 @@ import Tarnel
 
 // The Qimen chart panel: the question, the moment with its pillars, the header
 // line and the nine-palace board; then the summary and the tags; then the
-// buttons. Everything shown comes from QimenPanelModel over QimenCreate.
+// buttons. Everything shown comes from QimenPanelModel over the page's
+// QimenCreate (`session`).
 ColumnLayout {
     id: panel
     /// The page edits a stored record: no "返回".
     property bool editing: false
+    /// The page's chart session.
+    required property QimenCreate session
     readonly property alias model: board
     readonly property alias questionField: question
     readonly property alias summaryField: summary
@@ -30,7 +33,7 @@ ColumnLayout {
 
     spacing: 0
 
-    QimenPanelModel { id: board }
+    QimenPanelModel { id: board; source: panel.session }
 
     // The moment's date or time as a button: a tap (or Space, or a screen
     // reader's press) opens its picker; a double tap goes back to the moment
@@ -78,13 +81,13 @@ ColumnLayout {
             Layout.fillWidth: true
             Accessible.name: "卦题"
             Accessible.description: placeholderText
-            Component.onCompleted: text = QimenCreate.question
-            onTextChanged: QimenCreate.setQuestion(text)
+            Component.onCompleted: text = panel.session.question
+            onTextChanged: panel.session.setQuestion(text)
         }
         Label {
             objectName: "questionError"
             visible: text.length > 0
-            text: QimenCreate.questionCheck
+            text: panel.session.questionCheck
             color: Theme.mark
             font.pixelSize: Theme.captionSize
         }
@@ -133,6 +136,7 @@ ColumnLayout {
         SchoolBar {
             objectName: "schoolBar"
             kind: "qimen"
+            source: panel.session
             custom: board.schoolCustom
             differences: board.schoolDifferences
             Layout.bottomMargin: 8
@@ -205,8 +209,8 @@ ColumnLayout {
             Layout.fillWidth: true
             Accessible.name: "背景与断语"
             Accessible.description: placeholderText
-            Component.onCompleted: text = QimenCreate.summary
-            onTextChanged: QimenCreate.setSummary(text)
+            Component.onCompleted: text = panel.session.summary
+            onTextChanged: panel.session.setSummary(text)
         }
         TagField {
             id: tags
@@ -214,10 +218,10 @@ ColumnLayout {
             Layout.fillWidth: true
             Layout.topMargin: 16
             Accessible.name: "标签"
-            Component.onCompleted: tags.tags = QimenCreate.tags
+            Component.onCompleted: tags.tags = panel.session.tags
             // Kept in the creation state as they change, so going back to the
             // input area and returning does not lose them.
-            onTagsChanged: QimenCreate.setTags(tags.tags)
+            onTagsChanged: panel.session.setTags(tags.tags)
         }
     }
 

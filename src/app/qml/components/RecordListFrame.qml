@@ -27,8 +27,8 @@ Page {
 
     /// The add button or the empty state: start a new record.
     signal newRecordRequested()
-    /// A list item: open the record (its map form, with "id").
-    signal openRecordRequested(var record)
+    /// A list item: open the record with this id.
+    signal openRecordRequested(var recordId)
 
     /// Ctrl+F: into the search field, its text selected for typing over.
     function focusSearch() {

@@ -5,41 +5,57 @@ import QtQuick.Layouts
 import Tarnel
 
 // The Four Pillars chart page, pushed on the window's stack by the Four Pillars
-// list page. Its state is BaziCreate's: a new chart starts with the input
-// screen; a stored record (loaded by the list before the page opens) starts
-// with the panel and carries the delete action. The two areas
-// cross-fade over 300 ms. Saving and deleting go through the Four Pillars list
-// and close the page; a failed save keeps the page and says why.
+// list page. The page makes its own chart session (BaziCreate): a new chart
+// starts with the input screen; a stored record (`recordId`, opened from the
+// Four Pillars list) starts with the panel and carries the delete action. The
+// two areas cross-fade over 300 ms. Saving and deleting go through the Four
+// Pillars list and close the page; a failed save keeps the page and says why.
+// Leaving by the back arrow or Esc with unsaved work asks first.
 Page {
     id: page
-    readonly property bool editing: BaziCreate.opened
+    /// The stored record to open, by id; null for a new chart.
+    property var recordId: null
+    readonly property alias session: chartSession
+    readonly property bool editing: chartSession.opened
     property bool showResult: editing
     readonly property alias messageBar: messages
     readonly property alias dateTimePicker: picker
     readonly property alias deleteDialog: deleteDialog
+    readonly property alias discardDialog: discardDialog
     readonly property Item panel: panelLoader.item
     readonly property Item input: inputLoader.item
 
     objectName: "baziPage"
 
-    function openDatePicker() {
-        picker.openAt(BaziCreate.year, BaziCreate.month, BaziCreate.day, BaziCreate.hour, BaziCreate.minute,
-                      BaziCreate.isLunar)
+    BaziCreate {
+        id: chartSession
+        // Opened while the page is made, so a stored record opens on its panel.
+        recordId: page.recordId
     }
+
+    function openDatePicker() {
+        picker.openAt(chartSession.year, chartSession.month, chartSession.day, chartSession.hour, chartSession.minute,
+                      chartSession.isLunar)
+    }
+    /// The back arrow and Esc: with unsaved work, "放弃未保存的修改？" first.
     function close() {
+        if (chartSession.unsaved) discardDialog.open()
+        else page.leave()
+    }
+    function leave() {
         const view = page.StackView.view
         if (view && view.currentItem === page) view.pop()
     }
     function save() {
         if (!page.panel) return
-        BaziCreate.setTags(page.panel.tagField.tags)
+        chartSession.setTags(page.panel.tagField.tags)
         // A failed write keeps the page and what was typed; the list says why.
-        if (BaziCreate.save()) page.close()
+        if (chartSession.save()) page.leave()
         else messages.replace(BaziList.errorText, messages.queue.longDuration)
     }
     function remove() {
-        BaziCreate.remove()
-        page.close()
+        chartSession.remove()
+        page.leave()
     }
 
     header: ToolBar {
@@ -101,6 +117,7 @@ Page {
                 active: !page.showResult || visible
                 Behavior on opacity { NumberAnimation { duration: 300 } }
                 sourceComponent: BaziInputWidget {
+                    session: chartSession
                     onSelectDate: page.openDatePicker()
                     onStart: page.showResult = true
                     onMessage: (text) => messages.replace(text, messages.queue.longDuration)
@@ -115,6 +132,7 @@ Page {
                 active: page.showResult || visible
                 Behavior on opacity { NumberAnimation { duration: 300 } }
                 sourceComponent: BaziPanel {
+                    session: chartSession
                     editing: page.editing
                     onSelectDate: page.openDatePicker()
                     onBack: page.showResult = false
@@ -128,7 +146,7 @@ Page {
         id: picker
         objectName: "dateTimePicker"
         onPicked: (year, month, day, hour, minute, lunar) =>
-                  BaziCreate.pickMoment(year, month, day, hour, minute, lunar)
+                  chartSession.pickMoment(year, month, day, hour, minute, lunar)
     }
     ConfirmDialog {
         id: deleteDialog
@@ -136,6 +154,13 @@ Page {
         title: "提醒"
         text: "确定要删除吗？"
         onConfirmed: page.remove()
+    }
+    ConfirmDialog {
+        id: discardDialog
+        objectName: "discardDialog"
+        title: "提醒"
+        text: chartSession.discardQuestion
+        onConfirmed: page.leave()
     }
     MessageBar { id: messages; objectName: "messageBar" }
 }

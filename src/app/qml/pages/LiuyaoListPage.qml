@@ -3,10 +3,10 @@ import QtQuick.Controls
 import Tarnel
 
 // The six-line list page (first tab). The add button and the empty state
-// push a fresh LiuyaoPage (a new divination) on the window's stack; a tapped
-// item opens the page on its record, for editing or deletion. The page owns
-// its state; its saves and deletes go through LiuyaoList, which reloads this
-// list and its count.
+// push a fresh LiuyaoPage (a new divination, with a session of its own) on the
+// window's stack; a tapped item opens the page on its record by id, for
+// editing or deletion. The page's saves and deletes go through LiuyaoList,
+// which reloads this list and its count.
 RecordListFrame {
     id: page
     listModel: LiuyaoList
@@ -17,12 +17,13 @@ RecordListFrame {
     // The chart page is loaded when first opened: named by file, so that its
     // type and all it uses are not loaded with the list at start-up.
     readonly property url chartPage: Qt.resolvedUrl("LiuyaoPage.qml")
-    function openChart(record) {
+    /// Opens the chart page: on the stored record with this id, or on a new divination (null).
+    function openChart(recordId) {
         const win = page.ApplicationWindow.window
-        if (win && win.stackView) win.stackView.push(page.chartPage, { liuyao: record })
+        if (win && win.stackView) win.stackView.push(page.chartPage, { recordId: recordId ?? null })
     }
     onNewRecordRequested: openChart(null)
-    onOpenRecordRequested: (record) => openChart(record)
+    onOpenRecordRequested: (recordId) => openChart(recordId)
     itemDelegate: Component {
         LiuyaoListItem {
             required property var model
@@ -31,7 +32,7 @@ RecordListFrame {
             question: model.question ?? ""
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
-            onTapped: page.openRecordRequested(LiuyaoList.recordMap(model.recordId))
+            onTapped: page.openRecordRequested(model.recordId)
         }
     }
 }

@@ -5,46 +5,57 @@ import QtQuick.Layouts
 import Tarnel
 
 // The six-line page, pushed on the window's stack by the six-line list page.
-// A new divination (no `liuyao`) starts with the casting screen; a stored
-// record starts with the chart and carries the delete action. The two areas
-// cross-fade over 300 ms. The page owns its state (LiuyaoCreate); saving and
-// deleting go through the six-line record list, which refreshes the list page.
+// The page makes its own chart session (LiuyaoCreate): a new divination starts
+// with the casting screen; a stored record (`recordId`, opened from the
+// six-line list) starts with the chart and carries the delete action. The two
+// areas cross-fade over 300 ms. Saving and deleting go through the six-line
+// record list, which refreshes the list page. Leaving by the back arrow or Esc
+// with unsaved work asks first.
 Page {
     id: page
-    /// The stored record the page edits, as the list hands it over (its map
-    /// form); null for a new divination.
-    property var liuyao: null
-    readonly property bool editing: liuyao !== null && liuyao !== undefined
+    /// The stored record to open, by id; null for a new divination.
+    property var recordId: null
+    readonly property bool editing: divination.opened
     property bool showResult: editing
     readonly property alias divination: divination
+    readonly property alias session: divination
     readonly property alias messageBar: messages
     readonly property alias datePicker: datePicker
     readonly property alias timePicker: timePicker
     readonly property alias deleteDialog: deleteDialog
+    readonly property alias discardDialog: discardDialog
     readonly property Item panel: panelLoader.item
     readonly property Item input: inputLoader.item
 
     objectName: "liuyaoPage"
 
-    LiuyaoCreate { id: divination }
-    Component.onCompleted: if (page.editing) divination.loadRecord(page.liuyao)
+    LiuyaoCreate {
+        id: divination
+        // Opened while the page is made, so a stored record opens on its panel.
+        recordId: page.recordId
+    }
 
     function openDatePicker() { datePicker.openAt(divination.year, divination.month, divination.day) }
     function openTimePicker() { timePicker.openAt(divination.hour, divination.minute) }
+    /// The back arrow and Esc: with unsaved work, "放弃未保存的修改？" first.
     function close() {
+        if (divination.unsaved) discardDialog.open()
+        else page.leave()
+    }
+    function leave() {
         const view = page.StackView.view
         if (view && view.currentItem === page) view.pop()
     }
     function save() {
         if (!page.panel || !page.panel.validate()) return
         // A failed write keeps the page and what was typed; the message says why.
-        if (divination.save()) page.close()
+        if (divination.save()) page.leave()
         else messages.replace(LiuyaoList.errorText.length > 0 ? LiuyaoList.errorText : "保存失败",
                               messages.queue.longDuration)
     }
     function remove() {
         divination.remove()
-        page.close()
+        page.leave()
     }
     function back() {
         divination.back()
@@ -150,6 +161,13 @@ Page {
         title: "提醒"
         text: "确定要删除吗？"
         onConfirmed: page.remove()
+    }
+    ConfirmDialog {
+        id: discardDialog
+        objectName: "discardDialog"
+        title: "提醒"
+        text: divination.discardQuestion
+        onConfirmed: page.leave()
     }
     MessageBar { id: messages; objectName: "messageBar" }
 }

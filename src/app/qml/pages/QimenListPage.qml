@@ -2,10 +2,10 @@ import QtQuick
 import QtQuick.Controls
 import Tarnel
 
-// The Qimen list page (third tab). The add button and the empty state start
-// a new chart: the creation state is reset and a fresh QimenPage is pushed on
-// the window's stack. A tapped item loads its record into the creation state
-// and opens the page on it, for editing or deletion.
+// The Qimen list page (third tab). The add button and the empty state push a
+// fresh QimenPage (a new chart, with a session of its own) on the window's
+// stack; a tapped item opens the page on its record by id, for editing or
+// deletion.
 RecordListFrame {
     id: page
     listModel: QimenList
@@ -16,19 +16,13 @@ RecordListFrame {
     // The chart page is loaded when first opened: named by file, so that its
     // type and all it uses are not loaded with the list at start-up.
     readonly property url chartPage: Qt.resolvedUrl("QimenPage.qml")
-    /// Opens the chart page on the creation state as it stands.
-    function openChart() {
+    /// Opens the chart page: on the stored record with this id, or on a new chart (null).
+    function openChart(recordId) {
         const win = page.ApplicationWindow.window
-        if (win && win.stackView) win.stackView.push(page.chartPage)
+        if (win && win.stackView) win.stackView.push(page.chartPage, { recordId: recordId ?? null })
     }
-    onNewRecordRequested: {
-        QimenCreate.reset()
-        openChart()
-    }
-    onOpenRecordRequested: (record) => {
-        QimenCreate.loadRecord(record)
-        openChart()
-    }
+    onNewRecordRequested: openChart(null)
+    onOpenRecordRequested: (recordId) => openChart(recordId)
 
     itemDelegate: Component {
         QimenListItem {
@@ -38,7 +32,7 @@ RecordListFrame {
             question: model.question ?? ""
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
-            onTapped: page.openRecordRequested(QimenList.recordMap(model.recordId))
+            onTapped: page.openRecordRequested(model.recordId)
         }
     }
 }

@@ -5,19 +5,24 @@ import QtQuick.Layouts
 import Tarnel
 
 // The Qimen chart page, pushed on the window's stack by the Qimen list page.
-// Its state is QimenCreate's: a new chart starts with the input area; a stored
-// record (loaded by the list before the page opens) starts with the panel and
-// carries the delete action. The two areas cross-fade over 300 ms. Saving and
-// deleting hand the record to the Qimen list and close the page at once; the
-// list shows the outcome.
+// The page makes its own chart session (QimenCreate): a new chart starts with
+// the input area; a stored record (`recordId`, opened from the Qimen list)
+// starts with the panel and carries the delete action. The two areas
+// cross-fade over 300 ms. Saving and deleting hand the record to the Qimen
+// list and close the page at once; the list shows the outcome. Leaving by the
+// back arrow or Esc with unsaved work asks first.
 Page {
     id: page
-    readonly property bool editing: QimenCreate.opened
+    /// The stored record to open, by id; null for a new chart.
+    property var recordId: null
+    readonly property alias session: chartSession
+    readonly property bool editing: chartSession.opened
     property bool showResult: editing
     readonly property alias messageBar: messages
     readonly property alias datePicker: datePicker
     readonly property alias timePicker: timePicker
     readonly property alias deleteDialog: deleteDialog
+    readonly property alias discardDialog: discardDialog
     readonly property Item panel: panelLoader.item
     readonly property Item input: inputLoader.item
     /// Emitted when the page hands a record to the list: save or delete.
@@ -26,24 +31,35 @@ Page {
 
     objectName: "qimenPage"
 
-    function openDatePicker() { datePicker.openAt(QimenCreate.year, QimenCreate.month, QimenCreate.day) }
-    function openTimePicker() { timePicker.openAt(QimenCreate.hour, QimenCreate.minute) }
+    QimenCreate {
+        id: chartSession
+        // Opened while the page is made, so a stored record opens on its panel.
+        recordId: page.recordId
+    }
+
+    function openDatePicker() { datePicker.openAt(chartSession.year, chartSession.month, chartSession.day) }
+    function openTimePicker() { timePicker.openAt(chartSession.hour, chartSession.minute) }
+    /// The back arrow and Esc: with unsaved work, "放弃未保存的修改？" first.
     function close() {
+        if (chartSession.unsaved) discardDialog.open()
+        else page.leave()
+    }
+    function leave() {
         const view = page.StackView.view
         if (view && view.currentItem === page) view.pop()
     }
     function save() {
-        if (!page.panel || !QimenCreate.validate()) return
-        QimenCreate.setTags(page.panel.tagField.tags)
+        if (!page.panel || !chartSession.validate()) return
+        chartSession.setTags(page.panel.tagField.tags)
         page.saveRequested()
         // A failed write keeps the page and what was typed; the list says why.
-        if (QimenCreate.save()) page.close()
+        if (chartSession.save()) page.leave()
         else messages.replace(QimenList.errorText, messages.queue.longDuration)
     }
     function remove() {
         page.removeRequested()
-        QimenCreate.remove()
-        page.close()
+        chartSession.remove()
+        page.leave()
     }
 
     header: ToolBar {
@@ -109,6 +125,7 @@ Page {
                 active: !page.showResult || visible
                 Behavior on opacity { NumberAnimation { duration: 300 } }
                 sourceComponent: QimenInputWidget {
+                    session: chartSession
                     onSelectDate: page.openDatePicker()
                     onSelectTime: page.openTimePicker()
                     onStart: page.showResult = true
@@ -123,6 +140,7 @@ Page {
                 active: page.showResult || visible
                 Behavior on opacity { NumberAnimation { duration: 300 } }
                 sourceComponent: QimenPanel {
+                    session: chartSession
                     editing: page.editing
                     onSelectDate: page.openDatePicker()
                     onSelectTime: page.openTimePicker()
@@ -137,12 +155,12 @@ Page {
     DatePickerDialog {
         id: datePicker
         objectName: "datePicker"
-        onPicked: (year, month, day) => QimenCreate.pickDate(year, month, day)
+        onPicked: (year, month, day) => chartSession.pickDate(year, month, day)
     }
     TimePickerDialog {
         id: timePicker
         objectName: "timePicker"
-        onPicked: (hour, minute) => QimenCreate.pickTime(hour, minute)
+        onPicked: (hour, minute) => chartSession.pickTime(hour, minute)
     }
     ConfirmDialog {
         id: deleteDialog
@@ -150,6 +168,13 @@ Page {
         title: "提醒"
         text: "确定要删除吗？"
         onConfirmed: page.remove()
+    }
+    ConfirmDialog {
+        id: discardDialog
+        objectName: "discardDialog"
+        title: "提醒"
+        text: chartSession.discardQuestion
+        onConfirmed: page.leave()
     }
     MessageBar { id: messages; objectName: "messageBar" }
 }

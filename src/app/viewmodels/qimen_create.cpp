@@ -1,28 +1,27 @@
 #include "qimen_create.h"
 
-#include <QQmlEngine>
+#include <random>
 
+#include "core/calendar/chinese_calendar.h"
 #include "core/common/random_date.h"
-#include "record_maps.h"
-#include "record_texts.h"
-#include "qimen_list.h"
+#include "core/qimen/qimen_board.h"
+#include "providers/app_root.h"
+#include "providers/qimen_list.h"
+#include "support/qt_text.h"
 
 using tarnel::CivilDateTime;
+using tarnel::app::qs;
 using tarnel::store::Qimen;
 
-namespace {
-
-QString fromOptional(const std::optional<std::string>& text) {
-    return text ? QString::fromStdString(*text) : QString();
+QimenCreate::QimenCreate(QObject* parent) : QimenCreate(Clock(), parent) {
+    followSchoolSettings();
+    setList(AppRoot::get().qimenList());
 }
 
-}  // namespace
-
-QimenCreate::QimenCreate(std::function<CivilDateTime()> now, QObject* parent)
-    : QObject(parent), now_(now ? std::move(now) : [] { return tarnel::localNow(); }),
-      record_(tarnel::store::nowInstant()) {}
-
-CivilDateTime QimenCreate::now() const { return now_(); }
+QimenCreate::QimenCreate(Clock now, QObject* parent)
+    : ChartSessionOf(tarnel::school::ChartKind::qimen, parent), record_(tarnel::store::nowInstant()) {
+    setClock(std::move(now));
+}
 
 CivilDateTime QimenCreate::chartMoment() const { return record_.date().value_or(now()); }
 
@@ -30,34 +29,34 @@ QString QimenCreate::dateText() const { return QString::fromStdString(chartMomen
 
 QString QimenCreate::timeText() const { return QString::fromStdString(chartMoment().toTimeString()); }
 
-QString QimenCreate::question() const { return fromOptional(record_.question()); }
+QString QimenCreate::question() const { return qs(record_.question()); }
 
-QString QimenCreate::summary() const { return fromOptional(record_.summary()); }
+QString QimenCreate::summary() const { return qs(record_.summary()); }
 
-QStringList QimenCreate::tags() const {
-    QStringList list;
-    if (record_.tags()) {
-        for (const auto& tag : *record_.tags()) list.append(QString::fromStdString(tag));
-    }
-    return list;
-}
+QStringList QimenCreate::tags() const { return tarnel::app::tagList(record_.tags()); }
 
 bool QimenCreate::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
 
-tarnel::school::School QimenCreate::school() const {
-    return tarnel::school::chartSchool(stored(), record_.school(), schoolSource_ ? schoolSource_() : tarnel::school::School{},
-                                       tarnel::school::ChartKind::qimen);
+tarnel::school::ChartGrid QimenCreate::grid(const tarnel::school::School& choices) const {
+    return tarnel::school::gridOf(
+        tarnel::qimen::buildQimenBoard(chartMoment(), tarnel::calendar::ChineseCalendar::instance(), choices));
 }
 
-void QimenCreate::setSchoolSource(SchoolSource source) {
-    schoolSource_ = std::move(source);
-    newChartSchoolChanged();
-}
-
-void QimenCreate::newChartSchoolChanged() {
-    if (stored()) return;
-    emit schoolChanged();
-    emit chartInputChanged();
+bool QimenCreate::hasUnsavedWork() const {
+    if (opening_) {
+        // The panel's empty fields write "" and an empty tag list where the
+        // record had none: the same work.
+        const auto plain = [](const Qimen& r) {
+            return r.with([](Qimen::Fields& f) {
+                if (f.question && f.question->empty()) f.question.reset();
+                if (f.summary && f.summary->empty()) f.summary.reset();
+                if (f.tags && f.tags->empty()) f.tags.reset();
+            });
+        };
+        return !(plain(record_) == plain(*opening_));
+    }
+    const auto typed = [](const std::optional<std::string>& text) { return text && !text->empty(); };
+    return typed(record_.question()) || typed(record_.summary()) || (record_.tags() && !record_.tags()->empty());
 }
 
 void QimenCreate::replace(Qimen next) {
@@ -73,6 +72,7 @@ void QimenCreate::replace(Qimen next) {
     if (schoolMoved) emit schoolChanged();
     if (dateMoved || schoolMoved) emit chartInputChanged();
     emit recordChanged();
+    updateUnsaved();
 }
 
 void QimenCreate::setDate(std::optional<CivilDateTime> date) { replace(record_.withDate(date)); }
@@ -82,13 +82,11 @@ void QimenCreate::setQuestion(const QString& text) { replace(record_.withQuestio
 void QimenCreate::setSummary(const QString& text) { replace(record_.withSummary(text.toStdString())); }
 
 void QimenCreate::setTags(const QStringList& tags) {
-    std::vector<std::string> list;
-    list.reserve(static_cast<std::size_t>(tags.size()));
-    for (const auto& tag : tags) list.push_back(tag.toStdString());
-    replace(record_.withTags(std::move(list)));
+    replace(record_.withTags(tarnel::app::stdList(tags)));
 }
 
 void QimenCreate::reset() {
+    opening_.reset();
     setOpened(false);
     startAfresh();
 }
@@ -106,21 +104,16 @@ void QimenCreate::startAfresh() {
     emit schoolChanged();
     emit chartInputChanged();
     emit recordChanged();
-}
-
-void QimenCreate::setOpened(bool opened) {
-    if (opened == opened_) return;
-    opened_ = opened;
-    emit openedChanged();
+    updateUnsaved();
 }
 
 void QimenCreate::load(const Qimen& record) {
     setQuestionCheck({});
+    opening_ = record;
     replace(record);
     setOpened(stored());
+    updateUnsaved();
 }
-
-void QimenCreate::loadRecord(const QVariantMap& record) { load(tarnel::app::qimenFromMap(record)); }
 
 bool QimenCreate::pickDate(int year, int month, int day) {
     const CivilDateTime moment = chartMoment();
@@ -164,21 +157,17 @@ bool QimenCreate::validate() {
     return questionCheck_.isEmpty();
 }
 
-void QimenCreate::setRecordSinks(RecordSink add, RecordSink remove) {
-    add_ = std::move(add);
-    remove_ = std::move(remove);
-}
-
 bool QimenCreate::save() {
     // A new chart is stored with the choices it was drawn under; a stored one
     // keeps its own text as it is, even one this version cannot read.
     const Qimen record = stored() ? record_ : record_.withSchool(tarnel::school::toJsonText(school()));
-    if (!add_ || !add_(record)) return false;
+    if (!storeRecord(record)) return false;
+    opening_.reset();
     startAfresh();
     return true;
 }
 
 bool QimenCreate::remove() {
-    if (!stored() || !remove_) return false;
-    return remove_(record_);
+    if (!stored()) return false;
+    return removeRecord(record_);
 }

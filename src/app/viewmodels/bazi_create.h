@@ -1,8 +1,8 @@
 #pragma once
-// The birth chart being made or edited: one immutable `Bazi` record, replaced
-// by a copy with one field changed at every edit. The input screen, the chart
-// panel and the page all read it from here; the Four Pillars list page resets
-// it before a new chart and loads a stored record before editing one.
+// The birth chart on one Four Pillars page (a ChartSession): one immutable
+// `Bazi` record, replaced by a copy with one field changed at every edit. The
+// page makes it; the input screen and the chart panel read it from there. A
+// page for a stored record opens it by id from the Four Pillars list.
 //
 // A record without `date` is drawn for the current moment, taken afresh at
 // every use, until "开始排盘" (or the picker, or the dice) fixes it.
@@ -18,14 +18,11 @@
 #include "core/common/civil_time.h"
 #include "core/school/school.h"
 #include "store/model/bazi_model.h"
+#include "viewmodels/chart_session.h"
 
-class QQmlEngine;
-class QJSEngine;
-
-class BaziCreate : public QObject {
+class BaziCreate : public ChartSessionOf<tarnel::store::Bazi> {
     Q_OBJECT
     QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString name READ name NOTIFY recordChanged)
     /// 1 男, 0 女.
     Q_PROPERTY(int gender READ gender NOTIFY recordChanged)
@@ -47,11 +44,6 @@ class BaziCreate : public QObject {
     Q_PROPERTY(QString siZhu READ siZhu NOTIFY recordChanged)
     /// True when the record has been stored before.
     Q_PROPERTY(bool stored READ stored NOTIFY recordChanged)
-    /// The page shows a record opened from the list (it offers "删除" and no
-    /// way back to the input screen): set by load(), cleared by reset(). A save
-    /// starts a fresh record but keeps the flag, so the page that is closing
-    /// does not turn into a new chart on its way out.
-    Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
     /// Parts of the birth moment, for the date-time picker's first position.
     Q_PROPERTY(int year READ year NOTIFY recordChanged)
     Q_PROPERTY(int month READ month NOTIFY recordChanged)
@@ -60,17 +52,15 @@ class BaziCreate : public QObject {
     Q_PROPERTY(int minute READ minute NOTIFY recordChanged)
 
 public:
-    /// The root's holder (AppRoot), and the one QML reaches.
-    static BaziCreate* instance();
-    static BaziCreate* create(QQmlEngine*, QJSEngine*);
-
-    /// `now` gives the current clock time; empty means the computer's clock.
-    /// No default constructor on purpose: QML would make a second state of its
-    /// own instead of calling create().
-    explicit BaziCreate(std::function<tarnel::CivilDateTime()> now, QObject* parent = nullptr);
+    /// A page's session (QML makes it this way): it reads and writes the
+    /// root's Four Pillars list and follows the school settings.
+    explicit BaziCreate(QObject* parent = nullptr);
+    /// A session apart from the program (tests): no list until one is set,
+    /// the house conventions unless a school source is set. `now` gives the
+    /// current clock time; empty means the computer's clock.
+    explicit BaziCreate(Clock now, QObject* parent = nullptr);
 
     [[nodiscard]] const tarnel::store::Bazi& value() const { return record_; }
-    [[nodiscard]] tarnel::CivilDateTime now() const;
     /// The record's date, or the current moment when it has none.
     [[nodiscard]] tarnel::CivilDateTime birthMoment() const;
 
@@ -88,8 +78,7 @@ public:
     [[nodiscard]] QString summary() const;
     [[nodiscard]] QStringList tags() const;
     [[nodiscard]] QString siZhu() const;
-    [[nodiscard]] bool stored() const;
-    [[nodiscard]] bool opened() const { return opened_; }
+    [[nodiscard]] bool stored() const override;
     [[nodiscard]] int year() const { return birthMoment().year; }
     [[nodiscard]] int month() const { return birthMoment().month; }
     [[nodiscard]] int day() const { return birthMoment().day; }
@@ -119,11 +108,9 @@ public:
     Q_INVOKABLE void formSiZhu();
 
     /// A fresh record: new-record id, created at this instant, defaults elsewhere.
-    Q_INVOKABLE void reset();
+    Q_INVOKABLE void reset() override;
     /// Edit a stored record: the state becomes that record, unchanged.
-    void load(const tarnel::store::Bazi& record);
-    /// The same from QML, given the record's map form (BaziList.recordMap).
-    Q_INVOKABLE void loadRecord(const QVariantMap& record);
+    void load(const tarnel::store::Bazi& record) override;
 
     /// The copy handed to the record list on saving: the current record (a
     /// stored one keeps its id, so it is replaced, not duplicated) with its
@@ -131,49 +118,32 @@ public:
     /// may have changed on the panel after "开始排盘".
     [[nodiscard]] tarnel::store::Bazi recordForSave() const;
 
-    /// The school choices the chart on the page is drawn under: a stored
-    /// record's own (those it was saved with), a new chart's those of the
-    /// settings for new charts, until it is saved with them.
-    [[nodiscard]] tarnel::school::School school() const;
-    /// Where a new chart's choices come from (the settings' Four Pillars
-    /// choices); empty: the house conventions.
-    using SchoolSource = std::function<tarnel::school::School()>;
-    void setSchoolSource(SchoolSource source);
-    /// The settings for new charts changed: a new chart follows them.
-    void newChartSchoolChanged();
+    /// The chart under `choices`, for the school comparison.
+    [[nodiscard]] tarnel::school::ChartGrid grid(const tarnel::school::School& choices) const override;
 
-    /// Where saved and removed records go (BaziList::add, BaziList::remove);
-    /// a sink answers whether the write went through.
-    using RecordSink = std::function<bool(const tarnel::store::Bazi&)>;
-    void setRecordSinks(RecordSink add, RecordSink remove);
-
-    /// "保存": hands the record to the list and on success starts afresh.
-    /// False when the write failed: the record stays as it is, so nothing
-    /// typed is lost.
-    Q_INVOKABLE bool save();
+    /// "保存": hands the record to the Four Pillars list and on success starts
+    /// afresh. False when the write failed: the record stays as it is, so
+    /// nothing typed is lost.
+    Q_INVOKABLE bool save() override;
     /// "确定" in the delete dialog: removes the stored record from the list;
-    /// false for a record never stored, or when the write failed.
-    Q_INVOKABLE bool remove();
+    /// false for a record never stored.
+    Q_INVOKABLE bool remove() override;
 
 signals:
     /// Any field changed (or the record was reset or loaded).
     void recordChanged();
-    /// A field the chart is drawn from changed: date, gender, true solar time,
-    /// longitude, or the school choices. The panel rebuilds only then, not on every keystroke of the summary.
-    void chartInputChanged();
-    void openedChanged();
-    /// The choices of school() changed (another record, or new settings).
-    void schoolChanged();
+    // chartInputChanged (of the session): date, gender, true solar time,
+    // longitude, or the school choices changed. The panel rebuilds only then,
+    // not on every keystroke of the summary.
+
+protected:
+    [[nodiscard]] std::string_view storedSchoolText() const override { return record_.school(); }
+    /// A new chart with a name, summary or tags typed; an opened record changed.
+    [[nodiscard]] bool hasUnsavedWork() const override;
 
 private:
     void replace(tarnel::store::Bazi next);
-    void setOpened(bool opened);
     void fresh();
 
-    std::function<tarnel::CivilDateTime()> now_;
     tarnel::store::Bazi record_;
-    RecordSink add_;
-    RecordSink remove_;
-    SchoolSource schoolSource_;
-    bool opened_ = false;
 };

@@ -6,30 +6,33 @@
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/random_date.h"
-#include "record_maps.h"
+#include "providers/app_root.h"
+#include "providers/bazi_list.h"
+#include "support/qt_text.h"
 
 using tarnel::CivilDateTime;
+using tarnel::app::qs;
 using tarnel::store::Bazi;
 
 namespace {
-
-QString fromOptional(const std::optional<std::string>& text) {
-    return text ? QString::fromStdString(*text) : QString();
-}
 
 const tarnel::calendar::ChineseCalendar& calendar() { return tarnel::calendar::ChineseCalendar::instance(); }
 
 }  // namespace
 
-BaziCreate::BaziCreate(std::function<CivilDateTime()> now, QObject* parent)
-    : QObject(parent), now_(now ? std::move(now) : [] { return tarnel::localNow(); }),
-      record_(tarnel::store::nowInstant()) {}
+BaziCreate::BaziCreate(QObject* parent) : BaziCreate(Clock(), parent) {
+    followSchoolSettings();
+    setList(AppRoot::get().baziList());
+}
 
-CivilDateTime BaziCreate::now() const { return now_(); }
+BaziCreate::BaziCreate(Clock now, QObject* parent)
+    : ChartSessionOf(tarnel::school::ChartKind::bazi, parent), record_(tarnel::store::nowInstant()) {
+    setClock(std::move(now));
+}
 
 CivilDateTime BaziCreate::birthMoment() const { return record_.date().value_or(now()); }
 
-QString BaziCreate::name() const { return fromOptional(record_.name()); }
+QString BaziCreate::name() const { return qs(record_.name()); }
 
 QString BaziCreate::dateText() const { return QString::fromStdString(birthMoment().toMinuteString()); }
 
@@ -45,41 +48,41 @@ QString BaziCreate::lunarText() const {
     }
 }
 
-QString BaziCreate::region() const { return fromOptional(record_.region()); }
+QString BaziCreate::region() const { return qs(record_.region()); }
 
 QString BaziCreate::longitudeText() const {
     if (!record_.longitude()) return {};
     return QString::number(*record_.longitude(), 'g', QLocale::FloatingPointShortest);
 }
 
-QString BaziCreate::summary() const { return fromOptional(record_.summary()); }
+QString BaziCreate::summary() const { return qs(record_.summary()); }
 
-QStringList BaziCreate::tags() const {
-    QStringList list;
-    if (record_.tags()) {
-        for (const auto& tag : *record_.tags()) list.append(QString::fromStdString(tag));
-    }
-    return list;
-}
+QStringList BaziCreate::tags() const { return tarnel::app::tagList(record_.tags()); }
 
-QString BaziCreate::siZhu() const { return fromOptional(record_.siZhu()); }
+QString BaziCreate::siZhu() const { return qs(record_.siZhu()); }
 
 bool BaziCreate::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
 
-tarnel::school::School BaziCreate::school() const {
-    return tarnel::school::chartSchool(stored(), record_.school(), schoolSource_ ? schoolSource_() : tarnel::school::School{},
-                                       tarnel::school::ChartKind::bazi);
+tarnel::school::ChartGrid BaziCreate::grid(const tarnel::school::School& choices) const {
+    const tarnel::bazi::BirthInput input{record_.date(), record_.gender(), record_.isSolar(), record_.longitude()};
+    const CivilDateTime moment = now();
+    return tarnel::school::gridOf(tarnel::bazi::buildBaziChart(input, moment, moment.year, calendar(), choices));
 }
 
-void BaziCreate::setSchoolSource(SchoolSource source) {
-    schoolSource_ = std::move(source);
-    newChartSchoolChanged();
-}
-
-void BaziCreate::newChartSchoolChanged() {
-    if (stored()) return;
-    emit schoolChanged();
-    emit chartInputChanged();
+bool BaziCreate::hasUnsavedWork() const {
+    if (opening_) {
+        // The panel's empty fields write "" and an empty tag list where the
+        // record had none: the same work.
+        const auto plain = [](const Bazi& r) {
+            return r.with([](Bazi::Fields& f) {
+                if (f.summary && f.summary->empty()) f.summary.reset();
+                if (f.tags && f.tags->empty()) f.tags.reset();
+            });
+        };
+        return !(plain(record_) == plain(*opening_));
+    }
+    const auto typed = [](const std::optional<std::string>& text) { return text && !text->empty(); };
+    return typed(record_.name()) || typed(record_.summary()) || (record_.tags() && !record_.tags()->empty());
 }
 
 void BaziCreate::replace(Bazi next) {
@@ -93,6 +96,7 @@ void BaziCreate::replace(Bazi next) {
     emit recordChanged();
     if (schoolMoved) emit schoolChanged();
     if (chartInput) emit chartInputChanged();
+    updateUnsaved();
 }
 
 void BaziCreate::setName(const QString& name) { replace(record_.withName(name.toStdString())); }
@@ -121,12 +125,7 @@ void BaziCreate::setRegion(const QString& region, double longitude) {
 
 void BaziCreate::setSummary(const QString& summary) { replace(record_.withSummary(summary.toStdString())); }
 
-void BaziCreate::setTags(const QStringList& tags) {
-    std::vector<std::string> list;
-    list.reserve(static_cast<std::size_t>(tags.size()));
-    for (const auto& tag : tags) list.push_back(tag.toStdString());
-    replace(record_.withTags(std::move(list)));
-}
+void BaziCreate::setTags(const QStringList& tags) { replace(record_.withTags(tarnel::app::stdList(tags))); }
 
 void BaziCreate::setSiZhu(const std::string& siZhu) { replace(record_.withSiZhu(siZhu)); }
 
@@ -156,9 +155,11 @@ void BaziCreate::fresh() {
     // Always announced: a fresh record made within the same millisecond would
     // compare equal to the previous one, yet the page must start afresh.
     record_ = Bazi(tarnel::store::nowInstant());
+    opening_.reset();
     emit recordChanged();
     emit schoolChanged();
     emit chartInputChanged();
+    updateUnsaved();
 }
 
 void BaziCreate::reset() {
@@ -168,18 +169,12 @@ void BaziCreate::reset() {
 
 void BaziCreate::load(const Bazi& record) {
     record_ = record;
+    opening_ = record;
     emit recordChanged();
     emit schoolChanged();
     emit chartInputChanged();
     setOpened(true);
-}
-
-void BaziCreate::loadRecord(const QVariantMap& record) { load(tarnel::app::baziFromMap(record)); }
-
-void BaziCreate::setOpened(bool opened) {
-    if (opened == opened_) return;
-    opened_ = opened;
-    emit openedChanged();
+    updateUnsaved();
 }
 
 Bazi BaziCreate::recordForSave() const {
@@ -197,18 +192,13 @@ Bazi BaziCreate::recordForSave() const {
     }
 }
 
-void BaziCreate::setRecordSinks(RecordSink add, RecordSink remove) {
-    add_ = std::move(add);
-    remove_ = std::move(remove);
-}
-
 bool BaziCreate::save() {
-    if (!add_ || !add_(recordForSave())) return false;
+    if (!storeRecord(recordForSave())) return false;
     fresh();
     return true;
 }
 
 bool BaziCreate::remove() {
-    if (!stored() || !remove_) return false;
-    return remove_(record_);
+    if (!stored()) return false;
+    return removeRecord(record_);
 }

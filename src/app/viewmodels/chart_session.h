@@ -1,0 +1,182 @@
+#pragma once
+// The chart on one chart page: what the three kinds' pages share. A page makes
+// its own session (`QimenCreate { id: chart }`), so two pages never share a
+// half-typed chart and nothing outlives the page that showed it.
+//
+// A session holds the one record being made or edited, as an immutable value
+// replaced by a copy at every edit; it answers the school choices the chart is
+// drawn under, sends one `chartInputChanged` for every step that changes what
+// the chart is drawn from (a record opened, a fresh start, a new moment, new
+// choices), opens a stored record by its id straight from the kind's record
+// list, saves and removes through that list, and knows whether the page holds
+// work that leaving it would lose (`unsaved`). Each kind adds its own fields
+// (ChartSessionOf<R> below, then QimenCreate, BaziCreate, LiuyaoCreate).
+//
+// A new chart follows the school settings while it is on screen; a stored one
+// keeps the choices it was saved with (its `school` column).
+
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <type_traits>
+
+#include "core/common/civil_time.h"
+#include "core/school/school.h"
+#include "core/school/school_comparison.h"
+#include "providers/record_list_model.h"
+
+class ChartSession : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("a page makes its kind's session: LiuyaoCreate, BaziCreate or QimenCreate")
+    /// The page shows a record opened from the list (it offers "删除" and no
+    /// way back to the input screen): set by open()/load(), cleared by reset().
+    /// A save keeps the flag, so the page that is closing does not turn into a
+    /// new chart on its way out.
+    Q_PROPERTY(bool opened READ opened NOTIFY openedChanged)
+    /// Leaving the page now would lose work: a new chart whose question, name,
+    /// summary or tags were typed, or an opened record with a field changed.
+    Q_PROPERTY(bool unsaved READ unsaved NOTIFY unsavedChanged)
+    /// The stored record the page opened, by id; null for a new chart. Set by
+    /// the page that shows a tapped list item, which opens the record at once
+    /// (before the page's areas are made, so it opens on the panel).
+    Q_PROPERTY(QVariant recordId READ recordId WRITE setRecordId NOTIFY openedChanged)
+    /// The question a page asks before it drops unsaved work.
+    Q_PROPERTY(QString discardQuestion READ discardQuestion CONSTANT)
+
+public:
+    using Clock = std::function<tarnel::CivilDateTime()>;
+    using SchoolSource = std::function<tarnel::school::School()>;
+
+    ~ChartSession() override;
+
+    [[nodiscard]] tarnel::school::ChartKind kind() const { return kind_; }
+
+    /// The current clock time (a record without a date is drawn for it).
+    [[nodiscard]] tarnel::CivilDateTime now() const;
+    /// Empty: the computer's clock. Tests pass a fixed one.
+    void setClock(Clock clock);
+
+    /// The school choices the chart is drawn under: a stored record's own
+    /// (those it was saved with, read leniently), a new chart's those of the
+    /// settings for new charts, until it is saved with them.
+    [[nodiscard]] tarnel::school::School school() const;
+    /// Where a new chart's choices come from. Made inside the app, the school
+    /// settings (followed live); empty: the house conventions.
+    void setSchoolSource(SchoolSource source);
+    /// The settings for new charts changed: a new chart follows them.
+    void newChartSchoolChanged();
+
+    /// The chart as the school comparison reads it: the kind's content under
+    /// `choices`, in the neutral grid form. Throws what the kind's calculator
+    /// throws (a moment outside the calendar, an unreadable catalogue).
+    [[nodiscard]] virtual tarnel::school::ChartGrid grid(const tarnel::school::School& choices) const = 0;
+
+    /// The record has been stored before (its id is not the new-record marker).
+    [[nodiscard]] virtual bool stored() const = 0;
+    [[nodiscard]] bool opened() const { return opened_; }
+    [[nodiscard]] bool unsaved() const { return unsaved_; }
+    [[nodiscard]] static QString discardQuestion() { return QStringLiteral("放弃未保存的修改？"); }
+    [[nodiscard]] QVariant recordId() const;
+    /// A number opens the stored record with that id (see open); null or
+    /// undefined leaves a new chart.
+    void setRecordId(const QVariant& id);
+
+    /// Edit the stored record with this id, read from the kind's list. False
+    /// (and nothing changes) when the list has no such record.
+    Q_INVOKABLE virtual bool open(qint64 id) = 0;
+    /// A fresh chart: new-record id, created now, nothing typed.
+    Q_INVOKABLE virtual void reset() = 0;
+    /// "保存": hands the record to the kind's list (a stored record keeps its id,
+    /// so it is replaced, not duplicated). False when there is nothing to store
+    /// or the write failed: the page stays as it is, so nothing typed is lost.
+    Q_INVOKABLE virtual bool save() = 0;
+    /// "确定" in the delete dialog: removes the stored record through the list;
+    /// false for a record never stored, or when there is no list.
+    Q_INVOKABLE virtual bool remove() = 0;
+
+signals:
+    void openedChanged();
+    void unsavedChanged();
+    /// The choices of school() changed (another record, or new settings).
+    void schoolChanged();
+    /// What the chart is drawn from changed: one signal per step, so a chart
+    /// built from the session is built once, not once per field.
+    void chartInputChanged();
+
+protected:
+    ChartSession(tarnel::school::ChartKind kind, QObject* parent);
+    /// A session made by a page (QML) belongs to the program: a new chart
+    /// follows the root's school settings, also when they change while it is
+    /// on screen. One made apart (a test) takes the house conventions unless
+    /// given a source.
+    void followSchoolSettings();
+
+    /// The stored record's own choices (its `school` column).
+    [[nodiscard]] virtual std::string_view storedSchoolText() const = 0;
+    /// Whether the kind's record holds work that leaving would lose (see `unsaved`).
+    [[nodiscard]] virtual bool hasUnsavedWork() const = 0;
+
+    void setOpened(bool opened);
+    /// Asks hasUnsavedWork() again and announces a change.
+    void updateUnsaved();
+    /// The id of the stored record being edited; none for a new chart.
+    [[nodiscard]] virtual std::optional<std::int64_t> openedId() const = 0;
+
+private:
+    tarnel::school::ChartKind kind_;
+    Clock clock_;
+    SchoolSource schoolSource_;
+    bool opened_ = false;
+    bool unsaved_ = false;
+};
+
+/// A session over the record type R (Qimen, Bazi, Liuyao): the record list it
+/// reads an opened record from and writes to, and the record as it stood when
+/// it was opened, which tells an edited record from an untouched one.
+template <typename R>
+class ChartSessionOf : public ChartSession {
+public:
+    using List = RecordListOf<R>;
+
+    /// The kind's list; made inside the app, the root's. Null: nothing can be
+    /// opened or stored.
+    [[nodiscard]] List* list() const { return list_; }
+    void setList(List* list) { list_ = list; }
+
+    /// Edit a stored record: the session becomes that record, unchanged.
+    virtual void load(const R& record) = 0;
+
+    bool open(qint64 id) override {
+        if (!list_) return false;
+        const std::optional<R> found = list_->record(id);
+        if (!found) return false;
+        load(*found);
+        return true;
+    }
+
+protected:
+    using ChartSession::ChartSession;
+
+    [[nodiscard]] std::optional<std::int64_t> openedId() const override {
+        if (!opened() || !opening_) return std::nullopt;
+        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>) return opening_->id;
+        else return opening_->id();
+    }
+
+    /// Stores `record` through the list; false when there is none or the write failed.
+    bool storeRecord(const R& record) { return list_ && list_->add(record); }
+    bool removeRecord(const R& record) {
+        if (!list_) return false;
+        list_->remove(record);
+        return true;
+    }
+
+    /// The record as opened (or as last saved) for an opened page; none for a new chart.
+    std::optional<R> opening_;
+    List* list_ = nullptr;
+};
