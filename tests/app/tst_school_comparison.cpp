@@ -188,7 +188,7 @@ private slots:
         QTest::newRow("bazi") << "bazi"
                               << QStringList{"八字十神", "地支藏干", "命宫",     "戊己长生", "子时换日", "起运",
                                              "甲辰乙巳纳音", "三刑成对", "半合",     "合化",     "全部"};
-        QTest::newRow("qimen") << "qimen" << QStringList{"奇门定局", "阳遁八神", "全部"};
+        QTest::newRow("qimen") << "qimen" << QStringList{"奇门定局", "阳遁八神", "中宫寄宫", "全部"};
         QTest::newRow("liuyao") << "liuyao" << QStringList{"伏神", "暗动", "化进退神", "全部"};
         QTest::newRow("unknown kind") << "ziwei" << QStringList{};
     }
@@ -218,8 +218,8 @@ private slots:
         comparison.setKeyIndex(1);
         QCOMPARE(comparison.rightTitle(), QString("对比：阳遁八神：勾陈朱雀"));
         QVERIFY(comparison.keyChanges().startsWith("阳遁时八神"));
-        comparison.setKeyIndex(2);
-        QCOMPARE(comparison.rightTitle(), QString("对比：奇门定局：置闰，阳遁八神：勾陈朱雀"));
+        comparison.setKeyIndex(static_cast<int>(comparison.keyNames().indexOf("全部")));
+        QCOMPARE(comparison.rightTitle(), QString("对比：奇门定局：置闰，阳遁八神：勾陈朱雀，中宫寄宫：阳艮阴坤"));
         // Switching the kind starts again at its first key.
         comparison.setSource(birth_);
         comparison.setKind("bazi");

@@ -76,3 +76,30 @@ TEST(QimenCommand, StandardInputSweep) {
 }
 
 }  // namespace
+
+TEST(QimenCommand, JsonNamesTheTermThePatternsAndTheHiddenStems) {
+    // 2024-06-29 11:30: 夏至上元 阴遁九局, a 甲子 day at a 庚午 hour.
+    const auto r = run({"qimen", "--date", "2024-06-29 11:30", "--json"});
+    ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["termLine"], "夏至上元 阴遁九局");
+    EXPECT_EQ(j["jiGong"], 2);
+    EXPECT_EQ(j["anGan"]["3"], "庚");  // the hour stem on 景门's palace, then backwards
+    EXPECT_EQ(j["anGan"]["2"], "辛");
+    EXPECT_TRUE(j["anGanRule"].get<std::string>().starts_with("暗干：时干加值使门落宫"));
+    ASSERT_TRUE(j["geju"].is_array());
+    EXPECT_EQ(j["geju"][0], (nlohmann::json{{"name", "五不遇时"}, {"palace", nullptr}, {"why", "庚午时，时干庚克日干甲"}}));
+    bool menPo = false;
+    for (const auto& g : j["geju"]) {
+        menPo = menPo || g == nlohmann::json{{"name", "门迫"}, {"palace", 8}, {"why", "杜门（木）临艮八宫（土），门克宫"}};
+    }
+    EXPECT_TRUE(menPo) << j["geju"].dump();
+    // The leap method names the term whose ju is used and its 超神 days.
+    const auto zhirun = nlohmann::json::parse(
+        run({"qimen", "--date", "2024-05-10 10:00", "--school", "qimen.ju=zhirun", "--json"}).out);
+    EXPECT_EQ(zhirun["termLine"], "立夏下元 阳遁七局，超神5日");
+    // 阳遁 under 阳艮阴坤 lodges the centre in 艮八.
+    const auto gen = nlohmann::json::parse(
+        run({"qimen", "--date", "2024-05-10 10:00", "--school", "qimen.jigong=genkun", "--json"}).out);
+    EXPECT_EQ(gen["jiGong"], 8);
+}

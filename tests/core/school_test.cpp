@@ -47,7 +47,7 @@ TEST(SchoolValue, DefaultIsTheHouseConvention) {
     EXPECT_EQ(school::toJsonText(s), "{}");
     EXPECT_TRUE(school::differences(s).empty());
     // Every key lists its default first, and the default School reads it back.
-    ASSERT_EQ(school::schoolKeys().size(), 15u);
+    ASSERT_EQ(school::schoolKeys().size(), 16u);
     for (const auto& key : school::schoolKeys()) {
         ASSERT_EQ(key.choices.size(), 2u) << key.key;
         EXPECT_EQ(school::choiceOf(s, key.key), key.choices.front().value) << key.key;
@@ -113,7 +113,7 @@ TEST(SchoolValue, OtherChoicesForAComparison) {
     EXPECT_THROW(school::withOtherChoice(School{}, "bazi"), school::SchoolError);
     // All keys of a kind flip; the other kinds stay.
     const School qimen = school::withAllOtherChoices(derived, ChartKind::qimen);
-    EXPECT_EQ(school::toText(qimen), "bazi.shishen=derived,qimen.ju=zhirun,qimen.gods=gouchen");
+    EXPECT_EQ(school::toText(qimen), "bazi.shishen=derived,qimen.ju=zhirun,qimen.gods=gouchen,qimen.jigong=genkun");
     const School bazi = school::withAllOtherChoices(derived, ChartKind::bazi);
     EXPECT_EQ(school::toText(bazi),
               "bazi.canggan=common,bazi.minggong=classical,bazi.wuji=fire,bazi.zishi=0000,bazi.qiyun=minutes,"

@@ -37,6 +37,22 @@ QimenBoard boardOf(const std::string& text, const school::School& school) {
 
 // ---- output -------------------------------------------------------------------
 
+json anGanJson(const qimen::Plate& plate) {
+    json out = json::object();
+    for (const auto& [palace, stem] : plate) out[std::to_string(palace)] = stem;
+    return out;
+}
+
+/// The patterns: a list of {"name", "palace", "why"}; "palace" is null for a
+/// pattern of the whole board (伏吟, 五不遇时 …).
+json gejuJson(const std::vector<qimen::GeJu>& geju) {
+    json list = json::array();
+    for (const auto& g : geju) {
+        list.push_back(json{{"name", g.name}, {"palace", g.palace == 0 ? json(nullptr) : json(g.palace)}, {"why", g.why}});
+    }
+    return list;
+}
+
 json boardJson(const QimenBoard& board) {
     json palaces = json::object();
     for (const auto& cell : board.cells) {
@@ -62,6 +78,11 @@ json boardJson(const QimenBoard& board) {
         {"horse", board.horse},
         {"header", board.headerLine()},
         {"palaces", palaces},
+        {"termLine", board.termLine()},
+        {"jiGong", board.jiGong},
+        {"anGan", anGanJson(board.anGan)},
+        {"anGanRule", qimen::kAnGanRule},
+        {"geju", gejuJson(board.geju)},
     };
     if (board.zhiRun) {
         // The run of the leap method: the term whose ju is used, its yuan, and
@@ -149,7 +170,7 @@ int runQimen(CliContext& ctx) {
     return kExitOk;
 }
 
-const CliCommandRegistrar kRegistrar{{"qimen", "奇门遁甲：阴阳遁局、九宫天地盘、九星八门八神", runQimen, kUsage}};
+const CliCommandRegistrar kRegistrar{{"qimen", "奇门遁甲：阴阳遁局、九宫天地盘、九星八门八神、暗干、格局", runQimen, kUsage}};
 
 }  // namespace
 

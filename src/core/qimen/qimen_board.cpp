@@ -37,8 +37,11 @@ std::optional<std::string> QimenGridItem::meaning() const { return composeMeanin
 
 std::vector<MarkedText> QimenGridItem::starParts() const {
     if (!star) return {};
-    const bool combined = *star == "芮禽" || *star == "禽芮";
-    if (combined && (zhiFu == "天芮" || zhiFu == "天禽")) {
+    // A combined star is 天禽 riding with its lodge star: "芮禽", "禽芮", "任禽", "禽任".
+    const auto chars = ganzhi::utf8Chars(*star);
+    const bool combined = chars.size() == 2 && chars[0] != "天" && (chars[0] == "禽" || chars[1] == "禽");
+    const std::string host = combined ? (chars[0] == "禽" ? chars[1] : chars[0]) : std::string();
+    if (combined && (zhiFu == "天" + host || zhiFu == "天禽")) {
         const auto dutyChar = ganzhi::utf8Chars(zhiFu).back();
         std::vector<MarkedText> parts;
         for (const auto& ch : ganzhi::utf8Chars(*star)) parts.push_back({ch, ch == dutyChar});
@@ -67,6 +70,24 @@ std::string QimenBoard::headerLine() const {
            "  驿马:" + horse;
 }
 
+std::string QimenBoard::termLine() const {
+    static constexpr std::array<const char*, 10> kNumerals = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+    const std::string ju = std::string(dunJu.isYang ? "阳" : "阴") + "遁" +
+                           (dunJu.ju >= 1 && dunJu.ju <= 9 ? kNumerals[static_cast<std::size_t>(dunJu.ju)] : "") +
+                           "局";
+    if (zhiRun) return zhiRun->text() + " " + ju + "，" + zhiRun->alignment();
+    const auto yuan = fuTouMap().find(getFuTou(input.dayPillar));
+    return input.termName + (yuan == fuTouMap().end() ? std::string() : yuan->second) + " " + ju;
+}
+
+std::vector<GeJu> QimenBoard::gejuOf(int palace) const {
+    std::vector<GeJu> found;
+    for (const auto& g : geju) {
+        if (g.palace == palace) found.push_back(g);
+    }
+    return found;
+}
+
 QimenBoard buildQimenBoard(const QimenInput& input, const school::School& school) {
     return buildQimenBoard(input, getDunJu(input.termName, input.dayPillar), school);
 }
@@ -81,23 +102,30 @@ QimenBoard buildQimenBoard(const QimenInput& input, const DunJu& dunJu, const sc
     // The calling order of a rotating-plate chart: escape and ju, earth plate,
     // duty chief and door, then everything that turns to the hour stem's palace.
     board.dunJu = dunJu;
+    board.jiGong = jiGongPalace(dunJu.isYang, school.jigong);
+    const int lodge = board.jiGong;
     board.diPan = getDiPan(board.dunJu);
     const auto stemToPalace = invertPlate(board.diPan);
-    board.zhi = getZhiFuAndZhiShi(input.hourPillar, stemToPalace);
+    board.zhi = getZhiFuAndZhiShi(input.hourPillar, stemToPalace, lodge);
     board.shiGan = safeGetShiGan(input.hourPillar);
     board.startPalace = stemToPalace.at(board.shiGan);
     const PalaceGridItem start{board.startPalace};
-    board.gods = getEightGods(start, board.dunJu.isYang, school.gods);
-    board.stars = getStars(start, board.zhi.zhiFu);
-    board.doors = getEightDoors(board.zhi.xunHead, input.hourPillar, board.zhi.zhiShi, board.dunJu.isYang, stemToPalace);
-    board.tianPan = getTianPan(board.shiGan, board.zhi.fuShouGan, board.diPan);
+    board.gods = getEightGods(start, board.dunJu.isYang, school.gods, lodge);
+    board.stars = getStars(start, board.zhi.zhiFu, lodge);
+    board.doors = getEightDoors(board.zhi.xunHead, input.hourPillar, board.zhi.zhiShi, board.dunJu.isYang, stemToPalace,
+                                lodge);
+    board.tianPan = getTianPan(board.shiGan, board.zhi.fuShouGan, board.diPan, lodge);
     board.horse = getYima(ganzhi::pillarBranch(input.hourPillar));
+    board.anGan = getAnGan(board.shiGan, board.zhi.zhiShi, board.doors, board.diPan, board.dunJu.isYang);
+    board.geju = findGeJu(GeJuInput{board.diPan, board.tianPan, board.stars, board.doors, input.dayPillar,
+                                    input.hourPillar, board.zhi.fuShouGan, board.zhi.zhiShi, board.input.hourVoid,
+                                    board.horse, lodge});
 
     for (int palace = 1; palace <= 9; ++palace) {
         auto& cell = board.cells[static_cast<std::size_t>(palace - 1)];
         cell.palace = palace;
         cell.diPan = board.diPan.at(palace);
-        if (palace == 2) cell.diPan += board.diPan.at(5);
+        if (palace == lodge) cell.diPan += board.diPan.at(5);
         cell.tianPan = entry(board.tianPan, palace);
         cell.door = entry(board.doors, palace);
         cell.god = entry(board.gods, palace);
@@ -109,6 +137,13 @@ QimenBoard buildQimenBoard(const QimenInput& input, const DunJu& dunJu, const sc
         cell.dunJu = board.dunJu;
         cell.riGanZhi = input.dayPillar;
         cell.shiGanZhi = input.hourPillar;
+        cell.anGan = board.anGan.at(palace);
+        for (const auto& g : board.gejuOf(palace)) {
+            // 空亡 and 马星 have their own marks (〇, 🐴) in the cell's corner.
+            if (g.name == "空亡" || g.name == "马星") continue;
+            if (!cell.gejuMarks.empty()) cell.gejuMarks += " ";
+            cell.gejuMarks += g.name;
+        }
     }
     return board;
 }

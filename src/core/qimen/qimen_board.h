@@ -9,6 +9,7 @@
 
 #include "core/common/civil_time.h"
 #include "core/qimen/qimen_calculator.h"
+#include "core/qimen/qimen_geju.h"
 #include "core/qimen/qimen_zhirun.h"
 #include "core/school/school.h"
 
@@ -43,6 +44,8 @@ struct QimenGridItem {
     std::string zhiFu, zhiShi;
     DunJu dunJu;
     std::string riGanZhi, shiGanZhi;
+    std::string anGan;  ///< the palace's hidden stem
+    std::string gejuMarks;  ///< the names of the palace's patterns, "门迫 三奇得使"; "" when none
 
     /// Top-right marks: "〇" when a void branch of the hour lies here, then "🐴"
     /// when the horse branch lies here.
@@ -81,6 +84,9 @@ struct QimenBoard {
     std::string shiGan;
     int startPalace = 0;  ///< palace of the hour stem on the earth plate
     std::string horse;
+    int jiGong = 2;  ///< the palace the centre lodges in (qimen.jigong)
+    Plate anGan;     ///< 暗干 of the nine palaces (kAnGanRule)
+    std::vector<GeJu> geju;  ///< the patterns of the board (findGeJu)
     std::array<QimenGridItem, 9> cells;  ///< cells[p − 1] is palace p
 
     [[nodiscard]] const QimenGridItem& cell(int palace) const { return cells.at(static_cast<std::size_t>(palace - 1)); }
@@ -88,6 +94,12 @@ struct QimenBoard {
     [[nodiscard]] std::string pillarsText() const;
     /// "值符:天蓬  值使:休门   日空:戌亥  时空:戌亥  驿马:申".
     [[nodiscard]] std::string headerLine() const;
+    /// The term, its 元 and the ju as practitioners name them: "立夏下元 阳遁七局";
+    /// under the leap method the term whose ju is used and how its run stands to
+    /// it: "立夏下元 阳遁七局，超神6日" ("芒种上元（闰奇）…", "…，正授").
+    [[nodiscard]] std::string termLine() const;
+    /// The patterns standing in one palace.
+    [[nodiscard]] std::vector<GeJu> gejuOf(int palace) const;
 };
 
 /// The board from texts. Throws std::invalid_argument for an unknown term or pillar.

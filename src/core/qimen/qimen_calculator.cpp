@@ -33,7 +33,11 @@ int ringIndex(int palace) {
     throw std::invalid_argument("宫位不在外八宫上: " + std::to_string(palace));
 }
 
-int lodged(int palace) { return palace == 5 ? 2 : palace; }
+int lodged(int palace, int lodge) { return palace == 5 ? lodge : palace; }
+
+void checkLodge(int lodge) {
+    if (lodge != 2 && lodge != 8) throw std::invalid_argument("寄宫只能是坤二或艮八: " + std::to_string(lodge));
+}
 
 int checkedPillarIndex(std::string_view pillar, const char* what) {
     const int index = ganzhi::pillarIndex(pillar);
@@ -102,6 +106,13 @@ DunJu getDunJu(std::string_view termName, std::string_view dayPillar) {
     return DunJu{row->second.yinYang == "阳", ju};
 }
 
+int jiGongPalace(bool isYang, school::QimenJiGong rule) {
+    // 寄坤 is the house board's lodging (中五寄坤二). The other tradition lodges
+    // the centre by the escape: 阳遁寄艮 (the north-east, where the yang year
+    // begins), 阴遁寄坤 (the south-west).
+    return rule == school::QimenJiGong::genkun && isYang ? 8 : 2;
+}
+
 PalaceGridItem PalaceGridItem::next(bool clockwise) const {
     const int i = ringIndex(palace);
     return PalaceGridItem{kRing[static_cast<std::size_t>((i + (clockwise ? 1 : 7)) % 8)]};
@@ -133,22 +144,26 @@ std::string safeGetShiGan(std::string_view hourPillar) {
 }
 
 ZhiFuZhiShi getZhiFuAndZhiShi(std::string_view hourPillar,
-                              const std::map<std::string, int, std::less<>>& stemToPalace) {
+                              const std::map<std::string, int, std::less<>>& stemToPalace, int lodge) {
+    checkLodge(lodge);
     const int head = xunHeadIndex(checkedPillarIndex(hourPillar, "时柱"));
     const auto hidden = hiddenStemOfHead(head);
     const int a = palaceOfStem(stemToPalace, hidden);
     if (a < 1 || a > 9) throw std::invalid_argument("宫位必须在1到9之间: " + std::to_string(a));
+    // The centre has no door: its duty door is the lodge palace's.
+    const int doorPalace = lodged(a, lodge);
     return ZhiFuZhiShi{std::string(kHomeStars[static_cast<std::size_t>(a - 1)]),
-                       std::string(kHomeDoors[static_cast<std::size_t>(a - 1)]), std::string(hidden),
+                       std::string(kHomeDoors[static_cast<std::size_t>(doorPalace - 1)]), std::string(hidden),
                        ganzhi::pillar(head)};
 }
 
-Plate getEightGods(PalaceGridItem start, bool isYang, school::QimenGods names) {
+Plate getEightGods(PalaceGridItem start, bool isYang, school::QimenGods names, int lodge) {
+    checkLodge(lodge);
     // In the older tradition the eight gods differ by escape: a yang escape
     // places 勾陈 and 朱雀 where a yin escape places 白虎 and 玄武.
     // The house board (QimenGods::baihu) uses 白虎 and 玄武 in both.
     const bool gouchen = isYang && names == school::QimenGods::gouchen;
-    PalaceGridItem item{lodged(start.palace)};
+    PalaceGridItem item{lodged(start.palace, lodge)};
     Plate gods;
     gods[item.palace] = "值符";
     for (const auto god : kGods) {
@@ -161,34 +176,46 @@ Plate getEightGods(PalaceGridItem start, bool isYang, school::QimenGods names) {
     return gods;
 }
 
-Plate getStars(PalaceGridItem start, std::string_view zhiFu) {
+Plate getStars(PalaceGridItem start, std::string_view zhiFu, int lodge) {
+    checkLodge(lodge);
+    // The ring as it stands for this lodging: 天禽 rides with the lodge palace's star.
+    std::array<std::string, 8> ring;
+    for (std::size_t i = 0; i < kStarRing.size(); ++i) ring[i] = std::string(kStarRing[i]);
+    const int lodgeIndex = ringIndex(lodge);
+    if (lodge == 8) {
+        ring[6] = "天芮";
+        ring[static_cast<std::size_t>(lodgeIndex)] = "任禽";
+    }
+    // The lodge star's own character: 芮 or 任.
+    const std::string host = ganzhi::utf8Chars(ring[static_cast<std::size_t>(lodgeIndex)]).front();
     int index = -1;
     std::string first(zhiFu);
     if (zhiFu == "天禽") {
-        index = 6;
-        first = "芮禽";
-    } else if (zhiFu == "天芮") {
-        index = 6;
-        first = "禽芮";
+        index = lodgeIndex;
+        first = host + "禽";
+    } else if (zhiFu == "天" + host) {
+        index = lodgeIndex;
+        first = "禽" + host;
     } else {
-        for (std::size_t i = 0; i < kStarRing.size(); ++i) {
-            if (kStarRing[i] == zhiFu) index = static_cast<int>(i);
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            if (ring[i] == zhiFu) index = static_cast<int>(i);
         }
     }
     if (index < 0) throw std::invalid_argument("无效的值符星: " + std::string(zhiFu));
-    PalaceGridItem item{lodged(start.palace)};
+    PalaceGridItem item{lodged(start.palace, lodge)};
     Plate stars;
     stars[item.palace] = first;
     while (stars.size() < 8) {
         item = item.next();
         index = (index + 1) % 8;
-        stars[item.palace] = std::string(kStarRing[static_cast<std::size_t>(index)]);
+        stars[item.palace] = ring[static_cast<std::size_t>(index)];
     }
     return stars;
 }
 
 Plate getEightDoors(std::string_view xunHead, std::string_view hourPillar, std::string_view zhiShi, bool isYang,
-                    const std::map<std::string, int, std::less<>>& stemToPalace) {
+                    const std::map<std::string, int, std::less<>>& stemToPalace, int lodge) {
+    checkLodge(lodge);
     const int head = checkedPillarIndex(xunHead, "旬首");
     const int hour = checkedPillarIndex(hourPillar, "时柱");
     // Hours elapsed since the week head (0..9); the duty door walks that many
@@ -201,7 +228,7 @@ Plate getEightDoors(std::string_view xunHead, std::string_view hourPillar, std::
     } else if (c < 1) {
         c += 9;
     }
-    c = lodged(c);
+    c = lodged(c, lodge);
     int doorIndex = -1;
     for (std::size_t i = 0; i < kDoorRing.size(); ++i) {
         if (kDoorRing[i] == zhiShi) doorIndex = static_cast<int>(i);
@@ -218,10 +245,11 @@ Plate getEightDoors(std::string_view xunHead, std::string_view hourPillar, std::
     return doors;
 }
 
-Plate getTianPan(std::string_view shiGan, std::string_view fuShouGan, const Plate& diPan) {
+Plate getTianPan(std::string_view shiGan, std::string_view fuShouGan, const Plate& diPan, int lodge) {
+    checkLodge(lodge);
     const auto stemToPalace = invertPlate(diPan);
-    const int a = lodged(palaceOfStem(stemToPalace, fuShouGan));
-    const int b = lodged(palaceOfStem(stemToPalace, shiGan));
+    const int a = lodged(palaceOfStem(stemToPalace, fuShouGan), lodge);
+    const int b = lodged(palaceOfStem(stemToPalace, shiGan), lodge);
     const int i = ringIndex(b);
     const int j = ringIndex(a);
     const auto earthOf = [&diPan](int palace) {
@@ -233,7 +261,7 @@ Plate getTianPan(std::string_view shiGan, std::string_view fuShouGan, const Plat
     for (int k = 0; k < 8; ++k) {
         const int source = kRing[static_cast<std::size_t>(((k + j - i) % 8 + 8) % 8)];
         auto stems = earthOf(source);
-        if (source == 2) stems += earthOf(5);
+        if (source == lodge) stems += earthOf(5);
         heaven[kRing[static_cast<std::size_t>(k)]] = std::move(stems);
     }
     return heaven;

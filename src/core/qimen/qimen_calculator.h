@@ -61,6 +61,10 @@ struct PalaceGridItem {
 /// Palace 2 standing in for the centre.
 inline constexpr PalaceGridItem kCentreStandIn{2};
 
+/// The palace the centre lodges in (寄宫): 坤二 under 寄坤; under 阳艮阴坤 艮八 in a
+/// yang escape and 坤二 in a yin one.
+int jiGongPalace(bool isYang, school::QimenJiGong rule = school::QimenJiGong::kun);
+
 /// Palace → text. Earth plate: nine entries; the others eight (none for 5).
 using Plate = std::map<int, std::string>;
 
@@ -81,20 +85,27 @@ struct ZhiFuZhiShi {
     std::string xunHead;    ///< the hour's week head, e.g. "甲子"
     bool operator==(const ZhiFuZhiShi&) const = default;
 };
-ZhiFuZhiShi getZhiFuAndZhiShi(std::string_view hourPillar, const std::map<std::string, int, std::less<>>& stemToPalace);
+/// A week head hidden in the centre takes 天禽 as its duty star and the door of the
+/// lodge palace as its duty door (死门 in 坤二, 生门 in 艮八).
+ZhiFuZhiShi getZhiFuAndZhiShi(std::string_view hourPillar, const std::map<std::string, int, std::less<>>& stemToPalace,
+                              int lodge = 2);
 
 /// 值符 on the start palace, then 螣蛇 太阴 六合 白虎 玄武 九地 九天, clockwise for a
 /// yang escape, anticlockwise for a yin escape. With QimenGods::gouchen a yang
 /// escape has 勾陈 and 朱雀 in place of 白虎 and 玄武.
-Plate getEightGods(PalaceGridItem start, bool isYang, school::QimenGods names = school::QimenGods::baihu);
-/// The star ring turned so that the duty star stands on the start palace; always clockwise.
-Plate getStars(PalaceGridItem start, std::string_view zhiFu);
+/// `lodge` is the palace a start in the centre moves to (jiGongPalace).
+Plate getEightGods(PalaceGridItem start, bool isYang, school::QimenGods names = school::QimenGods::baihu,
+                   int lodge = 2);
+/// The star ring turned so that the duty star stands on the start palace; always
+/// clockwise. 天禽 rides with the star of the lodge palace: "芮禽" in 坤二, "任禽"
+/// in 艮八 (written "禽芮"/"禽任" when that star itself is the duty star).
+Plate getStars(PalaceGridItem start, std::string_view zhiFu, int lodge = 2);
 /// The duty door moved by the hours since the week head, the others following clockwise.
 Plate getEightDoors(std::string_view xunHead, std::string_view hourPillar, std::string_view zhiShi, bool isYang,
-                    const std::map<std::string, int, std::less<>>& stemToPalace);
+                    const std::map<std::string, int, std::less<>>& stemToPalace, int lodge = 2);
 /// The earth ring turned so that the duty chief's stem lands on the hour stem's
-/// palace; palace 2's stem carries the centre's stem with it.
-Plate getTianPan(std::string_view shiGan, std::string_view fuShouGan, const Plate& diPan);
+/// palace; the lodge palace's stem carries the centre's stem with it.
+Plate getTianPan(std::string_view shiGan, std::string_view fuShouGan, const Plate& diPan, int lodge = 2);
 /// Horse star (驿马) of a branch; "未知" for a text that is not a branch.
 std::string getYima(std::string_view branch);
 /// Palace of a branch on the board; -1 for a text that is not a branch.

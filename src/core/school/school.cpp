@@ -82,6 +82,10 @@ const std::vector<Entry>& entries() {
         {{"qimen.gods", "阳遁八神", "阳遁时八神的白虎、玄武改为勾陈、朱雀（阴遁不变）",
           {{"baihu", "白虎玄武"}, {"gouchen", "勾陈朱雀"}}},
          accessOf<&School::gods>()},
+        {{"qimen.jigong", "中宫寄宫",
+          "中五宫与天禽星寄在坤二宫，或阳遁寄艮八宫（天禽随天任）、阴遁寄坤二宫（天禽随天芮）",
+          {{"kun", "寄坤"}, {"genkun", "阳艮阴坤"}}},
+         accessOf<&School::jigong>()},
         {{"liuyao.fushen", "伏神",
           "伏神：凡与本宫首卦不同的爻都列出，或只在本卦缺少某一六亲时列出首卦中的该六亲",
           {{"all", "逐爻列出"}, {"missing", "缺六亲才列"}}},
@@ -149,6 +153,7 @@ School schoolFor(const School& school, ChartKind kind) {
         case ChartKind::qimen:
             result.ju = school.ju;
             result.gods = school.gods;
+            result.jigong = school.jigong;
             break;
         case ChartKind::liuyao:
             result.fushen = school.fushen;

@@ -93,6 +93,12 @@ enum class QimenGods {
     gouchen,  ///< 勾陈, 朱雀 in a yang escape (白虎, 玄武 in a yin escape)
 };
 
+/// 寄宫 of the centre (qimen.jigong): where 中五 and its star 天禽 lodge.
+enum class QimenJiGong {
+    kun,     ///< 寄坤: always in 坤二 (天禽 rides with 天芮)
+    genkun,  ///< 阳遁寄艮八 (天禽 rides with 天任), 阴遁寄坤二
+};
+
 /// 暗动 (liuyao.andong): which still lines the day's clash sets moving.
 enum class AnDongRule {
     wangxiang,  ///< only a line 旺 or 相 by the month; a weak one is 日破
@@ -125,6 +131,7 @@ struct School {
     HeHua hehua = HeHua::always;
     QimenJu ju = QimenJu::chaibu;
     QimenGods gods = QimenGods::baihu;
+    QimenJiGong jigong = QimenJiGong::kun;
     FuShenRule fushen = FuShenRule::all;
     AnDongRule andong = AnDongRule::wangxiang;
     HuaJinList huajin = HuaJinList::withEarth;
