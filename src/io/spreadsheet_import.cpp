@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <future>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <stdexcept>
@@ -15,6 +16,7 @@
 #include "core/liuyao/gua_repository.h"
 #include "core/region/region_search.h"
 #include "store/database.h"
+#include "store/model/record_limits.h"
 
 namespace tarnel::io {
 
@@ -72,9 +74,10 @@ enum Column : std::uint32_t { A, B, C, D, E, F, G, H };
 
 /// A row error that fails the whole sheet: the column and what is wrong.
 struct RowFailure {
-    std::uint32_t column;
+    std::uint32_t column;  ///< kWholeRow: the row as a whole
     std::string what;
 };
+constexpr std::uint32_t kWholeRow = std::numeric_limits<std::uint32_t>::max();
 
 /// A row left out: why.
 struct Skip {
@@ -254,10 +257,11 @@ public:
         const auto* main = textAt(row, D);
         if (main == nullptr) return Skip{"D列没有主卦名"};
         record.zhuaGua = *main;
-        record.bianGua = optionalText(row, E);
-        record.question = optionalText(row, F).value_or("");  // a row without a question keeps its chart
-        record.summary = optionalText(row, G);
-        record.tags = tagsAt(row, H);
+        record.bianGua = bounded(optionalText(row, E), E, "变卦", store::kMaxShortFieldChars);
+        record.question = bounded(optionalText(row, F), F, "问题", store::kMaxQuestionChars).value_or("");  // a row without a question keeps its chart
+        record.summary = bounded(optionalText(row, G), G, "摘要", store::kMaxSummaryChars);
+        record.tags = boundedTags(tagsAt(row, H), H);
+        spend(record.question, record.summary, record.tags);
 
         const auto* gua = services_.gua;
         if (gua == nullptr) throw std::runtime_error("卦象数据不可用");
@@ -274,7 +278,7 @@ public:
         store::Bazi::Fields f;
         const auto* name = textAt(row, B);
         if (name == nullptr) return Skip{"B列没有姓名"};
-        f.name = *name;
+        f.name = bounded(*name, B, "姓名", store::kMaxNameChars);
         const auto* gender = textAt(row, C);
         f.gender = gender != nullptr && *gender == "女" ? 0 : 1;
         if (const auto* d = cellAt(row, D)) f.date = dateOfCell(*d);
@@ -292,7 +296,7 @@ public:
                 if (const auto longitude = parseDecimal(place->text)) {
                     f.longitude = longitude;
                 } else {
-                    f.region = place->text;
+                    f.region = bounded(place->text, F, "出生地", store::kMaxRegionChars);
                     if (services_.regions) f.longitude = services_.regions->longitude(place->text);
                 }
             } else if (place->kind == CellKind::decimal) {
@@ -310,8 +314,9 @@ public:
             // A number cell's text is the number as the file writes it.
             throw RowFailure{F, "经度必须在-180~180之间（收到“" + cellAt(row, F)->text + "”）"};
         }
-        f.summary = optionalText(row, G);
-        f.tags = tagsAt(row, H);
+        f.summary = bounded(optionalText(row, G), G, "摘要", store::kMaxSummaryChars);
+        f.tags = boundedTags(tagsAt(row, H), H);
+        spend(f.name, f.summary, f.tags);
         f.isLunar = false;
         f.createdAt = clock_.next();
 
@@ -343,14 +348,51 @@ public:
             return Skip{"B列不是日期或文字"};
         }
         if (f.date) applyTime(*f.date, cellAt(row, C), C);
-        f.question = optionalText(row, D);
-        f.summary = optionalText(row, E);
-        f.tags = tagsAt(row, F);
+        f.question = bounded(optionalText(row, D), D, "问题", store::kMaxQuestionChars);
+        f.summary = bounded(optionalText(row, E), E, "摘要", store::kMaxSummaryChars);
+        f.tags = boundedTags(tagsAt(row, F), F);
+        spend(f.question, f.summary, f.tags);
         f.createdAt = clock_.next();
         return store::Qimen(std::move(f));
     }
 
 private:
+    /// A text within its field's bound (record_limits.h), else a failure of
+    /// the sheet naming the column and the limit.
+    static std::optional<std::string> bounded(std::optional<std::string> text, std::uint32_t column,
+                                              std::string_view label, std::size_t limit) {
+        if (text)
+            if (auto problem = store::textProblem(label, *text, limit)) throw RowFailure{column, std::move(*problem)};
+        return text;
+    }
+    static std::string bounded(std::string text, std::uint32_t column, std::string_view label, std::size_t limit) {
+        if (auto problem = store::textProblem(label, text, limit)) throw RowFailure{column, std::move(*problem)};
+        return text;
+    }
+    static store::Tags boundedTags(store::Tags tags, std::uint32_t column) {
+        if (auto problem = store::tagsProblem(tags)) throw RowFailure{column, std::move(*problem)};
+        return tags;
+    }
+
+    /// Counts a record's text against the import's whole budget.
+    template <typename... Texts>
+    void spend(const Texts&... texts) {
+        const auto size = [](const auto& t) -> std::uint64_t {
+            using T = std::decay_t<decltype(t)>;
+            if constexpr (std::is_same_v<T, std::string>) return t.size();
+            else if constexpr (std::is_same_v<T, store::Tags>) {
+                std::uint64_t n = 0;
+                if (t)
+                    for (const auto& tag : *t) n += tag.size();
+                return n;
+            } else return t ? t->size() : 0;
+        };
+        spent_ += (size(texts) + ...);
+        if (spent_ > services_.maxImportTextBytes)
+            throw RowFailure{kWholeRow, "导入的文字共超过" + std::to_string(services_.maxImportTextBytes >> 20) +
+                                    " MB的上限，请拆分工作簿后分批导入"};
+    }
+
     static void applyTime(CivilDateTime& date, const Cell* cell, std::uint32_t column) {
         if (const auto time = timeOfCell(cell, column)) {
             date.hour = time->first;
@@ -371,6 +413,7 @@ private:
 
     const ImportServices& services_;
     CreationClock& clock_;
+    std::uint64_t spent_ = 0;  // text bytes of the records read so far, every sheet
 };
 
 template <typename Record>
@@ -410,6 +453,12 @@ ReadSheet<Record> readSheet(const xlsx::Workbook& workbook, std::string_view she
             // The header: column A present in the sheet's first row.
             if (row.index == 0 && cellAt(row, A) != nullptr) return;
             try {
+                std::uint64_t rowText = 0;
+                for (const auto& cell : row.cells)
+                    if (cell) rowText += cell->text.size();
+                if (rowText > services.maxRowTextBytes)
+                    throw RowFailure{kWholeRow, "这一行的文字共超过" + std::to_string(services.maxRowTextBytes >> 10) +
+                                            " KB的上限"};
                 auto result = (importer.*readRow)(row);
                 if (auto* record = std::get_if<Record>(&result)) {
                     records.push_back(std::move(*record));
@@ -419,8 +468,9 @@ ReadSheet<Record> readSheet(const xlsx::Workbook& workbook, std::string_view she
                 if (report.firstSkipped.size() < kReportedSkippedRows)
                     report.firstSkipped.push_back({row.index + 1, std::get<Skip>(result).reason});
             } catch (const RowFailure& failure) {
-                throw std::runtime_error(name + " 第" + std::to_string(row.index + 1) + "行 " +
-                                         xlsx::columnName(failure.column) + "列：" + failure.what);
+                const std::string where = failure.column == kWholeRow ? std::string("：")
+                                                                       : " " + xlsx::columnName(failure.column) + "列：";
+                throw std::runtime_error(name + " 第" + std::to_string(row.index + 1) + "行" + where + failure.what);
             }
         });
     } catch (const std::exception& e) {

@@ -100,6 +100,13 @@ struct ImportServices {
     /// A sheet with more rows than this is refused before any row is read:
     /// a sheet's records are held until its one transaction, ~0.5 KB each.
     std::uint64_t maxRowsPerSheet = 200'000;
+    /// The text of one row, all its cells together (a real row holds a few
+    /// kilobytes; every field has its own bound too, see record_limits.h).
+    std::uint64_t maxRowTextBytes = 256ull << 10;
+    /// The text the records of one import hold in all: the rows of a sheet are
+    /// held until its transaction, and a shared string that a thousand rows
+    /// point at is a thousand copies there. A real archive holds a few MB.
+    std::uint64_t maxImportTextBytes = 64ull << 20;
     xlsx::Limits limits;
 
     /// The system clock and local time zone for `now` and `localTime`.

@@ -4,6 +4,7 @@
 #include <SQLiteCpp/SQLiteCpp.h>
 #include <sqlite3.h>
 
+#include "store/model/record_limits.h"
 #include "store/wal_guard.h"
 
 #include <algorithm>
@@ -445,7 +446,15 @@ private:
 
 /// Stores one six-line record; every parameter is bound anew, so nothing of
 /// the previous record is left in the statement.
+/// Refuses a record the store may not hold (see record_limits.h), before
+/// anything of it is written; the transaction then rolls back whole.
+template <typename Record>
+void checkRecord(const Record& r) {
+    if (auto problem = recordProblem(r)) throw StoreError("无法保存：" + *problem);
+}
+
 std::int64_t writeLiuyao(RecordWriter& writer, Liuyao& r) {
+    checkRecord(r);
     auto& st = writer.statementFor(r.id);
     bindId(st, r.id);
     bindOptText(st, 2, r.bianGua);
@@ -474,6 +483,7 @@ std::int64_t writeLiuyao(RecordWriter& writer, Liuyao& r) {
 
 /// Stores one birth chart; returns its id.
 std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
+    checkRecord(r);
     auto& st = writer.statementFor(r.id());
     bindId(st, r.id());
     st.bind(2, static_cast<std::int64_t>(r.createdAt()));
@@ -495,6 +505,7 @@ std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
 
 /// Stores one Qimen chart; returns its id.
 std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
+    checkRecord(r);
     auto& st = writer.statementFor(r.id());
     bindId(st, r.id());
     st.bind(2, static_cast<std::int64_t>(r.createdAt()));

@@ -1,3 +1,4 @@
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -111,8 +112,16 @@ TEST_F(RecordsCli, OptionWithoutValueAndStoredInvalidUtf8) {
     EXPECT_EQ(r.code, 2);
     EXPECT_NE(r.err.find("缺少 --question"), std::string::npos) << r.err;
     EXPECT_EQ(run({"count", "--kind", "qimen"}).out, "0\n");
-    // Bytes that are not UTF-8 never break the JSON listing.
-    ASSERT_EQ(run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "\xff\xfe"}).code, 0);
+    // Bytes that are not UTF-8 are refused at the door now; a record an older
+    // release stored with them never breaks the JSON listing.
+    const auto raw = run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "\xff\xfe"});
+    EXPECT_NE(raw.code, 0);
+    EXPECT_NE(raw.err.find("不是UTF-8"), std::string::npos) << raw.err;
+    {
+        const auto paths = tarnel::store::resolveDataPaths(dir.path);
+        SQLite::Database db(tarnel::store::databaseFile(paths, "default").string(), SQLite::OPEN_READWRITE);
+        db.exec("INSERT INTO Qimen (createdAt, date, question) VALUES (1, '2024-05-01T10:00:00', CAST(x'fffe' AS TEXT))");
+    }
     const auto list = run({"list", "--kind", "qimen", "--json"});
     EXPECT_EQ(list.code, 0) << list.err;
     EXPECT_NO_THROW(nlohmann::json::parse(list.out));

@@ -1,5 +1,7 @@
 #include "tag_input.h"
 
+#include "store/model/record_limits.h"
+
 namespace tarnel::app {
 
 TagEdit tagFromEditedText(const QString& text) {
@@ -34,6 +36,15 @@ void TagInput::setTags(const QStringList& tags) {
 }
 
 void TagInput::add(const QString& tag) {
+    // The store's bounds, said at the field rather than at the save.
+    if (static_cast<std::size_t>(tags_.size()) >= tarnel::store::kMaxTags) {
+        emit refused(QStringLiteral("标签最多%1个").arg(tarnel::store::kMaxTags));
+        return;
+    }
+    if (static_cast<std::size_t>(tag.toStdU32String().size()) > tarnel::store::kMaxTagChars) {
+        emit refused(QStringLiteral("每个标签最多%1个字").arg(tarnel::store::kMaxTagChars));
+        return;
+    }
     tags_.append(tag);
     emit tagsChanged();
 }

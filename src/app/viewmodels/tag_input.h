@@ -48,6 +48,8 @@ public:
 
 signals:
     void tagsChanged();
+    /// A tag was not added: the list is full or the tag too long (Chinese, the limit named).
+    void refused(const QString& message);
 
 private:
     void add(const QString& tag);
