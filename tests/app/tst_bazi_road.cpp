@@ -340,7 +340,7 @@ private slots:
     void theEmptyStateStartsANewChartToo() {
         auto* empty = findItem(root(), "emptyState");
         QVERIFY(empty);
-        CLICK(empty);
+        CLICK(findItem(empty, "emptyTapArea"));  // its own button, not the blank around it
         QTRY_COMPARE(depth(), 2);
         QCOMPARE(session<BaziCreate>()->name(), QString());
         QVERIFY(!currentPage()->property("editing").toBool());

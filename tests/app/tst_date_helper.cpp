@@ -76,6 +76,9 @@ private slots:
         QTest::newRow("blanks around") << " 42 " << 42;
         QTest::newRow("beyond the last") << "9999" << 2200;
         QTest::newRow("below the first") << "-5" << 1;
+        QTest::newRow("as the year box shows it") << "2019年" << 2019;
+        QTest::newRow("its 年 with blanks") << " 2019 年 " << 2019;
+        QTest::newRow("年 alone") << "年" << 0;
         QTest::newRow("no number") << "abc" << 0;
         QTest::newRow("empty") << "" << 0;
     }
@@ -88,6 +91,7 @@ private slots:
         dates.showMonth(2024, 3);
         QCOMPARE(dates.showTypedYear(typed), year != 0);
         QCOMPARE(dates.shownYear(), year != 0 ? year : 2024);
+        QCOMPARE(dates.yearFromText(typed), year != 0 ? year : 2024);
         // The last year offers January only (up to 2200-01-01).
         QCOMPARE(dates.shownMonth(), year == 2200 ? 1 : 3);
     }

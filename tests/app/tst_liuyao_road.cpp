@@ -116,7 +116,7 @@ private slots:
         QCOMPARE(list->count(), 0);
         auto* empty = findItem(root(), "emptyState");
         QVERIFY(empty);
-        CLICK(empty);
+        CLICK(findItem(empty, "emptyTapArea"));  // its own button, not the blank around it
         QTRY_COMPARE(depth(), 2);
         QQuickItem* page = currentPage();
         QCOMPARE(page->objectName(), QStringLiteral("liuyaoPage"));

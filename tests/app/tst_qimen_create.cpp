@@ -354,7 +354,11 @@ private slots:
         QTest::newRow("leading blank then text and comma") << " a," << true << "a";
         QTest::newRow("blank tried before comma") << "a,b " << true << "a,b";
         QTest::newRow("no separator yet") << "abc" << false << "-";
-        QTest::newRow("full-width comma is text") << "甲，乙" << false << "-";
+        QTest::newRow("full-width comma separates") << "甲，乙" << true << "甲";
+        QTest::newRow("enumeration comma separates") << "甲、" << true << "甲";
+        QTest::newRow("full-width comma in an empty field") << "，" << false << "-";
+        QTest::newRow("a lone comma then a blank gives nothing") << ", " << true << "-";
+        QTest::newRow("separators around a piece are dropped") << ",甲 " << true << "甲";
     }
     void tagRule() {
         QFETCH(QString, typed);
@@ -372,6 +376,8 @@ private slots:
         QVERIFY(input.edit("b "));
         QVERIFY(input.submit(" a "));
         QVERIFY(!input.submit("   "));  // nothing to add, the field keeps its text
+        QVERIFY(!input.submit(","));    // a lone separator is no tag
+        QVERIFY(!input.submit(" 、 "));
         QCOMPARE(input.tags(), (QStringList{"a", "b", "a"}));
         input.removeAt(0);
         input.removeAt(5);  // out of range: ignored

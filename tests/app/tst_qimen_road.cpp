@@ -146,7 +146,7 @@ private slots:
     void theEmptyStateStartsANewChartToo() {
         auto* empty = findItem(root(), "emptyState");
         QVERIFY(empty);
-        CLICK(empty);
+        CLICK(findItem(empty, "emptyTapArea"));  // its own button, not the blank around it
         QTRY_COMPARE(depth(), 2);
         QCOMPARE(session<QimenCreate>()->question(), QString());  // a page of its own, fresh
         QVERIFY(!currentPage()->property("editing").toBool());

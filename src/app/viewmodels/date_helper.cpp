@@ -34,8 +34,11 @@ QString DateHelper::rangeTextOf(const QString& from, const QString& to) {
 }
 
 int DateHelper::typedYear(const QString& text, int firstYear, int lastYear) {
+    // The year box shows "2019年": it reads back what it shows.
+    QString digits = text.trimmed();
+    if (digits.endsWith(u'年')) digits = digits.chopped(1).trimmed();
     bool ok = false;
-    const int year = text.trimmed().toInt(&ok);
+    const int year = digits.toInt(&ok);
     if (!ok) return 0;
     return std::clamp(year, firstYear, lastYear);
 }

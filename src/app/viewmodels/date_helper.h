@@ -137,6 +137,12 @@ public:
     Q_INVOKABLE QString clockText(int hour, int minute) const { return twoDigits(hour) + u':' + twoDigits(minute); }
     /// A typed year within the limits; 0 for a text that is no number.
     Q_INVOKABLE int parseYear(const QString& text) const { return typedYear(text, firstYear(), lastYear()); }
+    /// The year box's reading of its text: the typed year, or the shown one
+    /// when the text holds none (so a slip never jumps to year 1).
+    Q_INVOKABLE int yearFromText(const QString& text) const {
+        const int year = parseYear(text);
+        return year != 0 ? year : shownYear_;
+    }
 
     /// A real day within the limits.
     Q_INVOKABLE bool selectable(int key) const;

@@ -4,17 +4,39 @@
 
 namespace tarnel::app {
 
+namespace {
+
+// The separators: the blank, and the commas people type between tags — the
+// ASCII one and the full-width "，" and "、" of Chinese text, as the
+// spreadsheet import splits them.
+bool isComma(QChar c) { return c == u',' || c == u'，' || c == u'、'; }
+bool isSeparator(QChar c) { return c.isSpace() || isComma(c); }
+
+/// A piece without the blanks and separators around it: a lone separator
+/// (",", "、") is no tag.
+QString cleaned(const QString& piece) {
+    qsizetype from = 0;
+    qsizetype to = piece.size();
+    while (from < to && isSeparator(piece.at(from))) ++from;
+    while (to > from && isSeparator(piece.at(to - 1))) --to;
+    return piece.mid(from, to - from);
+}
+
+}  // namespace
+
 TagEdit tagFromEditedText(const QString& text) {
     // A separator standing first (typed into an empty field) does not fire:
     // nothing precedes it that could become a tag.
+    qsizetype comma = -1;
+    for (qsizetype i = 1; i < text.size() && comma < 0; ++i)
+        if (isComma(text.at(i))) comma = i;
     const qsizetype blank = text.indexOf(QLatin1Char(' '), 1);
-    const qsizetype comma = text.indexOf(QLatin1Char(','), 1);
     if (blank < 0 && comma < 0) return {};
-    const QLatin1Char separator = blank >= 0 ? QLatin1Char(' ') : QLatin1Char(',');
+    const QChar separator = blank >= 0 ? QChar(u' ') : text.at(comma);
     const QStringList pieces = text.split(separator);
     // What was typed before the last separator: with one separator typed at the
     // end that is the whole text before it.
-    const QString piece = (pieces.size() >= 2 ? pieces.at(pieces.size() - 2) : pieces.first()).trimmed();
+    const QString piece = cleaned(pieces.size() >= 2 ? pieces.at(pieces.size() - 2) : pieces.first());
     TagEdit result;
     result.consumed = true;
     if (!piece.isEmpty()) result.tag = piece;
@@ -22,9 +44,9 @@ TagEdit tagFromEditedText(const QString& text) {
 }
 
 std::optional<QString> tagFromSubmittedText(const QString& text) {
-    const QString trimmed = text.trimmed();
-    if (trimmed.isEmpty()) return std::nullopt;
-    return trimmed;
+    const QString tag = cleaned(text);
+    if (tag.isEmpty()) return std::nullopt;
+    return tag;
 }
 
 }  // namespace tarnel::app

@@ -1,10 +1,12 @@
 #pragma once
 // The tag field's rules, shared by the three chart pages. Separators are the
-// blank and the ASCII comma: once the text holds a separator after its first
-// character, the text is split at that separator (a blank is looked for before
-// a comma), the second-to-last piece, trimmed, becomes a tag when it is not
-// empty, and the field is emptied. Enter adds the whole trimmed text the same
-// way. Equal tags may repeat; tags keep the order of entry.
+// blank and the commas ",", "，" and "、" (the import splits tags at the same
+// ones): once the text holds a separator after its first character, the text
+// is split at that separator (a blank is looked for before a comma), the
+// second-to-last piece, without the blanks and separators around it, becomes
+// a tag when anything is left, and the field is emptied. Enter adds the whole
+// text the same way; a lone separator adds nothing. Equal tags may repeat;
+// tags keep the order of entry.
 
 #include <QObject>
 #include <QString>
@@ -23,7 +25,8 @@ struct TagEdit {
 
 /// The rule applied to the field's text after an edit.
 TagEdit tagFromEditedText(const QString& text);
-/// Enter: the trimmed text, or nothing when it is empty.
+/// Enter: the text without blanks and separators around it, or nothing when
+/// nothing is left.
 std::optional<QString> tagFromSubmittedText(const QString& text);
 
 }  // namespace tarnel::app

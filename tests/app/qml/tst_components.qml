@@ -135,10 +135,13 @@ TestCase {
         spy.target = empty
         spy.signalName = "tapped"
         spy.clear()
-        mouseClick(empty)
+        // Only its own button adds: a tap on the blank beside it does nothing.
+        mouseClick(empty, 4, 4)
+        compare(spy.count, 0)
+        const area = findChild(empty, "emptyTapArea")
+        mouseClick(area)
         compare(spy.count, 1)
         // The tap area is a button of its own for the keyboard.
-        const area = findChild(empty, "emptyTapArea")
         compare(area.Accessible.name, "暂无数据")
         compare(area.Accessible.description, "点击添加")
         area.forceActiveFocus(Qt.TabFocusReason)

@@ -91,7 +91,7 @@ TestCase {
         spy.target = p
         spy.signalName = "newRecordRequested"
         spy.clear()
-        mouseClick(empty)
+        mouseClick(findChild(empty, "emptyTapArea"))
         compare(spy.count, 1)
         backToList()
         mouseClick(findChild(p, "addButton"))
@@ -116,10 +116,12 @@ TestCase {
         compare(findChild(rows[1], "dateText").text, "寅月甲子日")
         verify(findChild(rows[1], "tagRow").visible)
 
-        // A search for nothing shows the empty state; the label still counts all.
+        // A search for nothing says so (not the add prompt); the label says
+        // how many of all it shows.
         typeSearch(p, "zz")
-        tryCompare(findChild(p, "emptyState"), "visible", true)
-        compare(findChild(p, "searchField").label, "搜索(共 2 条记录)")
+        tryCompare(findChild(p, "noMatchState"), "visible", true)
+        verify(!findChild(p, "emptyState").visible)
+        compare(findChild(p, "searchField").label, "筛选出 0 条（共 2 条）")
 
         // The text stays across a tab change.
         page(2)

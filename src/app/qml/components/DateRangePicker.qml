@@ -94,8 +94,9 @@ Dialog {
                 Layout.fillWidth: true
                 Layout.minimumWidth: 72
                 textFromValue: (v) => v + "年"
-                valueFromText: (t) => dates.parseYear(t)
-                validator: IntValidator { bottom: dates.firstYear; top: dates.lastYear }
+                valueFromText: (t) => dates.yearFromText(t)
+                // Digits with or without the 年 the box shows.
+                validator: RegularExpressionValidator { regularExpression: /\s*\d{0,4}\s*年?\s*/ }
                 onValueModified: dates.showMonth(value, dates.shownMonth)
                 Accessible.name: "年份"
             }

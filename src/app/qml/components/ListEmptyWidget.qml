@@ -3,41 +3,14 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tarnel
 
-// What a list page shows instead of an empty list: a title and a subtitle in
-// the middle; tapping anywhere emits tapped() (a new record). The tap area is
-// a button a screen reader and the keyboard reach, read as the title with the
-// subtitle ("…，点击添加") as its description.
+// What a list page shows for a kind with no record yet: a title and a
+// subtitle in the middle and, under them, the one button that adds ("新建"):
+// the blank around them is no button.
 Item {
     id: empty
     property string title: ""
     property string subtitle: ""
     signal tapped()
-
-    AbstractButton {
-        id: tapArea
-        objectName: "emptyTapArea"
-        anchors.fill: parent
-        focusPolicy: Qt.TabFocus
-        onClicked: empty.tapped()
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
-        // The page itself is the button; the keyboard focus shows as a ring
-        // around the texts.
-        background: Rectangle {
-            x: texts.x - 12
-            y: texts.y - 8
-            width: texts.width + 24
-            height: texts.height + 16
-            radius: 8
-            color: "transparent"
-            border.width: 2
-            border.color: Theme.primary
-            visible: tapArea.visualFocus
-        }
-        Accessible.role: Accessible.Button
-        Accessible.name: empty.title
-        Accessible.description: empty.subtitle
-        Accessible.onPressAction: clicked()
-    }
 
     Column {
         id: texts
@@ -60,6 +33,22 @@ Item {
             opacity: 0.75
             anchors.horizontalCenter: parent.horizontalCenter
             wrapMode: Text.Wrap
+        }
+        Button {
+            id: tapArea
+            objectName: "emptyTapArea"
+            text: "新建"
+            highlighted: true
+            Material.accent: Theme.primaryFill
+            font.pixelSize: Theme.bodySize
+            anchors.horizontalCenter: parent.horizontalCenter
+            onClicked: empty.tapped()
+            // Read as what it offers: the title ("暂无六爻数据") with the
+            // subtitle ("…，点击添加") as its description.
+            Accessible.role: Accessible.Button
+            Accessible.name: empty.title
+            Accessible.description: empty.subtitle
+            Accessible.onPressAction: clicked()
         }
     }
 }

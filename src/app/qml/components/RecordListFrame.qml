@@ -61,7 +61,7 @@ Page {
                 objectName: "searchField"
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignVCenter
-                label: frame.recordCount ? frame.recordCount.label : ""
+                label: listStatus.label
                 hint: frame.hint
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
@@ -73,14 +73,59 @@ Page {
                 onCleared: frame.listModel.invalidate()
             }
             ToolButton {
+                id: filterButton
                 objectName: "filterButton"
                 Layout.alignment: Qt.AlignVCenter
-                contentItem: MaterialIcon { codePoint: Icons.filterList; iconColor: Material.foreground }
+                // Marked while a date range narrows the list: the icon in the
+                // accent colour on a tonal disc, with a dot.
+                checked: listStatus.filtered
+                checkable: false
+                contentItem: MaterialIcon {
+                    codePoint: Icons.filterList
+                    iconColor: filterButton.checked ? Theme.onPrimaryContainer : Material.foreground
+                }
+                background: Rectangle {
+                    implicitWidth: 40
+                    implicitHeight: 40
+                    radius: 20
+                    color: filterButton.checked ? Theme.primaryContainer
+                           : filterButton.hovered ? Qt.alpha(Theme.onBackground, 0.08) : "transparent"
+                    Rectangle {
+                        objectName: "filterMark"
+                        visible: filterButton.checked
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: Theme.primary
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        anchors.margins: 4
+                    }
+                }
                 onClicked: frame.openFilter()
                 Accessible.name: "筛选"
+                Accessible.description: listStatus.filtered ? "已按日期筛选" : ""
                 Accessible.onPressAction: clicked()
             }
         }
+    }
+
+    /// What the list shows: the count line, the empty and no-match states.
+    ListStatus {
+        id: listStatus
+        objectName: "listStatus"
+        list: frame.listModel
+        recordCount: frame.recordCount
+        searchText: searchField.text
+    }
+    readonly property alias listStatus: listStatus
+
+    /// "清除搜索和筛选": the search field emptied, the date ranges dropped,
+    /// the whole list again.
+    function clearNarrowing() {
+        searchField.clear()
+        listStatus.clearFilter()
+        frame.listModel.invalidate()
     }
 
     /// The filter button: the drawer, made now if it is not made yet.
@@ -143,10 +188,38 @@ Page {
         ScrollBar.vertical: ScrollBar { }
     }
 
+    // A search or a filter that leaves nothing: said so, with the way back.
+    Column {
+        objectName: "noMatchState"
+        anchors.centerIn: parent
+        width: Math.min(parent.width - 32, implicitWidth)
+        spacing: 12
+        visible: listStatus.noMatch
+        Label {
+            objectName: "noMatchText"
+            text: "没有找到匹配的记录"
+            font.pixelSize: Theme.bodyLargeSize
+            font.weight: Font.Medium
+            color: Theme.onBackground
+            anchors.horizontalCenter: parent.horizontalCenter
+        }
+        Button {
+            objectName: "clearNarrowingButton"
+            text: "清除搜索和筛选"
+            flat: true
+            font.pixelSize: Theme.bodySize
+            Material.foreground: Theme.primary
+            anchors.horizontalCenter: parent.horizontalCenter
+            onClicked: frame.clearNarrowing()
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+        }
+    }
+
     ListEmptyWidget {
         objectName: "emptyState"
         anchors.fill: parent
-        visible: frame.listModel !== null && frame.listModel.ready && frame.listModel.count === 0
+        visible: listStatus.emptyKind
         title: frame.emptyTitle
         subtitle: frame.emptySubtitle
         onTapped: frame.newRecordRequested()

@@ -1,0 +1,64 @@
+#include "list_status.h"
+
+#include "filter_options.h"
+#include "record_count.h"
+#include "record_list_model.h"
+
+void ListStatus::setList(RecordListModel* list) {
+    if (list_ == list) return;
+    list_ = list;
+    watch();
+    emit inputsChanged();
+    emit changed();
+}
+
+void ListStatus::setRecordCount(RecordCount* count) {
+    if (count_ == count) return;
+    count_ = count;
+    watch();
+    emit inputsChanged();
+    emit changed();
+}
+
+void ListStatus::setSearchText(const QString& text) {
+    if (searchText_ == text) return;
+    searchText_ = text;
+    emit inputsChanged();
+    emit changed();
+}
+
+void ListStatus::watch() {
+    for (auto* c : {&listStatus_, &listCount_, &countValue_, &options_}) disconnect(*c);
+    if (list_) {
+        listStatus_ = connect(list_, &RecordListModel::statusChanged, this, &ListStatus::changed);
+        listCount_ = connect(list_, &RecordListModel::countChanged, this, &ListStatus::changed);
+        if (list_->filterOptions())
+            options_ = connect(list_->filterOptions(), &FilterOptions::optionsChanged, this, &ListStatus::changed);
+    }
+    if (count_) countValue_ = connect(count_, &RecordCount::valueChanged, this, &ListStatus::changed);
+}
+
+bool ListStatus::filtered() const {
+    if (!list_ || !list_->filterOptions()) return false;
+    const auto& options = list_->filterOptions()->value(list_->type());
+    return options.dateRange().has_value() || options.createdAtRange().has_value();
+}
+
+QString ListStatus::label() const {
+    if (!count_) return {};
+    if (count_->failed() || !narrowed() || !list_ || !list_->ready()) return count_->label();
+    return QStringLiteral("筛选出 %1 条（共 %2 条）").arg(list_->count()).arg(count_->value());
+}
+
+bool ListStatus::emptyKind() const {
+    return list_ && list_->ready() && list_->count() == 0 && (!count_ || count_->value() == 0);
+}
+
+bool ListStatus::noMatch() const { return list_ && list_->ready() && list_->count() == 0 && !emptyKind(); }
+
+void ListStatus::clearFilter() {
+    if (!list_ || !list_->filterOptions()) return;
+    FilterOptions* options = list_->filterOptions();
+    const auto& current = options->value(list_->type());
+    options->set(current.withDateRange(std::nullopt).withCreatedAtRange(std::nullopt));
+}
