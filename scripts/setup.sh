@@ -9,6 +9,8 @@ PACKAGES=(
   # Qt 6.4: Quick, Controls (Material), Dialogs, QuickTest, DBus (qt6-base-dev)
   qt6-base-dev qt6-declarative-dev qt6-tools-dev-tools qt6-l10n-tools qt6-translations-l10n
   libqt6svg6 qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins
+  # printing and PDF (QPrinter, QPrintDialog, QPdfWriter; the CUPS plug-in is in the library's package)
+  libqt6printsupport6
   # Debian's QML packages do not depend on each other: Controls needs
   # Templates, Window and WorkerScript; FileDialog needs the labs folder model.
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript
@@ -28,8 +30,8 @@ PACKAGES=(
   libqrencode-dev
   # fuzzing the workbook reader: clang with libFuzzer's runtime
   clang libclang-rt-14-dev
-  # tests and benchmarks
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  # tests and benchmarks (poppler-utils: the chart PDFs read back as text and pictures)
+  libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils
   # fonts, icons, headless display, GL
   fonts-noto-cjk fonts-noto-color-emoji fonts-material-design-icons-iconfont
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils

@@ -1,7 +1,8 @@
 // tarnel: the desktop app. With --screenshot it renders the first complete
 // frame of the main window to a PNG and exits (for tests and documentation);
 // with --accessibility-check it prints what a screen reader finds in that
-// frame's accessible tree and exits with 1 when there is none.
+// frame's accessible tree and exits with 1 when there is none; with
+// --export-chart it draws one stored record as a PNG or PDF without a window.
 //
 // Start-up order: the command line is read before any display is opened, so
 // --help, --version and a mistyped option answer in a plain terminal. Then one
@@ -9,6 +10,7 @@
 // window shows that window and exits. The window opens where it was left.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QGuiApplication>
 #include <QIcon>
@@ -39,6 +41,7 @@
 #include "accessible_census.h"
 #include "app_root.h"
 #include "app_setup.h"
+#include "chart_export.h"
 #include "termination.h"
 #include "database_client.h"
 #include "single_instance.h"
@@ -107,6 +110,9 @@ struct Options {
     int theme = -1;
     bool timing = false;
     bool accessibilityCheck = false;
+    QString exportChart;  ///< a record id: draw it to exportOut and exit
+    QString exportKind;
+    QString exportOut;
 
     /// A run that renders one frame and exits: no hand-over, no remembered window.
     [[nodiscard]] bool toolRun() const { return !screenshot.isEmpty() || timing || accessibilityCheck; }
@@ -134,7 +140,10 @@ Options readCommandLine(int argc, char* argv[]) {
     QCommandLineOption timingOpt("timing", "打印从进程启动到第一帧的毫秒数");
     QCommandLineOption accessibilityOpt("accessibility-check",
                                         "打印主窗口无障碍树中的控件数（有名称与无名称的），树为空时以 1 退出");
-    parser.addOptions({screenshotOpt, sizeOpt, tabOpt, themeOpt, timingOpt, accessibilityOpt});
+    QCommandLineOption exportOpt("export-chart", "把一条记录的盘画成图片或 PDF 后退出（不开窗口）", "ID");
+    QCommandLineOption kindOpt("kind", "--export-chart 的记录类别", "liuyao|bazi|qimen");
+    QCommandLineOption outOpt("out", "--export-chart 写出的文件（.png 或 .pdf）", "FILE");
+    parser.addOptions({screenshotOpt, sizeOpt, tabOpt, themeOpt, timingOpt, accessibilityOpt, exportOpt, kindOpt, outOpt});
 
     // Qt's own options (-platform offscreen, -display :1 …) are read later by
     // the GUI application; they are known here only so that they are no error.
@@ -172,6 +181,9 @@ Options readCommandLine(int argc, char* argv[]) {
     if (parser.isSet(themeOpt)) options.theme = parser.value(themeOpt).toInt();
     options.timing = parser.isSet(timingOpt);
     options.accessibilityCheck = parser.isSet(accessibilityOpt);
+    options.exportChart = parser.value(exportOpt);
+    options.exportKind = parser.value(kindOpt);
+    options.exportOut = parser.value(outOpt);
     if (!options.size.isEmpty() && !QRegularExpression("^[1-9][0-9]{0,4}x[1-9][0-9]{0,4}$").match(options.size).hasMatch()) {
         std::fprintf(stderr, "窗口大小应写作 宽x高，例如 1000x700：%s\n", qPrintable(options.size));
         std::exit(1);
@@ -228,8 +240,13 @@ int main(int argc, char* argv[]) {
     StartTimes times;
     times.beforeMain = msSinceExec() - msBetween(kProcessStart, Clock::now());
     const Options options = readCommandLine(argc, argv);
+    // An export draws without a window: on the offscreen platform unless
+    // another one is asked for.
+    if (!options.exportChart.isEmpty() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    QGuiApplication app(argc, argv);
+    // A widget application, for the system's print dialog; the window itself is Qt Quick.
+    QApplication app(argc, argv);
     // A logout or `kill` ends the event loop, so the database closes as on a window close.
     tarnel::app::quitOnTerminationSignals(app);
     // As a screen reader does, before the window is made: Qt Quick gives its
@@ -243,6 +260,10 @@ int main(int argc, char* argv[]) {
     times.app = Clock::now();
 
     const tarnel::store::DataPaths paths = appDataPaths();
+    if (!options.exportChart.isEmpty()) {
+        return tarnel::app::exportChart({options.exportChart, options.exportKind, options.exportOut, options.theme == 2},
+                                        paths);
+    }
     SingleInstance instance(SingleInstance::serverNameFor(QString::fromStdString(paths.documentsDir.string())));
     if (!options.toolRun()) {
         switch (instance.start()) {

@@ -29,4 +29,5 @@ QtObject {
     readonly property int chevronLeft: 0xe5cb
     readonly property int chevronRight: 0xe5cc
     readonly property int cancel: 0xe5c9
+    readonly property int share: 0xe80d
 }

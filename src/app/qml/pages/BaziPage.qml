@@ -78,6 +78,12 @@ Page {
                 elide: Text.ElideRight
                 Layout.fillWidth: true
             }
+            // Copy, picture, PDF and print of the chart on show.
+            ChartShareButton {
+                visible: page.showResult
+                session: page.session
+                messageBar: messages
+            }
             ToolButton {
                 objectName: "deleteButton"
                 visible: page.editing

@@ -85,6 +85,12 @@ Page {
                 Layout.fillWidth: true
                 Accessible.role: Accessible.Heading
             }
+            // Copy, picture, PDF and print of the chart on show.
+            ChartShareButton {
+                visible: page.showResult
+                session: page.session
+                messageBar: messages
+            }
             ToolButton {
                 objectName: "deleteButton"
                 visible: page.editing
