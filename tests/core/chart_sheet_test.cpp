@@ -73,6 +73,16 @@ const TextCase kTextCases[] = {
 二爻　朱雀　父母亥水　兄弟寅木 ━　━　应　　━　━ 妻财丑土
 初爻　青龙　妻财丑土　父母子水 ━━━　　　　━━━ 兄弟卯木
 
+〔旺衰动变〕
+　　　月建　　　　　　　　日辰　动变
+上爻　相　　　　　　　　　日克
+五爻　死
+四爻　囚　　　　　　　　　　　　回头生、化空
+三爻　死　　　　　　　　　　　　化空
+二爻　旺　　　　　　　　　日生
+初爻　休
+卦身　卦身：戌（不上卦）
+
 卦题：今年换工作顺利吗
 标签：工作、2024
 总结：背景：同事推荐
@@ -209,7 +219,14 @@ TEST(ChartSheet, markdownTablesKeepTheirShape) {
     // A typed "|" or "*" in a cell or note must neither split a table cell nor
     // turn into emphasis.
     auto sheet = liuyaoSheet({"问*升职*|加薪", {"a|b"}, "1. 第一\n- 第二", std::nullopt});
-    sheet.grid.sections.back().rows.front().cells.front() = "玄|武";
+    int expectedTables = 0, expectedRows = 0;
+    for (auto& section : sheet.grid.sections) {
+        if (section.title == "六爻") section.rows.front().cells.front() = "玄|武";
+        if (section.columns.empty()) continue;
+        ++expectedTables;
+        expectedRows += static_cast<int>(section.rows.size()) + 2;  // head and rule
+    }
+    ASSERT_GE(expectedTables, 1);
     const auto markdown = share::toMarkdown(sheet);
     std::istringstream lines(markdown);
     int tables = 0, rows = 0, width = -1;
@@ -225,8 +242,8 @@ TEST(ChartSheet, markdownTablesKeepTheirShape) {
         ++rows;
         EXPECT_EQ(tablePipes(line), width) << line;
     }
-    EXPECT_EQ(tables, 1);
-    EXPECT_EQ(rows, 8);  // head, rule, six lines
+    EXPECT_EQ(tables, expectedTables);
+    EXPECT_EQ(rows, expectedRows);
     EXPECT_NE(markdown.find("**卦题**：问\\*升职\\*\\|加薪\n"), std::string::npos) << markdown;
     EXPECT_NE(markdown.find("**标签**：a\\|b\n"), std::string::npos) << markdown;
     // Several lines keep their breaks, and neither becomes a list.

@@ -52,7 +52,7 @@ ChartGrid gridOf(const qimen::QimenBoard& board);
 /// the top: spirit, hidden spirit, main line, 世/应 with the moving mark, changed line).
 /// With `withReadings` a third section "旺衰动变" follows: per line the reading by the
 /// month, by the day and of the change, and the hexagram's line; the comparison
-/// shows it (暗动 and 化进 are choices of school), a shared sheet does not.
+/// shows it (暗动 and 化进 are choices of school), and so does a shared sheet.
 ChartGrid gridOf(const liuyao::LiuyaoPanelContent& content, bool withReadings = false);
 
 /// One row of two grids set side by side.

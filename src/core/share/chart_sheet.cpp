@@ -162,9 +162,10 @@ ChartSheet sheetOf(const liuyao::LiuyaoPanelContent& content, const RecordNotes&
     addLine(sheet.head, "提示", content.error);
     addCommonHead(sheet, content.school, notes);
 
-    // The grid's line cells hold the texts; a reader of the shared chart also
-    // needs the lines themselves, drawn as the panel draws them.
-    sheet.grid = school::gridOf(content);
+    // The grid with the readings of the lines (旺衰, 日辰, 动变) and of the
+    // hexagram; its line cells hold the texts, and a reader of the shared
+    // chart also needs the lines themselves, drawn as the panel draws them.
+    sheet.grid = school::gridOf(content, true);
     for (auto& section : sheet.grid.sections) {
         if (section.title != kLinesSection || section.rows.size() != content.rows.size()) continue;
         const int main = columnIndex(section, "本卦");
