@@ -48,7 +48,16 @@ std::string two(int v) {
     return buf;
 }
 
-std::string hhmm(const CivilDateTime& t) { return two(t.hour) + ":" + two(t.minute); }
+/// The clock time of a moment: "HH:MM", or "HH:MM:SS" when it has seconds.
+/// A reader that takes the first two parts (as older releases do) still reads
+/// the hour and minute; the import reads the seconds too.
+std::string hhmm(const CivilDateTime& t) {
+    return two(t.hour) + ":" + two(t.minute) + (t.second != 0 ? ":" + two(t.second) : std::string());
+}
+
+/// The school column: the chart's compact JSON choices, empty for the house
+/// conventions. It sits after every column older readers read, so they pass it over.
+std::string schoolCell(const std::string& school) { return school.empty() || school == "{}" ? std::string() : school; }
 
 /// A workbook date cell holds days from 1900-01-00 on, and the day 1900-02-29
 /// that never was sits among them (a quirk every reader follows); before
@@ -176,7 +185,7 @@ struct Progress {
 
 std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                         const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs1", {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签"}, header, dateFmt);
+    SheetWriter sheet(wb, "hs1", {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签", "流派"}, header, dateFmt);
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
         for (const auto& r : db.liuyaoByIds(slice)) {
@@ -204,6 +213,7 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
             if (!r.question.empty()) sheet.text(row, 5, r.question);
             sheet.optText(row, 6, r.summary);
             sheet.tags(row, 7, r.tags);
+            sheet.optText(row, 8, schoolCell(r.school));
             if (tagsHoldComma(r.tags)) losses.add("hs1", "标签含逗号，导入时会被拆开", shown);
             progress.step();
         }
@@ -214,8 +224,8 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
 
 std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                       const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs2", {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签"}, header,
-                      dateFmt);
+    SheetWriter sheet(wb, "hs2", {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签", "流派"},
+                      header, dateFmt);
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
         for (const auto& r : db.baziByIds(slice)) {
@@ -249,6 +259,7 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
             }
             sheet.optText(row, 6, r.summary());
             sheet.tags(row, 7, r.tags());
+            sheet.optText(row, 8, schoolCell(r.school()));
             if (r.isLunar()) losses.add("hs2", "以阴历输入的出生时间导入后按公历显示（命盘不变）", shown);
             if (tagsHoldComma(r.tags())) losses.add("hs2", "标签含逗号，导入时会被拆开", shown);
             progress.step();
@@ -260,7 +271,7 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
 
 std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                        const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs3", {"序号", "日期", "时间", "问题", "摘要", "标签"}, header, dateFmt);
+    SheetWriter sheet(wb, "hs3", {"序号", "日期", "时间", "问题", "摘要", "标签", "流派"}, header, dateFmt);
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
         for (const auto& r : db.qimenByIds(slice)) {
@@ -279,6 +290,7 @@ std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header,
             sheet.optText(row, 3, r.question());
             sheet.optText(row, 4, r.summary());
             sheet.tags(row, 5, r.tags());
+            sheet.optText(row, 6, schoolCell(r.school()));
             if (tagsHoldComma(r.tags())) losses.add("hs3", "标签含逗号，导入时会被拆开", shown);
             progress.step();
         }

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <variant>
 
+#include <nlohmann/json.hpp>
+
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
@@ -70,7 +72,7 @@ std::string decodeFailureMessage(std::string_view error) {
 namespace {
 
 // Columns by index: A = 0.
-enum Column : std::uint32_t { A, B, C, D, E, F, G, H };
+enum Column : std::uint32_t { A, B, C, D, E, F, G, H, I };
 
 /// A row error that fails the whole sheet: the column and what is wrong.
 struct RowFailure {
@@ -152,21 +154,38 @@ std::optional<CivilDateTime> dateOfCell(const Cell& cell) {
     return day;
 }
 
-/// Hour and minute from a time text ("9:05", "09:05:30") or a time cell (a
-/// date-with-time cell gives its time). Nothing for any other cell. A text
-/// without ":" or with parts that are not a clock time fails the sheet.
-std::optional<std::pair<int, int>> timeOfCell(const Cell* cell, std::uint32_t column) {
+struct ClockTime {
+    int hour = 0, minute = 0, second = 0;
+};
+
+/// Hour and minute from a time text ("9:05", and the seconds of "09:05:30",
+/// which the export writes for a moment with seconds) or a time cell (a
+/// date-with-time cell gives its time; its hour and minute, as the layout
+/// reads them). Nothing for any other cell. A text without ":" or with parts
+/// that are not a clock time fails the sheet.
+std::optional<ClockTime> timeOfCell(const Cell* cell, std::uint32_t column) {
     if (cell == nullptr) return std::nullopt;
     if (cell->kind == CellKind::time || cell->kind == CellKind::dateTime)
-        return std::pair{cell->dateTime.hour, cell->dateTime.minute};
+        return ClockTime{cell->dateTime.hour, cell->dateTime.minute, 0};
     if (cell->kind != CellKind::text) return std::nullopt;
     const auto parts = split(cell->text, ':');
     if (parts.size() < 2) throw RowFailure{column, "时间缺少“:”"};
     const int hour = parseInteger(parts[0], column);
     const int minute = parseInteger(parts[1], column);
-    if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
+    const int second = parts.size() >= 3 ? parseInteger(parts[2], column) : 0;
+    if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
         throw RowFailure{column, "时间“" + cell->text + "”无效"};
-    return std::pair{hour, minute};
+    return ClockTime{hour, minute, second};
+}
+
+/// The school column the export writes after the layout's own: a JSON
+/// object of choices, kept as compact JSON. Anything else there (a note a
+/// user typed, an older workbook's empty column) is the house convention.
+std::string schoolAt(const Row& row, std::uint32_t column) {
+    const auto* text = textAt(row, column);
+    if (text == nullptr || text->size() > 4096) return "{}";
+    const auto j = nlohmann::json::parse(*text, nullptr, false);
+    return j.is_object() ? j.dump() : "{}";
 }
 
 /// Tags split at every full-width or ASCII comma, untrimmed, empty ones kept;
@@ -262,6 +281,7 @@ public:
         record.summary = bounded(optionalText(row, G), G, "摘要", store::kMaxSummaryChars);
         record.tags = boundedTags(tagsAt(row, H), H);
         spend(record.question, record.summary, record.tags);
+        record.school = schoolAt(row, I);
 
         const auto* gua = services_.gua;
         if (gua == nullptr) throw std::runtime_error("卦象数据不可用");
@@ -284,8 +304,9 @@ public:
         if (const auto* d = cellAt(row, D)) f.date = dateOfCell(*d);
         if (const auto time = timeOfCell(cellAt(row, E), E)) {
             if (!f.date) throw RowFailure{E, "有出生时间但D列没有出生日期"};
-            f.date->hour = time->first;
-            f.date->minute = time->second;
+            f.date->hour = time->hour;
+            f.date->minute = time->minute;
+            f.date->second = time->second;
         }
         if (f.date && (f.date->year < 1 || f.date->year > 2200))
             throw RowFailure{D, "出生日期" + f.date->toDateString() + "超出历法范围（1–2200年）"};
@@ -317,6 +338,7 @@ public:
         f.summary = bounded(optionalText(row, G), G, "摘要", store::kMaxSummaryChars);
         f.tags = boundedTags(tagsAt(row, H), H);
         spend(f.name, f.summary, f.tags);
+        f.school = schoolAt(row, I);
         f.isLunar = false;
         f.createdAt = clock_.next();
 
@@ -352,6 +374,7 @@ public:
         f.summary = bounded(optionalText(row, E), E, "摘要", store::kMaxSummaryChars);
         f.tags = boundedTags(tagsAt(row, F), F);
         spend(f.question, f.summary, f.tags);
+        f.school = schoolAt(row, G);
         f.createdAt = clock_.next();
         return store::Qimen(std::move(f));
     }
@@ -395,9 +418,9 @@ private:
 
     static void applyTime(CivilDateTime& date, const Cell* cell, std::uint32_t column) {
         if (const auto time = timeOfCell(cell, column)) {
-            date.hour = time->first;
-            date.minute = time->second;
-            date.second = 0;
+            date.hour = time->hour;
+            date.minute = time->minute;
+            date.second = time->second;
         }
     }
 

@@ -250,3 +250,58 @@ TEST(SpreadsheetExport, OpenpyxlReadsDatesAsDates) {
 }
 
 }  // namespace
+
+namespace {
+
+// A chart made under other school choices, at a moment with seconds, comes
+// back with both: the workbook carries them in a column after the layout's own
+// and in the time text ("HH:MM:SS"), which older readers pass over or read as
+// hour and minute.
+TEST(SpreadsheetExport, SchoolChoicesAndSecondsComeBack) {
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    const std::string qimenSchool = R"({"qimenMethod":"zhirun"})";
+    const std::string baziSchool = R"({"dayBoundary":"at0000"})";
+    const std::string liuyaoSchool = R"({"liuyaoHidden":"palace"})";
+    auto six = liuyao("乾", std::nullopt, CivilDateTime{2024, 3, 1, 13, 5, 9, 0}, std::nullopt, "问", std::nullopt);
+    six.school = liuyaoSchool;
+    db.store(six);
+    store::Bazi::Fields b;
+    b.name = "某";
+    b.gender = 1;
+    b.date = CivilDateTime{1990, 5, 17, 10, 20, 33, 0};
+    b.siZhu = "庚午 辛巳 壬午 乙巳";
+    b.school = baziSchool;
+    db.store(store::Bazi(std::move(b)));
+    db.store(store::Qimen(1).withQuestion("奇").withDate(CivilDateTime{2024, 6, 1, 23, 30, 59, 0}).withSchool(qimenSchool));
+    // One without choices and seconds stays as it was.
+    db.store(store::Qimen(2).withQuestion("平").withDate(at(2024, 6, 2, 8, 0)));
+
+    const auto file = dir / "out.xlsx";
+    const auto result = io::exportWorkbook(db, file);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_TRUE(result->losses.empty()) << result->losses.front();
+
+    store::Database back((dir / "back.sqlite").string());
+    const auto report = io::importWorkbook(back, file, services());
+    for (const auto& sheet : report.sheets) EXPECT_TRUE(sheet.ok) << sheet.sheet << ": " << sheet.error;
+    ASSERT_TRUE(report.ok()) << report.error;
+    const auto sixes = back.queryLiuyao({});
+    ASSERT_EQ(sixes.size(), 1u);
+    EXPECT_EQ(sixes[0].school, liuyaoSchool);
+    EXPECT_EQ(sixes[0].date->toIso(), "2024-03-01T13:05:09");
+    const auto births = back.queryBazi({});
+    ASSERT_EQ(births.size(), 1u);
+    EXPECT_EQ(births[0].school(), baziSchool);
+    EXPECT_EQ(births[0].date()->toIso(), "1990-05-17T10:20:33");
+    store::RecordQuery oldestFirst;
+    oldestFirst.order = {{store::SortField::createdAt, false}};
+    const auto qimens = back.queryQimen(oldestFirst);
+    ASSERT_EQ(qimens.size(), 2u);
+    EXPECT_EQ(qimens[0].school(), qimenSchool);
+    EXPECT_EQ(qimens[0].date()->toIso(), "2024-06-01T23:30:59");
+    EXPECT_EQ(qimens[1].school(), "{}");
+    EXPECT_EQ(qimens[1].date()->toIso(), "2024-06-02T08:00:00");
+}
+
+}  // namespace
