@@ -58,6 +58,10 @@ TEST(ProfessionalTable, LuckAndYearColumnsAndStarsOncePerPillar) {
     ASSERT_EQ(chart.siZhu(), "庚午 辛巳 壬午 乙巳");
     const auto luckOnly = buildProfessionalTable(chart, 1, {}, {std::string("甲申"), std::nullopt});
     EXPECT_EQ(luckOnly.columns, (Lines{"年柱", "月柱", "日柱", "时柱", "大运"}));
+    // A year before luck starts has no cycle: 流年 alone.
+    const auto yearOnly = buildProfessionalTable(chart, 1, {}, {std::nullopt, std::string("辛未")});
+    EXPECT_EQ(yearOnly.columns, (Lines{"年柱", "月柱", "日柱", "时柱", "流年"}));
+    EXPECT_EQ(yearOnly.cells[1][4], Lines{"辛"});
     const auto t = buildProfessionalTable(chart, 1, {}, {std::string("甲申"), std::string("庚子")});
     ASSERT_EQ(t.columns, (Lines{"年柱", "月柱", "日柱", "时柱", "大运", "流年"}));
     EXPECT_EQ(t.cells[0][4], Lines{"食神"});  // 甲 from 壬
@@ -120,6 +124,9 @@ TEST(LuckStart, SpanAndDate) {
     // From the calendar: the line agrees with the luck's own fields.
     const auto& cal = calendar::ChineseCalendar::instance();
     const auto real = cal.luck(CivilDateTime::parse("1990-05-17 10:20").value(), 1);
+    // The card's ages: 1996, the first cycle's first year, is 6 (its tab "6岁").
+    EXPECT_EQ(luckYearAge(real, 1996), "6岁");
+    EXPECT_EQ(luckYearAge(real, 1990), "0岁");
     EXPECT_EQ(luckStartLine(real), std::to_string(real.startYears) + "年" + std::to_string(real.startMonths) + "个月" +
                                        std::to_string(real.startDays) + "天起运，" + real.start.toDateString() + " 交运");
 }

@@ -93,10 +93,10 @@ ProfessionalTable buildProfessionalTable(const calendar::MomentChart& chart, std
     if (selection.luckPillar) {
         t.columns.emplace_back("大运");
         pillars.push_back(*selection.luckPillar);
-        if (selection.yearPillar) {
-            t.columns.emplace_back("流年");
-            pillars.push_back(*selection.yearPillar);
-        }
+    }
+    if (selection.yearPillar) {
+        t.columns.emplace_back("流年");
+        pillars.push_back(*selection.yearPillar);
     }
     t.rowLabels = professionalRowLabels();
     t.cells.assign(t.rowLabels.size(), std::vector<std::vector<std::string>>(pillars.size()));
@@ -121,6 +121,11 @@ ProfessionalTable buildProfessionalTable(const calendar::MomentChart& chart, std
         t.cells[8][c] = pillarStars(chart, gender, p, static_cast<int>(c));
     }
     return t;
+}
+
+std::string luckYearAge(const calendar::Luck& luck, int year) {
+    if (luck.cycles.empty()) return {};
+    return std::to_string(year - luck.cycles.front().startYear) + "岁";
 }
 
 std::string luckStartLine(const calendar::Luck& luck) {

@@ -16,8 +16,8 @@
 
 namespace tarnel::bazi {
 
-/// The selected luck cycle and year, as pillars (both optional; a year is only
-/// read with its cycle).
+/// The selected luck cycle and year, as pillars (each optional: a year before
+/// luck starts has no cycle).
 struct LuckSelection {
     std::optional<std::string> luckPillar;  ///< the cycle's pillar, e.g. "丁卯"
     std::optional<std::string> yearPillar;  ///< the year's pillar (流年)
@@ -56,6 +56,10 @@ ProfessionalTable buildProfessionalTable(const calendar::MomentChart& chart, std
 /// (which take no 天罗/地网 or 阴差阳错). Names in the order of the star list.
 std::vector<std::string> pillarStars(const calendar::MomentChart& chart, std::int64_t gender,
                                      const std::string& pillar, int column);
+
+/// The age shown beside a year of the luck card, "6岁": the years since the
+/// birth year, as the card's tabs count them ("<start age − 1>岁").
+std::string luckYearAge(const calendar::Luck& luck, int year);
 
 /// "6年4个月20天起运，1996-11-27 交运": the span after birth (with "N小时" when
 /// the minutes count gives hours) and the date luck starts.

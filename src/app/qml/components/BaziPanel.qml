@@ -4,10 +4,13 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarnel
 
-// The Four Pillars chart panel: the birthday line, the chart table laid out
-// like a paper chart (four aligned columns: year, month, day, hour), the five
-// rows of stars and the luck card; then the summary and the tags; then "返回"
-// (new charts only) and "保存". Everything shown comes from BaziPanelModel.
+// The Four Pillars chart panel: the birthday line, the layout switch ("简洁" or
+// "专业"), the chart table — laid out like a paper chart (four aligned columns:
+// year, month, day, hour) with the five rows of stars, or as the practitioners'
+// table — the relations among the pillars, and the luck card with the months
+// and days of a selected year; then the summary and the tags; then "返回" (new
+// charts only) and "保存". In a wide window the chart and the luck card stand
+// side by side. Everything shown comes from BaziPanelModel and BaziReadingModel.
 ColumnLayout {
     id: panel
     /// The page edits a stored record: no "返回".
@@ -15,6 +18,9 @@ ColumnLayout {
     /// The page's chart session.
     required property BaziCreate session
     readonly property alias model: chart
+    readonly property alias reading: readingModel
+    /// Wide enough for the chart and the luck card side by side.
+    readonly property bool sideBySide: width >= 1000
     readonly property alias summaryField: summary
     readonly property alias tagField: tags
     readonly property alias luckCard: luck
@@ -25,11 +31,22 @@ ColumnLayout {
     spacing: 0
 
     BaziPanelModel { id: chart; source: panel.session }
+    BaziReadingModel { id: readingModel; panel: chart }
+
+    GridLayout {
+        id: chartArea
+        objectName: "chartArea"
+        Layout.fillWidth: true
+        columns: panel.sideBySide ? 2 : 1
+        columnSpacing: 0
+        rowSpacing: 0
 
     ZarnCard {
         id: chartCard
         objectName: "chartCard"
         Layout.fillWidth: true
+        Layout.preferredWidth: chartArea.width / chartArea.columns
+        Layout.alignment: Qt.AlignTop
         innerSpacing: 12
 
         // Tap: the date-time picker; double tap: back to the first moment.
@@ -83,7 +100,17 @@ ColumnLayout {
             Layout.fillWidth: true
         }
 
-        // Rows 3 to 11 of the table: four title rows, a gap, four plain rows.
+        SegmentedButtons {
+            objectName: "layoutSwitch"
+            visible: chart.tableRows.length === 8
+            labels: readingModel.layoutNames
+            currentIndex: readingModel.professional ? 1 : 0
+            accessibleName: "排盘样式"
+            onActivated: (index) => readingModel.professional = index === 1
+        }
+
+        // Rows 3 to 11 of the table: four title rows, a gap, four plain rows,
+        // under a header row naming the pillars.
         Column {
             id: table
             objectName: "chartTable"
@@ -91,10 +118,27 @@ ColumnLayout {
             // texts change, so a date change does not rebuild the items.
             readonly property var rows: chart.tableRows
             readonly property var red: chart.stemGodRed
-            visible: rows.length === 8
+            visible: rows.length === 8 && !readingModel.professional
             Layout.fillWidth: true
-            Layout.topMargin: 16
+            Layout.topMargin: 8
             spacing: 4
+            Row {
+                objectName: "tableHeader"
+                Repeater {
+                    model: readingModel.pillarHeaders
+                    delegate: Label {
+                        required property int index
+                        required property string modelData
+                        objectName: "header" + index
+                        width: table.width / 4
+                        text: modelData
+                        font.pixelSize: Theme.labelSize
+                        color: Theme.muted
+                        horizontalAlignment: Text.AlignHCenter
+                        textFormat: Text.PlainText
+                    }
+                }
+            }
             Repeater {
                 model: table.rows.length
                 delegate: Item {
@@ -117,19 +161,92 @@ ColumnLayout {
                                 width: table.width / 4
                                 font.pixelSize: tableRow.title ? Theme.titleSmallSize : Theme.bodySize
                                 font.bold: tableRow.title
-                                fontSizeMode: Text.HorizontalFit
+                                fontSizeMode: count ? Text.FixedSize : Text.HorizontalFit
                                 minimumPixelSize: Theme.captionSize - 3
                                 textFormat: Text.PlainText
                                 text: tableRow.texts[index] ?? ""
                                 // The ten gods of the stems are red, except the
                                 // day column, which shows the gender.
                                 color: tableRow.index === 0 && table.red[index] ? Theme.mark : Theme.onBackground
-                                // The five-element count: shrunk to fit, aligned left.
-                                horizontalAlignment: tableRow.index === 4 && index === 3 ? Text.AlignLeft
-                                                                                         : Text.AlignHCenter
+                                horizontalAlignment: Text.AlignHCenter
+                                // The five-element count keeps its size in a
+                                // narrow column: it wraps rather than shrinks.
+                                wrapMode: count ? Text.WrapAnywhere : Text.NoWrap
+                                readonly property bool count: tableRow.index === 4 && index === 3
                             }
                         }
                     }
+                }
+            }
+        }
+
+        // "专业": the practitioners' table, then the palaces and the count.
+        BaziProfessionalTable {
+            objectName: "professionalTable"
+            visible: readingModel.professional && chart.tableRows.length === 8
+            reading: readingModel
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+        }
+        Row {
+            id: palaces
+            objectName: "proPalaces"
+            visible: readingModel.professional && chart.tableRows.length === 8
+            readonly property var texts: chart.tableRows[4] ?? []
+            Layout.fillWidth: true
+            Repeater {
+                model: palaces.texts.length
+                delegate: Label {
+                    required property int index
+                    objectName: "proPalace" + index
+                    width: palaces.width / 4
+                    text: palaces.texts[index] ?? ""
+                    font.pixelSize: Theme.bodySize
+                    horizontalAlignment: Text.AlignHCenter
+                    // The five-element count wraps rather than shrinks.
+                    wrapMode: index === 3 ? Text.WrapAnywhere : Text.NoWrap
+                    fontSizeMode: index === 3 ? Text.FixedSize : Text.HorizontalFit
+                    minimumPixelSize: Theme.captionSize - 3
+                    textFormat: Text.PlainText
+                    color: Theme.onBackground
+                }
+            }
+        }
+
+        // The relations among the pillars (and the selected cycle and year).
+        Flow {
+            id: relations
+            objectName: "relations"
+            visible: chart.tableRows.length === 8
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 12
+            Label {
+                objectName: "relationsTitle"
+                text: "刑冲合会"
+                font.pixelSize: Theme.bodySize
+                font.bold: true
+                color: Theme.primary
+                textFormat: Text.PlainText
+            }
+            Label {
+                objectName: "relationsNone"
+                visible: readingModel.relations.length === 0
+                text: "无"
+                font.pixelSize: Theme.bodySize
+                color: Theme.muted
+                textFormat: Text.PlainText
+            }
+            Repeater {
+                model: readingModel.relations
+                delegate: Label {
+                    required property int index
+                    required property string modelData
+                    objectName: "relation" + index
+                    text: modelData
+                    font.pixelSize: Theme.bodySize
+                    color: Theme.onBackground
+                    textFormat: Text.PlainText
                 }
             }
         }
@@ -138,6 +255,7 @@ ColumnLayout {
         Column {
             id: stars
             objectName: "stars"
+            visible: !readingModel.professional
             readonly property var rows: chart.starRows
             Layout.fillWidth: true
             Layout.topMargin: 16
@@ -168,12 +286,26 @@ ColumnLayout {
         }
     }
 
-    BaziLuckCard {
-        id: luck
-        objectName: "luckCard"
-        visible: chart.luckTabs.length > 0
-        panelModel: chart
+    ColumnLayout {
+        spacing: 0
         Layout.fillWidth: true
+        Layout.preferredWidth: chartArea.width / chartArea.columns
+        Layout.alignment: Qt.AlignTop
+        BaziLuckCard {
+            id: luck
+            objectName: "luckCard"
+            visible: chart.luckTabs.length > 0
+            panelModel: chart
+            readingModel: readingModel
+            Layout.fillWidth: true
+        }
+        BaziFlowCard {
+            objectName: "flowCard"
+            visible: readingModel.selectedYear > 0
+            reading: readingModel
+            Layout.fillWidth: true
+        }
+    }
     }
 
     ZarnCard {

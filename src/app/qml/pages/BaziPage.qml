@@ -102,14 +102,18 @@ Page {
         contentWidth: width
         contentHeight: body.height
         boundsBehavior: Flickable.StopAtBounds
-        ScrollBar.vertical: ScrollBar {}
+        ScrollBar.vertical: ScrollBar { id: scrollBar }
         onDraggingChanged: if (dragging) page.forceActiveFocus()
 
         Item {
             id: body
-            // Wide windows keep the chart at a readable width instead of stretching it.
-            width: Math.min(scroller.width, 720)
-            x: (scroller.width - width) / 2
+            // Clear of the scroll bar, so it never covers a card's last column.
+            readonly property real room: scroller.width - (scrollBar.visible ? scrollBar.width : 0)
+            // Wide windows keep the chart at a readable width instead of
+            // stretching it; a chart wide enough to stand beside its luck card
+            // takes up to 1240.
+            width: Math.min(room, page.showResult && room >= 1000 ? 1240 : 720)
+            x: (room - width) / 2
             height: Math.max(inputLoader.visible ? inputLoader.height : 0,
                              panelLoader.visible ? panelLoader.height : 0) + 8
             y: 8
@@ -117,7 +121,8 @@ Page {
             Loader {
                 id: inputLoader
                 objectName: "inputLoader"
-                width: body.width
+                width: Math.min(body.width, 720)
+                x: (body.width - width) / 2
                 opacity: page.showResult ? 0 : 1
                 visible: opacity > 0
                 active: !page.showResult || visible
