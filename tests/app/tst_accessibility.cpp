@@ -20,7 +20,9 @@
 #include "liuyao_list.h"
 #include "qimen_create.h"
 #include "qimen_list.h"
+#include "theme.h"
 #include "ui_test_support.h"
+#include "yao_style.h"
 
 using tarnel::test::findItem;
 using tarnel::test::unnamedControls;
@@ -211,6 +213,62 @@ private slots:
         QCOMPARE(app.exitCode(), 0);
         const QString out = QString::fromUtf8(app.readAllStandardOutput());
         QVERIFY2(out.contains("--accessibility-check") && out.contains("--screenshot"), qPrintable(out));
+    }
+
+    // The six lines of the casting are named by their place, counted from
+    // the bottom as the craft counts, and their kind.
+    void castingLinesAreNamedByPlace() {
+        QVERIFY(showTab(0));
+        QVERIFY(openNewChart(0));
+        auto* chart = stack()->property("currentItem").value<QQuickItem*>();
+        const QStringList places = {"上爻", "五爻", "四爻", "三爻", "二爻", "初爻"};
+        const QStringList kinds = {"少阴", "少阳", "老阳", "老阴"};
+        for (int i = 0; i < 6; ++i) {
+            QQuickItem* line = findItem(chart, QStringLiteral("yao%1").arg(i));
+            QVERIFY(line);
+            auto* node = tarnel::test::accessibleOf(line);
+            QVERIFY(node);
+            const QString expected = places[i] + "：" + kinds.value(line->property("kind").toInt());
+            QCOMPARE(node->text(QAccessible::Name), expected);
+            QCOMPARE(node->role(), QAccessible::Button);
+        }
+        QCOMPARE(YaoStyle::accessibleName(5, 1), QStringLiteral("初爻：少阳"));
+        QCOMPARE(YaoStyle::accessibleName(0, 3), QStringLiteral("上爻：老阴"));
+        QCOMPARE(YaoStyle::accessibleName(-1, 2), QStringLiteral("老阳"));
+    }
+
+    // A choice reports whether it is the chosen one from the first frame a
+    // screen reader reads, not only after it changes.
+    void checkedStatesFromTheFirstFrame_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QStringList>("items");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("时令 selector") << 0 << "timeModeSelector" << QStringList{"segment0", "segment1"} << 0;
+        QTest::newRow("theme items") << 3 << "" << QStringList{"themeItem0", "themeItem1", "themeItem2"}
+                                     << Theme::instance()->mode();
+    }
+    void checkedStatesFromTheFirstFrame() {
+        QFETCH(int, tab);
+        QFETCH(QString, group);
+        QFETCH(QStringList, items);
+        QFETCH(int, chosen);
+        QVERIFY(showTab(tab));
+        QQuickItem* scope = page(tab);
+        if (tab == 0) {
+            QVERIFY(openNewChart(0));
+            scope = stack()->property("currentItem").value<QQuickItem*>();
+        }
+        if (!group.isEmpty()) scope = findItem(scope, group);
+        QVERIFY(scope);
+        for (int i = 0; i < items.size(); ++i) {
+            QQuickItem* item = nullptr;
+            QTRY_VERIFY((item = findItem(scope, items[i])) != nullptr);
+            auto* node = tarnel::test::accessibleOf(item);
+            QVERIFY(node);
+            QVERIFY2(node->state().checkable, qPrintable(items[i]));
+            QVERIFY2(bool(node->state().checked) == (i == chosen), qPrintable(items[i]));
+        }
     }
 
     // Tab walks a chart page's form the way it reads: top to bottom, and

@@ -25,15 +25,16 @@ AbstractButton {
     readonly property real barHeight: width / 6
     readonly property color lineColor: YaoStyle.lineColor(Theme.isDarkMode)
     readonly property color gapColor: YaoStyle.gapColor(Theme.isDarkMode)
-    readonly property var kindNames: ["少阴", "少阳", "老阳", "老阴"]
 
     implicitWidth: 120
     implicitHeight: barHeight + 10
     enabled: interactive
     focusPolicy: interactive ? Qt.StrongFocus : Qt.NoFocus
     hoverEnabled: interactive
-    Accessible.role: Accessible.Button
-    Accessible.name: kindNames[kind] ?? ""
+    // A line of the casting is a button named by its place ("初爻：少阳"); a
+    // line drawn in the chart is a picture of the same name, not a button.
+    Accessible.role: inChart ? Accessible.Graphic : Accessible.Button
+    Accessible.name: YaoStyle.accessibleName(position, kind)
     Accessible.onPressAction: if (interactive) yao.tapped()
     onClicked: yao.tapped()
     Keys.onSpacePressed: yao.tapped()
