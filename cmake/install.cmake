@@ -117,7 +117,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS "swe-basic-data, tzdata, libdate-tz3")
 if(TARGET tarnel)
   # libqt6svg6 holds the image plug-in that draws the SVG images (coin faces).
   string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", fonts-noto-cjk, fonts-material-design-icons-iconfont, libqt6svg6")
-  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")
+  # The desktop's own file dialogs through Qt's platform themes (GTK, and the
+  # XDG desktop portal); without them Qt Quick's own dialogs stand in.
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+      "qt6-wayland, qt6-gtk-platformtheme, qt6-xdgdesktopportal-platformtheme, xdg-desktop-portal-gtk | xdg-desktop-portal-kde")
   set(CPACK_TARNEL_QML_SOURCE_DIR ${CMAKE_SOURCE_DIR}/src/app/qml)
   set(CPACK_TARNEL_QML_IMPORT_PATH ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_QML})
   set(CPACK_TARNEL_QMLIMPORTSCANNER ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_LIBEXECS}/qmlimportscanner)

@@ -11,6 +11,9 @@ PACKAGES=(
   libqt6svg6 qt6-svg-dev qt6-image-formats-plugins qt6-qpa-plugins
   # printing and PDF (QPrinter, QPrintDialog, QPdfWriter; the CUPS plug-in is in the library's package)
   libqt6printsupport6
+  # the desktop's own file dialogs: the GTK platform theme (GNOME, Xfce, …)
+  # and the XDG desktop portal one (KDE and sandboxes), with the GTK portal
+  qt6-gtk-platformtheme qt6-xdgdesktopportal-platformtheme xdg-desktop-portal-gtk
   # Debian's QML packages do not depend on each other: Controls needs
   # Templates, Window and WorkerScript; FileDialog needs the labs folder model.
   qml6-module-qtqml qml6-module-qtqml-models qml6-module-qtqml-workerscript

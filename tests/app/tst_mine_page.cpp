@@ -22,6 +22,7 @@
 #include "about_section.h"
 #include "app_setup.h"
 #include "bazi_list.h"
+#include "data_manager.h"
 #include "database_client.h"
 #include "liuyao_list.h"
 #include "qimen_list.h"
@@ -223,15 +224,64 @@ private slots:
         expectCounts(0, 0, 1);
     }
 
-    void backupSuggestsTheCurrentNameAndHoldsEveryRecord() {
+    // Qt Quick's own file dialog (where the desktop offers none) speaks
+    // Chinese: the texts Qt's catalogues leave out are supplied, and the
+    // save dialogs accept with "保存".
+    void theFallbackFileDialogSpeaksChinese_data() {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("file name") << "FileDialog" << "File name" << "文件名";
+        QTest::newRow("filter") << "FileDialog" << "Filter" << "文件类型";
+        QTest::newRow("Qt's own catalogue still answers") << "QPlatformTheme" << "Save" << "保存";
+    }
+    void theFallbackFileDialogSpeaksChinese() {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, text);
+        QCOMPARE(QCoreApplication::translate(qPrintable(context), qPrintable(source)), text);
+    }
+
+    // The QR code is suggested in the pictures folder only when it exists.
+    void qrCodeIsSuggestedWhereAFolderExists_data() {
+        QTest::addColumn<bool>("picturesMade");
+        QTest::addColumn<bool>("picturesNamed");
+        QTest::addColumn<bool>("inPictures");
+        QTest::newRow("pictures folder there") << true << true << true;
+        QTest::newRow("named but never made") << false << true << false;
+        QTest::newRow("none named") << false << false << false;
+    }
+    void qrCodeIsSuggestedWhereAFolderExists() {
+        QFETCH(bool, picturesMade);
+        QFETCH(bool, picturesNamed);
+        QFETCH(bool, inPictures);
+        QTemporaryDir dir;
+        const QString pictures = dir.path() + "/图片";
+        const QString documents = dir.path() + "/文档";
+        if (picturesMade) QVERIFY(QDir().mkpath(pictures));
+        const QUrl file = AboutSection::imageFileIn(picturesNamed ? pictures : QString(), documents);
+        QCOMPARE(QFileInfo(file.toLocalFile()).absolutePath(), inPictures ? pictures : documents);
+        QCOMPARE(file.fileName(), QStringLiteral("tarnel-qrcode.png"));
+    }
+
+    // A backup is suggested under a dated name of its own in the documents
+    // folder, never under the live database's name (which it refuses).
+    void backupSuggestsADatedNameAndHoldsEveryRecord() {
         auto* manager = page()->property("dataManager").value<QObject*>();
-        const QString name = DatabaseClient::instance()->databaseName() + ".sqlite";
-        QCOMPARE(manager->property("suggestedBackupName").toString(), name);
+        const QString name = manager->property("suggestedBackupName").toString();
+        QVERIFY2(QRegularExpression("^Tarnel排盘-备份-[0-9]{8}-[0-9]{4}\\.sqlite$").match(name).hasMatch(),
+                 qPrintable(name));
+        QVERIFY(name != DatabaseClient::instance()->databaseName() + ".sqlite");
+        QCOMPARE(DataManager::backupNameAt(QDateTime(QDate(2027, 1, 2), QTime(9, 5))),
+                 QStringLiteral("Tarnel排盘-备份-20270102-0905.sqlite"));
+        QCOMPARE(QFileInfo(manager->property("suggestedBackupFile").toUrl().toLocalFile()).absolutePath(),
+                 QFileInfo(home_).absoluteFilePath());
         QVERIFY(tarnel::test::pressAccessibly(item("backupItem")));
         auto* dialog = page()->property("backupDialog").value<QObject*>();
         QTRY_VERIFY(dialog->property("visible").toBool());
         QCOMPARE(dialog->property("title").toString(), QString("备份数据"));
-        QCOMPARE(dialog->property("selectedFile").toUrl().fileName(), name);
+        QCOMPARE(dialog->property("acceptLabel").toString(), QString("保存"));
+        QVERIFY(dialog->property("selectedFile").toUrl().fileName().startsWith("Tarnel排盘-备份-"));
         QMetaObject::invokeMethod(dialog, "reject");
 
         const QString target = outside_.path() + "/本机备份.sqlite";
@@ -254,8 +304,8 @@ private slots:
         const QString first = DatabaseClient::instance()->databaseName();
         QVERIFY(QRegularExpression("^[0-9]{13}$").match(first).hasMatch());
         QVERIFY(first != before);
-        // A backup right after is suggested under the new name.
-        QCOMPARE(manager->property("suggestedBackupName").toString(), first + ".sqlite");
+        // A backup right after is still suggested under a name of its own.
+        QVERIFY(manager->property("suggestedBackupName").toString() != first + ".sqlite");
         QVERIFY(QFile::exists(home_ + "/" + before + ".sqlite"));  // the old file stays
 
         // The same backup again: a second name, and the app on it.

@@ -30,6 +30,39 @@ void installQtTranslations(QCoreApplication& app) {
     }
 }
 
+namespace {
+
+// Qt 6.4's own Chinese catalogues leave the texts of Qt Quick's fallback file
+// dialog untranslated ("File name", "Filter" of its QML files, whose
+// translation context is the file's name): this supplies them, after Qt's
+// catalogues, so a desktop without a native dialog still sees Chinese.
+class QuickDialogTranslator : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+    [[nodiscard]] bool isEmpty() const override { return false; }
+    QString translate(const char* context, const char* source, const char* /*disambiguation*/,
+                      int /*n*/) const override {
+        struct Entry {
+            const char* context;
+            const char* source;
+            const char16_t* text;
+        };
+        static constexpr Entry kTexts[] = {
+            {"FileDialog", "File name", u"文件名"},
+            {"FileDialog", "Filter", u"文件类型"},
+            {"FolderDialog", "Folder", u"文件夹"},
+            {"MessageDialog", "Show Details...", u"显示详细信息…"},
+            {"MessageDialog", "Hide Details...", u"隐藏详细信息…"},
+        };
+        for (const Entry& e : kTexts) {
+            if (qstrcmp(context, e.context) == 0 && qstrcmp(source, e.source) == 0) return QString::fromUtf16(e.text);
+        }
+        return {};
+    }
+};
+
+}  // namespace
+
 void setUpApplication(QGuiApplication& app) {
     setApplicationNames();
     QGuiApplication::setApplicationDisplayName("Tarnel排盘");
@@ -39,6 +72,7 @@ void setUpApplication(QGuiApplication& app) {
     // (dialog buttons, pickers) come from its zh_CN translations.
     QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
     installQtTranslations(app);
+    QCoreApplication::installTranslator(new QuickDialogTranslator(&app));
 
     // With LANG=C.UTF-8 fontconfig would pick the Japanese CJK face for Han
     // characters; name the simplified Chinese face explicitly.

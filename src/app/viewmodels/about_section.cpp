@@ -1,4 +1,6 @@
 #include "about_section.h"
+#include "database_client.h"
+#include <QDir>
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -30,7 +32,13 @@ QUrl AboutSection::privacyPolicyUrl() const {
 }
 
 QUrl AboutSection::suggestedImageFile() const {
-    QString folder = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    if (folder.isEmpty()) folder = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    return imageFileIn(QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                       QString::fromStdString(DatabaseClient::instance()->paths().documentsDir.string()));
+}
+
+QUrl AboutSection::imageFileIn(const QString& pictures, const QString& documents) {
+    // Qt names a pictures folder even where the desktop never made one; a
+    // dialog opened on a folder that is not there opens somewhere else.
+    const QString folder = !pictures.isEmpty() && QDir(pictures).exists() ? pictures : documents;
     return QUrl::fromLocalFile(folder + QStringLiteral("/tarnel-qrcode.png"));
 }

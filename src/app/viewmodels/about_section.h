@@ -16,7 +16,8 @@ class AboutSection : public QObject {
     Q_PROPERTY(QString versionText READ versionText CONSTANT)
     /// The project's home page, shown as a QR code.
     Q_PROPERTY(QString homePage READ homePage CONSTANT)
-    /// What the save dialog of the QR code proposes: a PNG in the pictures folder.
+    /// What the save dialog of the QR code proposes: a PNG in the pictures
+    /// folder when there is one, else in the documents folder.
     Q_PROPERTY(QUrl suggestedImageFile READ suggestedImageFile CONSTANT)
     /// The privacy policy: the configured address, else the page shipped in
     /// the assets (privacy.html) as a file address.
@@ -29,6 +30,8 @@ public:
     [[nodiscard]] QString homePage() const;
     [[nodiscard]] QUrl privacyPolicyUrl() const;
     [[nodiscard]] QUrl suggestedImageFile() const;
+    /// The same for given folders: `pictures` when it exists, else `documents`.
+    static QUrl imageFileIn(const QString& pictures, const QString& documents);
 
     /// The build number this program was built with: the commit count of its
     /// checkout, or the build date (YYYYMMDD) outside a checkout.

@@ -1,5 +1,7 @@
 #include "data_manager.h"
 
+#include <QDateTime>
+
 #include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPointer>
@@ -27,13 +29,19 @@ DataManager::DataManager(DatabaseClient* client, QObject* parent) : QObject(pare
     refreshSnapshots();
 }
 
-QString DataManager::suggestedBackupName() const {
-    return QString::fromStdString(tarnel::io::suggestedBackupFileName(client_->paths()));
+QString DataManager::backupNameAt(const QDateTime& moment) {
+    return QStringLiteral("Tarnel排盘-备份-") + moment.toString(QStringLiteral("yyyyMMdd-HHmm")) +
+           QStringLiteral(".sqlite");
 }
 
+QString DataManager::suggestedBackupName() const { return backupNameAt(QDateTime::currentDateTime()); }
+
 QUrl DataManager::suggestedBackupFile() const {
-    const auto file = client_->paths().documentsDir / tarnel::io::suggestedBackupFileName(client_->paths());
-    return QUrl::fromLocalFile(QString::fromStdString(file.string()));
+    // In the documents folder beside the live database, under a name of its
+    // own: the database's own name would propose overwriting the open file,
+    // which the backup refuses.
+    const QString folder = QString::fromStdString(client_->paths().documentsDir.string());
+    return QUrl::fromLocalFile(folder + u'/' + suggestedBackupName());
 }
 
 QUrl DataManager::dataFolder() const {

@@ -18,10 +18,13 @@
 
 class DatabaseClient;
 
+class QDateTime;
+
 class DataManager : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    /// The name a backup is suggested under: the current database name + ".sqlite".
+    /// The name a backup is suggested under: «Tarnel排盘-备份-YYYYMMDD-HHmm.sqlite»
+    /// at the present minute (never the live database's own name).
     Q_PROPERTY(QString suggestedBackupName READ suggestedBackupName NOTIFY suggestedBackupNameChanged)
     /// What the save dialog proposes: the suggested name in the folder of
     /// the database files.
@@ -43,6 +46,8 @@ public:
     DataManager(DatabaseClient* client, QObject* parent);
 
     [[nodiscard]] QString suggestedBackupName() const;
+    /// That name for a given local moment.
+    static QString backupNameAt(const QDateTime& moment);
     [[nodiscard]] QUrl suggestedBackupFile() const;
     [[nodiscard]] QUrl dataFolder() const;
     [[nodiscard]] QVariantList snapshots() const { return snapshots_; }

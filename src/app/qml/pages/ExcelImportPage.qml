@@ -56,6 +56,8 @@ Page {
         objectName: "openWorkbookDialog"
         title: "选择Excel源文件"
         fileMode: FileDialog.OpenFile
+        acceptLabel: "打开"
+        rejectLabel: "取消"
         currentFolder: importer.dataFolder
         nameFilters: ["Excel文件 (*.xlsx)"]
         onAccepted: importer.importFile(selectedFile)
@@ -65,6 +67,8 @@ Page {
         objectName: "exportWorkbookDialog"
         title: "导出Excel"
         fileMode: FileDialog.SaveFile
+        acceptLabel: "保存"
+        rejectLabel: "取消"
         currentFolder: importer.dataFolder
         defaultSuffix: "xlsx"
         nameFilters: ["Excel文件 (*.xlsx)"]

@@ -83,6 +83,8 @@ Page {
         objectName: "saveImageDialog"
         title: "保存二维码"
         fileMode: FileDialog.SaveFile
+        acceptLabel: "保存"
+        rejectLabel: "取消"
         defaultSuffix: "png"
         nameFilters: ["图片 (*.png)"]
         onAccepted: qr.saveImage(selectedFile)

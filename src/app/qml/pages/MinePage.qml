@@ -78,6 +78,8 @@ Page {
         objectName: "backupDialog"
         title: "备份数据"
         fileMode: FileDialog.SaveFile
+        acceptLabel: "保存"
+        rejectLabel: "取消"
         currentFolder: manager.dataFolder
         defaultSuffix: "sqlite"
         nameFilters: ["数据库文件 (*.sqlite)", "所有文件 (*)"]
@@ -88,6 +90,8 @@ Page {
         objectName: "restoreDialog"
         title: "导入备份的文件"
         fileMode: FileDialog.OpenFile
+        acceptLabel: "打开"
+        rejectLabel: "取消"
         currentFolder: manager.dataFolder
         onAccepted: manager.restore(selectedFile)
     }
