@@ -36,6 +36,37 @@ std::string trim(std::string s) {
     return s.substr(start);
 }
 
+std::string zoneOf(const CliContext& ctx) {
+    const auto name = ctx.option("--zone");
+    if (!name) return std::string(zone::kBeijing);
+    if (name->empty()) throw BadInput{"--zone 需要一个时区名，如 Asia/Shanghai（北京时间）或 Etc/GMT-8（固定东八区）"};
+    if (!zone::isKnownZone(*name)) {
+        throw BadInput{"未知的时区“" + *name + "”：应为 IANA 时区名，如 Asia/Shanghai（北京时间）、Etc/GMT-8（固定东八区）"};
+    }
+    return *name;
+}
+
+zone::StandardTime standardTimeOf(const CivilDateTime& clock, const std::string& zone) {
+    try {
+        return zone::toStandardTime(clock, zone);
+    } catch (const zone::ZoneError& e) {
+        throw BadInput{e.what()};
+    }
+}
+
+namespace {
+template <class Json>
+void addZone(Json& out, const zone::StandardTime& t) {
+    if (!t.converted() && t.kind == zone::ClockKind::unique) return;
+    out["zone"] = t.zone;
+    out["standardTime"] = t.standard.toIso();
+    out["zoneNote"] = zone::zoneNote(t);
+}
+}  // namespace
+
+void addZoneJson(nlohmann::json& out, const zone::StandardTime& time) { addZone(out, time); }
+void addZoneJson(nlohmann::ordered_json& out, const zone::StandardTime& time) { addZone(out, time); }
+
 school::School schoolOf(const CliContext& ctx) {
     school::School result;
     std::vector<std::string> seen;

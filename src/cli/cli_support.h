@@ -8,8 +8,10 @@
 #include <string>
 
 #include "cli/cli_registry.h"
+#include "core/common/civil_time.h"
 #include "core/school/school.h"
 #include "core/share/chart_sheet.h"
+#include "core/time/clock_zone.h"
 
 namespace tarnel::cli {
 
@@ -69,6 +71,21 @@ std::string sheetText(const share::ChartSheet& sheet, OutputFormat format);
 /// A sheet as JSON: {"title", "head": [{label, text}], "sections": [{title,
 /// columns, rows: [{label, cells}]}], "notes": [{label, text}]}.
 nlohmann::ordered_json sheetJson(const share::ChartSheet& sheet);
+/// The zone of "--zone NAME": the default of a new chart (北京时间,
+/// Asia/Shanghai) without one; an unknown name is refused with BadInput.
+std::string zoneOf(const CliContext& ctx);
+
+/// A clock time read in a zone (zone::toStandardTime); an unknown zone is
+/// refused with BadInput.
+zone::StandardTime standardTimeOf(const CivilDateTime& clock, const std::string& zone);
+
+/// What a chart's JSON says of its zone, when the zone changed the reading
+/// (daylight saving, a zone abroad, a skipped or repeated clock time): "zone",
+/// "standardTime" (ISO, the UTC+8 time the chart is drawn for) and "zoneNote"
+/// (zone::zoneNote). A clock time that already is UTC+8 standard time — always
+/// so with Etc/GMT-8 — adds nothing, so its output is exactly as before zones.
+void addZoneJson(nlohmann::json& out, const zone::StandardTime& time);
+void addZoneJson(nlohmann::ordered_json& out, const zone::StandardTime& time);
 
 int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(const std::string& line)>& handle,
                      const std::string& echoKey = {});

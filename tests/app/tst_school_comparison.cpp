@@ -187,7 +187,7 @@ private slots:
         QTest::addColumn<QStringList>("names");
         QTest::newRow("bazi") << "bazi"
                               << QStringList{"八字十神", "地支藏干", "命宫",     "戊己长生", "子时换日", "起运",
-                                             "甲辰乙巳纳音", "三刑成对", "半合",     "合化",     "全部"};
+                                             "真太阳时", "甲辰乙巳纳音", "三刑成对", "半合",     "合化",     "全部"};
         QTest::newRow("qimen") << "qimen" << QStringList{"奇门定局", "阳遁八神", "中宫寄宫", "全部"};
         QTest::newRow("liuyao") << "liuyao" << QStringList{"伏神", "暗动", "化进退神", "全部"};
         QTest::newRow("unknown kind") << "ziwei" << QStringList{};

@@ -117,7 +117,7 @@ TEST(SchoolValue, OtherChoicesForAComparison) {
     const School bazi = school::withAllOtherChoices(derived, ChartKind::bazi);
     EXPECT_EQ(school::toText(bazi),
               "bazi.canggan=common,bazi.minggong=classical,bazi.wuji=fire,bazi.zishi=0000,bazi.qiyun=minutes,"
-              "bazi.nayin=fudeng,bazi.xing=full,bazi.banhe=mu,bazi.hehua=month");
+              "bazi.solar=apparent,bazi.nayin=fudeng,bazi.xing=full,bazi.banhe=mu,bazi.hehua=month");
     EXPECT_EQ(school::toText(school::withAllOtherChoices(School{}, ChartKind::liuyao)),
               "liuyao.fushen=missing,liuyao.andong=all,liuyao.huajin=four");
 }

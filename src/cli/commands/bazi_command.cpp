@@ -13,6 +13,7 @@
 
 #include "cli/cli_support.h"
 #include "core/bazi/bazi_chart.h"
+#include "core/bazi/bazi_find.h"
 #include "core/bazi/bazi_flow.h"
 #include "core/bazi/bazi_professional.h"
 #include "core/bazi/bazi_relations.h"
@@ -33,7 +34,8 @@ using nlohmann::json;
 constexpr const char* kUsage =
     "用法: tarnel-cli bazi --date \"YYYY-MM-DD HH:MM\" [--gender 男|女] [--solar (--longitude 经度 | --city 市 --area 区)]\n"
     "                      [--year 年份] [--luck 步数] [--months | --month 月序 --days] [--pro]\n"
-    "                      [--school 选项=取值]... [--json | --format text|markdown|json]\n"
+    "                      [--zone 时区] [--hour-unknown] [--school 选项=取值]... [--json | --format text|markdown|json]\n"
+    "      tarnel-cli bazi --find \"甲子 丙寅 戊辰 庚申\" [--from 年 --to 年] [--zone 时区] [--school 选项=取值]... [--json]\n"
     "      不带 --date 时从标准输入逐行读取“YYYY-MM-DD HH:MM|男或女|经度”（经度留空则不用真太阳时），每行输出一个结果。\n"
     "      --year 决定大运、流年中哪一行标红（文本中以“*”开头），默认今年。\n"
     "      --luck 选定第几步大运（1至10），刑冲合会与专业排盘表加上该步大运；同时给出 --year 时再加上该年流年\n"
@@ -42,7 +44,10 @@ constexpr const char* kUsage =
     "      --month 月序 --days 列出该年第几个流月（1为寅月，12为丑月）的流日。\n"
     "      --pro 文本中另列专业排盘表（主星、藏干、星运、自坐、空亡、纳音、神煞）；JSON 总是包含。\n"
     "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n"
-    "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n";
+    "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n"
+    "      --zone 出生时刻所用的时区（IANA 名），默认 Asia/Shanghai（北京时间，含夏令时）；Etc/GMT-8 为固定东八区。\n"
+    "      --hour-unknown 时辰不详：只排年、月、日三柱，起运按正午估算。\n"
+    "      --find 按四柱（或年月日三柱）反查出生时间，列出 --from 至 --to 年（默认 1801—2100）间所有相符的时段。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
 int parseGender(const std::string& text) {
@@ -198,7 +203,7 @@ json contentJson(const BirthInput& input, const BaziChartContent& c, const Readi
     }
     json out{
         {"birthday", c.birthday},
-        {"siZhu", bazi::siZhuOf(c.enteredMoment, calendar::ChineseCalendar::instance(), c.school.zishi)},
+        {"siZhu", bazi::siZhuOf(input, c.enteredMoment, calendar::ChineseCalendar::instance(), c.school.zishi)},
         {"chartMoment", c.chartMoment.toMinuteString()},
         {"gender", input.gender == 1 ? "男" : "女"},
         {"isSolar", input.isSolar},
@@ -231,6 +236,12 @@ json contentJson(const BirthInput& input, const BaziChartContent& c, const Readi
     }
     // The choices in effect, only when they are not the house's (default output unchanged).
     if (!c.school.isDefault()) out["school"] = schoolJson(c.school);
+    addZoneJson(out, c.standardTime);
+    if (c.hourUnknown) {
+        out["pillars"]["hour"] = nullptr;
+        out["hourUnknown"] = true;
+        out["luckNote"] = c.luckNote;
+    }
     return out;
 }
 
@@ -301,12 +312,17 @@ void printReading(std::ostream& out, const Reading& r, const Selection& sel) {
     }
 }
 
-void printText(std::ostream& out, const BaziChartContent& c, const Reading& reading, const Selection& sel) {
+void printText(std::ostream& out, const BirthInput& input, const BaziChartContent& c, const Reading& reading,
+               const Selection& sel) {
     out << c.birthday << '\n';
-    out << "四柱（输入时刻）：" << bazi::siZhuOf(c.enteredMoment, calendar::ChineseCalendar::instance(), c.school.zishi)
+    if (!c.zoneNote.empty()) out << c.zoneNote << '\n';
+    out << "四柱（输入时刻）："
+        << bazi::siZhuOf(input, c.enteredMoment, calendar::ChineseCalendar::instance(), c.school.zishi) << '\n';
+    out << "排盘时刻：" << c.chartMoment.toMinuteString() << "  "
+        << (c.hourUnknown ? c.chart.year.pillar + " " + c.chart.month.pillar + " " + c.chart.day.pillar : c.chart.siZhu())
         << '\n';
-    out << "排盘时刻：" << c.chartMoment.toMinuteString() << "  " << c.chart.siZhu() << '\n';
     if (c.solarTimeWithoutLongitude) out << "（未设经度，未作真太阳时校正）\n";
+    if (c.hourUnknown) out << bazi::kHourUnknown << "，" << c.luckNote << '\n';
     if (!c.school.isDefault()) out << schoolLine(c.school) << '\n';
     out << '\n';
     std::vector<std::vector<std::string>> table;
@@ -334,16 +350,19 @@ void emit(CliContext& ctx, const BirthInput& input, const BaziChartContent& cont
     const Reading reading = readingOf(input, content, sel);
     switch (format) {
         case OutputFormat::json: ctx.out << dumpLine(contentJson(input, content, reading)) << '\n'; break;
-        case OutputFormat::terminal: printText(ctx.out, content, reading, sel); break;
+        case OutputFormat::terminal: printText(ctx.out, input, content, reading, sel); break;
         case OutputFormat::text:
-        case OutputFormat::markdown: ctx.out << sheetText(share::sheetOf(content), format); break;
+        case OutputFormat::markdown:
+            if (!content.zoneNote.empty()) ctx.out << content.zoneNote << '\n';
+            ctx.out << sheetText(share::sheetOf(content), format);
+            break;
     }
 }
 
 // ---- the two modes ------------------------------------------------------------
 
 /// Birth data of one `date|gender|longitude` line of a sweep.
-BirthInput parseLine(const std::string& line) {
+BirthInput parseLine(const std::string& line, const std::string& zone, bool hourUnknown) {
     std::vector<std::string> parts;
     std::stringstream in(line);
     for (std::string part; std::getline(in, part, '|');) parts.push_back(part);
@@ -352,6 +371,8 @@ BirthInput parseLine(const std::string& line) {
         throw BadInput{"每行应写作“YYYY-MM-DD HH:MM|男或女|经度”（经度可留空）"};
     }
     BirthInput input;
+    input.zone = zone;
+    input.hourUnknown = hourUnknown;
     input.date = parseDate(trim(parts[0]));
     input.gender = parseGender(trim(parts[1]));
     if (parts.size() == 3 && !trim(parts[2]).empty()) {
@@ -361,18 +382,22 @@ BirthInput parseLine(const std::string& line) {
     return input;
 }
 
-int runSweep(CliContext& ctx, OutputFormat format, const Selection& sel, const school::School& school) {
+int runSweep(CliContext& ctx, OutputFormat format, const Selection& sel, const school::School& school,
+             const std::string& zone) {
     const bool asJson = format == OutputFormat::json;
+    const bool hourUnknown = ctx.hasFlag("--hour-unknown");
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
-        const auto input = parseLine(line);
+        const auto input = parseLine(line, zone, hourUnknown);
         emit(ctx, input, chartOf(input, sel.currentYear, school), format, sel);
         if (!asJson) ctx.out << '\n';
     });
 }
 
 int runOne(CliContext& ctx, const std::string& dateText, OutputFormat format, const Selection& sel,
-           const school::School& school) {
+           const school::School& school, const std::string& zone) {
     BirthInput input;
+    input.zone = zone;
+    input.hourUnknown = ctx.hasFlag("--hour-unknown");
     input.date = parseDate(dateText);
     if (const auto g = ctx.option("--gender")) input.gender = parseGender(*g);
     const auto longitude = ctx.option("--longitude");
@@ -406,6 +431,54 @@ int runOne(CliContext& ctx, const std::string& dateText, OutputFormat format, co
     return kExitOk;
 }
 
+/// --find: the spans of clock time (in the zone) whose pillars are the given ones.
+int runFind(CliContext& ctx, const std::string& text, bool asJson, const school::School& school,
+            const std::string& zone) {
+    const auto fromText = ctx.option("--from");
+    const auto toText = ctx.option("--to");
+    const int from = fromText ? parseYear(*fromText) : 1801;
+    const int to = toText ? parseYear(*toText) : 2100;
+    std::vector<std::string> pillars;
+    std::vector<bazi::PillarSpan> spans;
+    try {
+        pillars = bazi::parsePillars(trim(text));
+        spans = bazi::findPillars(pillars, from, to, calendar::ChineseCalendar::instance(), school);
+    } catch (const bazi::FindError& e) {
+        throw BadInput{e.what()};
+    }
+    const bool fixed = zone == zone::kFixedUtc8;
+    const auto clockOf = [&](const CivilDateTime& standard) { return zone::fromStandardTime(standard, zone); };
+    std::string joined;
+    for (const auto& p : pillars) joined += (joined.empty() ? "" : " ") + p;
+    if (asJson) {
+        json list = json::array();
+        for (const auto& span : spans) {
+            json item{{"from", clockOf(span.from).toIso()}, {"to", clockOf(span.to).toIso()}};
+            if (!fixed) {
+                item["standardFrom"] = span.from.toIso();
+                item["standardTo"] = span.to.toIso();
+            }
+            list.push_back(std::move(item));
+        }
+        json out{{"pillars", pillars}, {"fromYear", from}, {"toYear", to}, {"spans", list}};
+        if (!fixed) out["zone"] = zone;
+        if (!school.isDefault()) out["school"] = schoolJson(school::schoolFor(school, school::ChartKind::bazi));
+        ctx.out << dumpLine(out) << '\n';
+        return kExitOk;
+    }
+    ctx.out << (pillars.size() == 4 ? "四柱 " : "三柱 ") << joined << "（" << from << "—" << to << "年，"
+            << zone::zoneDisplayName(zone) << "）：";
+    if (spans.empty()) {
+        ctx.out << "没有相符的时间\n";
+        return kExitOk;
+    }
+    ctx.out << "共" << spans.size() << "段（不含结束时刻）\n";
+    for (const auto& span : spans) {
+        ctx.out << "  " << clockOf(span.from).toString() << " 至 " << clockOf(span.to).toString() << '\n';
+    }
+    return kExitOk;
+}
+
 int runBazi(CliContext& ctx) {
     const auto format = outputFormatOf(ctx);
     const auto yearText = ctx.option("--year");
@@ -422,9 +495,13 @@ int runBazi(CliContext& ctx) {
     if (month) sel.month = parseNumber(*month, "--month", 1, 12);
     sel.professional = ctx.hasFlag("--pro");
     const auto school = schoolOf(ctx);
+    const std::string zone = zoneOf(ctx);
+    if (const auto pillars = ctx.option("--find")) {
+        return runFind(ctx, *pillars, format == OutputFormat::json, school, zone);
+    }
     const auto date = ctx.option("--date");
-    if (date) return runOne(ctx, *date, format, sel, school);
-    return runSweep(ctx, format, sel, school);
+    if (date) return runOne(ctx, *date, format, sel, school, zone);
+    return runSweep(ctx, format, sel, school, zone);
 }
 
 const CliCommandRegistrar kRegistrar{{"bazi", "八字：四柱、十神、神煞、大运流年", runBazi, kUsage}};

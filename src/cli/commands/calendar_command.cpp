@@ -27,10 +27,11 @@ using calendar::MomentChart;
 
 constexpr const char* kUsage =
     "用法: tarnel-cli calendar [--date \"YYYY-MM-DD HH:MM[:SS]\" | --lunar YYYY-MM-DD [--leap] [--time HH:MM]]\n"
-    "                          [--luck] [--school 选项=取值]... [--json]\n"
+    "                          [--zone 时区] [--luck] [--school 选项=取值]... [--json]\n"
     "      --lunar 给出农历日期（年-月-日，--leap 表示闰月，--time 为钟点，默认 00:00），输出它对应时刻的历法。\n"
     "      不带 --date 时从标准输入逐行读取时刻，每行输出一个结果（JSON 模式下无效的行输出 error 字段，继续处理）。\n"
-    "      时刻按北京时间（UTC+8）理解；--luck 同时给出男、女两命的大运、流年与小运。\n"
+    "      时刻按 --zone 的时区理解（IANA 名，默认 Asia/Shanghai 北京时间，含夏令时；Etc/GMT-8 为固定东八区），\n"
+    "      换算为北京时间（UTC+8）后排盘；--luck 同时给出男、女两命的大运、流年与小运。\n"
     "      --school 选用排盘流派（可重复）：bazi.zishi 影响日柱，bazi.qiyun 影响起运；tarnel-cli schools 列出全部选项。\n";
 
 // The JSON is written by hand rather than through nlohmann::json, for two
@@ -169,11 +170,12 @@ void appendLuckJson(JsonWriter& w, const Luck& luck, bool withHours) {
 
 /// Writes the JSON object of a chart (and luck) into `buffer` from offset
 /// `at`; the offset just past it.
-std::size_t writeChartJson(std::string& buffer, std::size_t at, const MomentChart& c, const Luck* male,
-                           const Luck* female, const school::School& school) {
+std::size_t writeChartJson(std::string& buffer, std::size_t at, const MomentChart& c, const zone::StandardTime& time,
+                           const Luck* male, const Luck* female, const school::School& school) {
     {
         JsonWriter w(buffer, at);
-        const std::string moment = c.moment.toString();
+        // The moment as typed, on its own clock; the rest is of its standard time.
+        const std::string moment = time.clock.toString();
         const std::string lunarText = calendar::lunarDateText(c.lunar);
         const std::string termMoment = c.prevTerm.moment.toString();
         // Every text of the chart block: the engine's, a few dozen bytes each.
@@ -186,7 +188,20 @@ std::size_t writeChartJson(std::string& buffer, std::size_t at, const MomentChar
         w.lit("{\"moment\":");
         w.text(moment);
         w.lit(",\"weekday\":");
-        w.text(calendar::weekdayName(c.moment.weekday()));
+        w.text(calendar::weekdayName(time.clock.weekday()));
+        if (time.converted() || time.kind != zone::ClockKind::unique) {
+            // Only when the zone changed the reading (as addZoneJson). A known
+            // zone's IANA name and the note are texts of our own: nothing to escape.
+            const std::string standard = time.standard.toIso();
+            const std::string note = zone::zoneNote(time);
+            w.room(time.zone.size() + standard.size() + note.size() + 64);
+            w.lit(",\"zone\":");
+            w.text(time.zone);
+            w.lit(",\"standardTime\":");
+            w.text(standard);
+            w.lit(",\"zoneNote\":");
+            w.text(note);
+        }
         w.lit(",\"lunar\":{\"year\":");
         w.number(c.lunar.year);
         w.lit(",\"month\":");
@@ -263,9 +278,10 @@ std::size_t writeChartJson(std::string& buffer, std::size_t at, const MomentChar
     }
 }
 
-std::string chartJson(const MomentChart& c, const Luck* male, const Luck* female, const school::School& school) {
+std::string chartJson(const MomentChart& c, const zone::StandardTime& time, const Luck* male, const Luck* female,
+                      const school::School& school) {
     std::string out(male ? 8192 : 1024, '\0');
-    out.resize(writeChartJson(out, 0, c, male, female, school));
+    out.resize(writeChartJson(out, 0, c, time, male, female, school));
     return out;
 }
 
@@ -291,10 +307,14 @@ std::string luckText(const Luck& luck, const char* gender) {
     return out;
 }
 
-std::string chartText(const MomentChart& c, const Luck* male, const Luck* female, const school::School& school) {
+std::string chartText(const MomentChart& c, const zone::StandardTime& time, const Luck* male, const Luck* female,
+                      const school::School& school) {
     std::string out;
     if (!school.isDefault()) out += schoolLine(school) + '\n';
-    out += "时刻：" + c.moment.toString() + " 星期" + calendar::weekdayName(c.moment.weekday()) + '\n';
+    out += "时刻：" + time.clock.toString() + " 星期" + calendar::weekdayName(time.clock.weekday()) + '\n';
+    if (const std::string note = zone::zoneNote(time); !note.empty()) {
+        out += "时区：" + zone::zoneDisplayName(time.zone) + "（" + time.zone + "），" + note + '\n';
+    }
     out += "农历：" + calendar::lunarDateText(c.lunar) + "（" + calendar::lunarAnimal(c.lunar.year) + "年）\n";
     out += "四柱：" + c.siZhu() + "（年柱按立春日：" + c.yearByLichunDay + "）\n";
     out += "节气：" + c.prevTerm.name + " " + c.prevTerm.moment.toString() + '\n';
@@ -311,6 +331,7 @@ struct Options {
     bool json = false;
     bool luck = false;
     bool leap = false;  ///< --leap: the --lunar month is a leap month
+    std::string zone;   ///< --zone, 北京时间 by default
 };
 
 // One moment: the output text (without the final newline for JSON); a
@@ -326,14 +347,15 @@ struct LuckPair {
 std::size_t renderJsonLine(std::string& buffer, const CivilDateTime& moment, const Options& options, LuckPair& luck) {
     const auto& cal = ChineseCalendar::instance();
     const auto& school = options.school;
-    const MomentChart chart = cal.chart(moment, school.zishi);
+    const zone::StandardTime time = standardTimeOf(moment, options.zone);
+    const MomentChart chart = cal.chart(time.standard, school.zishi);
     std::size_t end = 0;
     if (options.luck) {
         cal.luck(chart, 1, school.qiyun, luck.male);
         cal.luck(chart, 0, school.qiyun, luck.female);
-        end = writeChartJson(buffer, 0, chart, &luck.male, &luck.female, school);
+        end = writeChartJson(buffer, 0, chart, time, &luck.male, &luck.female, school);
     } else {
-        end = writeChartJson(buffer, 0, chart, nullptr, nullptr, school);
+        end = writeChartJson(buffer, 0, chart, time, nullptr, nullptr, school);
     }
     if (buffer.size() <= end) buffer.resize(end + 1);
     buffer[end] = '\n';
@@ -343,13 +365,16 @@ std::size_t renderJsonLine(std::string& buffer, const CivilDateTime& moment, con
 std::string render(const CivilDateTime& moment, const Options& options) {
     const auto& cal = ChineseCalendar::instance();
     const auto& school = options.school;
-    const MomentChart chart = cal.chart(moment, school.zishi);
+    const zone::StandardTime time = standardTimeOf(moment, options.zone);
+    const MomentChart chart = cal.chart(time.standard, school.zishi);
     if (options.luck) {
         const Luck male = cal.luck(chart, 1, school.qiyun);
         const Luck female = cal.luck(chart, 0, school.qiyun);
-        return options.json ? chartJson(chart, &male, &female, school) : chartText(chart, &male, &female, school);
+        return options.json ? chartJson(chart, time, &male, &female, school)
+                            : chartText(chart, time, &male, &female, school);
     }
-    return options.json ? chartJson(chart, nullptr, nullptr, school) : chartText(chart, nullptr, nullptr, school);
+    return options.json ? chartJson(chart, time, nullptr, nullptr, school)
+                        : chartText(chart, time, nullptr, nullptr, school);
 }
 
 /// The usage text after a message, for refused arguments.
@@ -369,11 +394,11 @@ Options readOptions(const CliContext& ctx) {
             options.luck = true;
         } else if (a == "--leap") {
             options.leap = true;
-        } else if (a == "--date" || a == "--lunar" || a == "--time" || a == "--school") {
+        } else if (a == "--date" || a == "--lunar" || a == "--time" || a == "--school" || a == "--zone") {
             // Its value is read by CliContext::option; a following option is no value.
             if (i + 1 < ctx.args.size() && ctx.args[i + 1].rfind("--", 0) != 0) ++i;
         } else if (a.rfind("--date=", 0) != 0 && a.rfind("--lunar=", 0) != 0 && a.rfind("--time=", 0) != 0 &&
-                   a.rfind("--school=", 0) != 0) {
+                   a.rfind("--school=", 0) != 0 && a.rfind("--zone=", 0) != 0) {
             throw BadInput{withUsage("不认识的参数“" + a + "”")};
         }
     }
@@ -383,6 +408,7 @@ Options readOptions(const CliContext& ctx) {
     const auto school = schoolOf(ctx);
     options.school.zishi = school.zishi;
     options.school.qiyun = school.qiyun;
+    options.zone = zoneOf(ctx);
     return options;
 }
 

@@ -5,6 +5,7 @@
 // window and the terminal always show the same chart.
 
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,12 +26,13 @@ using nlohmann::json;
 
 constexpr const char* kUsage =
     "用法: tarnel-cli liuyao --lines 六位阳面数 (--date \"YYYY-MM-DD HH:MM\" | --month 月 --day 日)\n"
-    "                        [--school 选项=取值]... [--json | --format text|markdown|json]\n"
+    "                        [--zone 时区] [--school 选项=取值]... [--json | --format text|markdown|json]\n"
     "      六位阳面数从初爻到上爻，每位0-3（0老阴 1少阳 2少阴 3老阳），例如 --lines 012300。\n"
     "      --month 可写地支（寅）或干支（丙寅），--day 为干支（甲子）。\n"
     "      不带 --lines 与日期时从标准输入逐行读取“六位阳面数|YYYY-MM-DD HH:MM”或“六位阳面数|月|日”，每行输出一个结果。\n"
     "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n"
-    "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n";
+    "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n"
+    "      --zone 时刻所用的时区（IANA 名），默认 Asia/Shanghai（北京时间，含夏令时）；Etc/GMT-8 为固定东八区。\n";
 
 /// Input the user must correct: reported in Chinese, exit code 2.
 YaoList parseDigits(const std::string& digits) {
@@ -45,9 +47,13 @@ YaoList parseDigits(const std::string& digits) {
     return *lines;
 }
 
-liuyao::LiuyaoTimeInput timeFromDate(const std::string& text) {
+/// The clock time read in the zone; the chart is drawn for its standard time,
+/// which `time` receives for the output.
+liuyao::LiuyaoTimeInput timeFromDate(const std::string& text, const std::string& zone,
+                                     std::optional<zone::StandardTime>& time) {
     try {
-        return liuyao::LiuyaoTimeInput{calendar::parseMoment(text), "", ""};
+        time = standardTimeOf(calendar::parseMoment(text), zone);
+        return liuyao::LiuyaoTimeInput{time->standard, "", ""};
     } catch (const calendar::CalendarError& e) {
         throw BadInput{e.what()};
     }
@@ -187,32 +193,51 @@ void printText(std::ostream& out, const LiuyaoPanelContent& content) {
     }
 }
 
-void emit(CliContext& ctx, const LiuyaoPanelContent& content, OutputFormat format) {
+void emit(CliContext& ctx, const LiuyaoPanelContent& content, OutputFormat format,
+          const std::optional<zone::StandardTime>& time) {
+    const std::string note = time ? zone::zoneNote(*time) : std::string();
     switch (format) {
-        case OutputFormat::json: ctx.out << dumpLine(contentJson(content)) << '\n'; break;
-        case OutputFormat::terminal: printText(ctx.out, content); break;
+        case OutputFormat::json: {
+            json out = contentJson(content);
+            if (time) {
+                // "date" stays the clock time as typed; the chart is of its standard time.
+                if (time->converted()) out["date"] = time->clock.toMinuteString();
+                addZoneJson(out, *time);
+            }
+            ctx.out << dumpLine(out) << '\n';
+            break;
+        }
+        case OutputFormat::terminal:
+            if (!note.empty()) ctx.out << note << '\n';
+            printText(ctx.out, content);
+            break;
         case OutputFormat::text:
-        case OutputFormat::markdown: ctx.out << sheetText(share::sheetOf(content), format); break;
+        case OutputFormat::markdown:
+            if (!note.empty()) ctx.out << note << '\n';
+            ctx.out << sheetText(share::sheetOf(content), format);
+            break;
     }
 }
 
 // ---- the two modes ------------------------------------------------------------
 
-LiuyaoPanelContent chartOfLine(const std::string& line, const school::School& school) {
+LiuyaoPanelContent chartOfLine(const std::string& line, const school::School& school, const std::string& zone,
+                               std::optional<zone::StandardTime>& time) {
     std::vector<std::string> parts;
     std::stringstream in(line);
     for (std::string part; std::getline(in, part, '|');) parts.push_back(trim(part));
     if (!line.empty() && line.back() == '|') parts.emplace_back();
-    if (parts.size() == 2) return contentOf(parseDigits(parts[0]), timeFromDate(parts[1]), school);
+    if (parts.size() == 2) return contentOf(parseDigits(parts[0]), timeFromDate(parts[1], zone, time), school);
     if (parts.size() == 3) return contentOf(parseDigits(parts[0]), timeFromPillars(parts[1], parts[2]), school);
     throw BadInput{"每行应写作“六位阳面数|YYYY-MM-DD HH:MM”或“六位阳面数|月|日”"};
 }
 
-int runSweep(CliContext& ctx, OutputFormat format, const school::School& school) {
+int runSweep(CliContext& ctx, OutputFormat format, const school::School& school, const std::string& zone) {
     const bool asJson = format == OutputFormat::json;
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
-        const auto content = chartOfLine(line, school);
-        emit(ctx, content, format);
+        std::optional<zone::StandardTime> time;
+        const auto content = chartOfLine(line, school, zone, time);
+        emit(ctx, content, format, time);
         if (!asJson) ctx.out << '\n';
     });
 }
@@ -224,19 +249,21 @@ int runLiuyao(CliContext& ctx) {
     const auto month = ctx.option("--month");
     const auto day = ctx.option("--day");
     const auto school = schoolOf(ctx);
-    if (!digits && !date && !month && !day) return runSweep(ctx, format, school);
+    const std::string zone = zoneOf(ctx);
+    if (!digits && !date && !month && !day) return runSweep(ctx, format, school, zone);
     if (!digits) throw BadInput{"缺少 --lines（六位阳面数，从初爻到上爻，每位0-3）"};
     const auto lines = parseDigits(*digits);
     if (date && (month || day)) throw BadInput{"--date 与 --month/--day 只能选其一"};
     liuyao::LiuyaoTimeInput time;
+    std::optional<zone::StandardTime> zoned;
     if (date) {
-        time = timeFromDate(*date);
+        time = timeFromDate(*date, zone, zoned);
     } else if (month || day) {
         time = timeFromPillars(month.value_or(""), day.value_or(""));
     } else {
         throw BadInput{"需要时间：--date \"YYYY-MM-DD HH:MM\"，或 --month 月 与 --day 日"};
     }
-    emit(ctx, contentOf(lines, time, school), format);
+    emit(ctx, contentOf(lines, time, school), format, zoned);
     return kExitOk;
 }
 

@@ -21,15 +21,23 @@ using nlohmann::json;
 using qimen::QimenBoard;
 
 constexpr const char* kUsage =
-    "用法: tarnel-cli qimen --date \"YYYY-MM-DD HH:MM\" [--school 选项=取值]... [--json | --format text|markdown|json]\n"
+    "用法: tarnel-cli qimen --date \"YYYY-MM-DD HH:MM\" [--zone 时区] [--school 选项=取值]... [--json | --format text|markdown|json]\n"
     "      不带 --date 时从标准输入逐行读取时刻“YYYY-MM-DD HH:MM”，每行输出一个结果。\n"
     "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n"
-    "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n";
+    "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n"
+    "      --zone 时刻所用的时区（IANA 名），默认 Asia/Shanghai（北京时间，含夏令时）；Etc/GMT-8 为固定东八区。\n";
+
+/// A board and the clock time it was asked for, read in its zone.
+struct ZonedBoard {
+    QimenBoard board;
+    zone::StandardTime time;
+};
 
 /// Input the user must correct: reported in Chinese, exit code 2.
-QimenBoard boardOf(const std::string& text, const school::School& school) {
+ZonedBoard boardOf(const std::string& text, const school::School& school, const std::string& zone) {
     try {
-        return qimen::buildQimenBoard(calendar::parseMoment(trim(text)), calendar::ChineseCalendar::instance(), school);
+        const auto time = standardTimeOf(calendar::parseMoment(trim(text)), zone);
+        return {qimen::buildQimenBoard(time.standard, calendar::ChineseCalendar::instance(), school), time};
     } catch (const calendar::CalendarError& e) {
         throw BadInput{e.what()};
     }
@@ -140,21 +148,36 @@ void printText(std::ostream& out, const QimenBoard& board) {
     }
 }
 
-void emit(CliContext& ctx, const QimenBoard& board, OutputFormat format) {
+void emit(CliContext& ctx, const ZonedBoard& zoned, OutputFormat format) {
+    const QimenBoard& board = zoned.board;
+    const std::string note = zone::zoneNote(zoned.time);
     switch (format) {
-        case OutputFormat::json: ctx.out << dumpLine(boardJson(board)) << '\n'; break;
-        case OutputFormat::terminal: printText(ctx.out, board); break;
+        case OutputFormat::json: {
+            json out = boardJson(board);
+            // "date" stays the clock time as typed; the board is of its standard time.
+            if (board.moment && zoned.time.converted()) out["date"] = zoned.time.clock.toMinuteString();
+            addZoneJson(out, zoned.time);
+            ctx.out << dumpLine(out) << '\n';
+            break;
+        }
+        case OutputFormat::terminal:
+            if (!note.empty()) ctx.out << note << '\n';
+            printText(ctx.out, board);
+            break;
         case OutputFormat::text:
-        case OutputFormat::markdown: ctx.out << sheetText(share::sheetOf(board), format); break;
+        case OutputFormat::markdown:
+            if (!note.empty()) ctx.out << note << '\n';
+            ctx.out << sheetText(share::sheetOf(board), format);
+            break;
     }
 }
 
 // ---- the two modes ------------------------------------------------------------
 
-int runSweep(CliContext& ctx, OutputFormat format, const school::School& school) {
+int runSweep(CliContext& ctx, OutputFormat format, const school::School& school, const std::string& zone) {
     const bool asJson = format == OutputFormat::json;
     return forEachInputLine(ctx, asJson, [&](const std::string& line) {
-        const auto board = boardOf(line, school);
+        const auto board = boardOf(line, school, zone);
         emit(ctx, board, format);
         if (!asJson) ctx.out << '\n';
     });
@@ -164,9 +187,10 @@ int runQimen(CliContext& ctx) {
     const auto format = outputFormatOf(ctx);
     const auto school = schoolOf(ctx);
     const auto date = ctx.option("--date");
-    if (!date) return runSweep(ctx, format, school);
+    const std::string zone = zoneOf(ctx);
+    if (!date) return runSweep(ctx, format, school, zone);
     if (date->empty()) throw BadInput{"--date 需要一个时刻“YYYY-MM-DD HH:MM”"};
-    emit(ctx, boardOf(*date, school), format);
+    emit(ctx, boardOf(*date, school, zone), format);
     return kExitOk;
 }
 

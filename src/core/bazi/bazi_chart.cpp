@@ -11,6 +11,7 @@
 #include "core/bazi/shier_gong_calculator.h"
 #include "core/bazi/shishen.h"
 #include "core/ganzhi.h"
+#include "core/time/solar_time.h"
 
 namespace tarnel::bazi {
 
@@ -30,12 +31,29 @@ std::string withGod(std::string_view dayStem, const std::string& pillar, school:
 
 }  // namespace
 
-CivilDateTime chartMomentOf(const BirthInput& input, const CivilDateTime& now) {
-    const CivilDateTime entered = input.date.value_or(now);
-    if (input.isSolar && input.longitude && std::isfinite(*input.longitude)) {
-        return calendar::getSolarTime(entered, *input.longitude);
+CivilDateTime enteredMomentOf(const BirthInput& input, const CivilDateTime& now) {
+    CivilDateTime entered = input.date.value_or(now);
+    if (input.hourUnknown) {
+        // Noon stands for a day whose hour is not known: it is the middle of
+        // the day, so a luck start counted from it is off by at most half a
+        // day of distance to the jie (two months of life, 三天一岁).
+        entered.hour = 12;
+        entered.minute = 0;
+        entered.second = 0;
+        entered.millisecond = 0;
     }
     return entered;
+}
+
+CivilDateTime chartMomentOf(const BirthInput& input, const CivilDateTime& now, const school::School& school) {
+    // The zone first: the calendar reads UTC+8 standard time, and true solar
+    // time is reckoned from the 120° E meridian of that time.
+    const CivilDateTime standard = zone::toStandardTime(enteredMomentOf(input, now), input.zone).standard;
+    if (input.isSolar && input.longitude && std::isfinite(*input.longitude)) {
+        if (school.solar == school::SolarTime::apparent) return solar::apparentSolarTime(standard, *input.longitude);
+        return calendar::getSolarTime(standard, *input.longitude);
+    }
+    return standard;
 }
 
 std::string zodiacOfLunarYear(int lunarYear) {
@@ -45,11 +63,20 @@ std::string zodiacOfLunarYear(int lunarYear) {
 }
 
 std::string birthdayLine(const CivilDateTime& entered, std::string_view animal,
-                         const std::optional<CivilDateTime>& corrected) {
-    std::string line = "生日：" + entered.toMinuteString() + " ";
+                         const std::optional<CivilDateTime>& corrected, std::string_view solarName,
+                         bool hourUnknown) {
+    std::string line =
+        "生日：" + (hourUnknown ? entered.toDateString() + " " + std::string(kHourUnknown) : entered.toMinuteString()) +
+        " ";
     line += animal;
     line += " ";
-    if (corrected) line += corrected->toMinuteString();
+    if (corrected) {
+        line += corrected->toMinuteString();
+        if (!solarName.empty()) {
+            line += " ";
+            line += solarName;
+        }
+    }
     return line;
 }
 
@@ -79,17 +106,19 @@ ChartTable buildChartTable(const MomentChart& chart, std::int64_t gender, const 
     return t;
 }
 
-std::vector<std::string> buildStars(const MomentChart& chart, std::int64_t gender) {
+std::vector<std::string> buildStars(const MomentChart& chart, std::int64_t gender, bool hourUnknown) {
     StarInput in;
     in.dayStem = chart.day.stem;
     in.yearBranch = chart.year.branch;
     in.monthBranch = chart.month.branch;
     in.dayBranch = chart.day.branch;
-    in.hourBranch = chart.hour.branch;
+    // Without the hour the stars that look at all four pillars (天罗地网, 魁罡)
+    // see three: an empty branch and pillar match nothing.
+    in.hourBranch = hourUnknown ? "" : chart.hour.branch;
     in.yearPillar = chart.year.pillar;
     in.monthPillar = chart.month.pillar;
     in.dayPillar = chart.day.pillar;
-    in.hourPillar = chart.hour.pillar;
+    in.hourPillar = hourUnknown ? "" : chart.hour.pillar;
     // The record's gender is a 64-bit integer; only "is it 1" matters to the stars.
     in.gender = gender == 1 ? 1 : 0;
     return buildStarList(in);
@@ -135,14 +164,35 @@ BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& no
                                 const calendar::ChineseCalendar& calendar, const school::School& school) {
     BaziChartContent c;
     c.school = school::schoolFor(school, school::ChartKind::bazi);
-    c.enteredMoment = input.date.value_or(now);
+    c.enteredMoment = enteredMomentOf(input, now);
+    c.standardTime = zone::toStandardTime(c.enteredMoment, input.zone);
+    c.zoneNote = zone::zoneNote(c.standardTime);
+    c.hourUnknown = input.hourUnknown;
+    if (input.hourUnknown) c.luckNote = std::string(kNoonLuckNote);
     c.solarTimeWithoutLongitude = input.isSolar && !(input.longitude && std::isfinite(*input.longitude));
-    c.chartMoment = chartMomentOf(input, now);
+    c.chartMoment = chartMomentOf(input, now, school);
     c.chart = calendar.chart(c.chartMoment, school.zishi);
+    const bool apparent = school.solar == school::SolarTime::apparent;
     c.birthday = birthdayLine(c.enteredMoment, zodiacOfLunarYear(c.chart.lunar.year),
-                              input.isSolar ? std::optional<CivilDateTime>(c.chartMoment) : std::nullopt);
+                              input.isSolar ? std::optional<CivilDateTime>(c.chartMoment) : std::nullopt,
+                              apparent ? "真太阳时（含均时差）" : "", input.hourUnknown);
     c.table = buildChartTable(c.chart, input.gender, school);
-    c.stars = buildStars(c.chart, input.gender);
+    if (input.hourUnknown) {
+        // Three pillars: the hour column is marked, and what is read from the
+        // hour goes — its ten gods, hidden stems and sound, the life palace
+        // (命宫 counts from the birth hour) and the hour's two elements in the
+        // count. 胎元 comes from the month pillar and stays.
+        c.table.stemGods[3] = std::string(kHourUnknown);
+        c.table.stems[3].clear();
+        c.table.branches[3].clear();
+        c.table.branchGods[3].clear();
+        c.table.sounds[3].clear();
+        c.table.hiddenStems[3].clear();
+        c.table.hiddenGods[3].clear();
+        c.table.palaces[0] = "命宫:" + std::string(kHourUnknown);
+        c.table.palaces[3] = countAndSortCharacters(c.chart.year.elements + c.chart.month.elements + c.chart.day.elements);
+    }
+    c.stars = buildStars(c.chart, input.gender, input.hourUnknown);
     c.starRows = splitArray(c.stars, 4);
     c.luck = calendar.luck(c.chart, input.gender == 1 ? 1 : 0, school.qiyun);  // reuses the chart just read
     c.luckCard = buildLuckCard(c.luck, c.chart.day.stem, currentYear, school);
@@ -153,6 +203,14 @@ std::string siZhuOf(const CivilDateTime& moment, const calendar::ChineseCalendar
                     school::DayBoundary boundary) {
     // One chart gives all four pillars: the month pillar alone makes a whole chart.
     return calendar.chart(moment, boundary).siZhu();
+}
+
+std::string siZhuOf(const BirthInput& input, const CivilDateTime& now, const calendar::ChineseCalendar& calendar,
+                    school::DayBoundary boundary) {
+    const CivilDateTime standard = zone::toStandardTime(enteredMomentOf(input, now), input.zone).standard;
+    const calendar::MomentChart chart = calendar.chart(standard, boundary);
+    if (input.hourUnknown) return chart.year.pillar + " " + chart.month.pillar + " " + chart.day.pillar;
+    return chart.siZhu();
 }
 
 }  // namespace tarnel::bazi

@@ -60,6 +60,10 @@ const std::vector<Entry>& entries() {
           "起运时间：按天数与时辰折算（三天为一年，一时辰为十天），或按实际分钟数折算（十二分钟为一天）",
           {{"days", "天数时辰"}, {"minutes", "分钟折算"}}},
          accessOf<&School::qiyun>()},
+        {{"bazi.solar", "真太阳时",
+          "开启真太阳时的八字：只按经度每度4分钟校正（平太阳时），或再加上当时的均时差（真太阳时，11月初约快16分钟、2月中约慢14分钟）",
+          {{"mean", "平太阳时"}, {"apparent", "真太阳时（含均时差）"}}},
+         accessOf<&School::solar>()},
         {{"bazi.nayin", "甲辰乙巳纳音", "甲辰、乙巳的纳音写作“佛灯火”或“覆灯火”",
           {{"fodeng", "佛灯火"}, {"fudeng", "覆灯火"}}},
          accessOf<&School::nayin>()},
@@ -145,6 +149,7 @@ School schoolFor(const School& school, ChartKind kind) {
             result.wuji = school.wuji;
             result.zishi = school.zishi;
             result.qiyun = school.qiyun;
+            result.solar = school.solar;
             result.nayin = school.nayin;
             result.xing = school.xing;
             result.banhe = school.banhe;

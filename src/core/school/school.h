@@ -57,6 +57,12 @@ enum class QiYunCount {
     minutes,  ///< the exact minutes: 4320 minutes = 1 year, 12 minutes = 1 day
 };
 
+/// 真太阳时 (bazi.solar): what "true solar time" adds to the clock's UTC+8 time.
+enum class SolarTime {
+    mean,      ///< 平太阳时: 4 minutes per degree from 120° E, whole minutes (local mean time)
+    apparent,  ///< 真太阳时（含均时差）: local mean time plus the equation of time (the real Sun)
+};
+
 /// 纳音 of 甲辰/乙巳 (bazi.nayin).
 enum class NaYinName {
     fodeng,  ///< written "佛灯火"
@@ -125,6 +131,7 @@ struct School {
     WuJiGrowth wuji = WuJiGrowth::water;
     DayBoundary zishi = DayBoundary::at2300;
     QiYunCount qiyun = QiYunCount::days;
+    SolarTime solar = SolarTime::mean;
     NaYinName nayin = NaYinName::fodeng;
     XingPair xing = XingPair::pair;
     BanHe banhe = BanHe::wang;

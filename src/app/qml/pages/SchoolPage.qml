@@ -96,7 +96,7 @@ Page {
 
     Flickable {
         id: scroller
-        objectName: "schoolScroller"
+        objectName: "scroller"  // the name the test helpers scroll into view
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.implicitHeight + 24
