@@ -1,5 +1,6 @@
 #include "io/record_sheet.h"
 
+#include "core/time/clock_zone.h"
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
@@ -29,6 +30,16 @@ share::RecordNotes notesOf(const store::Qimen& record) {
     return notes(record.question(), record.tags(), record.summary());
 }
 
+/// A stored clock time read in the record's zone (fixed UTC+8 when it has
+/// none); a zone this system's database lacks leaves the clock as it is.
+CivilDateTime standardOf(const CivilDateTime& clock, const std::optional<std::string>& zone) {
+    try {
+        return zone::toStandardTime(clock, zone::storedZone(zone)).standard;
+    } catch (const zone::ZoneError&) {
+        return clock;
+    }
+}
+
 share::ChartSheet sheetOfRecord(const store::Liuyao& record, const liuyao::GuaRepository& catalogue,
                                 const calendar::ChineseCalendar& calendar) {
     liuyao::YaoList lines{};
@@ -38,7 +49,7 @@ share::ChartSheet sheetOfRecord(const store::Liuyao& record, const liuyao::GuaRe
     for (std::size_t i = 0; i < lines.size() && i < record.yaoList.size(); ++i) lines[i] = record.yaoList[i];
     liuyao::LiuyaoTimeInput time;
     if (record.date) {
-        time.date = record.date;
+        time.date = standardOf(*record.date, record.zone);
     } else {
         time = liuyao::LiuyaoTimeInput::fromGanZhiDate(record.ganZhiDate.value_or(""));
     }
@@ -58,13 +69,16 @@ share::ChartSheet sheetOfRecord(const store::Qimen& record, const calendar::Chin
 
 share::ChartSheet sheetOfRecord(const store::Bazi& record, const calendar::ChineseCalendar& calendar,
                                 const CivilDateTime& now, const school::School& school) {
-    const bazi::BirthInput input{record.date(), record.gender(), record.isSolar(), record.longitude()};
+    bazi::BirthInput input{record.date(), record.gender(), record.isSolar(), record.longitude()};
+    input.zone = zone::storedZone(record.zone());
+    if (!zone::isKnownZone(input.zone)) input.zone = std::string(zone::kFixedUtc8);
     return share::sheetOf(bazi::buildBaziChart(input, now, now.year, calendar, school), notesOf(record));
 }
 
 share::ChartSheet sheetOfRecord(const store::Qimen& record, const calendar::ChineseCalendar& calendar,
                                 const CivilDateTime& now, const school::School& school) {
-    return share::sheetOf(qimen::buildQimenBoard(record.date().value_or(now), calendar, school), notesOf(record));
+    return share::sheetOf(qimen::buildQimenBoard(standardOf(record.date().value_or(now), record.zone()), calendar, school),
+                          notesOf(record));
 }
 
 }  // namespace tarnel::io

@@ -71,9 +71,19 @@ ALTER TABLE Bazi ADD COLUMN school TEXT NOT NULL DEFAULT '{}';
 ALTER TABLE Qimen ADD COLUMN school TEXT NOT NULL DEFAULT '{}';
 )sql";
 
+// Version 2 → 3: each chart keeps the IANA time zone its clock time was
+// entered in. Charts saved before had none and were drawn with the clock read
+// as UTC+8, so their rows keep NULL, which reads as fixed UTC+8 (Etc/GMT-8):
+// no stored chart changes.
+constexpr const char* kSchemaV3 = R"sql(
+ALTER TABLE Liuyao ADD COLUMN zone TEXT;
+ALTER TABLE Bazi ADD COLUMN zone TEXT;
+ALTER TABLE Qimen ADD COLUMN zone TEXT;
+)sql";
+
 // Migration steps: kMigrations[i] takes the schema from version i to i + 1.
 // A later release appends its step; a file is never migrated downwards.
-constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2};
+constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3};
 static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 // The collections of a database of ours.
@@ -340,10 +350,11 @@ void bindSchool(SQLite::Statement& st, int index, const std::string& text) {
 }
 
 // Column order of every SELECT below follows these lists.
-constexpr const char* kLiuyaoColumns = "id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school";
+constexpr const char* kLiuyaoColumns =
+    "id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school, zone";
 constexpr const char* kBaziColumns =
-    "id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school";
-constexpr const char* kQimenColumns = "id, createdAt, date, question, summary, tags, school";
+    "id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school, zone";
+constexpr const char* kQimenColumns = "id, createdAt, date, question, summary, tags, school, zone";
 
 Liuyao readLiuyao(SQLite::Statement& st) {
     Liuyao r;
@@ -367,6 +378,7 @@ Liuyao readLiuyao(SQLite::Statement& st) {
     }
     r.zhuaGua = optText(st.getColumn(9)).value_or("");
     r.school = readSchool(st.getColumn(10));
+    r.zone = optText(st.getColumn(11));
     return r;
 }
 
@@ -388,6 +400,7 @@ Bazi readBazi(SQLite::Statement& st) {
     f.summary = optText(st.getColumn(10));
     f.tags = readTags(st.getColumn(11));
     f.school = readSchool(st.getColumn(12));
+    f.zone = optText(st.getColumn(13));
     return Bazi(std::move(f));
 }
 
@@ -400,18 +413,19 @@ Qimen readQimen(SQLite::Statement& st) {
     f.summary = optText(st.getColumn(4));
     f.tags = readTags(st.getColumn(5));
     f.school = readSchool(st.getColumn(6));
+    f.zone = optText(st.getColumn(7));
     return Qimen(std::move(f));
 }
 
 // Where each kind's row goes: the INSERT after its verb.
 constexpr const char* kIntoLiuyao =
-    " INTO Liuyao (id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+    " INTO Liuyao (id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school, zone) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
 constexpr const char* kIntoBazi =
-    " INTO Bazi (id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)";
+    " INTO Bazi (id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school, "
+    "zone) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
 constexpr const char* kIntoQimen =
-    " INTO Qimen (id, createdAt, date, question, summary, tags, school) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)";
+    " INTO Qimen (id, createdAt, date, question, summary, tags, school, zone) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
 
 /// The statements of one call of store, each prepared on first use and run
 /// for every record of the call: an imported sheet of 10,000 rows has its SQL
@@ -476,6 +490,7 @@ std::int64_t writeLiuyao(RecordWriter& writer, Liuyao& r) {
     st.bindNoCopy(9, lines);
     st.bindNoCopy(10, r.zhuaGua);
     bindSchool(st, 11, r.school);
+    bindOptText(st, 12, r.zone);
     st.exec();
     r.id = writer.lastId();
     return r.id;
@@ -499,6 +514,7 @@ std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
     bindOptText(st, 11, r.summary());
     bindTags(st, 12, r.tags());
     bindSchool(st, 13, r.school());
+    bindOptText(st, 14, r.zone());
     st.exec();
     return writer.lastId();
 }
@@ -514,6 +530,7 @@ std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
     bindOptText(st, 5, r.summary());
     bindTags(st, 6, r.tags());
     bindSchool(st, 7, r.school());
+    bindOptText(st, 8, r.zone());
     st.exec();
     return writer.lastId();
 }

@@ -76,7 +76,7 @@ class Database {
 public:
     /// The schema this program writes. Version 1 is the first release;
     /// version 2 adds each chart's school choices (the `school` column).
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
 
     /// Opens (creating when missing) and migrates the database. Raises
     /// StoreError when the file is not a database, is damaged, is another

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "cli_test_util.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -187,6 +189,58 @@ TEST(ZoneCommand, UnknownHour) {
     EXPECT_EQ(j["luck"], noon["luck"]);
     const auto text = runTarnelCli({"bazi", "--date", "1990-11-03", "--hour-unknown"});
     EXPECT_NE(text.out.find("时辰不详，起运按正午估算\n"), std::string::npos) << text.out;
+}
+
+}  // namespace
+
+
+namespace {
+
+// records add stores the zone (北京时间 unless --zone says otherwise) and forms
+// the pillars text of a birth chart from the standard time.
+TEST(ZoneCommand, RecordsAddStoresTheZone) {
+    tarnel::tests::TempDir dir{"tarnel-zone-records"};
+    const auto run = [&](Args args) {
+        args.insert(args.begin(), {"--data-dir", dir.str(), "records"});
+        return runTarnelCli(args);
+    };
+    struct Row {
+        const char* name;
+        Args zone;
+        const char* stored;
+        const char* siZhu;
+    };
+    const Row rows[] = {
+        {"default", {}, "Asia/Shanghai", "戊辰 己未 己丑 乙亥"},
+        {"fixed", {"--zone", "Etc/GMT-8"}, "Etc/GMT-8", "戊辰 己未 庚寅 丙子"},
+    };
+    for (const auto& r : rows) {
+        for (const char* kind : {"bazi", "qimen", "liuyao"}) {
+            Args add{"add", "--kind", kind, "--date", "1988-08-02 23:30", "--question", "问", "--name", "某",
+                     "--lines", "111111"};
+            add.insert(add.end(), r.zone.begin(), r.zone.end());
+            const auto added = run(add);
+            ASSERT_EQ(added.code, 0) << r.name << kind << added.err;
+        }
+    }
+    for (const char* kind : {"bazi", "qimen", "liuyao"}) {
+        const auto listed = run({"list", "--kind", kind, "--json", "--oldest-first"});
+        ASSERT_EQ(listed.code, 0) << listed.err;
+        std::istringstream lines(listed.out);
+        std::size_t i = 0;
+        for (std::string line; std::getline(lines, line); ++i) {
+            ASSERT_LT(i, std::size(rows)) << kind;
+            const json j = json::parse(line);
+            EXPECT_EQ(j["zone"], rows[i].stored) << kind << " " << rows[i].name;
+            if (std::string(kind) == "bazi") {
+                EXPECT_EQ(j["siZhu"], rows[i].siZhu) << rows[i].name;
+            }
+        }
+        EXPECT_EQ(i, std::size(rows)) << kind;
+    }
+    const auto bad = run({"add", "--kind", "qimen", "--date", "2024-01-01 10:00", "--question", "问", "--zone", "X/Y"});
+    EXPECT_EQ(bad.code, 2);
+    EXPECT_NE(bad.err.find("未知的时区“X/Y”"), std::string::npos) << bad.err;
 }
 
 }  // namespace

@@ -62,6 +62,7 @@ QVariantMap toMap(const store::Liuyao& r) {
     putTags(m, r.tags);
     m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt));
     m.insert("school", qs(r.school));
+    putText(m, "zone", r.zone);
     return m;
 }
 
@@ -80,6 +81,7 @@ QVariantMap toMap(const store::Bazi& r) {
     m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt()));
     putText(m, "siZhu", r.siZhu());
     m.insert("school", qs(r.school()));
+    putText(m, "zone", r.zone());
     return m;
 }
 
@@ -92,6 +94,7 @@ QVariantMap toMap(const store::Qimen& r) {
     putTags(m, r.tags());
     m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt()));
     m.insert("school", qs(r.school()));
+    putText(m, "zone", r.zone());
     return m;
 }
 
@@ -109,6 +112,7 @@ store::Liuyao liuyaoFromMap(const QVariantMap& m) {
     r.tags = getTags(m);
     r.createdAt = getCreatedAt(m);
     r.school = getSchool(m);
+    r.zone = getText(m, "zone");
     return r;
 }
 
@@ -127,6 +131,7 @@ store::Bazi baziFromMap(const QVariantMap& m) {
     f.createdAt = getCreatedAt(m);
     f.siZhu = getText(m, "siZhu");
     f.school = getSchool(m);
+    f.zone = getText(m, "zone");
     return store::Bazi(std::move(f));
 }
 
@@ -139,7 +144,14 @@ store::Qimen qimenFromMap(const QVariantMap& m) {
     f.tags = getTags(m);
     f.createdAt = getCreatedAt(m);
     f.school = getSchool(m);
+    f.zone = getText(m, "zone");
     return store::Qimen(std::move(f));
+}
+
+bazi::BirthInput birthInputOf(const store::Bazi& r) {
+    bazi::BirthInput input{r.date(), r.gender(), r.isSolar(), r.longitude()};
+    input.zone = zone::storedZone(r.zone());
+    return input;
 }
 
 }  // namespace tarnel::app

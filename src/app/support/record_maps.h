@@ -5,6 +5,7 @@
 
 #include <QVariantMap>
 
+#include "core/bazi/bazi_chart.h"
 #include "store/model/bazi_model.h"
 #include "store/model/liuyao_model.h"
 #include "store/model/qimen_model.h"
@@ -17,5 +18,9 @@ QVariantMap toMap(const store::Qimen& r);
 store::Liuyao liuyaoFromMap(const QVariantMap& m);
 store::Bazi baziFromMap(const QVariantMap& m);
 store::Qimen qimenFromMap(const QVariantMap& m);
+
+/// What a birth chart is drawn from: the record's birth fields and its zone
+/// (fixed UTC+8 for a record saved before charts had one).
+bazi::BirthInput birthInputOf(const store::Bazi& r);
 
 }  // namespace tarnel::app

@@ -64,7 +64,7 @@ QString BaziCreate::siZhu() const { return qs(record_.siZhu()); }
 bool BaziCreate::stored() const { return record_.id() != tarnel::store::kAutoIncrement; }
 
 tarnel::school::ChartGrid BaziCreate::grid(const tarnel::school::School& choices) const {
-    const tarnel::bazi::BirthInput input{record_.date(), record_.gender(), record_.isSolar(), record_.longitude()};
+    const tarnel::bazi::BirthInput input = tarnel::app::birthInputOf(record_);
     const CivilDateTime moment = now();
     return tarnel::school::gridOf(tarnel::bazi::buildBaziChart(input, moment, moment.year, calendar(), choices));
 }
@@ -144,8 +144,9 @@ void BaziCreate::randomDate() {
 void BaziCreate::formSiZhu() {
     if (!hasDate()) setDate(now());
     try {
-        setSiZhu(tarnel::bazi::siZhuOf(*record_.date(), calendar(), school().zishi));
-    } catch (const tarnel::calendar::CalendarError&) {
+        setSiZhu(tarnel::bazi::siZhuOf(tarnel::app::birthInputOf(record_), now(), calendar(), school().zishi));
+    } catch (const std::invalid_argument&) {
+        // (CalendarError, or a ZoneError for a zone this system lacks.)
         // The picker and the dice only give moments inside the calendar's
         // years; a clock set outside them leaves the text as it was.
     }
@@ -154,7 +155,8 @@ void BaziCreate::formSiZhu() {
 void BaziCreate::fresh() {
     // Always announced: a fresh record made within the same millisecond would
     // compare equal to the previous one, yet the page must start afresh.
-    record_ = Bazi(tarnel::store::nowInstant());
+    // A new chart's clock time is 北京时间, with China's daylight-saving years.
+    record_ = Bazi(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing));
     opening_.reset();
     emit recordChanged();
     emit schoolChanged();
@@ -185,9 +187,10 @@ Bazi BaziCreate::recordForSave() const {
     if (!record.date()) return record;
     try {
         // The pillars text follows the chart's day boundary, as its table does.
-        return record.withSiZhu(tarnel::bazi::siZhuOf(*record.date(), calendar(), choices.zishi));
-    } catch (const tarnel::calendar::CalendarError&) {
-        // An imported moment outside the calendar keeps the text it came with.
+        return record.withSiZhu(tarnel::bazi::siZhuOf(tarnel::app::birthInputOf(record), now(), calendar(), choices.zishi));
+    } catch (const std::invalid_argument&) {
+        // An imported moment outside the calendar (or a zone this system
+        // lacks) keeps the text it came with.
         return record;
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "record_maps.h"
 #include "bazi_create.h"
 #include "core/calendar/chinese_calendar.h"
 #include "record_texts.h"
@@ -56,7 +57,7 @@ void BaziPanelModel::rebuild() {
     schoolDifferences_.clear();
     if (source_) {
         const auto& record = source_->value();
-        const tarnel::bazi::BirthInput input{record.date(), record.gender(), record.isSolar(), record.longitude()};
+        const tarnel::bazi::BirthInput input = tarnel::app::birthInputOf(record);
         const tarnel::CivilDateTime now = source_->now();
         const tarnel::school::School school = source_->school();
         schoolDifferences_ = tarnel::app::schoolDifferenceList(school);

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/calendar/chinese_calendar.h"
+#include "core/time/clock_zone.h"
 #include "core/common/random_date.h"
 #include "core/ganzhi.h"
 #include "core/liuyao/gua_repository.h"
@@ -312,7 +313,14 @@ tarnel::liuyao::LiuyaoTimeInput LiuyaoCreate::timeInput() const {
         input.month = monthText_.toStdString();
         input.day = dayText_.toStdString();
     } else {
-        input.date = date_;
+        // The clock time read in the cast's zone: 北京时间 for a new cast, fixed
+        // UTC+8 for one saved before casts had a zone.
+        const std::string zone = opening_ ? tarnel::zone::storedZone(opening_->zone) : std::string(tarnel::zone::kBeijing);
+        try {
+            input.date = tarnel::zone::toStandardTime(date_, zone).standard;
+        } catch (const tarnel::zone::ZoneError&) {
+            input.date = date_;  // a zone this system's database lacks: the clock as it is
+        }
     }
     return input;
 }
@@ -427,6 +435,7 @@ std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
         // Stored with the choices it was drawn under; an opened record keeps
         // its own text as it is, even one this version cannot read.
         record.school = tarnel::school::toJsonText(school());
+        record.zone = std::string(tarnel::zone::kBeijing);
     }
     record.question = question_.toStdString();
     record.zhuaGua = main->n;

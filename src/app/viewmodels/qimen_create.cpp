@@ -3,6 +3,7 @@
 #include <random>
 
 #include "core/calendar/chinese_calendar.h"
+#include "core/time/clock_zone.h"
 #include "core/common/random_date.h"
 #include "core/qimen/qimen_board.h"
 #include "providers/app_root.h"
@@ -25,6 +26,14 @@ QimenCreate::QimenCreate(Clock now, QObject* parent)
 
 CivilDateTime QimenCreate::chartMoment() const { return record_.date().value_or(now()); }
 
+CivilDateTime QimenCreate::standardMoment() const {
+    try {
+        return tarnel::zone::toStandardTime(chartMoment(), tarnel::zone::storedZone(record_.zone())).standard;
+    } catch (const tarnel::zone::ZoneError&) {
+        return chartMoment();  // a zone this system's database lacks: the clock as it is
+    }
+}
+
 QString QimenCreate::dateText() const { return QString::fromStdString(chartMoment().toDateString()); }
 
 QString QimenCreate::timeText() const { return QString::fromStdString(chartMoment().toTimeString()); }
@@ -39,7 +48,7 @@ bool QimenCreate::stored() const { return record_.id() != tarnel::store::kAutoIn
 
 tarnel::school::ChartGrid QimenCreate::grid(const tarnel::school::School& choices) const {
     return tarnel::school::gridOf(
-        tarnel::qimen::buildQimenBoard(chartMoment(), tarnel::calendar::ChineseCalendar::instance(), choices));
+        tarnel::qimen::buildQimenBoard(standardMoment(), tarnel::calendar::ChineseCalendar::instance(), choices));
 }
 
 bool QimenCreate::hasUnsavedWork() const {
@@ -95,7 +104,8 @@ void QimenCreate::startAfresh() {
     // Always announced: a fresh record made within the same millisecond would
     // compare equal to the previous fresh one, yet the page that asked for it
     // must start from scratch.
-    record_ = Qimen(tarnel::store::nowInstant());
+    // A new chart's clock time is 北京时间, with China's daylight-saving years.
+    record_ = Qimen(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing));
     setQuestionCheck({});
     emit dateChanged();
     emit questionChanged();

@@ -55,6 +55,9 @@ public:
     [[nodiscard]] const tarnel::store::Qimen& value() const { return record_; }
     /// The record's date, or the current moment when it has none.
     [[nodiscard]] tarnel::CivilDateTime chartMoment() const;
+    /// The chart moment read in the record's zone: the UTC+8 standard time the
+    /// board is drawn for (fixed UTC+8 for a record saved before zones).
+    [[nodiscard]] tarnel::CivilDateTime standardMoment() const;
 
     [[nodiscard]] bool hasDate() const { return record_.date().has_value(); }
     [[nodiscard]] QString dateText() const;

@@ -30,6 +30,7 @@ constexpr const char* kUsage =
     "                           [--created-from 日期 --created-to 日期] [--oldest-first] [--json]\n"
     "  tarnel-cli records count --kind 类别\n"
     "  tarnel-cli records add   --kind qimen --date \"YYYY-MM-DD HH:MM\" --question 卦题 [--summary 总结] [--tags a,b]\n"
+    "                           （三类记录都可加 --zone 时区：时刻所用的 IANA 时区，默认 Asia/Shanghai 北京时间）\n"
     "  tarnel-cli records add   --kind bazi --name 姓名 --gender 男|女 --date \"YYYY-MM-DD HH:MM\" [--lunar]\n"
     "                           [--longitude 经度] [--region 地区] [--summary 总结] [--tags a,b]\n"
     "  tarnel-cli records add   --kind liuyao --lines 六位数字 (--date \"YYYY-MM-DD HH:MM\" | --month 月 --day 日)\n"
@@ -106,7 +107,7 @@ json toJson(const store::Liuyao& r) {
     return {{"id", r.id},           {"date", dateJson(r.date)},         {"ganZhiDate", optionalJson(r.ganZhiDate)},
             {"question", r.question}, {"zhuaGua", r.zhuaGua},           {"bianGua", optionalJson(r.bianGua)},
             {"summary", optionalJson(r.summary)}, {"yaoList", lines}, {"tags", tagsJson(r.tags)},
-            {"createdAt", r.createdAt}};
+            {"createdAt", r.createdAt}, {"zone", optionalJson(r.zone)}};
 }
 
 json toJson(const store::Bazi& r) {
@@ -121,12 +122,14 @@ json toJson(const store::Bazi& r) {
             {"summary", optionalJson(r.summary())},
             {"tags", tagsJson(r.tags())},
             {"createdAt", r.createdAt()},
-            {"siZhu", optionalJson(r.siZhu())}};
+            {"siZhu", optionalJson(r.siZhu())},
+            {"zone", optionalJson(r.zone())}};
 }
 
 json toJson(const store::Qimen& r) {
     return {{"id", r.id()},       {"date", dateJson(r.date())},         {"question", optionalJson(r.question())},
-            {"summary", optionalJson(r.summary())}, {"tags", tagsJson(r.tags())}, {"createdAt", r.createdAt()}};
+            {"summary", optionalJson(r.summary())}, {"tags", tagsJson(r.tags())}, {"createdAt", r.createdAt()},
+            {"zone", optionalJson(r.zone())}};
 }
 
 std::string textLine(const store::Liuyao& r) {
@@ -281,6 +284,7 @@ std::int64_t addQimen(const cli::CliContext& ctx, store::Database& db) {
     requireCalendarMoment(date);
     return db.store(store::Qimen(store::nowInstant())
                         .withDate(date)
+                        .withZone(cli::zoneOf(ctx))
                         .withQuestion(question)
                         .withSummary(ctx.option("--summary"))
                         .withTags(tagsOf(ctx)));
@@ -299,8 +303,10 @@ std::int64_t addBazi(const cli::CliContext& ctx, store::Database& db) {
             throw BadInput{"--longitude 应为 -180 到 180 之间的数"};
         longitude = v;
     }
-    // The pillars text always describes the clock time as entered.
-    const auto siZhu = calendar::ChineseCalendar::instance().chart(date).siZhu();
+    // The pillars text describes the clock time as entered, read in its zone
+    // (true solar time is not applied to it).
+    const std::string zone = cli::zoneOf(ctx);
+    const auto siZhu = calendar::ChineseCalendar::instance().chart(cli::standardTimeOf(date, zone).standard).siZhu();
     return db.store(store::Bazi(store::nowInstant())
                         .withName(name)
                         .withGender(genderText == "男" ? 1 : 0)
@@ -311,7 +317,8 @@ std::int64_t addBazi(const cli::CliContext& ctx, store::Database& db) {
                         .withRegion(ctx.option("--region"))
                         .withSummary(ctx.option("--summary"))
                         .withTags(tagsOf(ctx))
-                        .withSiZhu(siZhu));
+                        .withSiZhu(siZhu)
+                        .withZone(zone));
 }
 
 std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
@@ -340,6 +347,7 @@ std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
     }
     r.summary = ctx.option("--summary");
     r.tags = tagsOf(ctx);
+    r.zone = cli::zoneOf(ctx);
     r.createdAt = store::nowInstant();
     db.store(r);
     return r.id;

@@ -27,6 +27,9 @@ public:
         /// The school choices the chart was made under: the compact JSON object
         /// of the Four Pillars keys that differ from the house convention ("{}" when none do).
         std::string school = "{}";
+        /// IANA time zone of `date` (tarnel::zone); absent for a chart saved
+        /// before charts had a zone, which reads as fixed UTC+8 (zone::storedZone).
+        std::optional<std::string> zone = std::nullopt;
         bool operator==(const Fields&) const = default;
     };
 
@@ -47,6 +50,7 @@ public:
     [[nodiscard]] Instant createdAt() const { return f_.createdAt; }
     [[nodiscard]] const std::optional<std::string>& siZhu() const { return f_.siZhu; }
     [[nodiscard]] const std::string& school() const { return f_.school; }
+    [[nodiscard]] const std::optional<std::string>& zone() const { return f_.zone; }
     [[nodiscard]] const Fields& fields() const { return f_; }
 
     // Copy-with: a new record with one field replaced (optional ones may become absent).
@@ -63,6 +67,7 @@ public:
     [[nodiscard]] Bazi withCreatedAt(Instant v) const { return with([&](Fields& f) { f.createdAt = v; }); }
     [[nodiscard]] Bazi withSiZhu(std::optional<std::string> v) const { return with([&](Fields& f) { f.siZhu = std::move(v); }); }
     [[nodiscard]] Bazi withSchool(std::string v) const { return with([&](Fields& f) { f.school = std::move(v); }); }
+    [[nodiscard]] Bazi withZone(std::optional<std::string> v) const { return with([&](Fields& f) { f.zone = std::move(v); }); }
     /// Several fields at once.
     [[nodiscard]] Bazi with(const std::function<void(Fields&)>& change) const {
         Fields copy = f_;

@@ -26,6 +26,9 @@ struct Liuyao {
     /// The school choices the chart was made under: the compact JSON object of
     /// the six-line keys that differ from the house convention ("{}" when none do).
     std::string school = "{}";
+    /// IANA time zone of `date` (tarnel::zone); absent for a chart saved
+    /// before charts had a zone, which reads as fixed UTC+8 (zone::storedZone).
+    std::optional<std::string> zone = std::nullopt;
 };
 
 }  // namespace tarnel::store

@@ -22,6 +22,9 @@ public:
         /// The school choices the chart was made under: the compact JSON object
         /// of the Qimen keys that differ from the house convention ("{}" when none do).
         std::string school = "{}";
+        /// IANA time zone of `date` (tarnel::zone); absent for a chart saved
+        /// before charts had a zone, which reads as fixed UTC+8 (zone::storedZone).
+        std::optional<std::string> zone = std::nullopt;
         bool operator==(const Fields&) const = default;
     };
 
@@ -35,6 +38,7 @@ public:
     [[nodiscard]] const Tags& tags() const { return f_.tags; }
     [[nodiscard]] Instant createdAt() const { return f_.createdAt; }
     [[nodiscard]] const std::string& school() const { return f_.school; }
+    [[nodiscard]] const std::optional<std::string>& zone() const { return f_.zone; }
     [[nodiscard]] const Fields& fields() const { return f_; }
 
     [[nodiscard]] Qimen withId(std::int64_t v) const { return with([&](Fields& f) { f.id = v; }); }
@@ -44,6 +48,7 @@ public:
     [[nodiscard]] Qimen withTags(Tags v) const { return with([&](Fields& f) { f.tags = std::move(v); }); }
     [[nodiscard]] Qimen withCreatedAt(Instant v) const { return with([&](Fields& f) { f.createdAt = v; }); }
     [[nodiscard]] Qimen withSchool(std::string v) const { return with([&](Fields& f) { f.school = std::move(v); }); }
+    [[nodiscard]] Qimen withZone(std::optional<std::string> v) const { return with([&](Fields& f) { f.zone = std::move(v); }); }
     [[nodiscard]] Qimen with(const std::function<void(Fields&)>& change) const {
         Fields copy = f_;
         change(copy);

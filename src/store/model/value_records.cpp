@@ -71,6 +71,7 @@ std::size_t Bazi::hash() const {
     hashCombine(h, std::hash<std::int64_t>{}(f_.createdAt));
     hashCombine(h, hashOf(f_.siZhu));
     hashCombine(h, std::hash<std::string>{}(f_.school));
+    hashCombine(h, hashOf(f_.zone));
     return h;
 }
 
@@ -89,6 +90,7 @@ std::size_t Qimen::hash() const {
     hashCombine(h, hashOf(f_.tags));
     hashCombine(h, std::hash<std::int64_t>{}(f_.createdAt));
     hashCombine(h, std::hash<std::string>{}(f_.school));
+    hashCombine(h, hashOf(f_.zone));
     return h;
 }
 
