@@ -220,7 +220,9 @@ private slots:
         late.zishi = school::DayBoundary::at0000;
         late.shishen = school::ShiShenRule::derived;
         create.setSchoolSource([&late] { return late; });
-        const tarnel::CivilDateTime birth{1990, 5, 17, 23, 30, 0};
+        // (A winter birth: a summer one of 1986–1991 reads 北京时间's daylight
+        // saving, an hour earlier, before any pillar.)
+        const tarnel::CivilDateTime birth{1990, 11, 17, 23, 30, 0};
         create.setDate(birth);
         const auto& calendar = tarnel::calendar::ChineseCalendar::instance();
         const auto saved = create.recordForSave();

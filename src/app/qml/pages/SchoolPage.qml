@@ -96,7 +96,7 @@ Page {
 
     Flickable {
         id: scroller
-        objectName: "scroller"  // the name the test helpers scroll into view
+        objectName: "schoolScroller"
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.implicitHeight + 24
