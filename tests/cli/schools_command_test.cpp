@@ -18,7 +18,7 @@ TEST(SchoolsCommand, ListsEveryKeyWithItsDefault) {
     const auto r = runTarnelCli({"schools", "--json"});
     ASSERT_EQ(r.code, 0) << r.err;
     const auto list = json::parse(r.out);
-    ASSERT_EQ(list.size(), 16u);
+    ASSERT_EQ(list.size(), 17u);
     EXPECT_EQ(list[0]["key"], "bazi.shishen");
     EXPECT_EQ(list[0]["title"], "八字十神");
     EXPECT_EQ(list[0]["default"], "table");

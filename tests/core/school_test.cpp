@@ -47,7 +47,7 @@ TEST(SchoolValue, DefaultIsTheHouseConvention) {
     EXPECT_EQ(school::toJsonText(s), "{}");
     EXPECT_TRUE(school::differences(s).empty());
     // Every key lists its default first, and the default School reads it back.
-    ASSERT_EQ(school::schoolKeys().size(), 16u);
+    ASSERT_EQ(school::schoolKeys().size(), 17u);
     for (const auto& key : school::schoolKeys()) {
         ASSERT_EQ(key.choices.size(), 2u) << key.key;
         EXPECT_EQ(school::choiceOf(s, key.key), key.choices.front().value) << key.key;
