@@ -32,6 +32,8 @@
 #include "ui_test_support.h"
 #include "viewmodels/chart_share.h"
 #include "viewmodels/liuyao_create.h"
+#include "viewmodels/record_selection.h"
+#include "qimen_list.h"
 
 using tarnel::CivilDateTime;
 using tarnel::test::findItem;
@@ -460,6 +462,84 @@ private slots:
             QTRY_VERIFY(!menu->property("visible").toBool());
         }
         QVERIFY(tarnel::test::closeChartPage(window_, currentPage()->objectName()));
+    }
+
+    void listSelectionExportsOnePdf() {
+        if (depth() > 1) QVERIFY(tarnel::test::closeChartPage(window_, currentPage()->objectName()));
+        auto* list = QimenList::instance();
+        for (const char* question : {"甲问", "乙问", "丙问"}) {
+            QVERIFY(list->add(tarnel::store::Qimen(tarnel::store::nowInstant())
+                                  .withDate(CivilDateTime{2024, 2, 10, 8, 0, 0})
+                                  .withQuestion(std::string(question))));
+        }
+        objectProperty(window_, "navigation")->setProperty("currentIndex", 2);
+        QTRY_VERIFY(findItem(root(), "page2"));
+        auto* listPage = findItem(root(), "page2");
+        QTRY_VERIFY(list->ready() && list->count() >= 3);
+        auto* view = listPage->property("listView").value<QQuickItem*>();
+        QTRY_VERIFY(view->isVisible());
+        const auto itemAt = [view](int row) {
+            QQuickItem* item = nullptr;
+            QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, item), Q_ARG(int, row));
+            return item;
+        };
+        auto* selection = listPage->property("selection").value<RecordSelection*>();
+        QVERIFY(selection);
+
+        // "选择", then two taps mark two records (newest first: 丙, 乙) and open nothing.
+        auto* selectButton = findItem(listPage, "selectButton");
+        QVERIFY(selectButton);
+        QCOMPARE(tarnel::test::accessibleOf(selectButton)->text(QAccessible::Name), QStringLiteral("选择"));
+        // From the keyboard: the left arrow from the filter button, then Space.
+        auto* filterButton = findItem(listPage, "filterButton");
+        filterButton->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(filterButton->hasActiveFocus());
+        QTest::keyClick(window_, Qt::Key_Left);
+        QTRY_VERIFY(selectButton->hasActiveFocus());
+        QTest::keyClick(window_, Qt::Key_Space);
+        QTRY_VERIFY(selection->active());
+        QVERIFY(!findItem(listPage, "addButton"));
+        QCOMPARE(tarnel::test::accessibleOf(selectButton)->text(QAccessible::Name), QStringLiteral("取消选择"));
+        QTRY_VERIFY(itemAt(1));
+        QVERIFY(click(findItem(itemAt(1), "cardTouch")));
+        QVERIFY(click(findItem(itemAt(0), "cardTouch")));
+        QTRY_COMPARE(selection->count(), 2);
+        QCOMPARE(depth(), 1);
+        QCOMPARE(findItem(listPage, "selectionCount")->property("text").toString(), QStringLiteral("已选 2 条"));
+        QVERIFY(itemAt(0)->property("selected").toBool());
+        QVERIFY(itemAt(1)->property("selected").toBool());
+        QVERIFY(!itemAt(2)->property("selected").toBool());
+        QVERIFY(tarnel::test::accessibleOf(findItem(itemAt(0), "cardTouch"))->state().checked);
+        const QString failure = tarnel::test::saveScreenshot(window_, QStringLiteral("share-selection-%1").arg(window_->width()));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        // A second tap takes the mark off again.
+        QVERIFY(click(findItem(itemAt(2), "cardTouch")));
+        QVERIFY(click(findItem(itemAt(2), "cardTouch")));
+        QTRY_COMPARE(selection->count(), 2);
+
+        // "导出PDF": one record a page, in the order they were marked.
+        QVERIFY(click(findItem(listPage, "exportSelectionButton")));
+        QObject* dialog = listPage->property("selectionDialog").value<QObject*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QVERIFY(dialog->property("selectedFile").toUrl().fileName().endsWith(".pdf"));
+        const QString path = file("selection.pdf");
+        tarnel::test::chooseFile(dialog, path);
+        QTRY_VERIFY(QFile::exists(path));
+        QTRY_VERIFY(!selection->active());
+        QCOMPARE(pdfInfo(path, "Pages"), QStringLiteral("2"));
+        QVERIFY(pdfText(path, 1).contains("乙问"));
+        QVERIFY(pdfText(path, 2).contains("丙问"));
+        QVERIFY(!pdfText(path).contains("甲问"));
+        QTRY_COMPARE(objectProperty(listPage, "messageBar")->property("text").toString(), QStringLiteral("已导出2条记录"));
+        QMetaObject::invokeMethod(dialog, "close");
+
+        // Out of the selection a tap opens the record again.
+        QTRY_VERIFY(findItem(listPage, "addButton"));
+        QVERIFY(click(findItem(itemAt(0), "cardTouch")));
+        QTRY_COMPARE(depth(), 2);
+        QVERIFY(tarnel::test::closeChartPage(window_, currentPage()->objectName()));
+        list->clear();
     }
 
     void exportsWithoutAWindow_data() {

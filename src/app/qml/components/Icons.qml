@@ -30,4 +30,7 @@ QtObject {
     readonly property int chevronRight: 0xe5cc
     readonly property int cancel: 0xe5c9
     readonly property int share: 0xe80d
+    readonly property int checkCircle: 0xe86c
+    readonly property int checkBox: 0xe834
+    readonly property int checkBoxOutline: 0xe835
 }

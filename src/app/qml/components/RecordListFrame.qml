@@ -24,6 +24,19 @@ Page {
     /// filter button is pressed first), null until then.
     readonly property var filterDrawer: filterLoader.item
     readonly property alias listView: listView
+    /// The kind's number (0 six lines, 1 Four Pillars, 2 Qimen): what the
+    /// selection's PDF reads.
+    property int recordKind: -1
+    /// "选择": marked records go out as one PDF.
+    readonly property alias selection: selection
+    /// The save dialog of the selection's PDF; null until first asked for.
+    readonly property var selectionDialog: selectionDialogLoader.item
+    readonly property alias messageBar: frameMessages
+
+    /// A list item was tapped: marked while selecting, else opened.
+    function tapRecord(recordId) {
+        if (!selection.tap(recordId)) frame.openRecordRequested(recordId)
+    }
 
     /// The add button or the empty state: start a new record.
     signal newRecordRequested()
@@ -73,6 +86,28 @@ Page {
                 onCleared: frame.listModel.invalidate()
             }
             ToolButton {
+                id: selectButton
+                objectName: "selectButton"
+                Layout.alignment: Qt.AlignVCenter
+                visible: listView.visible
+                checked: selection.active
+                // Off the Tab chain, which reads the page as the list goes
+                // (search, filter, cards, add); the keyboard reaches it from
+                // the filter button with the left arrow, as in a tool bar.
+                focusPolicy: Qt.ClickFocus
+                Keys.onRightPressed: filterButton.forceActiveFocus(Qt.TabFocusReason)
+                contentItem: MaterialIcon {
+                    codePoint: selectButton.checked ? Icons.checkBox : Icons.checkBoxOutline
+                    iconColor: selectButton.checked ? Theme.primary : Material.foreground
+                }
+                onClicked: selection.active = !selection.active
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: selection.active ? "取消选择" : "选择记录导出PDF"
+                Accessible.name: selection.active ? "取消选择" : "选择"
+                Accessible.onPressAction: clicked()
+            }
+            ToolButton {
                 id: filterButton
                 objectName: "filterButton"
                 Layout.alignment: Qt.AlignVCenter
@@ -103,6 +138,10 @@ Page {
                     }
                 }
                 onClicked: frame.openFilter()
+                Keys.onLeftPressed: (event) => {
+                    if (selectButton.visible) selectButton.forceActiveFocus(Qt.BacktabFocusReason)
+                    else event.accepted = false
+                }
                 Accessible.name: "筛选"
                 Accessible.description: listStatus.filtered ? "已按日期筛选" : ""
                 Accessible.onPressAction: clicked()
@@ -266,6 +305,7 @@ Page {
             codePoint: Icons.add
             iconColor: Theme.onPrimaryContainer
         }
+        visible: !selection.active
         onClicked: frame.newRecordRequested()
         ToolTip.visible: hovered
         ToolTip.delay: 600
@@ -273,4 +313,73 @@ Page {
         Accessible.name: "新建"
         Accessible.onPressAction: clicked()
     }
+
+    RecordSelection { id: selection }
+    ChartShare {
+        id: selectionShare
+        onFinished: (message, ok) => frameMessages.replace(message, ok ? frameMessages.queue.shortDuration
+                                                                      : frameMessages.queue.longDuration)
+    }
+
+    // While selecting: how many are marked, "导出PDF" and "取消".
+    Rectangle {
+        objectName: "selectionBar"
+        visible: selection.active
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        height: 64
+        color: Theme.surfaceVariant
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            anchors.rightMargin: 8
+            spacing: 8
+            Label {
+                objectName: "selectionCount"
+                text: selection.countText
+                color: Theme.onBackground
+                font.pixelSize: Theme.bodyLargeSize
+                Layout.fillWidth: true
+                elide: Text.ElideRight
+            }
+            Button {
+                objectName: "exportSelectionButton"
+                text: "导出PDF"
+                enabled: selection.count > 0
+                highlighted: true
+                onClicked: {
+                    selectionDialogLoader.active = true
+                    const dialog = selectionDialogLoader.item
+                    dialog.ids = selection.ids
+                    dialog.currentFolder = selectionShare.suggestedFolder("pdf")
+                    dialog.selectedFile = selectionShare.suggestedFile("pdf")
+                    dialog.open()
+                }
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+            }
+            Button {
+                objectName: "cancelSelectionButton"
+                text: "取消"
+                flat: true
+                onClicked: selection.active = false
+                Accessible.name: text
+                Accessible.onPressAction: clicked()
+            }
+        }
+    }
+    // By file, so that the dialogs module is loaded on the first export, not
+    // with the list.
+    Loader {
+        id: selectionDialogLoader
+        active: false
+        source: Qt.resolvedUrl("RecordsPdfDialog.qml")
+        onLoaded: {
+            item.recordKind = Qt.binding(() => frame.recordKind)
+            item.share = selectionShare
+            item.exported.connect(() => { selection.active = false })
+        }
+    }
+    MessageBar { id: frameMessages; objectName: "listMessageBar" }
 }

@@ -17,6 +17,9 @@ Item {
     property bool tappable: false
     property string accessibleName: ""
     property string accessibleDescription: ""
+    /// In a list's selection: the card can be marked, and is marked.
+    property bool selectable: false
+    property bool selected: false
     signal tapped()
 
     implicitWidth: holder.implicitWidth + 2 * innerSpacing + 16
@@ -45,7 +48,9 @@ Item {
         anchors.fill: parent
         anchors.margins: 8
         radius: 8
-        color: Theme.card
+        color: card.selected ? Theme.primaryContainer : Theme.card
+        border.width: card.selected ? 2 : 0
+        border.color: Theme.primary
     }
 
     Item {
@@ -71,7 +76,9 @@ Item {
                 border.color: Theme.primary
             }
             Accessible.ignored: !card.tappable
-            Accessible.role: Accessible.Button
+            Accessible.role: card.selectable ? Accessible.CheckBox : Accessible.Button
+            Accessible.checkable: card.selectable
+            Accessible.checked: card.selected
             Accessible.name: card.accessibleName
             Accessible.description: card.accessibleDescription
             Accessible.onPressAction: clicked()
@@ -84,5 +91,17 @@ Item {
             width: parent.width - 2 * card.innerSpacing
             spacing: 0
         }
+    }
+
+    // The mark of a selected card, at its top right.
+    MaterialIcon {
+        objectName: "selectedMark"
+        visible: card.selected
+        codePoint: Icons.checkCircle
+        iconColor: Theme.primary
+        size: 22
+        anchors.top: surface.top
+        anchors.right: surface.right
+        anchors.margins: 6
     }
 }

@@ -8,6 +8,7 @@ import Tarnel
 // editing or deletion.
 RecordListFrame {
     id: page
+    recordKind: 1
     listModel: BaziList
     recordCount: BaziCount
     hint: "输入命主姓名、标签、四柱，支持模糊匹配"
@@ -31,7 +32,9 @@ RecordListFrame {
             siZhu: model.siZhu ?? ""
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
-            onTapped: page.openRecordRequested(model.recordId)
+            selectable: page.selection.active
+            selected: page.selection.contains(model.recordId, page.selection.revision)
+            onTapped: page.tapRecord(model.recordId)
         }
     }
 }

@@ -9,6 +9,7 @@ import Tarnel
 // which reloads this list and its count.
 RecordListFrame {
     id: page
+    recordKind: 0
     listModel: LiuyaoList
     recordCount: LiuyaoCount
     hint: "输入卦名、卦题、标签，支持模糊匹配"
@@ -32,7 +33,9 @@ RecordListFrame {
             question: model.question ?? ""
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
-            onTapped: page.openRecordRequested(model.recordId)
+            selectable: page.selection.active
+            selected: page.selection.contains(model.recordId, page.selection.revision)
+            onTapped: page.tapRecord(model.recordId)
         }
     }
 }

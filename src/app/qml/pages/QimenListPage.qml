@@ -8,6 +8,7 @@ import Tarnel
 // deletion.
 RecordListFrame {
     id: page
+    recordKind: 2
     listModel: QimenList
     recordCount: QimenCount
     hint: "输入卦题、标签，支持模糊匹配"
@@ -32,7 +33,9 @@ RecordListFrame {
             question: model.question ?? ""
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
-            onTapped: page.openRecordRequested(model.recordId)
+            selectable: page.selection.active
+            selected: page.selection.contains(model.recordId, page.selection.revision)
+            onTapped: page.tapRecord(model.recordId)
         }
     }
 }
