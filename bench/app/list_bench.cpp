@@ -18,6 +18,7 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <malloc.h>
 #include <fstream>
 #include <random>
 #include <string>
@@ -158,17 +159,24 @@ BENCHMARK(BM_BaseQuery)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 // One keystroke: the pause has passed, the search runs and the model resets.
 // Texts: a common word (many hits), a rare one, and one that finds nothing.
+// With the view, the keystrokes alternate between two words of about as
+// many hits (财运, 事业), so that each result replaces the other and every
+// card on screen shows another record: the page redraws in full each time.
 void searchBench(benchmark::State& state, bool withView) {
     const int kind = static_cast<int>(state.range(0));
     const char* const texts[] = {"财运", "升职搬家签约", "无此内容"};
     const QString text = QString::fromUtf8(texts[state.range(1)]);
+    const QString other = withView ? QStringLiteral("事业") : text;
     auto* list = withView ? listOf(kind) : looseOf(kind);
     list->search(text);  // the first search of a session builds the search index
     list->flushSearch();
+    if (withView) settle();
+    bool flip = false;
     for (auto _ : state) {
-        list->search(text);
+        flip = !flip;
+        list->search(flip ? other : text);
         list->flushSearch();
-        if (withView) settle();  // the ListView builds the delegates now on screen
+        if (withView) settle();  // the ListView builds or updates the delegates now on screen
     }
     state.SetLabel(std::string(kKindNames[kind]) + " \"" + texts[state.range(1)] + "\"");
     state.counters["hits"] = list->count();
@@ -354,6 +362,11 @@ ApplicationWindow {
     std::printf("resident after the benchmarks (six lists, every row's texts read once, heading caches full): %ld kB "
                 "(peak %ld kB)\n",
                 statusKb("VmRSS:"), statusKb("VmHWM:"));
+    {
+        const struct mallinfo2 heap = mallinfo2();
+        std::printf("  of the heap: %zu kB in use, %zu kB freed but kept by malloc, %zu kB in large blocks\n",
+                    heap.uordblks / 1024, heap.fordblks / 1024, heap.hblkhd / 1024);
+    }
     sqliteShell(file);
     benchmark::Shutdown();
     return 0;

@@ -12,10 +12,6 @@ using tarnel::store::Bazi;
 using tarnel::store::Database;
 namespace app = tarnel::app;
 
-namespace {
-constexpr std::size_t kMaxHeadings = 200'000;
-}  // namespace
-
 BaziList::BaziList(DatabaseClient* client, FilterOptions* options, RecordCount* count, QObject* parent)
     : RecordListOf(tarnel::store::RecordKind::bazi, client, options, count, parent) {
     invalidate();
@@ -27,7 +23,7 @@ std::vector<std::vector<QVariant>> BaziList::loadRows(const Database& db, const 
     std::vector<std::vector<QVariant>> rows;
     auto records = db.baziByIds(ids);
     rows.reserve(records.size());
-    if (headings_.size() > kMaxHeadings) headings_.clear();
+    if (headings_.size() >= kMaxCachedTexts) headings_.clear();
     for (const auto& r : records) {
         std::string dateText;
         if (r.isLunar() && r.date()) {

@@ -12,12 +12,6 @@ using tarnel::store::Database;
 using tarnel::store::Liuyao;
 namespace app = tarnel::app;
 
-namespace {
-// Headings cached by moment: enough for any archive a user scrolls through in
-// one session; cleared as a whole beyond it.
-constexpr std::size_t kMaxHeadings = 200'000;
-}  // namespace
-
 LiuyaoList::LiuyaoList(DatabaseClient* client, FilterOptions* options, RecordCount* count, QObject* parent)
     : RecordListOf(tarnel::store::RecordKind::liuyao, client, options, count, parent) {
     invalidate();
@@ -31,7 +25,7 @@ std::vector<std::vector<QVariant>> LiuyaoList::loadRows(const Database& db, cons
     std::vector<std::vector<QVariant>> rows;
     auto records = db.liuyaoByIds(ids);
     rows.reserve(records.size());
-    if (headings_.size() > kMaxHeadings) headings_.clear();
+    if (headings_.size() >= kMaxCachedTexts) headings_.clear();
     for (const auto& r : records) {
         std::string heading;
         if (r.date || r.ganZhiDate) {

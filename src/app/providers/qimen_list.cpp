@@ -12,10 +12,6 @@ using tarnel::store::Database;
 using tarnel::store::Qimen;
 namespace app = tarnel::app;
 
-namespace {
-constexpr std::size_t kMaxHeadings = 200'000;
-}  // namespace
-
 QimenList::QimenList(DatabaseClient* client, FilterOptions* options, RecordCount* count, QObject* parent)
     : RecordListOf(tarnel::store::RecordKind::qimen, client, options, count, parent) {
     invalidate();
@@ -29,7 +25,7 @@ std::vector<std::vector<QVariant>> QimenList::loadRows(const Database& db, const
     std::vector<std::vector<QVariant>> rows;
     auto records = db.qimenByIds(ids);
     rows.reserve(records.size());
-    if (headings_.size() > kMaxHeadings) headings_.clear();
+    if (headings_.size() >= kMaxCachedTexts) headings_.clear();
     for (const auto& r : records) {
         std::string heading;
         if (r.date()) {

@@ -1,6 +1,9 @@
 #include "record_list_model.h"
 
 #include <algorithm>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include "database_client.h"
 #include "filter_options.h"
@@ -18,6 +21,7 @@ RecordListModel::RecordListModel(tarnel::store::FilterOptionType type, DatabaseC
     searchTimer_.setInterval(kSearchDelayMs);
     connect(&searchTimer_, &QTimer::timeout, this, [this] { runQuery(pendingSearch_); });
     connect(client_, &DatabaseClient::databaseChanged, this, [this] {
+        ++contentGeneration_;
         dropCaches();
         dataVersion_ = -1;
         invalidate();
@@ -31,7 +35,7 @@ RecordListModel::RecordListModel(tarnel::store::FilterOptionType type, DatabaseC
 RecordListModel::~RecordListModel() { searchTimer_.stop(); }
 
 int RecordListModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(ids_.size());
+    return parent.isValid() ? 0 : static_cast<int>(ids_->size());
 }
 
 QHash<int, QByteArray> RecordListModel::roleNames() const {
@@ -42,14 +46,15 @@ QHash<int, QByteArray> RecordListModel::roleNames() const {
 }
 
 const std::vector<QVariant>* RecordListModel::row(int index) const {
-    if (index < 0 || index >= static_cast<int>(ids_.size())) return nullptr;
+    const auto& ids = *ids_;
+    if (index < 0 || index >= static_cast<int>(ids.size())) return nullptr;
     const int window = index / kWindow;
     auto* rows = windows_.object(window);
     if (!rows) {
         const std::size_t first = static_cast<std::size_t>(window) * kWindow;
-        const std::size_t last = std::min(ids_.size(), first + kWindow);
-        const std::vector<std::int64_t> wanted(ids_.begin() + static_cast<std::ptrdiff_t>(first),
-                                               ids_.begin() + static_cast<std::ptrdiff_t>(last));
+        const std::size_t last = std::min(ids.size(), first + kWindow);
+        const std::vector<std::int64_t> wanted(ids.begin() + static_cast<std::ptrdiff_t>(first),
+                                               ids.begin() + static_cast<std::ptrdiff_t>(last));
         auto loaded = std::make_unique<std::vector<std::vector<QVariant>>>(wanted.size());
         try {
             if (auto* db = database()) {
@@ -82,8 +87,8 @@ QVariant RecordListModel::data(const QModelIndex& index, int role) const {
 }
 
 qint64 RecordListModel::idAt(int row) const {
-    if (row < 0 || row >= static_cast<int>(ids_.size())) return tarnel::store::kAutoIncrement;
-    return ids_[static_cast<std::size_t>(row)];
+    if (row < 0 || row >= static_cast<int>(ids_->size())) return tarnel::store::kAutoIncrement;
+    return (*ids_)[static_cast<std::size_t>(row)];
 }
 
 Database* RecordListModel::database() const { return client_->database(); }
@@ -113,43 +118,55 @@ std::optional<std::vector<std::int64_t>> RecordListModel::searchInMemory(Databas
     if (needle.find('\x1f') != std::string::npos) return std::nullopt;  // would match across fields
     const std::int64_t version = db.dataVersion();
     if (version != dataVersion_) {
+        ++contentGeneration_;
         dropCaches();  // another process wrote to the file
         dataVersion_ = version;
     }
     const auto kind = type_;
     if (!baseIds_) {
-        baseIds_ = db.queryIds(kind, options_->value(type_).toQuery(tarnel::app::localToInstant));
-        if (index_) index_->baseSpans.clear();
+        baseIds_ = std::make_shared<const std::vector<std::int64_t>>(
+            db.queryIds(kind, options_->value(type_).toQuery(tarnel::app::localToInstant)));
+        if (index_) index_->basePositions.clear();
     }
     if (!index_) {
         SearchIndex index;
         db.forEachSearchText(kind, [&index](std::int64_t id, const std::string& text) {
             index.ids.push_back(id);
-            index.spans.emplace_back(static_cast<std::uint32_t>(index.text.size()),
-                                     static_cast<std::uint32_t>(text.size()));
+            index.starts.push_back(static_cast<std::uint32_t>(index.text.size()));
             index.text += text;
         });
+        index.starts.push_back(static_cast<std::uint32_t>(index.text.size()));
         index.text.shrink_to_fit();
         index.ids.shrink_to_fit();
-        index.spans.shrink_to_fit();
+        index.starts.shrink_to_fit();
         index_ = std::move(index);
+#ifdef __GLIBC__
+        // Growing the text by doubling left megabytes of freed blocks in the
+        // heap, which glibc keeps (its threshold for mapping large blocks
+        // rises as they are freed): handed back once here, after a step that
+        // takes a tenth of a second anyway, they do not stay resident.
+        malloc_trim(0);
+#endif
     }
-    if (index_->baseSpans.size() != baseIds_->size()) {
+    const auto& base = *baseIds_;
+    if (index_->basePositions.size() != base.size()) {
         // Once per base query: where each listed record's text lies.
-        index_->baseSpans.assign(baseIds_->size(), {0, 0});
-        for (std::size_t i = 0; i < baseIds_->size(); ++i) {
-            const auto it = std::lower_bound(index_->ids.begin(), index_->ids.end(), (*baseIds_)[i]);
-            if (it != index_->ids.end() && *it == (*baseIds_)[i])
-                index_->baseSpans[i] = index_->spans[static_cast<std::size_t>(it - index_->ids.begin())];
+        index_->basePositions.assign(base.size(), SearchIndex::kNotIndexed);
+        for (std::size_t i = 0; i < base.size(); ++i) {
+            const auto it = std::lower_bound(index_->ids.begin(), index_->ids.end(), base[i]);
+            if (it != index_->ids.end() && *it == base[i])
+                index_->basePositions[i] = static_cast<std::uint32_t>(it - index_->ids.begin());
         }
     }
     std::vector<std::int64_t> found;
     const std::string_view all(index_->text);
-    for (std::size_t i = 0; i < baseIds_->size(); ++i) {
-        const auto [offset, length] = index_->baseSpans[i];
+    const auto& starts = index_->starts;
+    for (std::size_t i = 0; i < base.size(); ++i) {
+        const std::uint32_t at = index_->basePositions[i];
+        if (at == SearchIndex::kNotIndexed) continue;
         // A byte match of UTF-8 in UTF-8 is a match of whole characters, as instr() finds.
-        if (length > 0 && all.substr(offset, length).find(needle) != std::string_view::npos)
-            found.push_back((*baseIds_)[i]);
+        if (all.substr(starts[at], starts[at + 1] - starts[at]).find(needle) != std::string_view::npos)
+            found.push_back(base[i]);
     }
     return found;
 }
@@ -169,6 +186,7 @@ bool RecordListModel::change(const std::function<void(Database&)>& write) {
         auto* db = database();
         if (!db) throw StoreError(client_->errorText().toStdString());
         dropCaches();
+        ++contentGeneration_;
         write(*db);
     } catch (const std::exception& e) {
         fail(QString::fromUtf8(e.what()));
@@ -190,7 +208,7 @@ void RecordListModel::runQuery(const QString& text) {
         status_ = Loading;
         emit statusChanged();
     }
-    std::vector<std::int64_t> ids;
+    Ids ids;
     try {
         auto* db = database();
         if (!db) throw StoreError(client_->errorText().toStdString());
@@ -198,15 +216,18 @@ void RecordListModel::runQuery(const QString& text) {
         std::optional<std::vector<std::int64_t>> hits;
         if (!needle.empty()) hits = searchInMemory(*db, needle);
         if (hits) {
-            ids = std::move(*hits);
+            ids = std::make_shared<const std::vector<std::int64_t>>(std::move(*hits));
         } else {
             const auto query = options_->value(type_).toQuery(tarnel::app::localToInstant, needle);
-            ids = db->queryIds(type_, query);
+            ids = std::make_shared<const std::vector<std::int64_t>>(db->queryIds(type_, query));
             if (needle.empty()) {
                 // Another process may have written since the search copy was made.
-                if (db->dataVersion() != dataVersion_) index_.reset();
-                baseIds_ = ids;
-                if (index_) index_->baseSpans.clear();
+                if (db->dataVersion() != dataVersion_) {
+                    index_.reset();
+                    ++contentGeneration_;
+                }
+                baseIds_ = ids;  // one vector for the rows and the cached base
+                if (index_) index_->basePositions.clear();
                 dataVersion_ = db->dataVersion();
             }
         }

@@ -24,6 +24,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -52,10 +53,18 @@ public:
     enum Status { Loading, Failed, Ready };
     /// Rows fetched together when the view first needs one of them.
     static constexpr int kWindow = 64;
-    /// Windows kept; 32 × 64 rows cover any screen many times over.
-    static constexpr int kCachedWindows = 32;
+    /// Windows kept; 8 × 64 rows cover any screen many times over (a tall
+    /// window shows some 30 cards, the view builds a screen ahead).
+    static constexpr int kCachedWindows = 8;
     /// The pause after the last keystroke before a search runs.
     static constexpr int kSearchDelayMs = 100;
+    /// Row texts a kind's list keeps computed (its headings by moment),
+    /// cleared as a whole beyond this: as many as the windows kept hold. The
+    /// calendar gives a heading in about a microsecond from its tables, so the
+    /// cache only spares the repeats of scrolling back and forth over a
+    /// window dropped and fetched again; one as large as the archive held
+    /// some 20 MB per list once every row had been shown.
+    static constexpr std::size_t kMaxCachedTexts = std::size_t{kWindow} * kCachedWindows;
 
     RecordListModel(tarnel::store::FilterOptionType type, DatabaseClient* client, FilterOptions* options,
                     RecordCount* count, QObject* parent = nullptr);
@@ -66,10 +75,14 @@ public:
     [[nodiscard]] bool failed() const { return status_ == Failed; }
     [[nodiscard]] bool ready() const { return status_ == Ready; }
     [[nodiscard]] QString errorText() const { return errorText_; }
-    [[nodiscard]] int count() const { return static_cast<int>(ids_.size()); }
-    [[nodiscard]] const std::vector<std::int64_t>& ids() const { return ids_; }
+    [[nodiscard]] int count() const { return static_cast<int>(ids_->size()); }
+    [[nodiscard]] const std::vector<std::int64_t>& ids() const { return *ids_; }
     /// The kind of the list, and the filter options it runs under.
     [[nodiscard]] tarnel::store::FilterOptionType type() const { return type_; }
+    /// Counts the times the records' contents may have changed (a write
+    /// through this list, another database, another process's commit): while
+    /// it stays, a row with the same id shows the same texts.
+    [[nodiscard]] std::uint64_t contentGeneration() const { return contentGeneration_; }
     [[nodiscard]] FilterOptions* filterOptions() const { return options_; }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
@@ -122,14 +135,17 @@ protected:
 
 private:
     /// The search fields of every record, each record's fields joined by
-    /// U+001F, in one text; `ids` ascending with `spans` (offset, length) beside.
+    /// U+001F, one record after another in one text; `ids` ascending, the
+    /// text of ids[i] from starts[i] to starts[i + 1].
     struct SearchIndex {
         std::string text;
         std::vector<std::int64_t> ids;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> spans;
-        /// The span of each of the cached base ids (length 0: not indexed).
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> baseSpans;
+        std::vector<std::uint32_t> starts;  ///< ids.size() + 1 offsets
+        /// For each of the cached base ids its position in `ids` (kNotIndexed: none).
+        std::vector<std::uint32_t> basePositions;
+        static constexpr std::uint32_t kNotIndexed = 0xFFFFFFFF;
     };
+    using Ids = std::shared_ptr<const std::vector<std::int64_t>>;
     void runQuery(const QString& text);
     /// Ids of the base query (cached until a change) filtered by `needle`;
     /// nothing when the in-memory search does not apply.
@@ -144,13 +160,15 @@ private:
     RecordCount* count_;
     Status status_ = Loading;
     QString errorText_;
-    std::vector<std::int64_t> ids_;
+    /// The rows' ids; the same vector as baseIds_ while no search is shown.
+    Ids ids_ = std::make_shared<const std::vector<std::int64_t>>();
     QTimer searchTimer_;
     QString pendingSearch_;
     mutable QCache<int, std::vector<std::vector<QVariant>>> windows_{kCachedWindows};
     std::optional<SearchIndex> index_;
-    std::optional<std::vector<std::int64_t>> baseIds_;  ///< the last base query's ids
+    Ids baseIds_;  ///< the last base query's ids (null: none cached)
     std::int64_t dataVersion_ = -1;
+    std::uint64_t contentGeneration_ = 0;
 };
 
 /// What each kind's list offers over its record type R (Liuyao, Bazi or

@@ -215,8 +215,17 @@ Page {
         id: listView
         objectName: "recordList"
         anchors.fill: parent
-        visible: frame.listModel !== null && frame.listModel.ready && frame.listModel.count > 0
-        model: frame.listModel
+        // Kept while a search or a change runs (loading): the previous rows
+        // stay on screen under the busy indicator instead of every card being
+        // hidden and shown again within the one step.
+        visible: frame.listModel !== null && !frame.listModel.failed && frame.listModel.count > 0
+        // A new result reaches the view as the rows it changed, so the cards
+        // on screen are kept and only read again.
+        model: RecordRows {
+            id: rows
+            source: frame.listModel
+            onReplaced: listView.positionViewAtBeginning()
+        }
         delegate: frame.itemDelegate
         clip: true
         topMargin: 4
