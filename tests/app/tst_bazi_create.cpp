@@ -319,6 +319,38 @@ private slots:
         QCOMPARE(state.region(), QStringLiteral("无名区"));
     }
 
+    void theBirthplaceIsKeptAsProvinceCityAndArea_data() {
+        QTest::addColumn<QString>("province");
+        QTest::addColumn<QString>("city");
+        QTest::addColumn<QString>("area");
+        QTest::addColumn<QString>("place");
+        QTest::newRow("province, city, area") << "广东省" << "韶关市" << "新丰县" << "广东省 韶关市 新丰县";
+        QTest::newRow("a city named like its province, once") << "北京市" << "北京市" << "朝阳区" << "北京市 朝阳区";
+        QTest::newRow("no city") << "海南省" << "" << "某县" << "海南省 某县";
+        QTest::newRow("no province: the area alone") << "" << "韶关市" << "新丰县" << "新丰县";
+    }
+    void theBirthplaceIsKeptAsProvinceCityAndArea() {
+        QFETCH(QString, province);
+        QFETCH(QString, city);
+        QFETCH(QString, area);
+        QFETCH(QString, place);
+        QCOMPARE(BaziInputModel::placeText(province, city, area), place);
+        BaziCreate state(BaziCreate::Clock{});
+        BaziInputModel input;
+        input.setSource(&state);
+        std::vector<std::pair<std::string, std::string>> asked;
+        input.setLongitudeLookup([&](const std::string& a, const std::string& c) -> std::optional<double> {
+            asked.emplace_back(a, c);
+            return 113.0;
+        });
+        QCOMPARE(input.regionPicked("440233", area, city, province), QString());
+        QCOMPARE(state.region(), place);
+        QCOMPARE(input.regionText(), place);
+        // The longitude is still looked up by area and city.
+        QCOMPARE(asked.front(), std::make_pair(area.toStdString(), city.toStdString()));
+        QCOMPARE(state.longitude(), 113.0);
+    }
+
     void theShippedRegionDataGivesAreaCentres() {
         BaziCreate state(BaziCreate::Clock{});
         BaziInputModel input;

@@ -124,7 +124,8 @@ private slots:
         turn(regions, "areaWheel", rowOf(regions, "areaWheel", "天河区"));
         CLICK(findInPopup(regions, "confirmButton"));
         QTRY_VERIFY(!regions->property("visible").toBool());
-        QTRY_COMPARE(text(findItem(input, "regionButton")), QStringLiteral("天河区"));
+        // The birthplace reads as province, city and area.
+        QTRY_COMPARE(text(findItem(input, "regionButton")), QStringLiteral("广东省 广州市 天河区"));
         const auto guangzhou = tarnel::region::getRegionLongitude("天河区", std::string_view("广州市"));
         QVERIFY(guangzhou.has_value());
         QCOMPARE(session<BaziCreate>()->longitude(), *guangzhou);
@@ -215,7 +216,7 @@ private slots:
         const auto stored = list->record(id);
         QVERIFY(stored.has_value());
         QCOMPARE(stored->date().value(), (tarnel::CivilDateTime{1990, 6, 15, 12, 30, 0}));
-        QCOMPARE(stored->region().value_or(""), std::string("天河区"));
+        QCOMPARE(stored->region().value_or(""), std::string("广东省 广州市 天河区"));
         QVERIFY(!stored->isLunar());
 
         // Reopen: the panel at once, no "返回", the delete action.

@@ -82,7 +82,7 @@ class BaziScreensTest : public tarnel::test::MainWindowTest {
                                                state->setName(QStringLiteral("欧阳修远"));
                                                state->pickMoment(2023, 3, 22, 23, 30, true);
                                                state->setIsSolar(true);
-                                               state->setRegion(QStringLiteral("天山区"), 87.631986);
+                                               state->setRegion(QStringLiteral("新疆维吾尔自治区 乌鲁木齐市 天山区"), 87.631986);
                                            });
     }
 

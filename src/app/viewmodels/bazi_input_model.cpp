@@ -111,7 +111,16 @@ void BaziInputModel::throwDice() {
     diceTimer_.start();
 }
 
-QString BaziInputModel::regionPicked(const QString& areaCode, const QString& areaName, const QString& cityName) {
+QString BaziInputModel::placeText(const QString& provinceName, const QString& cityName, const QString& areaName) {
+    if (provinceName.isEmpty()) return areaName;
+    QStringList parts{provinceName};
+    if (!cityName.isEmpty() && cityName != provinceName) parts << cityName;
+    parts << areaName;
+    return parts.join(' ');
+}
+
+QString BaziInputModel::regionPicked(const QString& areaCode, const QString& areaName, const QString& cityName,
+                                     const QString& provinceName) {
     if (areaCode.isEmpty() || areaName.isEmpty()) {
         // No area level: nothing is stored and the next opening starts afresh.
         if (lastAreaCode_) {
@@ -129,7 +138,7 @@ QString BaziInputModel::regionPicked(const QString& areaCode, const QString& are
         // The pick stores nothing when the region data cannot be read.
         return QStringLiteral("无法取得经度：") + QString::fromUtf8(e.what());
     }
-    if (source_) source_->setRegion(areaName, longitude.value_or(kFallbackLongitude));
+    if (source_) source_->setRegion(placeText(provinceName, cityName, areaName), longitude.value_or(kFallbackLongitude));
     syncLongitudeText();
     return {};
 }

@@ -74,7 +74,15 @@ public:
     /// by the area's and the city's names (116.3683244 when not found) and
     /// stores both. A pick without area stores nothing and forgets the last
     /// area. Returns a message when the region data cannot be read, else "".
-    Q_INVOKABLE QString regionPicked(const QString& areaCode, const QString& areaName, const QString& cityName);
+    /// With the province's name the birthplace is kept as province, city and
+    /// area ("广东省 韶关市 新丰县"; a city named like its province, as 北京市,
+    /// once: "北京市 朝阳区"), so the form shows where, not only the area.
+    Q_INVOKABLE QString regionPicked(const QString& areaCode, const QString& areaName, const QString& cityName,
+                                     const QString& provinceName = {});
+    /// The birthplace text kept for a pick: province, city and area joined by
+    /// spaces, a city that repeats its province left out; the area alone
+    /// without a province.
+    static QString placeText(const QString& provinceName, const QString& cityName, const QString& areaName);
     /// Runs the checks and shows their messages; true when the form is valid.
     Q_INVOKABLE bool validate();
     /// "开始排盘": the checks, then the pillars text. True when the panel may show.

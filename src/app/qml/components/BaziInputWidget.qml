@@ -116,6 +116,21 @@ ColumnLayout {
                         flat: true
                         Material.foreground: Theme.primary
                         font.pixelSize: Theme.bodyLargeSize
+                        // Province, city and area can outgrow a narrow window:
+                        // the button keeps beside its label and shrinks its text.
+                        Layout.maximumWidth: birthplaceRows.width - Theme.titleSmallSize * 5
+                        contentItem: Label {
+                            objectName: "regionText"
+                            text: form.regionText
+                            font: parent.font
+                            color: Theme.primary
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: Theme.captionSize
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignRight
+                            verticalAlignment: Text.AlignVCenter
+                            textFormat: Text.PlainText
+                        }
                         Accessible.name: "出生地址：" + text
                         Accessible.onPressAction: clicked()
                         onClicked: regionPicker.openAt(form.pickerCode)
@@ -219,8 +234,8 @@ ColumnLayout {
     RegionPicker {
         id: regionPicker
         objectName: "regionPicker"
-        onPicked: (areaCode, areaName, cityName) => {
-            const error = form.regionPicked(areaCode, areaName, cityName)
+        onPicked: (areaCode, areaName, cityName, provinceName) => {
+            const error = form.regionPicked(areaCode, areaName, cityName, provinceName)
             if (error.length > 0) input.message(error)
         }
         onFailed: (text) => input.message(text)

@@ -7,11 +7,11 @@ import Tarnel
 // The region picker: a modal sheet 400 high with "取消" and "确定" and three
 // wheels (province, city, area) from the program's region codes, opening at a
 // given six-digit code. "确定" emits picked() with the chosen area's code and
-// name and its city's name (an empty area where the data has none).
+// name and its city's and province's names (an empty area where the data has none).
 Popup {
     id: sheet
     readonly property alias model: wheels
-    signal picked(string areaCode, string areaName, string cityName)
+    signal picked(string areaCode, string areaName, string cityName, string provinceName)
     /// The region file could not be read: the sheet says why instead of wheels.
     signal failed(string message)
 
@@ -104,7 +104,7 @@ Popup {
                 Accessible.name: text
                 Accessible.onPressAction: clicked()
                 onClicked: {
-                    sheet.picked(wheels.areaCode, wheels.areaName, wheels.cityName)
+                    sheet.picked(wheels.areaCode, wheels.areaName, wheels.cityName, wheels.provinceName)
                     sheet.close()
                 }
             }
