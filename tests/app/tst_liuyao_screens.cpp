@@ -14,6 +14,7 @@
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QPointer>
 #include <QtTest>
 
 #include "app_setup.h"
@@ -241,6 +242,46 @@ private slots:
         QVERIFY(panel);
         QVERIFY(sceneRect(findItem(panel, "chartTable")).right() <= width);
         save(tag + "-chart-pillars");
+    }
+
+    // The reading marks: a tap shows the line's words; "显示旺衰动变" hides them.
+    void readingMarks() {
+        QVariantMap record{{"id", 8},
+                           {"ganZhiDate", "寅-甲子"},
+                           {"question", "问"},
+                           {"zhuaGua", "x"},
+                           {"yaoList", QStringList{"laoyin", "laoyin", "laoyang", "shaoyin", "shaoyang", "laoyin"}},
+                           {"createdAt", 1'700'000'000'000LL}};
+        LiuyaoList::instance()->addRecord(record);
+        QQuickItem* page = openPage(8);
+        QVERIFY(page);
+        QTRY_VERIFY(page->property("panel").value<QQuickItem*>());
+        auto* panel = page->property("panel").value<QQuickItem*>();
+        QTRY_VERIFY(findItem(panel, "readingColumn") && findItem(panel, "readingColumn")->isVisible());
+        auto* mark = findItem(panel, "reading5");
+        QVERIFY(mark);
+        QCOMPARE(mark->property("text").toString(), QStringLiteral("囚破"));
+        QMetaObject::invokeMethod(mark, "clicked");
+        auto* bar = page->property("messageBar").value<QObject*>();
+        QVERIFY(bar);
+        QTRY_VERIFY(bar->property("showing").toBool());
+        QCOMPARE(bar->property("text").toString(), QStringLiteral("五爻申金 囚，月破；回头克"));
+        QPointer<QQuickItem> column = findItem(panel, "readingColumn");
+        QPointer<QQuickItem> guaLine = findItem(panel, "guaLine");
+        QPointer<QQuickItem> legend = findItem(panel, "readingLegend");
+        QVERIFY(column && guaLine && legend);
+        QCOMPARE(guaLine->property("text").toString(), QStringLiteral("卦身：丑（不上卦）"));
+        QVERIFY(guaLine->isVisible() && legend->isVisible());
+        auto* toggle = findItem(panel, "readingsSwitch");
+        QVERIFY(toggle);
+        QMetaObject::invokeMethod(toggle, "toggle");
+        QMetaObject::invokeMethod(toggle, "toggled");
+        QTRY_VERIFY(!column->isVisible());
+        QVERIFY(!guaLine->isVisible());
+        QVERIFY(!legend->isVisible());
+        QMetaObject::invokeMethod(toggle, "toggle");
+        QMetaObject::invokeMethod(toggle, "toggled");
+        QTRY_VERIFY(column->isVisible());
     }
 
     void cleanupTestCase() {

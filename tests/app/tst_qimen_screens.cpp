@@ -151,6 +151,60 @@ private slots:
 
     // The list's filter drawer and its range picker: inside the window, the
     // range texts whole.
+    // At 1280×800 and 800×600 the whole panel stands in the window: the board,
+    // the patterns listed under it and 保存, without scrolling; a pattern's
+    // reason, once tapped, leaves 返回 and 保存 uncovered.
+    void panelFitsWithoutScrolling_data() { tarnel::test::addLayoutRows({{1280, 800}, {800, 600}}); }
+    void panelFitsWithoutScrolling() {
+        const auto [width, height, tag] = tarnel::test::applyLayoutRow(window_, QStringLiteral("qimen-fit"));
+        QQuickItem* page = openPage(true);
+        QVERIFY(page);
+        // 2024-06-01 17:00 (丁酉 hour) has nine patterns, six palaces of them.
+        page->property("session").value<QimenCreate*>()->setDate(tarnel::CivilDateTime{2024, 6, 1, 17, 0, 0});
+        auto* panel = page->property("panel").value<QQuickItem*>();
+        QVERIFY(panel);
+        polishAll(window_->contentItem());
+        QTest::qWait(100);
+        save(tag + "-panel");
+        auto* scroller = findItem(page, "scroller");
+        QTRY_VERIFY2(scroller->property("contentHeight").toReal() <= scroller->height() + 0.5,
+                     qPrintable(QStringLiteral("content %1 > %2")
+                                    .arg(scroller->property("contentHeight").toReal())
+                                    .arg(scroller->height())));
+        QStringList names{"board", "saveButton", "backButton", "questionField", "termLine", "anGanSwitch"};
+        const int patterns = panel->property("model").value<QObject*>()->property("gejuTexts").toStringList().size();
+        QVERIFY(patterns > 0);
+        for (int i = 0; i < patterns; ++i) names.append(QStringLiteral("gejuText%1").arg(i));
+        for (const QString& name : names) {
+            auto* item = findItem(panel, name);
+            QVERIFY2(item, qPrintable(name));
+            const QRectF r = sceneRect(item);
+            QVERIFY2(r.left() >= 0 && r.right() <= width && r.top() >= 0 && r.bottom() <= height,
+                     qPrintable(name + describeRect(r)));
+        }
+
+        // A palace's patterns tapped: the reason shows, the buttons stay clear of it.
+        int palace = 0;
+        for (int p = 1; p <= 9 && palace == 0; ++p) {
+            auto* marks = findItem(findItem(panel, QStringLiteral("palace%1").arg(p)), "geju");
+            if (marks && marks->isVisible()) palace = p;
+        }
+        QVERIFY(palace > 0);
+        QMetaObject::invokeMethod(findItem(findItem(panel, QStringLiteral("palace%1").arg(palace)), "geju"), "clicked");
+        auto* bar = findItem(page, "messageBar");
+        QTRY_COMPARE(bar->opacity(), 1.0);
+        QVERIFY(!findItem(bar, "messageText")->property("text").toString().isEmpty());
+        polishAll(window_->contentItem());
+        const QRectF barRect = sceneRect(bar);
+        for (const char* name : {"saveButton", "backButton"}) {
+            const QRectF r = sceneRect(findItem(panel, name));
+            QVERIFY2(!r.intersects(barRect), qPrintable(QString(name) + describeRect(r) + " under " + describeRect(barRect)));
+        }
+        save(tag + "-panel-message");
+        QMetaObject::invokeMethod(page->property("messageBar").value<QObject*>(), "clear");
+        QTRY_VERIFY(!bar->isVisible());
+    }
+
     void filterDrawerAndRangePickerFit_data() { tarnel::test::addLayoutRows({{360, 760}, {420, 860}, {1280, 900}}); }
     void filterDrawerAndRangePickerFit() {
         const auto [width, height, tag] = tarnel::test::applyLayoutRow(window_, QStringLiteral("filter"));

@@ -5,13 +5,28 @@
 
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
+#include "support/display_choice.h"
 #include "support/qt_text.h"
 #include "support/record_texts.h"
 #include "viewmodels/liuyao_create.h"
 
 using tarnel::app::qs;
 
-LiuyaoPanelModel::LiuyaoPanelModel(QObject* parent) : QObject(parent) {}
+namespace {
+constexpr const char* kShowReadingsKey = "liuyaoShowReadings";
+}  // namespace
+
+LiuyaoPanelModel::LiuyaoPanelModel(QObject* parent)
+    : QObject(parent), showReadings_(tarnel::app::displayChoice(kShowReadingsKey, true)) {}
+
+void LiuyaoPanelModel::setShowReadings(bool on) {
+    if (on == showReadings_) return;
+    showReadings_ = on;
+    tarnel::app::setDisplayChoice(kShowReadingsKey, on);
+    emit showReadingsChanged();
+}
+
+QString LiuyaoPanelModel::readingLegend() { return QString::fromUtf8(tarnel::liuyao::kReadingLegend); }
 
 void LiuyaoPanelModel::setSource(LiuyaoCreate* source) {
     if (source == source_) return;
@@ -48,6 +63,7 @@ void LiuyaoPanelModel::rebuild() {
     mainName_ = qs(content_.mainNameLine);
     changedName_ = qs(content_.changedNameLine);
     errorText_ = qs(content_.error);
+    guaLine_ = qs(content_.guaLine);
     starItems_ = tarnel::app::qsList(content_.starItems);
     mainNameParts_ = tarnel::app::qsList(content_.mainNameParts);
     changedNameParts_ = tarnel::app::qsList(content_.changedNameParts);
@@ -64,6 +80,8 @@ void LiuyaoPanelModel::rebuild() {
                 {"movingMark", qs(row.movingMark)},
                 {"changedYao", row.changedYao ? static_cast<int>(*row.changedYao) : -1},
                 {"changed", qs(row.changed)},
+                {"readingMark", qs(row.readingMark)},
+                {"readingWords", qs(row.readingWords)},
             });
         }
     }

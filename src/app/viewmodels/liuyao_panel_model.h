@@ -38,8 +38,16 @@ class LiuyaoPanelModel : public QObject {
     Q_PROPERTY(bool hasChanged READ hasChanged NOTIFY contentChanged)
     /// Six rows, line 6 first: line, yao (kind index), spirit, hidden, main,
     /// mark ("世"/"应"/""), movingMark ("○"/"×"/""), changedYao (kind index or
-    /// −1), changed.
+    /// −1), changed, readingMark ("旺", "死破" or ""), readingWords (the words a
+    /// tap on the mark shows).
     Q_PROPERTY(QVariantList rows READ rows NOTIFY contentChanged)
+    /// Whether the marks of 旺衰 and 动变 are drawn beside the lines ("显示旺衰动变"),
+    /// remembered between runs; on unless turned off.
+    Q_PROPERTY(bool showReadings READ showReadings WRITE setShowReadings NOTIFY showReadingsChanged)
+    /// The hexagram's own line: "卦身：丑（不上卦）  反吟：…"; "" while unknown.
+    Q_PROPERTY(QString guaLine READ guaLine NOTIFY contentChanged)
+    /// How the marks read, shown under the table.
+    Q_PROPERTY(QString readingLegend READ readingLegend CONSTANT)
     /// Why the calendar could not read the time; "" normally.
     Q_PROPERTY(QString errorText READ errorText NOTIFY contentChanged)
     /// The chart's school choices: whether some differs from the house
@@ -65,6 +73,10 @@ public:
     [[nodiscard]] bool hasChanged() const { return content_.hasChanged; }
     [[nodiscard]] QVariantList rows() const { return rows_; }
     [[nodiscard]] QString errorText() const { return errorText_; }
+    [[nodiscard]] bool showReadings() const { return showReadings_; }
+    void setShowReadings(bool on);
+    [[nodiscard]] QString guaLine() const { return guaLine_; }
+    [[nodiscard]] static QString readingLegend();
     [[nodiscard]] bool schoolCustom() const { return !schoolDifferences_.isEmpty(); }
     [[nodiscard]] QStringList schoolDifferences() const { return schoolDifferences_; }
     [[nodiscard]] const tarnel::liuyao::LiuyaoPanelContent& content() const { return content_; }
@@ -78,11 +90,13 @@ public:
 signals:
     void sourceChanged();
     void contentChanged();
+    void showReadingsChanged();
 
 private:
     QPointer<LiuyaoCreate> source_;
     tarnel::liuyao::LiuyaoPanelContent content_;
-    QString dateLine_, monthDayCell_, voidCell_, mainName_, changedName_, errorText_;
+    QString dateLine_, monthDayCell_, voidCell_, mainName_, changedName_, errorText_, guaLine_;
+    bool showReadings_ = true;
     QStringList starItems_, mainNameParts_, changedNameParts_, schoolDifferences_;
     QVariantList rows_;
 };

@@ -5,6 +5,7 @@
 #include "core/calendar/chinese_calendar.h"
 #include "qimen_create.h"
 #include "record_texts.h"
+#include "support/display_choice.h"
 
 namespace {
 
@@ -31,12 +32,36 @@ QVariantMap cellMap(const tarnel::qimen::QimenGridItem& cell) {
         {"doorMarked", cell.doorIsDuty()},
         {"diPan", QString::fromStdString(cell.diPan)},
         {"hasMeaning", cell.meaning().has_value()},
+        {"anGan", QString::fromStdString(cell.anGan)},
+        {"geju", QString::fromStdString(cell.gejuMarks)},
     };
 }
 
+constexpr const char* kShowAnGanKey = "qimenShowAnGan";
+
 }  // namespace
 
-QimenPanelModel::QimenPanelModel(QObject* parent) : QObject(parent) {}
+QimenPanelModel::QimenPanelModel(QObject* parent)
+    : QObject(parent), showAnGan_(tarnel::app::displayChoice(kShowAnGanKey, false)) {}
+
+void QimenPanelModel::setShowAnGan(bool on) {
+    if (on == showAnGan_) return;
+    showAnGan_ = on;
+    tarnel::app::setDisplayChoice(kShowAnGanKey, on);
+    emit showAnGanChanged();
+}
+
+QString QimenPanelModel::anGanRule() { return QString::fromUtf8(tarnel::qimen::kAnGanRule); }
+
+QString QimenPanelModel::gejuText(int palace) const {
+    if (!board_ || palace < 1 || palace > 9) return {};
+    QStringList lines;
+    for (const auto& g : board_->gejuOf(palace)) {
+        if (g.name == "空亡" || g.name == "马星") continue;  // the corner marks say these
+        lines.append(QString::fromStdString(g.name + "：" + g.why));
+    }
+    return lines.join('\n');
+}
 
 void QimenPanelModel::setSource(QimenCreate* source) {
     if (source == source_) return;
@@ -60,6 +85,8 @@ void QimenPanelModel::rebuild() {
     pillarsText_.clear();
     headerLine_.clear();
     dunJuText_.clear();
+    termLine_.clear();
+    gejuTexts_.clear();
     schoolDifferences_.clear();
     if (source_) {
         const tarnel::CivilDateTime moment = source_->chartMoment();
@@ -80,6 +107,12 @@ void QimenPanelModel::rebuild() {
         pillarsText_ = QString::fromStdString(board_->pillarsText());
         headerLine_ = QString::fromStdString(board_->headerLine());
         dunJuText_ = QString::fromStdString(board_->dunJu.toString());
+        termLine_ = QString::fromStdString(board_->termLine());
+        for (const auto& g : board_->geju) {
+            if (g.name == "空亡" || g.name == "马星") continue;  // the cells' corner marks
+            const std::string where = g.palace == 0 ? "" : " " + tarnel::qimen::palaceName(g.palace);
+            gejuTexts_.append(QString::fromStdString(g.name + where + "：" + g.why));
+        }
         for (const auto& row : tarnel::qimen::kBoardRows) {
             for (const int palace : row) cells_.append(cellMap(board_->cell(palace)));
         }

@@ -7,6 +7,9 @@ import Tarnel
 // The six-line chart: the date line, the question, the thirteen stars and the
 // chart table (spirits, hidden spirits, main hexagram, changed hexagram), then
 // the summary and the tags, then "返回" (new divinations only) and "保存".
+// With "显示旺衰动变" on, a fifth column marks each line's 旺衰 by the month
+// (a tap shows every word of its reading) and the hexagram's line (卦身, 反吟,
+// 伏吟) and a legend follow the table.
 // The texts come from LiuyaoPanelModel over the page's LiuyaoCreate.
 ColumnLayout {
     id: panel
@@ -29,6 +32,8 @@ ColumnLayout {
     readonly property real rowHeight: Math.max(tableSize + 14, yaoWidth / 6 + 10)
     signal back()
     signal save()
+    /// A line's reading mark was tapped: the words to show.
+    signal readingRequested(string text)
 
     /// The form's check, run when saving.
     function validate() {
@@ -136,6 +141,18 @@ ColumnLayout {
                     bottomPadding: 5
                 }
             }
+        }
+
+        Switch {
+            id: readingsSwitch
+            objectName: "readingsSwitch"
+            text: "显示旺衰动变"
+            checked: chart.showReadings
+            onToggled: chart.showReadings = checked
+            font.pixelSize: Theme.bodySize
+            Layout.topMargin: 4
+            Accessible.name: text
+            Accessible.onPressAction: toggle()
         }
 
         // The chart table: four columns, each as wide as its widest cell (the
@@ -345,6 +362,66 @@ ColumnLayout {
                     }
                 }
             }
+            // The readings: a mark per line, its words on a tap.
+            Column {
+                objectName: "readingColumn"
+                visible: chart.showReadings && chart.mainName.length > 0
+                Item { width: 1; height: panel.rowHeight }
+                Item { width: 1; height: panel.nameRowHeight }
+                Repeater {
+                    model: 6
+                    delegate: AbstractButton {
+                        id: readingMark
+                        required property int index
+                        readonly property var modelData: chart.rows[index] ?? ({})
+                        objectName: "reading" + (6 - index)
+                        height: panel.rowHeight
+                        leftPadding: 2
+                        rightPadding: 2
+                        text: modelData.readingMark ?? ""
+                        enabled: (modelData.readingWords ?? "").length > 0
+                        focusPolicy: Qt.StrongFocus
+                        onClicked: panel.readingRequested(modelData.readingWords)
+                        Keys.onReturnPressed: clicked()
+                        Keys.onEnterPressed: clicked()
+                        Accessible.role: Accessible.Button
+                        Accessible.name: modelData.readingWords ?? ""
+                        Accessible.onPressAction: clicked()
+                        HoverHandler { cursorShape: Qt.PointingHandCursor }
+                        contentItem: Label {
+                            text: readingMark.text
+                            verticalAlignment: Text.AlignVCenter
+                            font.pixelSize: Theme.captionSize
+                            // A line broken by the month in red, the others grey.
+                            color: readingMark.text.indexOf("破") >= 0 ? Theme.mark : Theme.muted
+                        }
+                        background: Rectangle {
+                            color: "transparent"
+                            radius: 2
+                            border.width: readingMark.visualFocus ? 2 : 0
+                            border.color: Theme.primary
+                        }
+                    }
+                }
+            }
+        }
+        Label {
+            objectName: "guaLine"
+            visible: chart.showReadings && text.length > 0
+            text: chart.guaLine
+            font.pixelSize: Theme.bodySize
+            color: Theme.onBackground
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+        Label {
+            objectName: "readingLegend"
+            visible: chart.showReadings && chart.mainName.length > 0
+            text: chart.readingLegend
+            font.pixelSize: Theme.captionSize
+            color: Theme.muted
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
         }
     }
 

@@ -11,6 +11,9 @@ import Tarnel
 //           tappable text framed in red when it is the day or hour stem
 //   bottom: the door at the left (red when it is the duty door) and the earth
 //           stems at the right, tappable as well.
+// Under the top row the names of the palace's patterns (格局) stand in small
+// red type as one button whose tap explains them; with `showAnGan` the
+// palace's hidden stem stands small and grey between door and earth stems.
 // `cell` is one entry of QimenPanelModel.cells. The stems are buttons: a tap,
 // Space or a screen reader's press emits stemTapped. A screen reader meets the
 // palace as one group named after it ("坎一宫") holding its texts.
@@ -22,7 +25,10 @@ Rectangle {
     /// Text size follows the cell: readable on a narrow window, not huge on a
     /// wide one, between the caption and the small title sizes.
     readonly property real textSize: Math.max(Theme.captionSize, Math.min(Theme.titleSmallSize, width / 7.2))
+    /// Draw the hidden stem (暗干).
+    property bool showAnGan: false
     signal stemTapped(int palace)
+    signal gejuTapped(int palace)
 
     objectName: "palace" + palace
     implicitWidth: 120
@@ -91,6 +97,39 @@ Rectangle {
             font.pixelSize: item.textSize * 1.1
         }
 
+        // The palace's patterns, a tap explains them.
+        AbstractButton {
+            id: gejuButton
+            objectName: "geju"
+            visible: text.length > 0
+            anchors.right: parent.right
+            anchors.top: parent.top
+            anchors.topMargin: item.textSize * 1.3
+            width: Math.min(implicitWidth, parent.width)
+            padding: 0
+            text: item.cell.geju !== undefined ? item.cell.geju : ""
+            focusPolicy: Qt.StrongFocus
+            onClicked: item.gejuTapped(item.palace)
+            Keys.onReturnPressed: clicked()
+            Keys.onEnterPressed: clicked()
+            Accessible.role: Accessible.Button
+            Accessible.name: "格局 " + text
+            Accessible.onPressAction: clicked()
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+            contentItem: Label {
+                text: gejuButton.text
+                color: Theme.mark
+                font.pixelSize: Math.max(9, item.textSize * 0.62)
+                elide: Text.ElideLeft
+                horizontalAlignment: Text.AlignRight
+            }
+            background: Rectangle {
+                color: "transparent"
+                border.width: gejuButton.visualFocus ? 2 : 0
+                border.color: Theme.primary
+            }
+        }
+
         // Middle row.
         Label {
             objectName: "centreText"
@@ -145,6 +184,16 @@ Rectangle {
             text: item.cell.door !== undefined ? item.cell.door : ""
             color: item.cell.doorMarked ? Theme.mark : Theme.onBackground
             font.pixelSize: item.textSize
+        }
+        Label {
+            objectName: "anGan"
+            visible: item.showAnGan && text.length > 0
+            anchors.horizontalCenter: parent.horizontalCenter
+            anchors.bottom: parent.bottom
+            text: item.cell.anGan !== undefined ? "暗" + item.cell.anGan : ""
+            color: Theme.muted
+            font.pixelSize: Math.max(9, item.textSize * 0.7)
+            Accessible.name: "暗干 " + (item.cell.anGan !== undefined ? item.cell.anGan : "")
         }
         Stem {
             objectName: "earth"

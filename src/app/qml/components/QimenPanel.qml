@@ -5,10 +5,16 @@ import QtQuick.Layouts
 import Tarnel
 
 // The Qimen chart panel: the question, the moment with its pillars, the header
-// line and the nine-palace board; then the summary and the tags; then the
-// buttons. Everything shown comes from QimenPanelModel over the page's
+// line, the term line; the nine-palace board with its patterns listed under it
+// and the hidden stems on request ("显示暗干"); then the summary and the tags;
+// then the buttons. Everything shown comes from QimenPanelModel over the page's
 // QimenCreate (`session`).
-ColumnLayout {
+//
+// A narrow window stacks the parts. A wide one (`wide`, chosen by the page)
+// sets the board with its patterns at the left and the rest at the right, and
+// sizes the board so that the whole panel fits `fitHeight`: at 1280×800 and at
+// 800×600 the board, its patterns and 保存 are all on screen without scrolling.
+GridLayout {
     id: panel
     /// The page edits a stored record: no "返回".
     property bool editing: false
@@ -22,6 +28,10 @@ ColumnLayout {
     signal selectTime()
     signal back()
     signal save()
+    /// Board at the left, the rest at the right.
+    property bool wide: false
+    /// The height the panel should fit in a wide layout; 0: no limit.
+    property real fitHeight: 0
     /// A palace's stems were tapped and it has a message to show.
     signal meaningRequested(string text)
 
@@ -30,8 +40,27 @@ ColumnLayout {
         const text = board.meaning(palace)
         if (text.length > 0) panel.meaningRequested(text)
     }
+    function tapGeju(palace) {
+        const text = board.gejuText(palace)
+        if (text.length > 0) panel.meaningRequested(text)
+    }
 
-    spacing: 0
+    /// The right column's width in a wide layout.
+    readonly property real sideWidth: Math.max(300, Math.min(460, width * 0.4))
+    /// The board's side: the column's width, at most 600; in a wide layout also
+    /// what the height leaves once the patterns under it are counted.
+    readonly property real boardSide: {
+        const room = (wide ? width - sideWidth - columnSpacing : width) - 2 * 12 - 16
+        let side = Math.min(600, room)
+        // The card's own margins and the gap above the patterns (measured: 76)
+        // and the page's bottom margin (8).
+        if (wide && fitHeight > 0) side = Math.min(side, fitHeight - boardExtras.implicitHeight - 84)
+        return Math.max(240, side)
+    }
+
+    columns: wide ? 2 : 1
+    columnSpacing: 8
+    rowSpacing: 0
 
     QimenPanelModel { id: board; source: panel.session }
 
@@ -69,7 +98,12 @@ ColumnLayout {
     }
 
     ZarnCard {
-        Layout.fillWidth: true
+        id: infoCard
+        Layout.fillWidth: !panel.wide
+        Layout.row: 0
+        Layout.column: panel.wide ? 1 : 0
+        Layout.preferredWidth: panel.wide ? panel.sideWidth : -1
+        Layout.alignment: Qt.AlignTop
         innerSpacing: 12
 
         TextArea {
@@ -92,8 +126,9 @@ ColumnLayout {
             font.pixelSize: Theme.captionSize
         }
 
-        // Date, time and pillars.
-        RowLayout {
+        // Date, time and pillars; the pillars move to a line of their own
+        // rather than being cut where the column is narrow.
+        Flow {
             Layout.fillWidth: true
             Layout.topMargin: 8
             spacing: 12
@@ -115,8 +150,6 @@ ColumnLayout {
                 color: Theme.onBackground
                 font.pixelSize: Theme.bodyLargeSize
                 font.bold: true
-                elide: Text.ElideRight
-                Layout.fillWidth: true
             }
         }
 
@@ -131,7 +164,15 @@ ColumnLayout {
             minimumPixelSize: Theme.captionSize / 1.5
             Layout.fillWidth: true
             Layout.topMargin: 6
-            Layout.bottomMargin: 8
+        }
+        Label {
+            objectName: "termLine"
+            visible: text.length > 0
+            text: board.termLine
+            color: Theme.onBackground
+            font.pixelSize: Theme.bodySize
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
         }
         SchoolBar {
             objectName: "schoolBar"
@@ -139,7 +180,6 @@ ColumnLayout {
             source: panel.session
             custom: board.schoolCustom
             differences: board.schoolDifferences
-            Layout.bottomMargin: 8
         }
 
         Label {
@@ -151,13 +191,24 @@ ColumnLayout {
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
+    }
+
+    ZarnCard {
+        id: boardCard
+        objectName: "boardCard"
+        visible: board.cells.length === 9
+        Layout.fillWidth: true
+        Layout.row: panel.wide ? 0 : 1
+        Layout.column: 0
+        Layout.rowSpan: panel.wide ? 4 : 1
+        Layout.alignment: Qt.AlignTop
+        innerSpacing: 12
 
         // The framed board, 4 9 2 / 3 5 7 / 8 1 6.
         Rectangle {
             id: frame
             objectName: "board"
-            visible: board.cells.length === 9
-            readonly property real side: Math.min(parent.width, 600)
+            readonly property real side: panel.boardSide
             Layout.preferredWidth: side
             Layout.preferredHeight: rows.implicitHeight + 2 * border.width
             Layout.alignment: Qt.AlignHCenter
@@ -181,24 +232,77 @@ ColumnLayout {
                         width: rows.width
                         QimenGridItem {
                             cell: panel.cellAt(boardRow.index * 3)
+                            showAnGan: board.showAnGan
                             onStemTapped: (palace) => panel.tapPalace(palace)
+                            onGejuTapped: (palace) => panel.tapGeju(palace)
                         }
                         QimenGridItem {
                             cell: panel.cellAt(boardRow.index * 3 + 1)
+                            showAnGan: board.showAnGan
                             onStemTapped: (palace) => panel.tapPalace(palace)
+                            onGejuTapped: (palace) => panel.tapGeju(palace)
                         }
                         QimenGridItem {
                             cell: panel.cellAt(boardRow.index * 3 + 2)
+                            showAnGan: board.showAnGan
                             onStemTapped: (palace) => panel.tapPalace(palace)
+                            onGejuTapped: (palace) => panel.tapGeju(palace)
                         }
                     }
                 }
             }
         }
+
+        // Under the board: its patterns, and the hidden stems' switch and rule.
+        ColumnLayout {
+            id: boardExtras
+            // As wide as the card, whatever the board's side: the side follows
+            // this height, so the height must not follow the side.
+            Layout.fillWidth: true
+            spacing: 2
+            Repeater {
+                model: board.gejuTexts
+                delegate: Label {
+                    required property string modelData
+                    required property int index
+                    objectName: "gejuText" + index
+                    text: modelData
+                    color: Theme.onBackground
+                    font.pixelSize: Theme.captionSize
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+            }
+            Switch {
+                id: anGanSwitch
+                objectName: "anGanSwitch"
+                text: "显示暗干"
+                checked: board.showAnGan
+                onToggled: board.showAnGan = checked
+                font.pixelSize: Theme.bodySize
+                padding: 0
+                topPadding: 4
+                Accessible.name: text
+                Accessible.onPressAction: toggle()
+            }
+            Label {
+                objectName: "anGanRule"
+                visible: board.showAnGan
+                text: board.anGanRule
+                color: Theme.muted
+                font.pixelSize: Theme.captionSize
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+        }
     }
 
     ZarnCard {
-        Layout.fillWidth: true
+        Layout.fillWidth: !panel.wide
+        Layout.row: panel.wide ? 1 : 2
+        Layout.column: panel.wide ? 1 : 0
+        Layout.preferredWidth: panel.wide ? panel.sideWidth : -1
+        Layout.alignment: Qt.AlignTop
         innerSpacing: 12
         TextArea {
             id: summary
@@ -226,7 +330,9 @@ ColumnLayout {
     }
 
     RowLayout {
-        Layout.alignment: Qt.AlignHCenter
+        Layout.row: panel.wide ? 2 : 3
+        Layout.column: panel.wide ? 1 : 0
+        Layout.alignment: Qt.AlignHCenter | Qt.AlignTop
         Layout.topMargin: 8
         Layout.bottomMargin: 16
         spacing: 40
@@ -254,5 +360,15 @@ ColumnLayout {
             ToolTip.text: KeyboardShortcuts.hint("保存", KeyboardShortcuts.save)
             Accessible.onPressAction: clicked()
         }
+    }
+
+    // In a wide layout the right column's parts keep their own heights; the
+    // board's height beyond them goes here.
+    Item {
+        visible: panel.wide
+        Layout.row: 3
+        Layout.column: 1
+        Layout.fillHeight: true
+        Layout.preferredWidth: 1
     }
 }

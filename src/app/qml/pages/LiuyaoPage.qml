@@ -146,6 +146,7 @@ Page {
                     editing: page.editing
                     onBack: page.back()
                     onSave: page.save()
+                    onReadingRequested: (text) => messages.replace(text, messages.queue.longDuration)
                 }
             }
         }

@@ -102,10 +102,18 @@ Page {
         }
     }
 
+    /// Board and patterns at the left, the rest at the right: wide windows, and
+    /// windows too low for the stacked panel (800×600).
+    readonly property bool wideBoard: width >= 1100 || (width >= 760 && height < 700)
+
     Flickable {
         id: scroller
         objectName: "scroller"
         anchors.fill: parent
+        // A message (a stem's meaning, a pattern's reason) never covers the
+        // buttons: while one shows, the content ends above it.
+        anchors.bottomMargin: messages.showing ? messages.height : 0
+        clip: messages.showing
         contentWidth: width
         contentHeight: body.height
         boundsBehavior: Flickable.StopAtBounds
@@ -116,7 +124,7 @@ Page {
         Item {
             id: body
             // Wide windows keep the board readable instead of stretching it.
-            width: Math.min(scroller.width, 760)
+            width: Math.min(scroller.width, page.wideBoard ? 1240 : 760)
             x: (scroller.width - width) / 2
             height: Math.max(inputLoader.visible ? inputLoader.height : 0,
                              panelLoader.visible ? panelLoader.height : 0) + 8
@@ -148,6 +156,10 @@ Page {
                 sourceComponent: QimenPanel {
                     session: chartSession
                     editing: page.editing
+                    wide: page.wideBoard
+                    // The page's own height, not the scroller's: a message
+                    // showing does not resize the board.
+                    fitHeight: page.availableHeight - 16
                     onSelectDate: page.openDatePicker()
                     onSelectTime: page.openTimePicker()
                     onBack: page.showResult = false
