@@ -260,7 +260,13 @@ private slots:
         QCOMPARE(input.nameError(), QStringLiteral("命主不能为空"));
         QVERIFY(!state.hasDate());
         QVERIFY(state.siZhu().isEmpty());
+        QSignalSpy errors(&input, &BaziInputModel::errorsChanged);
+        input.editName("张");
+        // The message goes as the name is typed, before the next start.
+        QCOMPARE(input.nameError(), QString());
+        QCOMPARE(errors.count(), 1);
         input.editName("张三");
+        QCOMPARE(errors.count(), 1);
         QVERIFY(input.start());
         QCOMPARE(input.nameError(), QString());
         QCOMPARE(state.siZhu().toStdString(), pillarsOf(clock.at));

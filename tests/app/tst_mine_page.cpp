@@ -242,6 +242,20 @@ private slots:
         QCOMPARE(QCoreApplication::translate(qPrintable(context), qPrintable(source)), text);
     }
 
+    // When no browser can be started the message bar says so, with the address.
+    void privacyPolicySaysWhenNoBrowserStarts() {
+        AboutSection about;
+        QSignalSpy said(&about, &AboutSection::messageRequested);
+        about.setUrlOpener([](const QUrl&) { return false; });
+        QVERIFY(!about.openPrivacyPolicy());
+        QCOMPARE(said.count(), 1);
+        const QString text = said.at(0).at(0).toString();
+        QVERIFY2(text.startsWith("无法打开浏览器") && text.contains("privacy.html"), qPrintable(text));
+        about.setUrlOpener([](const QUrl&) { return true; });
+        QVERIFY(about.openPrivacyPolicy());
+        QCOMPARE(said.count(), 1);
+    }
+
     // The QR code is suggested in the pictures folder only when it exists.
     void qrCodeIsSuggestedWhereAFolderExists_data() {
         QTest::addColumn<bool>("picturesMade");

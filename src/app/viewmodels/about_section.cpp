@@ -1,4 +1,5 @@
 #include "about_section.h"
+#include <QDesktopServices>
 #include "database_client.h"
 #include <QDir>
 
@@ -29,6 +30,16 @@ QUrl AboutSection::privacyPolicyUrl() const {
     const QString configured = QStringLiteral(TARNEL_PRIVACY_POLICY_URL);
     if (!configured.isEmpty()) return QUrl(configured);
     return QUrl::fromLocalFile(QString::fromStdString(tarnel::assetPath("privacy.html").string()));
+}
+
+bool AboutSection::openPrivacyPolicy() {
+    const QUrl url = privacyPolicyUrl();
+    const bool opened = opener_ ? opener_(url) : QDesktopServices::openUrl(url);
+    if (!opened) {
+        const QString where = url.isLocalFile() ? url.toLocalFile() : url.toString();
+        emit messageRequested(QStringLiteral("无法打开浏览器，隐私政策见：") + where, 4000);
+    }
+    return opened;
 }
 
 QUrl AboutSection::suggestedImageFile() const {

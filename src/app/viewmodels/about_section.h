@@ -4,6 +4,7 @@
 // come from the build (see about.cmake), none is typed into the code.
 
 #include <QObject>
+#include <functional>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -36,6 +37,19 @@ public:
     /// The build number this program was built with: the commit count of its
     /// checkout, or the build date (YYYYMMDD) outside a checkout.
     static QString buildNumber();
+
+    /// 隐私政策: opens the page in the browser; when no browser could be
+    /// started, says so (with the address) through messageRequested.
+    Q_INVOKABLE bool openPrivacyPolicy();
+    /// What opens an address (the desktop's browser; tests put their own).
+    using UrlOpener = std::function<bool(const QUrl&)>;
+    void setUrlOpener(UrlOpener opener) { opener_ = std::move(opener); }
+
+signals:
+    void messageRequested(const QString& text, int durationMs);
+
+private:
+    UrlOpener opener_;
 };
 
 /// The version line from its parts: "v" + version + "(" + build + ")", "v"

@@ -94,6 +94,12 @@ QString BaziInputModel::nameCheck(const QString& name) {
 
 void BaziInputModel::editName(const QString& text) {
     if (source_) source_->setName(text);
+    // The "命主不能为空" of a refused start goes as soon as a name is typed,
+    // not only at the next start.
+    if (!nameError_.isEmpty() && nameCheck(text).isEmpty()) {
+        nameError_.clear();
+        emit errorsChanged();
+    }
 }
 
 void BaziInputModel::editLongitude(const QString& typed) {

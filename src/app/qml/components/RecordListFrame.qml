@@ -76,7 +76,8 @@ Page {
                 Layout.alignment: Qt.AlignVCenter
                 label: listStatus.label
                 hint: frame.hint
-                ToolTip.visible: hovered
+                // Never over the field while it is being typed in.
+                ToolTip.visible: hovered && !activeFocus
                 ToolTip.delay: 600
                 ToolTip.text: KeyboardShortcuts.hint("搜索", KeyboardShortcuts.find)
                 // Named by what it does; the record count is its description.

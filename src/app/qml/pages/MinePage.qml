@@ -29,7 +29,10 @@ Page {
         id: manager
         onMessageRequested: (text, durationMs) => messages.replace(text, durationMs)
     }
-    AboutSection { id: aboutSection }
+    AboutSection {
+        id: aboutSection
+        onMessageRequested: (text, durationMs) => messages.replace(text, durationMs)
+    }
 
     /// 数据备份: the save dialog, proposing the current database's name.
     function exportDatabase() {
@@ -52,7 +55,7 @@ Page {
     }
     /// 隐私政策: the shipped privacy page (or the configured address) in the browser.
     function openPrivacyPolicy() {
-        Qt.openUrlExternally(aboutSection.privacyPolicyUrl)
+        aboutSection.openPrivacyPolicy()
     }
 
     Component {
