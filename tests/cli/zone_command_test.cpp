@@ -244,3 +244,38 @@ TEST(ZoneCommand, RecordsAddStoresTheZone) {
 }
 
 }  // namespace
+
+namespace {
+
+// boundaries prints what the core lists, as text and JSON, and refuses bad input.
+TEST(ZoneCommand, BoundariesNearAMoment) {
+    const json j = jsonOf({"boundaries", "--date", "2024-02-04 23:10", "--window", "60", "--json"});
+    ASSERT_EQ(j["boundaries"].size(), 1u) << j.dump();
+    const auto& b = j["boundaries"][0];
+    EXPECT_EQ(b["kind"], "day");
+    EXPECT_EQ(b["moment"], "2024-02-04 23:00:00");
+    EXPECT_EQ(b["offsetSeconds"], -600);
+    EXPECT_EQ(b["changes"][0], (json{{"field", "日柱"}, {"before", "戊戌"}, {"after", "己亥"}}));
+    const json q = jsonOf({"boundaries", "--date", "2024-02-19 23:30", "--kind", "qimen", "--window", "40", "--json"});
+    ASSERT_EQ(q["boundaries"].size(), 1u) << q.dump();
+    EXPECT_EQ(q["boundaries"][0]["changes"][1]["field"], "局");
+    const json dst = jsonOf({"boundaries", "--date", "1988-08-02 23:30", "--window", "45", "--json"});
+    ASSERT_EQ(dst["boundaries"].size(), 1u) << dst.dump();
+    // The day changes at 23:00 standard time: midnight on the summer clock.
+    EXPECT_EQ(dst["boundaries"][0]["moment"], "1988-08-03 00:00:00");
+    EXPECT_EQ(dst["boundaries"][0]["standardTime"], "1988-08-02 23:00:00");
+    const auto text = runTarnelCli({"boundaries", "--date", "2024-02-04 23:10", "--window", "60"});
+    EXPECT_NE(text.out.find("  2024-02-04 23:00:00  前 10分0秒  日界 23:00（子时起，本盘按23:00换日）：日柱 戊戌→己亥；时柱 癸亥→甲子\n"),
+              std::string::npos)
+        << text.out;
+    for (const Args& bad : {Args{"boundaries"}, Args{"boundaries", "--date", "2024-02-30"},
+                            Args{"boundaries", "--date", "2024-02-04", "--kind", "ziwei"},
+                            Args{"boundaries", "--date", "2024-02-04", "--window", "0"},
+                            Args{"boundaries", "--date", "2024-02-04", "--zone", "X/Y"}}) {
+        const auto r = runTarnelCli(bad);
+        EXPECT_EQ(r.code, 2) << bad.back();
+        EXPECT_FALSE(r.err.empty()) << bad.back();
+    }
+}
+
+}  // namespace
