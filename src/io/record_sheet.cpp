@@ -12,8 +12,9 @@ namespace tarnel::io {
 namespace {
 
 share::RecordNotes notes(const std::optional<std::string>& question, const store::Tags& tags,
-                         const std::optional<std::string>& summary) {
+                         const std::optional<std::string>& summary, const std::optional<std::string>& zone) {
     share::RecordNotes n;
+    n.zone = zone;
     n.question = question.value_or("");
     if (tags) n.tags = *tags;
     n.summary = summary.value_or("");
@@ -23,11 +24,13 @@ share::RecordNotes notes(const std::optional<std::string>& question, const store
 }  // namespace
 
 share::RecordNotes notesOf(const store::Liuyao& record) {
-    return notes(record.question, record.tags, record.summary);
+    return notes(record.question, record.tags, record.summary, record.date ? record.zone : std::nullopt);
 }
-share::RecordNotes notesOf(const store::Bazi& record) { return notes(record.name(), record.tags(), record.summary()); }
+share::RecordNotes notesOf(const store::Bazi& record) {
+    return notes(record.name(), record.tags(), record.summary(), record.zone());
+}
 share::RecordNotes notesOf(const store::Qimen& record) {
-    return notes(record.question(), record.tags(), record.summary());
+    return notes(record.question(), record.tags(), record.summary(), record.zone());
 }
 
 /// A stored clock time read in the record's zone (fixed UTC+8 when it has

@@ -106,7 +106,7 @@ class ChartShareTest : public tarnel::test::MainWindowTest {
             qimen->setTags({"出行"});
             qimen->setSummary("顺利");
             return tarnel::share::sheetOf(tarnel::qimen::buildQimenBoard(CivilDateTime{2024, 2, 10, 8, 0, 0}, cal()),
-                                          {"出行是否顺利", {"出行"}, "顺利", std::nullopt});
+                                          {"出行是否顺利", {"出行"}, "顺利", "Asia/Shanghai"});
         }
         if (kind == "bazi") {
             auto* bazi = bazi_;
@@ -117,7 +117,7 @@ class ChartShareTest : public tarnel::test::MainWindowTest {
             bazi->setSummary("测试");
             const tarnel::bazi::BirthInput input{CivilDateTime{1990, 3, 15, 8, 20, 0}, 0, false, std::nullopt};
             return tarnel::share::sheetOf(tarnel::bazi::buildBaziChart(input, bazi->now(), bazi->now().year, cal()),
-                                          {"张三", {}, "测试", std::nullopt});
+                                          {"张三", {}, "测试", "Asia/Shanghai"});
         }
         divination_->setPillarMode(true);
         divination_->setMonthText("寅");

@@ -166,6 +166,8 @@ TEST_F(RecordsShow, findsTheKindByTheIdOrAsksForIt) {
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_TRUE(second.out.starts_with("【奇门排盘】\n时间：2024-08-10 08:00\n")) << second.out;
     EXPECT_TRUE(second.out.ends_with("卦题：求财\n")) << second.out;
+    // A record keeps the zone its clock time was read in, and the head says it.
+    EXPECT_NE(second.out.find("\n时区：北京时间（Asia/Shanghai）\n"), std::string::npos) << second.out;
 
     const auto both = run({"show", "1"});
     EXPECT_EQ(both.code, 2);

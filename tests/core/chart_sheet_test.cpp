@@ -57,7 +57,7 @@ const TextCase kTextCases[] = {
 时间：寅月甲子日
 月日：[寅月  甲子日]  [旬空：戌亥]
 神煞：禄神-寅 羊刃-卯 文昌-巳 驿马-寅 桃花-酉 将星-子 劫煞-巳 灾煞-午 华盖-辰 谋星-戌 天医-丑 天喜-戌 贵人-丑未
-时区：Asia/Shanghai
+时区：北京时间（Asia/Shanghai）
 流派：默认流派
 
 〔卦名〕
@@ -280,7 +280,7 @@ TEST(ChartSheet, headAndNotesLeaveOutWhatIsNotThere) {
     missing.fushen = school::FuShenRule::missing;
     const auto sheet = liuyaoSheet({"", {"", ""}, "总结", "Europe/Berlin"}, missing);
     const auto text = share::toPlainText(sheet);
-    EXPECT_NE(text.find("时区：Europe/Berlin\n流派：伏神：缺六亲才列\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("时区：柏林（Europe/Berlin）\n流派：伏神：缺六亲才列\n"), std::string::npos) << text;
     EXPECT_EQ(text.find("卦题："), std::string::npos);
     EXPECT_EQ(text.find("标签："), std::string::npos);
     EXPECT_EQ(sheet.notes, (std::vector<share::SheetLine>{{"总结", "总结"}}));

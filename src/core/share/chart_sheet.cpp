@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "core/time/clock_zone.h"
+
 namespace tarnel::share {
 
 namespace {
@@ -18,7 +20,12 @@ void addLine(std::vector<SheetLine>& lines, const std::string& label, const std:
 }
 
 void addCommonHead(ChartSheet& sheet, const school::School& school, const RecordNotes& notes) {
-    if (notes.zone) addLine(sheet.head, "时区", *notes.zone);
+    if (notes.zone && !notes.zone->empty()) {
+        // "北京时间（Asia/Shanghai）": the zone's Chinese name, with the name
+        // the time zone database knows it by for a reader elsewhere.
+        const std::string shown = zone::zoneDisplayName(*notes.zone);
+        addLine(sheet.head, "时区", shown == *notes.zone ? shown : shown + "（" + *notes.zone + "）");
+    }
     sheet.head.push_back(SheetLine{"流派", schoolText(school)});
 }
 

@@ -39,7 +39,8 @@ struct RecordNotes {
     std::string question;  ///< the question, or the name of a birth chart
     std::vector<std::string> tags;
     std::string summary;   ///< may hold several lines
-    /// The zone the record's moment was read in (an IANA name), when it keeps one.
+    /// The zone the record's moment was read in (an IANA name), when it keeps
+    /// one; shown by its Chinese name with the IANA name beside it.
     std::optional<std::string> zone;
 };
 
