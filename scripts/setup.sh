@@ -35,6 +35,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   # tests and benchmarks (poppler-utils: the chart PDFs read back as text and pictures)
   libgtest-dev libgmock-dev googletest libbenchmark-dev poppler-utils
+  # the static checks (.clang-tidy) and the house style (.clang-format)
+  clang-tidy clang-format
   # fonts, icons, headless display, GL
   fonts-noto-cjk fonts-noto-color-emoji fonts-material-design-icons-iconfont
   xvfb xauth libgl1-mesa-dri libegl-mesa0 libglx-mesa0 mesa-utils

@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test (headless).
+# Installs what is missing, builds (warnings as errors), runs clang-tidy and
+# every test (headless).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-scripts/build.sh "$@"
+# A warning of the compiler in our own code fails the run.
+scripts/build.sh -DTARNEL_WERROR=ON "$@"
 BUILD_DIR=${TARNEL_BUILD_DIR:-build}
+# The static checks of .clang-tidy over every source file.
+scripts/tidy.sh
 # UI tests run on the offscreen platform; each test sets its own data folder.
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR=$(mktemp -d)

@@ -588,7 +588,10 @@ ImportReport importWorkbook(store::Database& db, const xlsx::Workbook& workbook,
     {
         SheetWriter writer(db);
         for (std::size_t i = 0; i < sheets.size(); ++i) {
-            const auto& [sheet, extent] = sheets[i];
+            // Named references, not a structured binding: a lambda may not
+            // capture one before C++20 compilers all allow it (clang 14 does not).
+            const std::string_view sheet = sheets[i].first;
+            const xlsx::SheetExtent& extent = sheets[i].second;
             const auto run = [&](auto readRow) {
                 writer.write(readSheet(workbook, sheet, extent, services, importer, readRow), report.sheets[i]);
             };

@@ -53,8 +53,9 @@ private slots:
         auto* list = QimenList::instance();
         int n = 0;
         for (const char* date : {"2019-03-01 10:00", "2020-05-02 11:00", "2021-07-03 12:00"}) {
-            list->add(tarnel::store::Qimen(1'000 + n++)
-                          .withQuestion(std::string("问") + std::to_string(n))
+            const int k = n++;  // created at 1000 + k, asked "问" + (k + 1)
+            list->add(tarnel::store::Qimen(1'000 + k)
+                          .withQuestion(std::string("问") + std::to_string(k + 1))
                           .withDate(*tarnel::CivilDateTime::parse(date)));
         }
         QVERIFY(loadWindow(1000, 800));

@@ -32,7 +32,7 @@ void ChildrenEvenlyRow::updatePolish() {
     for (auto* c : shown) tallest = std::max(tallest, c->implicitHeight());
     setImplicitHeight(tallest);
     if (shown.isEmpty()) return;
-    const qreal share = width() / shown.size();
+    const qreal share = width() / static_cast<qreal>(shown.size());
     for (int i = 0; i < shown.size(); ++i) {
         shown[i]->setX(i * share);
         shown[i]->setY(0);

@@ -15,7 +15,9 @@
 struct QrMatrix {
     int side = 0;
     std::vector<bool> dark;
-    [[nodiscard]] bool at(int x, int y) const { return dark[static_cast<std::size_t>(y * side + x)]; }
+    [[nodiscard]] bool at(int x, int y) const {
+        return dark[static_cast<std::size_t>(y) * static_cast<std::size_t>(side) + static_cast<std::size_t>(x)];
+    }
 };
 
 /// Encodes a text; an empty matrix when the text is empty or too long for a QR code.

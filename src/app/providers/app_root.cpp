@@ -63,9 +63,12 @@ T* qmlSingleton(T* holder) {
 }  // namespace
 
 // Each holder's `instance()` and the `create()` Qt calls for its QML singleton.
+// (`Type` names a class, which cannot stand in parentheses.)
+// NOLINTBEGIN(bugprone-macro-parentheses)
 #define TARNEL_ROOT_SINGLETON(Type, getter)                                                        \
     Type* Type::instance() { return AppRoot::get().getter(); }                                     \
     Type* Type::create(QQmlEngine*, QJSEngine*) { return qmlSingleton(instance()); }
+// NOLINTEND(bugprone-macro-parentheses)
 
 TARNEL_ROOT_SINGLETON(DatabaseClient, databaseClient)
 TARNEL_ROOT_SINGLETON(FilterOptions, filterOptions)

@@ -8,6 +8,7 @@
 #include <QDBusVariant>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
+#include <cmath>
 #include <optional>
 
 class QQmlEngine;
@@ -134,7 +135,7 @@ public:
 
     [[nodiscard]] double textScale() const { return textScale_; }
     /// A size of the type scale at the current text scale.
-    [[nodiscard]] int scaled(int px) const { return static_cast<int>(px * textScale_ + 0.5); }
+    [[nodiscard]] int scaled(int px) const { return static_cast<int>(std::lround(px * textScale_)); }
     [[nodiscard]] int displaySize() const { return scaled(72); }
     [[nodiscard]] int headlineSize() const { return scaled(22); }
     [[nodiscard]] int titleSize() const { return scaled(20); }

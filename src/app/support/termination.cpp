@@ -1,7 +1,7 @@
 #include "termination.h"
 
 #include <fcntl.h>
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, <csignal> lacks it
 #include <sys/socket.h>
 #include <unistd.h>
 

@@ -183,7 +183,7 @@ Bazi BaziCreate::recordForSave() const {
     // A new chart is stored with the choices it was drawn under; a stored one
     // keeps its own text as it is, even one this version cannot read.
     const tarnel::school::School choices = school();
-    const Bazi record = stored() ? record_ : record_.withSchool(tarnel::school::toJsonText(choices));
+    Bazi record = stored() ? record_ : record_.withSchool(tarnel::school::toJsonText(choices));
     if (!record.date()) return record;
     try {
         // The pillars text follows the chart's day boundary, as its table does.

@@ -203,7 +203,7 @@ bool ExcelImport::exportTo(const QUrl& file) {
         QStringLiteral("正在导出…"));
 }
 
-bool ExcelImport::start(std::function<JobResult(Progress&)> job, QString text) {
+bool ExcelImport::start(std::function<JobResult(Progress&)> job, const QString& text) {
     if (busy()) return false;
     running_ = std::make_shared<Progress>();
     watcher_ = new QFutureWatcher<JobResult>(this);

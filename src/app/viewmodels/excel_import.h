@@ -102,7 +102,7 @@ signals:
 private:
     struct Progress;
     struct JobResult;
-    bool start(std::function<JobResult(Progress&)> job, QString progressText);
+    bool start(std::function<JobResult(Progress&)> job, const QString& progressText);
     void finish();
     void pollProgress();
     void setProgress(const QString& text, double share);

@@ -58,9 +58,9 @@ QString FilterDraft::createdTo() const { return endText(draft_.createdAtRange); 
 QString FilterDraft::dateRangeText() const { return DateHelper::rangeTextOf(dateFrom(), dateTo()); }
 QString FilterDraft::createdRangeText() const { return DateHelper::rangeTextOf(createdFrom(), createdTo()); }
 
-void FilterDraft::replace(FilterOptionModel::Fields next) {
+void FilterDraft::replace(const FilterOptionModel::Fields& next) {
     if (next == draft_) return;
-    draft_ = std::move(next);
+    draft_ = next;
     emit changed();
 }
 
@@ -81,25 +81,25 @@ void FilterDraft::confirm() {
 void FilterDraft::setDateRange(const QString& from, const QString& to) {
     auto next = draft_;
     next.dateRange = rangeOf(from, to);
-    replace(std::move(next));
+    replace(next);
 }
 
 void FilterDraft::setCreatedRange(const QString& from, const QString& to) {
     auto next = draft_;
     next.createdAtRange = rangeOf(from, to);
-    replace(std::move(next));
+    replace(next);
 }
 
 void FilterDraft::chooseDateOrder(bool descending) {
     auto next = draft_;
     next.sortByDateDesc = descending;
     next.sortByDateFirst = true;
-    replace(std::move(next));
+    replace(next);
 }
 
 void FilterDraft::chooseCreatedOrder(bool descending) {
     auto next = draft_;
     next.sortByCreatedAtDesc = descending;
     next.sortByDateFirst = false;
-    replace(std::move(next));
+    replace(next);
 }

@@ -85,7 +85,7 @@ signals:
     void changed();
 
 private:
-    void replace(tarnel::store::FilterOptionModel::Fields next);
+    void replace(const tarnel::store::FilterOptionModel::Fields& next);
 
     QPointer<RecordListModel> list_;
     tarnel::store::FilterOptionModel::Fields draft_;

@@ -37,7 +37,7 @@ std::filesystem::path assetPath(std::string_view relative) {
     const auto dirs = assetDirectories();
     for (const auto& dir : dirs) {
         std::error_code ec;
-        const auto candidate = dir / rel;
+        auto candidate = dir / rel;
         if (std::filesystem::is_regular_file(candidate, ec)) return candidate;
     }
     return dirs.empty() ? rel : dirs.front() / rel;

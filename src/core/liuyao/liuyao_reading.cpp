@@ -186,7 +186,7 @@ GuaReading readGua(const Gua& main, const Gua* changed, const std::vector<std::s
             if (oppositeTrigrams(from, to)) fan.push_back({"反吟", where + from + "化" + to + "，方位相冲"});
             bool same = true;
             for (int k = 0; k < 3; ++k) {
-                const auto i = static_cast<std::size_t>(half * 3 + k);
+                const auto i = static_cast<std::size_t>(half) * 3 + static_cast<std::size_t>(k);
                 same = same && mainBranches[i] == changedBranches[i];
             }
             if (same) {

@@ -55,7 +55,7 @@ public:
     };
 
     explicit FilterOptionModel(FilterOptionType type) { f_.type = type; }
-    explicit FilterOptionModel(Fields fields) : f_(std::move(fields)) {}
+    explicit FilterOptionModel(const Fields& fields) : f_(fields) {}
 
     [[nodiscard]] FilterOptionType type() const { return f_.type; }
     [[nodiscard]] const std::optional<DateRange>& dateRange() const { return f_.dateRange; }
@@ -83,7 +83,7 @@ public:
     [[nodiscard]] FilterOptionModel with(const std::function<void(Fields&)>& change) const {
         Fields copy = f_;
         change(copy);
-        return FilterOptionModel(std::move(copy));
+        return FilterOptionModel(copy);
     }
 
     bool operator==(const FilterOptionModel& other) const { return f_ == other.f_; }
