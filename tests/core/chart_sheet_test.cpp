@@ -130,6 +130,9 @@ const TextCase kTextCases[] = {
 天喜-戌　地网-　孤寡-申辰　魁罡-
 四废-庚申辛酉　阴差阳错-
 
+〔刑冲合会〕
+卯辰害（月—时）、卯辰害（日—时）、午卯破（年—月）、午卯破（年—日）
+
 姓名：张三
 )"},
     {"Qimen board of a yang escape, no notes", [] { return qimenSheet(); },

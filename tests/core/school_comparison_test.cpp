@@ -202,8 +202,24 @@ INSTANTIATE_TEST_SUITE_P(
         DiffCase{"late 子 hour", school::ChartKind::bazi, kLateZi, {}, "bazi.zishi",
                  {"命盘/四柱/0", "四柱/天干,地支,藏干/日柱", "四柱/天干十神/年柱,月柱,时柱",
                   "四柱/地支十神,纳音长生,藏干十神/*", "四柱/命宫胎元/时柱", "大运/*/干支十神,长生", "神煞/#0,#1/*",
-                  "神煞/#2/0,1", "神煞/#3/1"},
+                  "神煞/#2/0,1", "神煞/#3/1", "刑冲合会/#0/0"},
                  {{"四柱/天干/日柱", "乙", "甲"}, {"四柱/地支/日柱", "巳", "辰"}}},
+        // The relations: 寅巳 punish as a pair of 寅巳申 by default, not with bazi.xing=full.
+        DiffCase{"a pair of 三刑", school::ChartKind::bazi, {1984, 2, 2, 9, 0, 0}, {}, "bazi.xing", {"刑冲合会/#0/0"},
+                 {{"刑冲合会/#0/0", "亥寅合木（年—日）、亥巳冲（年—时）、寅巳相刑（日—时）、寅巳害（日—时）、亥寅破（年—日）",
+                   "亥寅合木（年—日）、亥巳冲（年—时）、寅巳害（日—时）、亥寅破（年—日）"}}},
+        DiffCase{"no 三刑 in the chart", school::ChartKind::bazi, kJiaDay, {}, "bazi.xing", {}, {}},
+        // 申 and 辰 without 子: no 半合 by default, two with bazi.banhe=mu.
+        DiffCase{"申辰 without 子", school::ChartKind::bazi, {2016, 10, 1, 8, 0, 0}, {}, "bazi.banhe", {"刑冲合会/#0/0"},
+                 {{"刑冲合会/#0/0",
+                   "丁壬合化木（月—时）、丙壬冲（年—时）、丙壬冲（日—时）、酉辰合金（月—日）、酉辰合金（月—时）、辰辰自刑（日—时）",
+                   "丁壬合化木（月—时）、丙壬冲（年—时）、丙壬冲（日—时）、酉辰合金（月—日）、酉辰合金（月—时）、"
+                   "申辰半合水局（年—日）、申辰半合水局（年—时）、辰辰自刑（日—时）"}}},
+        // 庚乙 would become 金, but the month is 巳 (火): under bazi.hehua=month it stays a 合.
+        DiffCase{"庚乙 in a 巳 month", school::ChartKind::bazi, {1990, 5, 17, 10, 20, 0}, {}, "bazi.hehua",
+                 {"刑冲合会/#0/0"},
+                 {{"刑冲合会/#0/0", "庚乙合化金（年—时）、辛乙冲（月—时）、午午自刑（年—日）",
+                   "庚乙合（年—时）、辛乙冲（月—时）、午午自刑（年—日）"}}},
         DiffCase{"yang escape gods", school::ChartKind::qimen, kYangEscape, {}, "qimen.gods", {"九宫/震三宫,艮八宫/八神"},
                  {{"九宫/震三宫/八神", "玄武", "朱雀"}, {"九宫/艮八宫/八神", "白虎", "勾陈"}}},
         DiffCase{"yin escape gods", school::ChartKind::qimen, kYinEscape, {}, "qimen.gods", {}, {}},
@@ -246,7 +262,9 @@ TEST(SchoolComparison, cellsOnOneSideOnlyCountAsChanged) {
 
 TEST(SchoolComparison, gridsFollowThePanelsShape) {
     const auto bazi = baziGrid(kJiaDay, {});
-    ASSERT_EQ(bazi.sections.size(), 4U);
+    ASSERT_EQ(bazi.sections.size(), 5U);
+    EXPECT_EQ(bazi.sections[4].title, "刑冲合会");
+    EXPECT_EQ(bazi.sections[4].rows[0].cells, (std::vector<std::string>{"辰辰自刑（年—日）、辰辰自刑（年—时）、辰辰自刑（日—时）"}));
     EXPECT_EQ(bazi.sections[1].rows.size(), 8U);
     EXPECT_EQ(bazi.sections[1].rows[1].cells, (std::vector<std::string>{"甲", "丙", "甲", "戊"}));
     EXPECT_EQ(bazi.sections[2].rows.size(), 10U);

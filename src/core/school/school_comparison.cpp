@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "core/bazi/bazi_relations.h"
+
 namespace tarnel::school {
 
 namespace {
@@ -47,6 +49,14 @@ ChartGrid gridOf(const bazi::BaziChartContent& content) {
     GridSection stars{"神煞", {}, {}};
     for (const auto& row : content.starRows) stars.rows.push_back(GridRow{"", row});
     grid.sections.push_back(std::move(stars));
+
+    // The relations as the panel lists them, in one cell: a choice that adds
+    // or drops one marks the list, not every relation after it.
+    std::string relations;
+    for (const auto& r : bazi::chartRelations(content.chart, content.school)) {
+        relations += (relations.empty() ? "" : "、") + r.text();
+    }
+    grid.sections.push_back(GridSection{"刑冲合会", {}, {GridRow{"", {relations.empty() ? "无" : relations}}}});
     return grid;
 }
 
