@@ -245,6 +245,62 @@ private slots:
         QMetaObject::invokeMethod(shown, "close");
         QTRY_VERIFY(!shown->property("visible").toBool());
     }
+
+    // Qt Quick's own file dialog (the fallback where the desktop offers
+    // none) reads in both themes: every text it shows stands out from the
+    // dialog's surface at 4.5:1, and its labels are in Chinese.
+    void theFallbackFileDialogReads_data() {
+        QTest::addColumn<int>("theme");
+        QTest::newRow("light") << 1;
+        QTest::newRow("dark") << 2;
+    }
+    void theFallbackFileDialogReads() {
+        QFETCH(int, theme);
+        Theme::instance()->setOverride(theme);
+        QMetaObject::invokeMethod(objectProperty(window_, "navigation"), "select", Q_ARG(QVariant, 3));
+        QTRY_VERIFY(tabPage(3));
+        QObject* dialog = objectProperty(tabPage(3), "backupDialog");
+        QVERIFY(dialog);
+        QMetaObject::invokeMethod(tabPage(3), "exportDatabase");
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QQmlExpression find(qmlContext(window_), window_, QStringLiteral("Overlay.overlay"));
+        auto* overlay = find.evaluate().value<QQuickItem*>();
+        QVERIFY(overlay);
+        // The dialog's popup: the overlay's visible child with a background.
+        QQuickItem* popup = nullptr;
+        QTRY_VERIFY([&] {
+            for (QQuickItem* child : overlay->childItems())
+                if (child->isVisible() && child->objectName() != "scrim" && child->property("background").isValid())
+                    popup = child;
+            return popup != nullptr && popup->opacity() == 1.0;
+        }());
+        const QColor surface = colorOf(popup->property("background").value<QObject*>());
+        QVERIFY2(surface.isValid() && surface.alpha() == 255, qPrintable(surface.name(QColor::HexArgb)));
+        QStringList texts;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (!item->isVisible() || item->opacity() < 0.5) return;
+            if (item->inherits("QQuickText") || item->inherits("QQuickTextInput")) {
+                const QString text = item->property("text").toString();
+                const QColor color = colorOf(item);
+                if (!text.trimmed().isEmpty()) {
+                    texts << text;
+                    const double ratio = contrastRatio(composite(color, surface), surface);
+                    QVERIFY2(ratio >= 4.5, qPrintable(QString("'%1': %2 on %3 is %4:1")
+                                                          .arg(text, color.name(QColor::HexArgb), surface.name())
+                                                          .arg(ratio, 0, 'f', 2)));
+                }
+            }
+            for (QQuickItem* child : item->childItems()) walk(child);
+        };
+        walk(popup);
+        QVERIFY2(texts.contains("文件名"), qPrintable(texts.join(" | ")));
+        QVERIFY2(texts.contains("保存"), qPrintable(texts.join(" | ")));
+        QVERIFY2(!texts.contains("File name") && !texts.contains("Filter"), qPrintable(texts.join(" | ")));
+        const QString saved = tarnel::test::saveScreenshot(window_, QStringLiteral("file-dialog-%1").arg(theme));
+        QVERIFY2(saved.isEmpty(), qPrintable(saved));
+        QMetaObject::invokeMethod(dialog, "reject");
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+    }
 };
 
 TARNEL_UI_TEST_MAIN(ThemeContrastTest)
