@@ -159,10 +159,12 @@ private slots:
         const auto [width, height, tag] = tarnel::test::applyLayoutRow(window_, QStringLiteral("qimen-fit"));
         QQuickItem* page = openPage(true);
         QVERIFY(page);
-        // 2024-06-01 17:00 (丁酉 hour) has nine patterns, six palaces of them.
-        page->property("session").value<QimenCreate*>()->setDate(tarnel::CivilDateTime{2024, 6, 1, 17, 0, 0});
         auto* panel = page->property("panel").value<QQuickItem*>();
         QVERIFY(panel);
+        // 2024-06-01 17:00 (丁酉 hour) has nine patterns, six palaces of them.
+        page->property("session").value<QimenCreate*>()->setDate(tarnel::CivilDateTime{2024, 6, 1, 17, 0, 0});
+        // The hidden stems start hidden here, whatever an earlier row left remembered.
+        panel->property("model").value<QObject*>()->setProperty("showAnGan", false);
         polishAll(window_->contentItem());
         QTest::qWait(100);
         save(tag + "-panel");
@@ -203,6 +205,28 @@ private slots:
         save(tag + "-panel-message");
         QMetaObject::invokeMethod(page->property("messageBar").value<QObject*>(), "clear");
         QTRY_VERIFY(!bar->isVisible());
+
+        // "显示暗干": every outer palace shows its hidden stem, the rule is named,
+        // and the panel still fits.
+        auto* toggle = findItem(panel, "anGanSwitch");
+        QMetaObject::invokeMethod(toggle, "toggle");
+        QMetaObject::invokeMethod(toggle, "toggled");
+        QTRY_VERIFY(findItem(panel, "anGanRule"));
+        for (int p : {1, 2, 3, 4, 6, 7, 8, 9}) {
+            auto* hidden = findItem(findItem(panel, QStringLiteral("palace%1").arg(p)), "anGan");
+            QVERIFY2(hidden && hidden->property("text").toString().startsWith("暗"), qPrintable(QString::number(p)));
+        }
+        polishAll(window_->contentItem());
+        QTRY_VERIFY(scroller->property("contentHeight").toReal() <= scroller->height() + 0.5);
+        for (const char* name : {"saveButton", "anGanRule", "board"}) {
+            // The board shrinks once the rule's height is known: wait for the layout to settle.
+            QTRY_VERIFY2(sceneRect(findItem(panel, name)).top() >= 0 && sceneRect(findItem(panel, name)).bottom() <= height,
+                         qPrintable(QString(name) + describeRect(sceneRect(findItem(panel, name)))));
+        }
+        save(tag + "-panel-angan");
+        QMetaObject::invokeMethod(toggle, "toggle");
+        QMetaObject::invokeMethod(toggle, "toggled");
+        QTRY_VERIFY(!findItem(panel, "anGanRule"));
     }
 
     void filterDrawerAndRangePickerFit_data() { tarnel::test::addLayoutRows({{360, 760}, {420, 860}, {1280, 900}}); }

@@ -55,7 +55,7 @@ GridLayout {
         // The card's own margins and the gap above the patterns (measured: 76)
         // and the page's bottom margin (8).
         if (wide && fitHeight > 0) side = Math.min(side, fitHeight - boardExtras.implicitHeight - 84)
-        return Math.max(240, side)
+        return Math.max(180, side)
     }
 
     columns: wide ? 2 : 1
