@@ -92,7 +92,7 @@ void BaziCreate::replace(Bazi next) {
     const bool schoolMoved = record_.school() != previous.school() || record_.id() != previous.id();
     const bool chartInput = record_.date() != previous.date() || record_.gender() != previous.gender() ||
                             record_.isSolar() != previous.isSolar() || record_.longitude() != previous.longitude() ||
-                            schoolMoved;
+                            record_.zone() != previous.zone() || schoolMoved;
     emit recordChanged();
     if (schoolMoved) emit schoolChanged();
     if (chartInput) emit chartInputChanged();
@@ -113,6 +113,8 @@ void BaziCreate::setDateAndLunar(const CivilDateTime& date, bool isLunar) {
 }
 
 void BaziCreate::setIsSolar(bool isSolar) { replace(record_.withIsSolar(isSolar)); }
+
+void BaziCreate::useFixedZone() { replace(record_.withZone(std::string(tarnel::zone::kFixedUtc8))); }
 
 void BaziCreate::setLongitude(double longitude) { replace(record_.withLongitude(longitude)); }
 

@@ -91,6 +91,9 @@ public:
     void setDate(const tarnel::CivilDateTime& date);
     void setDateAndLunar(const tarnel::CivilDateTime& date, bool isLunar);
     Q_INVOKABLE void setIsSolar(bool isSolar);
+    /// The one-tap way back from a zone's reading (daylight saving, a zone
+    /// abroad): this chart's clock time is read as fixed UTC+8 (固定东八区).
+    Q_INVOKABLE void useFixedZone();
     Q_INVOKABLE void setLongitude(double longitude);
     Q_INVOKABLE void setRegion(const QString& region, double longitude);
     Q_INVOKABLE void setSummary(const QString& summary);

@@ -6,6 +6,8 @@
 #include "record_maps.h"
 #include "bazi_create.h"
 #include "core/calendar/chinese_calendar.h"
+#include "core/time/chart_boundaries.h"
+#include "core/time/clock_zone.h"
 #include "record_texts.h"
 
 namespace {
@@ -50,6 +52,8 @@ void BaziPanelModel::rebuild() {
     content_.reset();
     birthday_.clear();
     note_.clear();
+    zoneNote_.clear();
+    boundaryChip_.clear();
     errorText_.clear();
     tableRows_.clear();
     starRows_.clear();
@@ -72,6 +76,20 @@ void BaziPanelModel::rebuild() {
     }
     if (content_) {
         birthday_ = QString::fromStdString(content_->birthday);
+        zoneNote_ = QString::fromStdString(content_->zoneNote);
+        try {
+            // Around the moment the chart is drawn for: with true solar time the
+            // corrected one (already on the UTC+8 scale), else the clock in its zone.
+            const auto& record = source_->value();
+            const bool solar = record.isSolar() && content_->chartMoment != content_->standardTime.standard;
+            const auto boundaries = tarnel::boundary::chartBoundaries(
+                tarnel::school::ChartKind::bazi, solar ? content_->chartMoment : content_->enteredMoment,
+                solar ? std::string(tarnel::zone::kFixedUtc8) : tarnel::zone::storedZone(record.zone()), 30,
+                tarnel::calendar::ChineseCalendar::instance(), content_->school);
+            boundaryChip_ = QString::fromStdString(tarnel::boundary::boundaryChip(boundaries, 30, 10));
+        } catch (const std::exception&) {
+            // At the calendar's last years the window reaches past them: no chip.
+        }
         if (content_->solarTimeWithoutLongitude) {
             note_ = QStringLiteral("未设置出生地或经度，按输入的时间排盘");
         }

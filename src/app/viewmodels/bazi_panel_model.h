@@ -42,6 +42,12 @@ class BaziPanelModel : public QObject {
     /// A note under the birthday line: true solar time asked for without a
     /// longitude; "" normally.
     Q_PROPERTY(QString note READ note NOTIFY chartChanged)
+    /// How the clock time was read in its zone: "夏令时：按北京时间 22:30 排盘",
+    /// a skipped or repeated hour, a zone abroad; "" for a plain UTC+8 clock.
+    Q_PROPERTY(QString zoneNote READ zoneNote NOTIFY chartChanged)
+    /// "距立春 3分12秒 · 2024-02-04 16:26:53": the nearest boundary that changes
+    /// the chart, within 30 minutes (10 for a 时辰 or day change); "" when none.
+    Q_PROPERTY(QString boundaryChip READ boundaryChip NOTIFY chartChanged)
     /// Why no chart could be drawn (a moment outside the calendar); "" normally.
     Q_PROPERTY(QString errorText READ errorText NOTIFY chartChanged)
     /// The chart's school choices: whether some differs from the house
@@ -66,6 +72,8 @@ public:
     void setLuckTab(int tab);
     [[nodiscard]] QVariantList luckRows() const;
     [[nodiscard]] QString note() const { return note_; }
+    [[nodiscard]] QString zoneNote() const { return zoneNote_; }
+    [[nodiscard]] QString boundaryChip() const { return boundaryChip_; }
     [[nodiscard]] QString errorText() const { return errorText_; }
     [[nodiscard]] bool schoolCustom() const { return !schoolDifferences_.isEmpty(); }
     [[nodiscard]] QStringList schoolDifferences() const { return schoolDifferences_; }
@@ -86,7 +94,7 @@ private:
     QPointer<BaziCreate> source_;
     tarnel::CivilDateTime initDate_;
     std::optional<tarnel::bazi::BaziChartContent> content_;
-    QString birthday_, note_, errorText_;
+    QString birthday_, note_, errorText_, zoneNote_, boundaryChip_;
     QVariantList tableRows_, starRows_;
     QStringList luckTabs_;
     QStringList schoolDifferences_;

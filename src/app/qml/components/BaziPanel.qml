@@ -75,6 +75,41 @@ ColumnLayout {
             }
             Timer { id: birthdayTap; interval: Qt.styleHints.mouseDoubleClickInterval; onTriggered: panel.selectDate() }
         }
+        // How the clock time was read in its zone, and the way back to 固定东八区.
+        RowLayout {
+            objectName: "zoneRow"
+            visible: chart.zoneNote !== ""
+            Layout.fillWidth: true
+            spacing: 8
+            Label {
+                objectName: "zoneNote"
+                Layout.fillWidth: true
+                text: chart.zoneNote
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                font.pixelSize: Theme.bodySize
+                color: Theme.mark
+            }
+            Button {
+                objectName: "fixedZoneButton"
+                text: "改按固定东八区"
+                flat: true
+                font.pixelSize: Theme.bodySize
+                Accessible.name: text
+                Accessible.onPressAction: panel.session.useFixedZone()
+                onClicked: panel.session.useFixedZone()
+            }
+        }
+        Label {
+            objectName: "boundaryChip"
+            visible: chart.boundaryChip !== ""
+            Layout.fillWidth: true
+            text: chart.boundaryChip
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            font.pixelSize: Theme.bodySize
+            color: Theme.muted
+        }
         SchoolBar {
             objectName: "schoolBar"
             kind: "bazi"
