@@ -9,7 +9,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QPageLayout>
+#include <QPrinter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
@@ -230,6 +233,41 @@ private slots:
             QCOMPARE(pages, 1);
         }
         QCOMPARE(text.contains(QStringLiteral("第 1 页，共 %1 页").arg(pages)), pages > 1);
+        // The app's CJK face, embedded.
+        QProcess fonts;
+        fonts.start(QStringLiteral("pdffonts"), {path});
+        QVERIFY(fonts.waitForFinished(30000));
+        const QString fontList = QString::fromUtf8(fonts.readAllStandardOutput());
+        // Columns: name, type, encoding, emb, sub, uni, object, generation.
+        static const QRegularExpression row(R"(^(NotoSansCJK\S*)\s.*\s(yes|no)\s+(yes|no)\s+(yes|no)\s+\d+\s+\d+\s*$)",
+                                            QRegularExpression::MultilineOption);
+        int embedded = 0, cjk = 0;
+        for (auto it = row.globalMatch(fontList); it.hasNext();) {
+            const auto match = it.next();
+            ++cjk;
+            if (match.captured(2) == "yes") ++embedded;
+        }
+        QVERIFY2(cjk > 0 && embedded == cjk, qPrintable(fontList));
+    }
+
+    void printerPagesAreThePdfPages() {
+        // What "打印" sends once the dialog is confirmed: the same pages on the
+        // printer, here one that prints into a file.
+        const auto sheet = setChart("qimen");
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        const QString path = file("printed.pdf");
+        printer.setOutputFileName(path);
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
+                                          QPageLayout::Millimeter));
+        const tarnel::app::ChartSheetPainter painter(sheet, tarnel::app::SheetColors::light(), ChartShare::footerOf(sheet),
+                                                     QGuiApplication::font());
+        QCOMPARE(tarnel::app::ChartSheetPainter::paintPages({painter}, printer), 1);
+        QVERIFY(pdfInfo(path, "Page size").contains("(A4)"));
+        // A printer reads glyphs, not the text map (which "导出PDF" mends), so
+        // the text is compared with the Kangxi radicals folded (NFKC).
+        const QString text = pdfText(path).normalized(QString::NormalizationForm_KC);
+        QVERIFY2(text.contains("巽四宫") && text.contains("出行是否顺利") && text.contains("Tarnel排盘"), qPrintable(text));
     }
 
     void longChartRunsOverNumberedPages() {
