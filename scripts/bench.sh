@@ -99,8 +99,9 @@ for b in runs:
 text = open(sys.argv[2]).read()
 m = re.search(r"resident after the benchmarks.*?: (\d+) kB", text)
 if m:
-    print(f"  resident after walking all 600,000 rows of six lists: {int(m.group(1)) / 1024:.1f} MiB"
-          f"   peer: the goal, 150 MB")
+    kb = int(m.group(1))
+    print(f"  resident after walking all 600,000 rows of six lists: {kb:,} kB ({kb / 1024:.1f} MiB)"
+          f"   peer: the goal, 150 MB (150,000 kB)")
 PY
   echo
 fi

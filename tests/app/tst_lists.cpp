@@ -509,6 +509,32 @@ private slots:
         QVERIFY(list.failed());
     }
 
+    // Two lists of one kind on one database search one copy of the kind's
+    // search texts, and a write through either is found by the other.
+    void listsOfAKindShareTheirSearchTexts() {
+        Lists l;
+        LiuyaoList other(&l.client, &l.options, &l.liuyaoCount);
+        QAbstractItemModelTester tester{&other, QAbstractItemModelTester::FailureReportingMode::QtTest};
+        l.liuyao.add(makeLiuyao("问财运", 1));
+        const auto search = [](RecordListModel& list, const char* text) {
+            list.search(QString::fromUtf8(text));
+            list.flushSearch();
+            return column(list, "question");
+        };
+        QCOMPARE(search(l.liuyao, "财"), QStringList({"问财运"}));
+        QCOMPARE(search(other, "财"), QStringList({"问财运"}));
+        QVERIFY(other.searchTexts() != nullptr);
+        QCOMPARE(other.searchTexts(), l.liuyao.searchTexts());
+        // A write through the first: the second's next search reads the texts again.
+        l.liuyao.add(makeLiuyao("问财帛", 2));
+        QCOMPARE(search(other, "财"), QStringList({"问财帛", "问财运"}));
+        QCOMPARE(search(l.liuyao, "财"), QStringList({"问财帛", "问财运"}));
+        QCOMPARE(other.searchTexts(), l.liuyao.searchTexts());
+        // The other kinds keep their own.
+        l.qimen.add(makeQimen("问财", 3));
+        QCOMPARE(search(l.qimen, "财"), QStringList({"问财"}));
+        QVERIFY(l.qimen.searchTexts() != l.liuyao.searchTexts());
+    }
 };
 
 TARNEL_VIEWMODEL_TEST_MAIN(ListsTest)

@@ -1,6 +1,7 @@
 #include "record_list_model.h"
 
 #include <algorithm>
+#include <array>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -14,6 +15,24 @@
 using tarnel::store::Database;
 using tarnel::store::StoreError;
 
+namespace {
+
+/// The search texts of a kind, shared by the lists of that kind on one
+/// database, and the count of writes through any of them: a list's copy is
+/// current while the count it was read at stands.
+struct SharedSearchTexts {
+    const Database* db = nullptr;
+    std::weak_ptr<const RecordListModel::SearchTexts> texts;
+    std::uint64_t writes = 0;
+};
+
+SharedSearchTexts& sharedTextsOf(tarnel::store::FilterOptionType kind) {
+    static std::array<SharedSearchTexts, 3> shared;  // UI thread only
+    return shared.at(static_cast<std::size_t>(kind));
+}
+
+}  // namespace
+
 RecordListModel::RecordListModel(tarnel::store::FilterOptionType type, DatabaseClient* client,
                                  FilterOptions* options, RecordCount* count, QObject* parent)
     : QAbstractListModel(parent), type_(type), client_(client), options_(options), count_(count) {
@@ -23,6 +42,7 @@ RecordListModel::RecordListModel(tarnel::store::FilterOptionType type, DatabaseC
     connect(client_, &DatabaseClient::databaseChanged, this, [this] {
         ++contentGeneration_;
         dropCaches();
+        dropSharedTexts();
         dataVersion_ = -1;
         invalidate();
     });
@@ -110,8 +130,16 @@ void RecordListModel::invalidate() {
 }
 
 void RecordListModel::dropCaches() {
-    index_.reset();
+    texts_.reset();
+    basePositions_.clear();
     baseIds_.reset();
+}
+
+void RecordListModel::dropSharedTexts() {
+    auto& shared = sharedTextsOf(type_);
+    shared.texts.reset();
+    shared.db = nullptr;
+    ++shared.writes;
 }
 
 std::optional<std::vector<std::int64_t>> RecordListModel::searchInMemory(Database& db, const std::string& needle) {
@@ -120,26 +148,38 @@ std::optional<std::vector<std::int64_t>> RecordListModel::searchInMemory(Databas
     if (version != dataVersion_) {
         ++contentGeneration_;
         dropCaches();  // another process wrote to the file
+        dropSharedTexts();
         dataVersion_ = version;
     }
     const auto kind = type_;
+    auto& shared = sharedTextsOf(kind);
+    if (textsWrites_ != shared.writes) {
+        // Another list of the kind wrote (or the database changed): its
+        // texts and this list's base query are read again.
+        ++contentGeneration_;
+        dropCaches();
+        textsWrites_ = shared.writes;
+    }
     if (!baseIds_) {
         baseIds_ = std::make_shared<const std::vector<std::int64_t>>(
             db.queryIds(kind, options_->value(type_).toQuery(tarnel::app::localToInstant)));
-        if (index_) index_->basePositions.clear();
+        basePositions_.clear();
     }
-    if (!index_) {
-        SearchIndex index;
-        db.forEachSearchText(kind, [&index](std::int64_t id, const std::string& text) {
-            index.ids.push_back(id);
-            index.starts.push_back(static_cast<std::uint32_t>(index.text.size()));
-            index.text += text;
+    if (!texts_ && shared.db == &db) texts_ = shared.texts.lock();
+    if (!texts_) {
+        auto texts = std::make_shared<SearchTexts>();
+        db.forEachSearchText(kind, [&texts](std::int64_t id, const std::string& text) {
+            texts->ids.push_back(id);
+            texts->starts.push_back(static_cast<std::uint32_t>(texts->text.size()));
+            texts->text += text;
         });
-        index.starts.push_back(static_cast<std::uint32_t>(index.text.size()));
-        index.text.shrink_to_fit();
-        index.ids.shrink_to_fit();
-        index.starts.shrink_to_fit();
-        index_ = std::move(index);
+        texts->starts.push_back(static_cast<std::uint32_t>(texts->text.size()));
+        texts->text.shrink_to_fit();
+        texts->ids.shrink_to_fit();
+        texts->starts.shrink_to_fit();
+        texts_ = std::move(texts);
+        shared.db = &db;
+        shared.texts = texts_;
 #ifdef __GLIBC__
         // Growing the text by doubling left megabytes of freed blocks in the
         // heap, which glibc keeps (its threshold for mapping large blocks
@@ -149,21 +189,21 @@ std::optional<std::vector<std::int64_t>> RecordListModel::searchInMemory(Databas
 #endif
     }
     const auto& base = *baseIds_;
-    if (index_->basePositions.size() != base.size()) {
+    const auto& ids = texts_->ids;
+    if (basePositions_.size() != base.size()) {
         // Once per base query: where each listed record's text lies.
-        index_->basePositions.assign(base.size(), SearchIndex::kNotIndexed);
+        basePositions_.assign(base.size(), kNotIndexed);
         for (std::size_t i = 0; i < base.size(); ++i) {
-            const auto it = std::lower_bound(index_->ids.begin(), index_->ids.end(), base[i]);
-            if (it != index_->ids.end() && *it == base[i])
-                index_->basePositions[i] = static_cast<std::uint32_t>(it - index_->ids.begin());
+            const auto it = std::lower_bound(ids.begin(), ids.end(), base[i]);
+            if (it != ids.end() && *it == base[i]) basePositions_[i] = static_cast<std::uint32_t>(it - ids.begin());
         }
     }
     std::vector<std::int64_t> found;
-    const std::string_view all(index_->text);
-    const auto& starts = index_->starts;
+    const std::string_view all(texts_->text);
+    const auto& starts = texts_->starts;
     for (std::size_t i = 0; i < base.size(); ++i) {
-        const std::uint32_t at = index_->basePositions[i];
-        if (at == SearchIndex::kNotIndexed) continue;
+        const std::uint32_t at = basePositions_[i];
+        if (at == kNotIndexed) continue;
         // A byte match of UTF-8 in UTF-8 is a match of whole characters, as instr() finds.
         if (all.substr(starts[at], starts[at + 1] - starts[at]).find(needle) != std::string_view::npos)
             found.push_back(base[i]);
@@ -186,6 +226,7 @@ bool RecordListModel::change(const std::function<void(Database&)>& write) {
         auto* db = database();
         if (!db) throw StoreError(client_->errorText().toStdString());
         dropCaches();
+        dropSharedTexts();
         ++contentGeneration_;
         write(*db);
     } catch (const std::exception& e) {
@@ -223,11 +264,17 @@ void RecordListModel::runQuery(const QString& text) {
             if (needle.empty()) {
                 // Another process may have written since the search copy was made.
                 if (db->dataVersion() != dataVersion_) {
-                    index_.reset();
+                    texts_.reset();
+                    dropSharedTexts();
                     ++contentGeneration_;
                 }
+                auto& shared = sharedTextsOf(type_);
+                if (textsWrites_ != shared.writes) {
+                    texts_.reset();  // written through another list of the kind
+                    textsWrites_ = shared.writes;
+                }
                 baseIds_ = ids;  // one vector for the rows and the cached base
-                if (index_) index_->basePositions.clear();
+                basePositions_.clear();
                 dataVersion_ = db->dataVersion();
             }
         }

@@ -7,7 +7,8 @@
 //
 // A search filters the ids of the last base query (already filtered and
 // ordered) against an in-memory copy of the kind's search fields, made on the
-// first search and dropped after every change; a commit by another process
+// first search, shared by the lists of the kind on one database and dropped
+// after every change through any of them; a commit by another process
 // (seen through SQLite's data_version) drops it too. One keystroke over
 // 100,000 records is then a pass over a few megabytes of text, with no table
 // scan and no sort.
@@ -108,6 +109,21 @@ public:
     /// Stores a record given in its map form (tests and QML fixtures).
     Q_INVOKABLE void addRecord(const QVariantMap& record) { addRecordMap(record); }
 
+    /// The search fields of every record of the kind, each record's fields
+    /// joined by U+001F, one record after another in one text; `ids`
+    /// ascending, the text of ids[i] from starts[i] to starts[i + 1]. One
+    /// copy per kind and database, shared by every list of the kind (see
+    /// sharedTextsOf in the .cpp), dropped after any write through any of them.
+    struct SearchTexts {
+        std::string text;
+        std::vector<std::int64_t> ids;
+        std::vector<std::uint32_t> starts;  ///< ids.size() + 1 offsets
+    };
+    static constexpr std::uint32_t kNotIndexed = 0xFFFFFFFF;
+
+    /// The search texts this list searched last (null before a search): the
+    /// kind's one copy (tests and benchmarks look at it).
+    [[nodiscard]] const SearchTexts* searchTexts() const { return texts_.get(); }
     [[nodiscard]] bool searchPending() const { return searchTimer_.isActive(); }
     /// Runs a pending search now (benchmarks measure from the timer's expiry).
     void flushSearch();
@@ -134,23 +150,14 @@ protected:
     [[nodiscard]] tarnel::store::Database* database() const;
 
 private:
-    /// The search fields of every record, each record's fields joined by
-    /// U+001F, one record after another in one text; `ids` ascending, the
-    /// text of ids[i] from starts[i] to starts[i + 1].
-    struct SearchIndex {
-        std::string text;
-        std::vector<std::int64_t> ids;
-        std::vector<std::uint32_t> starts;  ///< ids.size() + 1 offsets
-        /// For each of the cached base ids its position in `ids` (kNotIndexed: none).
-        std::vector<std::uint32_t> basePositions;
-        static constexpr std::uint32_t kNotIndexed = 0xFFFFFFFF;
-    };
     using Ids = std::shared_ptr<const std::vector<std::int64_t>>;
     void runQuery(const QString& text);
     /// Ids of the base query (cached until a change) filtered by `needle`;
     /// nothing when the in-memory search does not apply.
     std::optional<std::vector<std::int64_t>> searchInMemory(tarnel::store::Database& db, const std::string& needle);
     void dropCaches();
+    /// Tells every list of the kind that the shared search texts are stale.
+    void dropSharedTexts();
     void fail(const QString& text);
     const std::vector<QVariant>* row(int index) const;
 
@@ -165,7 +172,10 @@ private:
     QTimer searchTimer_;
     QString pendingSearch_;
     mutable QCache<int, std::vector<std::vector<QVariant>>> windows_{kCachedWindows};
-    std::optional<SearchIndex> index_;
+    std::shared_ptr<const SearchTexts> texts_;
+    std::uint64_t textsWrites_ = 0;  ///< the kind's write count texts_ was read at
+    /// For each of the cached base ids its position in texts_->ids (kNotIndexed: none).
+    std::vector<std::uint32_t> basePositions_;
     Ids baseIds_;  ///< the last base query's ids (null: none cached)
     std::int64_t dataVersion_ = -1;
     std::uint64_t contentGeneration_ = 0;
