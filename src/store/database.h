@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "core/common/chart_kind.h"
 #include "store/model/bazi_model.h"
 #include "store/model/liuyao_model.h"
 #include "store/model/qimen_model.h"
@@ -47,9 +48,9 @@ private:
     StoreProblem problem_;
 };
 
-/// The three kinds of chart record; the values are stable (QML and the
-/// command line pass them as numbers).
-enum class RecordKind { liuyao = 0, bazi = 1, qimen = 2 };
+/// The three kinds of chart record: the program's one kind enum
+/// (core/common/chart_kind.h), under the store's name.
+using RecordKind = tarnel::ChartKind;
 
 /// Collection (table) name of a kind: "Liuyao", "Bazi", "Qimen".
 const char* collectionName(RecordKind kind);

@@ -26,7 +26,7 @@ BaziCreate::BaziCreate(QObject* parent) : BaziCreate(Clock(), parent) {
 }
 
 BaziCreate::BaziCreate(Clock now, QObject* parent)
-    : ChartSessionOf(tarnel::school::ChartKind::bazi, parent), record_(Bazi(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing))) {
+    : ChartSessionOf(tarnel::ChartKind::bazi, parent), record_(Bazi(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing))) {
     setClock(std::move(now));
 }
 

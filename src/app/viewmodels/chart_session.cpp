@@ -3,7 +3,7 @@
 #include "providers/app_root.h"
 #include "providers/school_settings.h"
 
-ChartSession::ChartSession(tarnel::school::ChartKind kind, QObject* parent) : QObject(parent), kind_(kind) {}
+ChartSession::ChartSession(tarnel::ChartKind kind, QObject* parent) : QObject(parent), kind_(kind) {}
 
 void ChartSession::followSchoolSettings() {
     SchoolSettings* settings = AppRoot::get().schoolSettings();

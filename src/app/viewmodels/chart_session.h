@@ -54,7 +54,7 @@ public:
 
     ~ChartSession() override;
 
-    [[nodiscard]] tarnel::school::ChartKind kind() const { return kind_; }
+    [[nodiscard]] tarnel::ChartKind kind() const { return kind_; }
 
     /// The current clock time (a record without a date is drawn for it).
     [[nodiscard]] tarnel::CivilDateTime now() const;
@@ -109,7 +109,7 @@ signals:
     void chartInputChanged();
 
 protected:
-    ChartSession(tarnel::school::ChartKind kind, QObject* parent);
+    ChartSession(tarnel::ChartKind kind, QObject* parent);
     /// A session made by a page (QML) belongs to the program: a new chart
     /// follows the root's school settings, also when they change while it is
     /// on screen. One made apart (a test) takes the house conventions unless
@@ -128,7 +128,7 @@ protected:
     [[nodiscard]] virtual std::optional<std::int64_t> openedId() const = 0;
 
 private:
-    tarnel::school::ChartKind kind_;
+    tarnel::ChartKind kind_;
     Clock clock_;
     SchoolSource schoolSource_;
     bool opened_ = false;

@@ -52,7 +52,7 @@ LiuyaoCreate::LiuyaoCreate(QObject* parent) : LiuyaoCreate(Clock(), parent) {
     setList(AppRoot::get().liuyaoList());
 }
 
-LiuyaoCreate::LiuyaoCreate(Clock now, QObject* parent) : ChartSessionOf(tarnel::school::ChartKind::liuyao, parent) {
+LiuyaoCreate::LiuyaoCreate(Clock now, QObject* parent) : ChartSessionOf(tarnel::ChartKind::liuyao, parent) {
     setClock(std::move(now));
     setCoinSource({});
     date_ = this->now();

@@ -20,7 +20,7 @@ QimenCreate::QimenCreate(QObject* parent) : QimenCreate(Clock(), parent) {
 }
 
 QimenCreate::QimenCreate(Clock now, QObject* parent)
-    : ChartSessionOf(tarnel::school::ChartKind::qimen, parent), record_(Qimen(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing))) {
+    : ChartSessionOf(tarnel::ChartKind::qimen, parent), record_(Qimen(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing))) {
     setClock(std::move(now));
 }
 

@@ -14,10 +14,10 @@ using tarnel::app::qs;
 
 namespace {
 
-std::optional<school::ChartKind> kindOf(const QString& kind) {
-    if (kind == QLatin1String("bazi")) return school::ChartKind::bazi;
-    if (kind == QLatin1String("qimen")) return school::ChartKind::qimen;
-    if (kind == QLatin1String("liuyao")) return school::ChartKind::liuyao;
+std::optional<tarnel::ChartKind> kindOf(const QString& kind) {
+    if (kind == QLatin1String("bazi")) return tarnel::ChartKind::bazi;
+    if (kind == QLatin1String("qimen")) return tarnel::ChartKind::qimen;
+    if (kind == QLatin1String("liuyao")) return tarnel::ChartKind::liuyao;
     return std::nullopt;
 }
 

@@ -92,7 +92,7 @@ private:
     [[nodiscard]] ChartSession* chartSource() const;
 
     QString kind_;
-    std::optional<tarnel::school::ChartKind> chartKind_;
+    std::optional<tarnel::ChartKind> chartKind_;
     QPointer<ChartSession> source_;
     QPointer<ChartSession> connected_;
     bool active_ = true;

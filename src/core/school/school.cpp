@@ -126,7 +126,8 @@ const Entry& entryOf(std::string_view key) {
 
 /// Whether a key belongs to a chart kind: its name starts with the kind's prefix.
 bool ofKind(std::string_view key, ChartKind kind) {
-    static constexpr std::array<std::string_view, 3> kPrefixes = {"bazi.", "qimen.", "liuyao."};
+    // In the order of the kind's stable values: liuyao 0, bazi 1, qimen 2.
+    static constexpr std::array<std::string_view, 3> kPrefixes = {"liuyao.", "bazi.", "qimen."};
     return key.starts_with(kPrefixes[static_cast<std::size_t>(kind)]);
 }
 

@@ -19,6 +19,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/common/chart_kind.h"
+
 namespace tarnel::school {
 
 /// 八字十神 (bazi.shishen).
@@ -148,8 +150,9 @@ struct School {
     [[nodiscard]] bool isDefault() const { return *this == School{}; }
 };
 
-/// The chart kinds a key belongs to, by its prefix ("bazi.", "qimen.", "liuyao.").
-enum class ChartKind { bazi, qimen, liuyao };
+/// The chart kind a key belongs to, by its prefix ("bazi.", "qimen.", "liuyao."):
+/// the program's one kind enum (core/common/chart_kind.h).
+using ChartKind = tarnel::ChartKind;
 
 /// The choices that decide a chart of one kind: the School with every key of the
 /// other kinds set back to its default. A chart keeps (and shows) only these, so
