@@ -137,8 +137,8 @@ SheetColors SheetColors::dark() {
                        QColor(0x93, 0x8f, 0x99), QColor(0x2b, 0x29, 0x30)};
 }
 
-ChartSheetPainter::ChartSheetPainter(share::ChartSheet sheet, SheetColors colors, QString footer, QFont font)
-    : sheet_(std::move(sheet)), colors_(colors), footer_(std::move(footer)), font_(std::move(font)) {}
+ChartSheetPainter::ChartSheetPainter(share::ChartSheet sheet, SheetColors colors, QString footer, const QFont& font)
+    : sheet_(std::move(sheet)), colors_(colors), footer_(std::move(footer)), font_(font) {}
 
 qreal ChartSheetPainter::naturalContentWidth() const {
     const QFont body = sized(font_, kBodySize);
@@ -184,7 +184,7 @@ std::vector<ChartSheetPainter::Block> ChartSheetPainter::blocks(qreal width) con
         const QStringList lines = wrapped(qs(text), body, std::max<qreal>(width - leadWidth, width / 3));
         for (qsizetype i = 0; i < lines.size(); ++i) {
             const qreal height = QFontMetricsF(body).height() * 1.35;
-            const QString line = lines[i];
+            const QString& line = lines[i];
             const bool first = i == 0;
             out.push_back(Block{height, [=](QPainter& p, qreal w) {
                                     if (first && !lead.isEmpty()) {
@@ -251,7 +251,7 @@ std::vector<ChartSheetPainter::Block> ChartSheetPainter::blocks(qreal width) con
                                         p.setFont(head || labelColumn ? bold : body);
                                         p.setPen(labelColumn ? colors.muted : colors.text);
                                         p.drawText(QRectF(x + kCellPadX, 0, w - 2 * kCellPadX, rowHeight),
-                                                   Qt::AlignVCenter | (labelColumn ? Qt::AlignLeft : Qt::AlignHCenter),
+                                                   static_cast<int>(Qt::AlignVCenter | (labelColumn ? Qt::AlignLeft : Qt::AlignHCenter)),
                                                    texts[c]);
                                         x += w;
                                     }

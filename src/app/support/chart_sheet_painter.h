@@ -39,7 +39,7 @@ class ChartSheetPainter {
 public:
     /// `footer` closes the sheet (the question and the program's name);
     /// `font` gives the face, its size is the painter's own.
-    ChartSheetPainter(share::ChartSheet sheet, SheetColors colors, QString footer, QFont font = {});
+    ChartSheetPainter(share::ChartSheet sheet, SheetColors colors, QString footer, const QFont& font = {});
 
     /// The sheet's size at scale 1, laid out at its natural width (at least
     /// kMinWidth, so that short sheets are not narrow strips).
