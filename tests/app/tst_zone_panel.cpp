@@ -10,6 +10,7 @@
 #include "bazi_panel_model.h"
 #include "core/time/clock_zone.h"
 #include "ui_test_support.h"
+#include "zone_choices.h"
 
 using tarnel::CivilDateTime;
 
@@ -81,6 +82,49 @@ private slots:
                  QString::fromStdString("距立春 3分12秒 · " + lichun.toString()));
         state.setDate(CivilDateTime{2024, 3, 1, 12, 0, 0});
         QCOMPARE(panel.boundaryChip(), QString());
+    }
+
+    // The chooser: every zone of the database, the common ones first under
+    // their Chinese names, narrowed by Chinese or IANA text.
+    void zoneChooser_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<int>("atLeast");
+        QTest::newRow("everything, 北京时间 first") << "" << "Asia/Shanghai" << 300;
+        QTest::newRow("by Chinese name") << "东京" << "Asia/Tokyo" << 1;
+        QTest::newRow("by IANA part, any case") << "vancouver" << "America/Vancouver" << 1;
+        QTest::newRow("blank for underscore") << "new york" << "America/New_York" << 1;
+        QTest::newRow("a zone without a Chinese name") << "Adelaide" << "Australia/Adelaide" << 1;
+        QTest::newRow("nothing") << "火星" << "" << 0;
+    }
+    void zoneChooser() {
+        QFETCH(QString, filter);
+        QFETCH(QString, first);
+        QFETCH(int, atLeast);
+        ZoneChoices zones;
+        QSignalSpy changed(&zones, &ZoneChoices::choicesChanged);
+        zones.setFilter(filter);
+        QCOMPARE(changed.count(), filter.isEmpty() ? 0 : 1);
+        QVERIFY(zones.names().size() >= atLeast);
+        QCOMPARE(zones.names().size(), zones.labels().size());
+        QCOMPARE(zones.names().value(0), first);
+        if (atLeast == 0) QVERIFY(zones.names().isEmpty());
+        QCOMPARE(zones.indexOf(first), first.isEmpty() ? -1 : 0);
+    }
+
+    void theInputSetsTheZone() {
+        QCOMPARE(ZoneChoices::labelOf("Asia/Shanghai"), QStringLiteral("北京时间（Asia/Shanghai）"));
+        QCOMPARE(ZoneChoices::labelOf("Australia/Adelaide"), QStringLiteral("Australia/Adelaide"));
+        BaziCreate state([] { return CivilDateTime{2025, 6, 1, 10, 0, 0}; });
+        QCOMPARE(state.zone(), QStringLiteral("Asia/Shanghai"));
+        state.setDate(CivilDateTime{2024, 7, 1, 12, 0, 0});
+        BaziPanelModel panel;
+        panel.setSource(&state);
+        QVERIFY(state.setZone("Asia/Tokyo"));
+        QCOMPARE(state.zone(), QStringLiteral("Asia/Tokyo"));
+        QCOMPARE(panel.zoneNote(), QStringLiteral("按北京时间 11:00 排盘"));
+        QVERIFY(!state.setZone("Mars/Base"));
+        QCOMPARE(state.zone(), QStringLiteral("Asia/Tokyo"));
     }
 };
 

@@ -116,6 +116,12 @@ void BaziCreate::setIsSolar(bool isSolar) { replace(record_.withIsSolar(isSolar)
 
 void BaziCreate::useFixedZone() { replace(record_.withZone(std::string(tarnel::zone::kFixedUtc8))); }
 
+bool BaziCreate::setZone(const QString& zone) {
+    if (!tarnel::zone::isKnownZone(zone.toStdString())) return false;
+    replace(record_.withZone(zone.toStdString()));
+    return true;
+}
+
 void BaziCreate::setLongitude(double longitude) { replace(record_.withLongitude(longitude)); }
 
 void BaziCreate::setRegion(const QString& region, double longitude) {

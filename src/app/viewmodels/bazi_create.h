@@ -15,6 +15,7 @@
 #include <functional>
 #include <optional>
 
+#include "core/time/clock_zone.h"
 #include "core/common/civil_time.h"
 #include "core/school/school.h"
 #include "store/model/bazi_model.h"
@@ -33,6 +34,8 @@ class BaziCreate : public ChartSessionOf<tarnel::store::Bazi> {
     /// The same moment as a lunar date, "二〇二四年正月初一 08:05".
     Q_PROPERTY(QString lunarText READ lunarText NOTIFY recordChanged)
     Q_PROPERTY(bool isSolar READ isSolar NOTIFY recordChanged)
+    /// IANA zone of the birth's clock time (固定东八区 for a record saved before zones).
+    Q_PROPERTY(QString zone READ zone NOTIFY recordChanged)
     /// The birthplace as chosen in the region picker; "" when none.
     Q_PROPERTY(QString region READ region NOTIFY recordChanged)
     Q_PROPERTY(bool hasLongitude READ hasLongitude NOTIFY recordChanged)
@@ -71,6 +74,7 @@ public:
     [[nodiscard]] bool isLunar() const { return record_.isLunar(); }
     [[nodiscard]] QString lunarText() const;
     [[nodiscard]] bool isSolar() const { return record_.isSolar(); }
+    [[nodiscard]] QString zone() const { return QString::fromStdString(tarnel::zone::storedZone(record_.zone())); }
     [[nodiscard]] QString region() const;
     [[nodiscard]] bool hasLongitude() const { return record_.longitude().has_value(); }
     [[nodiscard]] double longitude() const { return record_.longitude().value_or(0.0); }
@@ -94,6 +98,8 @@ public:
     /// The one-tap way back from a zone's reading (daylight saving, a zone
     /// abroad): this chart's clock time is read as fixed UTC+8 (固定东八区).
     Q_INVOKABLE void useFixedZone();
+    /// The zone chosen on the input; a name the system's database lacks is refused (false).
+    Q_INVOKABLE bool setZone(const QString& zone);
     Q_INVOKABLE void setLongitude(double longitude);
     Q_INVOKABLE void setRegion(const QString& region, double longitude);
     Q_INVOKABLE void setSummary(const QString& summary);

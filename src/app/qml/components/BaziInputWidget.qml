@@ -62,6 +62,34 @@ ColumnLayout {
             }
         }
 
+        // The zone of the birth's clock time: 北京时间 by default, every zone
+        // of the system reachable through the search.
+        ZoneChoices { id: zones }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 8
+            Label { text: "时区"; font.pixelSize: Theme.titleSmallSize }
+            TextField {
+                objectName: "zoneSearch"
+                Layout.preferredWidth: 110
+                placeholderText: "搜索时区"
+                font.pixelSize: Theme.bodySize
+                Accessible.name: "搜索时区"
+                onTextEdited: zones.filter = text
+            }
+            ComboBox {
+                objectName: "zoneBox"
+                Layout.fillWidth: true
+                model: zones.labels
+                currentIndex: zones.indexOf(input.session.zone)
+                displayText: zones.labelOf(input.session.zone)
+                font.pixelSize: Theme.bodySize
+                Accessible.name: "时区"
+                onActivated: (index) => input.session.setZone(zones.names[index])
+            }
+        }
+
         RowLayout {
             Layout.fillWidth: true
             Layout.topMargin: 8
