@@ -270,7 +270,7 @@ private slots:
             QMetaObject::invokeMethod(d, "reject");
             QTRY_VERIFY(!d->property("visible").toBool());
         }
-        QTest::qWait(100);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         QVERIFY(!importer()->busy());
         QVERIFY(!messages()->property("showing").toBool());
         QCOMPARE(counts(), (Counts{1, 1, 1}));
@@ -474,7 +474,7 @@ private slots:
         auto* popup = window_->contentItem();  // the dialog lives in the window's overlay
         QVERIFY(tarnel::test::pressAccessibly(findItem(popup, "cancelButton")));
         QTRY_VERIFY(!confirm->property("visible").toBool());
-        QTest::qWait(50);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         QCOMPARE(counts(), (Counts{1, 1, 1}));
         QVERIFY(!messages()->property("showing").toBool());
 

@@ -114,7 +114,7 @@ private slots:
         QTRY_COMPARE(tab(), 3);
         QQuickItem* before = window_->activeFocusItem();
         press(Qt::Key_F);
-        QTest::qWait(50);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         QCOMPARE(window_->activeFocusItem(), before);
     }
 
@@ -130,7 +130,7 @@ private slots:
         // On a chart page the tab keys and a second Ctrl+N do nothing.
         press(Qt::Key_1);
         press(Qt::Key_N);
-        QTest::qWait(50);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         QCOMPARE(tab(), 2);
         QCOMPARE(depth(), 2);
 
@@ -139,7 +139,7 @@ private slots:
         QCOMPARE(tab(), 2);
         // Esc on the four-tab screen has nothing to leave.
         press(Qt::Key_Escape, Qt::NoModifier);
-        QTest::qWait(50);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         QCOMPARE(depth(), 1);
     }
 
@@ -151,7 +151,7 @@ private slots:
 
         // Without a question the save is refused and the page stays.
         press(Qt::Key_S);
-        QTest::qWait(50);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         QCOMPARE(depth(), 2);
         QCOMPARE(list->count(), before);
 
@@ -182,7 +182,7 @@ private slots:
 
         // While the dialog is up the window's keys are its own.
         press(Qt::Key_1);
-        QTest::qWait(50);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         QCOMPARE(tab(), 2);
         QVERIFY(dialog->property("opened").toBool());
 
@@ -193,7 +193,7 @@ private slots:
 
         press(Qt::Key_Escape, Qt::NoModifier);
         QTRY_COMPARE(depth(), 1);
-        QTest::qWait(100);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         QCOMPARE(list->count(), before);
     }
 

@@ -235,14 +235,13 @@ private slots:
         clock.start();
         const QStringList typed = {"问", "问财", "问财运", "问财", "问财运"};
         for (const auto& t : typed) {
-            l.liuyao.search(t);
-            QTest::qWait(15);
+            l.liuyao.search(t);  // keystrokes as fast as the test runs: all within the pause
         }
         QVERIFY2(clock.elapsed() < RecordListModel::kSearchDelayMs, "keystrokes came too slowly for this test");
         QCOMPARE(resets.count(), 0);
         QTRY_COMPARE(resets.count(), 1);
         QCOMPARE(column(l.liuyao, "question"), QStringList({"问财运"}));
-        QTest::qWait(2 * RecordListModel::kSearchDelayMs);
+        QVERIFY(!l.liuyao.searchPending());  // nothing left to run a second search
         QCOMPARE(resets.count(), 1);
     }
 
@@ -271,7 +270,7 @@ private slots:
         // Clearing the field within the pause drops the pending search too.
         l.qimen.search("乙");
         l.qimen.invalidate();
-        QTest::qWait(2 * RecordListModel::kSearchDelayMs);
+        QVERIFY(!l.qimen.searchPending());  // the pending search is gone, not merely late
         QCOMPARE(l.qimen.count(), 3);
     }
 

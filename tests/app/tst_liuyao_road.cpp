@@ -49,8 +49,7 @@ class LiuyaoRoadTest : public tarnel::test::MainWindowTest {
     /// The panel faded in, and a moment more for it to lay itself out.
     [[nodiscard]] static bool waitForPanel(QQuickItem* page) {
         if (!MainWindowTest::waitForPanel(page)) return false;
-        QTest::qWait(50);
-        return true;
+        return tarnel::test::waitForFrame(page->window());
     }
 
     QString text(QQuickItem* within, const QString& name) {
@@ -107,7 +106,7 @@ private slots:
     void initTestCase() {
         QVERIFY(loadWindow(1000, 1400));
         objectProperty(window_, "navigation")->setProperty("currentIndex", 0);
-        QTest::qWait(50);
+        QTRY_VERIFY(findItem(root(), "page0"));
     }
 
     void theEmptyStateOpensANewDivination() {
@@ -262,7 +261,7 @@ private slots:
         QObject* datePicker = objectProperty(page, "datePicker");
         QTRY_VERIFY(datePicker->property("opened").toBool());
         QMetaObject::invokeMethod(datePicker, "showMonth", Q_ARG(QVariant, 1999), Q_ARG(QVariant, 12));
-        QTest::qWait(50);
+        QTRY_VERIFY(findInPopup(datePicker, "day31") != nullptr);
         CLICK(findInPopup(datePicker, "day31"));
         CLICK(findInPopup(datePicker, "confirmButton"));
         QTRY_VERIFY(!datePicker->property("visible").toBool());
@@ -293,7 +292,9 @@ private slots:
         for (int i = 0; i < 6; ++i) {
             CLICK(button);
             QCOMPARE(button->property("text").toString(), QStringLiteral("停止"));
-            QTest::qWait(i == 0 ? 200 : 20);  // the coins turn while spinning
+            // The coins turn while spinning: at least one more turn before the stop.
+            const int ticks = coins->property("spinTicks").toInt();
+            QTRY_VERIFY(coins->property("spinTicks").toInt() > ticks);
             if (i == 0) QVERIFY(coins->property("spinTicks").toInt() >= 1);
             CLICK(button);
             QCOMPARE(findItem(input, QStringLiteral("yao%1").arg(5 - i))->property("kind").toInt(),
@@ -302,7 +303,9 @@ private slots:
         QCOMPARE(button->property("text").toString(), QStringLiteral("重新摇卦"));
         QTRY_VERIFY(scriptedCoins().empty());
         // The coins settle on the last throw's faces: down, up, down.
-        QTest::qWait(250);
+        QObject* settle = coins->findChild<QObject*>(QStringLiteral("settleTimer"));
+        QVERIFY(settle);
+        QTRY_VERIFY(!settle->property("running").toBool());
         QCOMPARE(findItem(coins, "coin0")->property("flipped").toBool(), true);
         QCOMPARE(findItem(coins, "coin1")->property("flipped").toBool(), false);
         QCOMPARE(findItem(coins, "coin2")->property("flipped").toBool(), true);
@@ -349,7 +352,7 @@ private slots:
         CLICK(findItem(panel, "questionField"));
         type(QStringLiteral("keep"));
         CLICK(findItem(panel, "saveButton"));
-        QTest::qWait(100);
+        QTRY_VERIFY(!objectProperty(page, "messageBar")->property("text").toString().isEmpty());
         QCOMPARE(depth(), 2);
         QCOMPARE(text(panel, "questionField"), QStringLiteral("keep"));
         QVERIFY(!objectProperty(page, "messageBar")->property("text").toString().isEmpty());

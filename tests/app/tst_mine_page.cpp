@@ -217,7 +217,7 @@ private slots:
             QMetaObject::invokeMethod(dialog, "reject");
             QTRY_VERIFY(!dialog->property("visible").toBool());
         }
-        QTest::qWait(100);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         QVERIFY(!messageShowing());
         QCOMPARE(folderState(home_), before);
         QCOMPARE(DatabaseClient::instance()->databaseName(), current);
@@ -493,7 +493,7 @@ private slots:
         QTRY_VERIFY(dialog->property("visible").toBool());
         QCOMPARE(dialog->property("title").toString(), QString("保存二维码"));
         QMetaObject::invokeMethod(dialog, "reject");
-        QTest::qWait(50);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         QVERIFY(!imagePage->property("messages").value<QObject*>()->property("showing").toBool());
 
         const QString png = outside_.path() + "/code.png";

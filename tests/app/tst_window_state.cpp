@@ -92,7 +92,7 @@ private slots:
         window->showMaximized();
         QTRY_VERIFY(window->windowStates().testFlag(Qt::WindowMaximized));
         QTRY_VERIFY(window->geometry() != rect);
-        QTest::qWait(400);  // past the moment a geometry counts as the normal one
+        QTRY_VERIFY(!state.settling());  // past the moment a geometry counts as the normal one
         state.save();
 
         const auto stored = WindowState(prefs()).load();

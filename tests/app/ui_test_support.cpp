@@ -174,6 +174,18 @@ bool settleChartPage(QQuickWindow* window, const QString& pageName, const std::f
     return done && rested;
 }
 
+bool waitForFrame(QQuickWindow* window) {
+    int frames = 0;
+    const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
+    // Two frames: the first may have been under way when the events came.
+    const bool drawn = QTest::qWaitFor([&frames, window] {
+        window->update();
+        return frames >= 2;
+    });
+    QObject::disconnect(counting);
+    return drawn;
+}
+
 bool closeChartPage(QQuickWindow* window, const QString& pageName, const std::function<bool()>& atRest) {
     QObject* stack = objectProperty(window, "stackView");
     if (stack->property("depth").toInt() <= 1) return true;
@@ -201,15 +213,8 @@ QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, con
     if (prepare) {
         prepare(objectProperty(page, "session"));
         // What the new values set moving (a fold, a fade) starts with the next
-        // frames; two drawn frames later it runs, and the settling waits for it.
-        int frames = 0;
-        const auto counting = QObject::connect(window, &QQuickWindow::frameSwapped, [&frames] { ++frames; });
-        window->update();
-        const bool drawn = QTest::qWaitFor([&frames, window] {
-            window->update();
-            return frames >= 2;
-        });
-        QObject::disconnect(counting);
+        // frames; once they are drawn it runs, and the settling waits for it.
+        const bool drawn = waitForFrame(window);
         if (!drawn || !settleChartPage(window, pageName, atRest)) return nullptr;
     }
     if (showPanel) {

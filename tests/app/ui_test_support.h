@@ -86,6 +86,11 @@ QQuickItem* findInPopup(QObject* popup, const QString& name);
 /// test stops.
 [[nodiscard]] bool clickItem(QQuickWindow* window, QQuickItem* item, const std::function<bool()>& atRest = {});
 
+/// Waits until the window has drawn a new frame after this call: every event
+/// already posted, and every binding it set off, has been handled. The wait
+/// before checking that something did NOT happen (a key that must do nothing).
+[[nodiscard]] bool waitForFrame(QQuickWindow* window);
+
 /// Waits until a chart page's panel has faded in; false when it never does
 /// within `timeoutMs`.
 [[nodiscard]] bool waitForChartPanel(QQuickItem* page, int timeoutMs = 3000);

@@ -46,6 +46,8 @@ public:
 
     /// The last normal geometry seen (tests).
     [[nodiscard]] QRect normalGeometry() const { return normal_; }
+    /// A geometry is still waiting to count as the normal one (tests).
+    [[nodiscard]] bool settling() const { return settle_.isActive(); }
 
     /// "x,y,width,height" ⇄ rectangle; nullopt for anything else or an empty size.
     static std::optional<QRect> parseGeometry(const QString& text);
