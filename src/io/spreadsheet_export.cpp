@@ -114,6 +114,22 @@ private:
     std::map<std::pair<std::string, std::string>, Loss> losses_;
 };
 
+/// The workbook writer's failures in Chinese, saying what to do.
+std::string writerMessage(lxw_error e) {
+    switch (e) {
+        case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return "有文字超过工作簿单元格32767个字的上限";
+        case LXW_ERROR_MEMORY_MALLOC_FAILED: return "内存不足，请关闭其他程序后再试";
+        case LXW_ERROR_CREATING_XLSX_FILE:
+        case LXW_ERROR_CREATING_TMPFILE:
+        case LXW_ERROR_ZIP_FILE_OPERATION:
+        case LXW_ERROR_ZIP_CLOSE: return "无法写入文件（磁盘可能已满，或没有写入权限）";
+        default: return "写入工作簿出错（错误码 " + std::to_string(static_cast<int>(e)) + "）";
+    }
+}
+
+/// The most characters a workbook cell holds (the spreadsheet program's own limit).
+constexpr std::size_t kCellChars = 32767;
+
 /// One sheet being written: rows in order, with the widest text of each
 /// column kept for sizing the columns at the end.
 class SheetWriter {
@@ -126,7 +142,19 @@ public:
         worksheet_freeze_panes(ws_, 1, 0);
     }
 
+    /// Where a text too long for a cell is reported (per record) instead of failing the export.
+    void reportLossesTo(LossLog& losses, std::string sheet) {
+        losses_ = &losses;
+        sheet_ = std::move(sheet);
+    }
+
     void text(std::size_t row, std::size_t col, const std::string& s, lxw_format* f = nullptr) {
+        if (charCount(s) > kCellChars && losses_) {
+            // Records stored before the store bounded its fields may hold more
+            // than a cell can: that cell is left out, the record and the rest go.
+            losses_->add(sheet_, "有文字超过单元格32767个字的上限，该格没有导出", row + 1);
+            return;
+        }
         check(worksheet_write_string(ws_, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(col), s.c_str(), f));
         widen(col, displayWidth(s));
     }
@@ -157,11 +185,13 @@ private:
         if (col < widths_.size()) widths_[col] = std::max(widths_[col], w);
     }
     static void check(lxw_error e) {
-        if (e != LXW_NO_ERROR) throw IoError{IoErrorKind::WriteFailed, std::string("写入失败：") + lxw_strerror(e)};
+        if (e != LXW_NO_ERROR) throw IoError{IoErrorKind::WriteFailed, "写入失败：" + writerMessage(e)};
     }
     lxw_worksheet* ws_;
     lxw_format* date_;
     std::vector<double> widths_;
+    LossLog* losses_ = nullptr;
+    std::string sheet_;
 };
 
 template <typename Fn>
@@ -186,6 +216,7 @@ struct Progress {
 std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                         const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
     SheetWriter sheet(wb, "hs1", {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签", "流派"}, header, dateFmt);
+    sheet.reportLossesTo(losses, "hs1");
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
         for (const auto& r : db.liuyaoByIds(slice)) {
@@ -226,6 +257,7 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
                       const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
     SheetWriter sheet(wb, "hs2", {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签", "流派"},
                       header, dateFmt);
+    sheet.reportLossesTo(losses, "hs2");
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
         for (const auto& r : db.baziByIds(slice)) {
@@ -272,6 +304,7 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
 std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                        const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
     SheetWriter sheet(wb, "hs3", {"序号", "日期", "时间", "问题", "摘要", "标签", "流派"}, header, dateFmt);
+    sheet.reportLossesTo(losses, "hs3");
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
         for (const auto& r : db.qimenByIds(slice)) {
@@ -339,7 +372,7 @@ Result<ExportReport> exportWorkbook(const Database& db, const std::filesystem::p
         const lxw_error closed = workbook_close(wb.release());
         if (closed != LXW_NO_ERROR) {
             std::filesystem::remove(temp, ec);
-            return IoError{IoErrorKind::WriteFailed, std::string("写入文件失败：") + lxw_strerror(closed)};
+            return IoError{IoErrorKind::WriteFailed, "写入文件失败：" + writerMessage(closed)};
         }
         std::filesystem::rename(temp, target, ec);
         if (ec) {

@@ -4,6 +4,12 @@
 // (Qimen charts), a header row, then one row per record, oldest first. What
 // the program writes it reads back as the same charts.
 //
+// Two things go beyond the layout, in ways older readers pass over: each
+// chart's school choices, as compact JSON in a column after the last one the
+// layout reads ("流派": hs1 and hs2 column I, hs3 column G), and the seconds
+// of a moment, as a third part of the time text ("09:05:30"; a reader that
+// takes hour and minute still reads those).
+//
 // Some things cannot survive the trip through that layout; they are counted
 // and described in the report instead of being lost without a word:
 // - a tag holding "," or "，" (the import splits tags at both commas);

@@ -268,17 +268,40 @@ std::optional<std::string> setAsideForeignLog(const fs::path& file) {
            " 保留，数据库按它自己的内容打开";
 }
 
-std::string openErrorMessage(const SQLite::Exception& e) {
-    switch (e.getErrorCode()) {
-        case SQLITE_NOTADB: return "无法打开数据库：该文件不是数据库文件";
-        case SQLITE_CORRUPT: return "无法打开数据库：数据库文件已损坏";
-        case SQLITE_CANTOPEN: return "无法打开数据库：文件无法打开或目录不可写";
-        case SQLITE_PERM:
-        case SQLITE_READONLY: return "无法打开数据库：没有写入权限";
+}  // namespace
+
+std::string sqliteMessage(int code, std::string_view detail) {
+    // The primary code: the low byte of an extended one (SQLITE_IOERR_WRITE …).
+    switch (code & 0xFF) {
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "无法打开数据库：数据库正被其他程序占用";
-        default: return std::string("无法打开数据库：") + e.what();
+        case SQLITE_LOCKED:
+            return "数据库正被另一个程序写入（例如另一个窗口正在导入），请等它完成后再试，或先关闭那个程序";
+        case SQLITE_FULL: return "磁盘已满，无法写入数据库；请腾出磁盘空间后再试";
+        case SQLITE_IOERR:
+            return "读写数据库文件时出错（磁盘可能已满、已移除或损坏）；请检查磁盘，然后重新打开程序";
+        case SQLITE_READONLY:
+        case SQLITE_PERM: return "数据库文件不可写入；请检查该文件和所在文件夹的写入权限";
+        case SQLITE_CORRUPT:
+            return "数据库文件已损坏；可在“我的”页面导入备份，或恢复到某次操作之前的快照";
+        case SQLITE_NOTADB: return "该文件不是数据库文件";
+        case SQLITE_CANTOPEN: return "无法打开数据库文件：文件无法打开或所在文件夹不可写";
+        case SQLITE_TOOBIG: return "要保存的内容过大";
+        case SQLITE_NOMEM: return "内存不足，无法完成数据库操作；请关闭其他程序后再试";
+        case SQLITE_ERROR:
+            if (detail.find("no such table") != std::string_view::npos || detail.find("no such column") != std::string_view::npos)
+                return "数据库缺少本程序需要的数据表或字段，文件可能不是本程序的数据库或已损坏";
+            if (detail.find("already exists") != std::string_view::npos)
+                return "数据库的结构与本程序不符（数据表已存在），文件可能由其他程序改动过";
+            break;
+        default: break;
     }
+    return "数据库操作失败（SQLite 错误码 " + std::to_string(code) + "）";
+}
+
+namespace {
+
+std::string openErrorMessage(const SQLite::Exception& e) {
+    return "无法打开数据库：" + sqliteMessage(e.getExtendedErrorCode(), e.what());
 }
 
 // ---- value conversion --------------------------------------------------
@@ -671,7 +694,7 @@ auto guarded(Fn&& fn) -> decltype(fn()) {
     try {
         return fn();
     } catch (const SQLite::Exception& e) {
-        throw StoreError(std::string("数据库操作失败：") + e.what());
+        throw StoreError(sqliteMessage(e.getExtendedErrorCode(), e.what()));
     }
 }
 
@@ -734,7 +757,10 @@ Database::Database(const fs::path& file) : path_(file) {
         // Functions with side effects and virtual tables may not be used from
         // the schema's own SQL: nothing a file brings runs with our rights.
         db_->exec("PRAGMA trusted_schema = OFF");
-        db_->setBusyTimeout(2000);
+        // While another program writes (an import in a second window can hold
+        // the lock for seconds), a save waits this long before it gives up and
+        // says why; two seconds were too short for a large import's commit.
+        db_->setBusyTimeout(kBusyTimeoutMs);
         migrate();
     } catch (const SQLite::Exception& e) {
         db_.reset();

@@ -13,6 +13,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/common/chart_kind.h"
@@ -48,6 +49,11 @@ private:
     StoreProblem problem_;
 };
 
+/// A Chinese sentence for an SQLite result code that says what to do
+/// ("database is locked": another program is writing, wait or close it);
+/// `detail` is SQLite's own English text, read only to tell errors apart.
+std::string sqliteMessage(int code, std::string_view detail = {});
+
 /// The three kinds of chart record: the program's one kind enum
 /// (core/common/chart_kind.h), under the store's name.
 using RecordKind = tarnel::ChartKind;
@@ -78,6 +84,8 @@ public:
     /// The schema this program writes. Version 1 is the first release;
     /// version 2 adds each chart's school choices (the `school` column).
     static constexpr int kSchemaVersion = 3;
+    /// How long a statement waits for another connection's write lock.
+    static constexpr int kBusyTimeoutMs = 10000;
 
     /// Opens (creating when missing) and migrates the database. Raises
     /// StoreError when the file is not a database, is damaged, is another

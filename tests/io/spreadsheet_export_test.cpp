@@ -2,6 +2,7 @@
 // the same record (ids and creation times aside), and what cannot come back is
 // reported exactly.
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -302,6 +303,34 @@ TEST(SpreadsheetExport, SchoolChoicesAndSecondsComeBack) {
     EXPECT_EQ(qimens[0].date()->toIso(), "2024-06-01T23:30:59");
     EXPECT_EQ(qimens[1].school(), "{}");
     EXPECT_EQ(qimens[1].date()->toIso(), "2024-06-02T08:00:00");
+}
+
+}  // namespace
+
+namespace {
+
+// A record an older release stored with a text longer than a cell holds no
+// longer fails the whole export: that cell is left out and named, and every
+// record is written.
+TEST(SpreadsheetExport, ATextOverTheCellLimitIsReportedPerRecord) {
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    db.store(store::Qimen(1).withQuestion("短").withDate(at(2024, 1, 1, 10, 0)));
+    {
+        SQLite::Database raw((dir / "db.sqlite").string(), SQLite::OPEN_READWRITE);
+        SQLite::Statement st(raw, "INSERT INTO Qimen (createdAt, date, question, summary) VALUES (9, '2024-01-02T10:00:00', '长', ?1)");
+        st.bind(1, std::string(40000, 'x'));
+        st.exec();
+    }
+    const auto result = io::exportWorkbook(db, dir / "out.xlsx");
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_EQ(result->qimen, 2u);
+    ASSERT_EQ(result->losses.size(), 1u);
+    EXPECT_EQ(result->losses[0], "hs3 1 条：有文字超过单元格32767个字的上限，该格没有导出（第3行）");
+
+    store::Database back((dir / "back.sqlite").string());
+    ASSERT_TRUE(io::importWorkbook(back, dir / "out.xlsx", services()).ok());
+    EXPECT_EQ(back.count(store::RecordKind::qimen), 2);
 }
 
 }  // namespace

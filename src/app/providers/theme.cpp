@@ -110,9 +110,13 @@ void Theme::update(int mode) {
         s.intValue = mode;
         try {
             db->store(s);
-        } catch (const std::exception&) {
-            // The write failed; the theme stays as it was read.
+        } catch (const std::exception& e) {
+            // The write failed (another program holding the database past the
+            // wait, a full disk): the theme stays as it was read, and says why.
+            emit updateFailed(QStringLiteral("无法保存主题设置：") + QString::fromUtf8(e.what()));
         }
+    } else {
+        emit updateFailed(QStringLiteral("无法保存主题设置：") + client_->errorText());
     }
     override_.reset();
     reload();

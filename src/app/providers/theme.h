@@ -159,6 +159,8 @@ signals:
     void modeChanged();
     void isDarkModeChanged();
     void textScaleChanged();
+    /// The mode could not be stored (Chinese, with why); the theme stays as it was.
+    void updateFailed(const QString& message);
 
 private:
     DatabaseClient* client_;

@@ -143,8 +143,11 @@ GuaRepository GuaRepository::fromJsonText(std::string_view text) {
     nlohmann::json document;
     try {
         document = nlohmann::json::parse(text);
-    } catch (const nlohmann::json::exception& e) {
-        throw GuaCatalogueError(std::string("卦库文件不是有效的JSON：") + e.what());
+    } catch (const nlohmann::json::parse_error& e) {
+        // The library's own text is English; the byte offset is what helps.
+        throw GuaCatalogueError("卦库文件不是有效的JSON（约在第" + std::to_string(e.byte) + "个字节处），请重新安装程序");
+    } catch (const nlohmann::json::exception&) {
+        throw GuaCatalogueError("卦库文件不是有效的JSON，请重新安装程序");
     }
     if (!document.is_array()) throw GuaCatalogueError("卦库文件应为一个数组");
     std::vector<Gua> list;

@@ -357,5 +357,11 @@ Page {
         onConfirmed: manager.restoreSnapshot(index)
     }
 
+    // A theme that could not be stored says why, here where it was chosen.
+    Connections {
+        target: Theme
+        function onUpdateFailed(message) { messages.replace(message, 4000) }
+    }
+
     MessageBar { id: messages; objectName: "mineMessages" }
 }
