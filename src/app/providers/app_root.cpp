@@ -40,7 +40,7 @@ AppRoot::AppRoot(QObject* application)
       liuyaoList_(std::make_unique<LiuyaoList>(client_.get(), filterOptions_.get(), liuyaoCount_.get())),
       baziList_(std::make_unique<BaziList>(client_.get(), filterOptions_.get(), baziCount_.get())),
       qimenList_(std::make_unique<QimenList>(client_.get(), filterOptions_.get(), qimenCount_.get())),
-      theme_(std::make_unique<Theme>(client_.get())),
+      theme_(std::make_unique<Theme>(client_.get(), appDataPaths().preferencesFile)),
       appInfo_(std::make_unique<AppInfo>(nullptr)) {
     if (auto* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &AppRoot::shutDown);

@@ -16,6 +16,7 @@
 
 #include "database_client.h"
 #include "store/database.h"
+#include "store/preferences.h"
 
 namespace {
 constexpr const char* kPortalService = "org.freedesktop.portal.Desktop";
@@ -40,6 +41,18 @@ bool isDarkMode(int themeMode, bool systemDark) {
 }
 
 double clampTextScale(double systemFactor) { return std::clamp(systemFactor, 1.0, 1.3); }
+
+int clampTextZoom(int percent) {
+    const int stepped = static_cast<int>(std::lround(percent / static_cast<double>(kTextZoomStep))) * kTextZoomStep;
+    return std::clamp(stepped, kTextZoomMin, kTextZoomMax);
+}
+
+int parseTextZoom(const std::optional<std::string>& text) {
+    if (!text) return 100;
+    bool ok = false;
+    const int value = QString::fromStdString(*text).trimmed().toInt(&ok);
+    return ok ? clampTextZoom(value) : 100;
+}
 
 SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
     // Until (or without) the portal: a dark window colour means a dark desktop.
@@ -80,10 +93,31 @@ Theme::Theme(DatabaseClient* client, QObject* parent)
     : QObject(parent),
       client_(client),
       system_(new SystemColorScheme(this)),
-      textScale_(clampTextScale(systemTextScale())) {
+      systemScale_(clampTextScale(systemTextScale())) {
     connect(system_, &SystemColorScheme::darkChanged, this, &Theme::isDarkModeChanged);
     connect(client_, &DatabaseClient::databaseChanged, this, &Theme::reload);
     reload();
+}
+
+Theme::Theme(DatabaseClient* client, std::filesystem::path preferencesFile, QObject* parent)
+    : Theme(client, parent) {
+    preferencesFile_ = std::move(preferencesFile);
+    // Reading never throws: a damaged file gives the default zoom.
+    textZoom_ = parseTextZoom(tarnel::store::Preferences(preferencesFile_).getString(kTextZoomKey));
+}
+
+void Theme::setTextZoom(int percent) {
+    const int zoom = clampTextZoom(percent);
+    if (zoom == textZoom_) return;
+    textZoom_ = zoom;
+    if (!preferencesFile_.empty()) {
+        try {
+            tarnel::store::Preferences(preferencesFile_).setString(kTextZoomKey, std::to_string(zoom));
+        } catch (const std::exception&) {
+            // Not written: the zoom holds for this run.
+        }
+    }
+    emit textScaleChanged();
 }
 
 void Theme::reload() {

@@ -9,7 +9,9 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 #include <cmath>
+#include <filesystem>
 #include <optional>
+#include <string>
 
 class QQmlEngine;
 class QJSEngine;
@@ -26,6 +28,20 @@ double contrastRatio(const QColor& a, const QColor& b);
 /// Clamps the system text-scale factor to 1.0–1.3: large system text grows the
 /// UI at most by 30 %, small system text never shrinks it.
 double clampTextScale(double systemFactor);
+
+/// The user's text zoom in percent, in steps of 10 from 80 to 160 (100: as
+/// the system sets it). Ctrl+= / Ctrl+- / Ctrl+0 move it; it multiplies the
+/// system's clamped factor, so every type size follows it at once.
+inline constexpr int kTextZoomMin = 80;
+inline constexpr int kTextZoomMax = 160;
+inline constexpr int kTextZoomStep = 10;
+/// The preferences key that keeps the zoom ("80" … "160").
+inline constexpr const char* kTextZoomKey = "textZoom";
+/// A zoom brought into 80–160 and onto the nearest step.
+int clampTextZoom(int percent);
+/// The stored zoom read leniently: anything missing, not a whole number or
+/// out of range gives 100 or the nearest allowed value.
+int parseTextZoom(const std::optional<std::string>& text);
 
 /// The desktop's colour scheme from the freedesktop settings portal
 /// (org.freedesktop.appearance color-scheme, 1 = prefer dark), following its
@@ -86,8 +102,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor shadowAmbient READ shadowAmbient NOTIFY isDarkModeChanged)
     Q_PROPERTY(QColor shadowKey READ shadowKey NOTIFY isDarkModeChanged)
 
-    /// The text scale: the system's factor clamped to 1.0–1.3.
+    /// The text scale: the system's factor clamped to 1.0–1.3, times the text zoom.
     Q_PROPERTY(double textScale READ textScale NOTIFY textScaleChanged)
+    /// The user's text zoom in percent (80–160), kept in the preferences.
+    Q_PROPERTY(int textZoom READ textZoom NOTIFY textScaleChanged)
     // Type sizes in pixels, already scaled. Every text of the app uses one.
     Q_PROPERTY(int displaySize READ displaySize NOTIFY textScaleChanged)    ///< 72: the die
     Q_PROPERTY(int headlineSize READ headlineSize NOTIFY textScaleChanged)  ///< 22: page headings
@@ -102,6 +120,9 @@ public:
     static Theme* instance();
     static Theme* create(QQmlEngine*, QJSEngine*);
     Theme(DatabaseClient* client, QObject* parent = nullptr);
+    /// The same, keeping the text zoom in this preferences file (read now,
+    /// written on every change).
+    Theme(DatabaseClient* client, std::filesystem::path preferencesFile, QObject* parent = nullptr);
 
     [[nodiscard]] int mode() const { return override_.value_or(mode_); }
     [[nodiscard]] bool loaded() const { return loaded_; }
@@ -133,9 +154,10 @@ public:
     [[nodiscard]] QColor shadowAmbient() const { return pick("#1A000000", "#73000000"); }
     [[nodiscard]] QColor shadowKey() const { return pick("#24000000", "#59000000"); }
 
-    [[nodiscard]] double textScale() const { return textScale_; }
+    [[nodiscard]] double textScale() const { return systemScale_ * textZoom_ / 100.0; }
+    [[nodiscard]] int textZoom() const { return textZoom_; }
     /// A size of the type scale at the current text scale.
-    [[nodiscard]] int scaled(int px) const { return static_cast<int>(std::lround(px * textScale_)); }
+    [[nodiscard]] int scaled(int px) const { return static_cast<int>(std::lround(px * textScale())); }
     [[nodiscard]] int displaySize() const { return scaled(72); }
     [[nodiscard]] int headlineSize() const { return scaled(22); }
     [[nodiscard]] int titleSize() const { return scaled(20); }
@@ -155,6 +177,15 @@ public:
     /// A mode for this run only (the screenshot option); not stored.
     void setOverride(int mode);
 
+    /// Sets the text zoom (brought into 80–160) and keeps it in the
+    /// preferences file; a file that cannot be written keeps the zoom for
+    /// this run.
+    Q_INVOKABLE void setTextZoom(int percent);
+    /// One step larger / smaller (Ctrl+= / Ctrl+-), and back to 100 (Ctrl+0).
+    Q_INVOKABLE void zoomIn() { setTextZoom(textZoom_ + kTextZoomStep); }
+    Q_INVOKABLE void zoomOut() { setTextZoom(textZoom_ - kTextZoomStep); }
+    Q_INVOKABLE void resetZoom() { setTextZoom(100); }
+
 signals:
     void modeChanged();
     void isDarkModeChanged();
@@ -168,7 +199,9 @@ private:
     int mode_ = 0;
     bool loaded_ = false;
     std::optional<int> override_;
-    double textScale_ = 1.0;
+    double systemScale_ = 1.0;
+    int textZoom_ = 100;
+    std::filesystem::path preferencesFile_;  ///< empty: the zoom is not kept
 
     [[nodiscard]] QColor pick(const char* light, const char* dark) const {
         return QColor(isDarkMode() ? dark : light);

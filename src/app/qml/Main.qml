@@ -80,6 +80,20 @@ ApplicationWindow {
         }
     }
 
+    // Text zoom: every type size goes through the theme's one factor.
+    Shortcut {
+        sequences: [KeyboardShortcuts.zoomIn, KeyboardShortcuts.zoomInShifted]
+        onActivated: Theme.zoomIn()
+    }
+    Shortcut {
+        sequence: KeyboardShortcuts.zoomOut
+        onActivated: Theme.zoomOut()
+    }
+    Shortcut {
+        sequence: KeyboardShortcuts.zoomReset
+        onActivated: Theme.resetZoom()
+    }
+
     StackView {
         id: stack
         anchors.fill: parent

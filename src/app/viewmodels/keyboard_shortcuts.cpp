@@ -14,6 +14,16 @@ QString KeyboardShortcuts::save() { return QStringLiteral("Ctrl+S"); }
 
 QString KeyboardShortcuts::back() { return QStringLiteral("Esc"); }
 
+// Ctrl+= is the key that carries "+" on most layouts; Ctrl++ (the same key
+// with Shift, or the keypad's plus) works as well.
+QString KeyboardShortcuts::zoomIn() { return QStringLiteral("Ctrl+="); }
+
+QString KeyboardShortcuts::zoomInShifted() { return QStringLiteral("Ctrl++"); }
+
+QString KeyboardShortcuts::zoomOut() { return QStringLiteral("Ctrl+-"); }
+
+QString KeyboardShortcuts::zoomReset() { return QStringLiteral("Ctrl+0"); }
+
 QString KeyboardShortcuts::hint(const QString& label, const QString& sequence) {
     const QString keys = QKeySequence(sequence, QKeySequence::PortableText).toString(QKeySequence::NativeText);
     if (keys.isEmpty()) return label;

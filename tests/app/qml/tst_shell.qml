@@ -58,6 +58,20 @@ TestCase {
         verify(!side.extended)
         compare(side.width, 72)
         compare(nav.currentIndex, 2)
+        // The compact rail names every destination under its icon, inside the rail.
+        for (let i = 0; i < 4; ++i) {
+            const railItem = findChild(side, "railItem" + i)
+            const icon = findChild(railItem, "railIcon")
+            const label = findChild(railItem, "railLabel")
+            tryVerify(() => label.visible && label.width > 0, 2000, "label " + i)
+            compare(label.text, nav.destinations[i].label)
+            const iconBox = icon.mapToItem(side, 0, 0, icon.width, icon.height)
+            const labelBox = label.mapToItem(side, 0, 0, label.width, label.height)
+            verify(labelBox.y >= iconBox.y + iconBox.height, "label " + i + " under its icon")
+            verify(labelBox.x >= 0 && labelBox.x + labelBox.width <= side.width, "label " + i + " inside the rail")
+            verify(label.contentWidth <= label.width + 0.5, "label " + i + " within its box")
+            verify(label.lineCount <= 2 && !label.truncated, "label " + i + " whole")
+        }
 
         // From 840: an extended rail 220 wide.
         win.width = 1000

@@ -4,8 +4,8 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarnel
 
-// A navigation rail headed by the app icon: compact (icons only, 72 wide) or
-// extended (icons with labels, 220 wide).
+// A navigation rail headed by the app icon: compact (72 wide, each label under
+// its icon) or extended (220 wide, icon and label side by side).
 Pane {
     id: rail
     property bool extended: false
@@ -44,46 +44,56 @@ Pane {
                 readonly property bool isCurrent: index === rail.currentIndex
                 objectName: "railItem" + index
                 Layout.fillWidth: true
-                Layout.leftMargin: 12
-                Layout.rightMargin: 12
-                implicitHeight: 52
+                Layout.leftMargin: rail.extended ? 12 : 4
+                Layout.rightMargin: rail.extended ? 12 : 4
+                // Compact: the label under the icon, as tall as the two need.
+                implicitHeight: rail.extended ? 52 : Math.max(56, content.implicitHeight + 12)
                 padding: 0
                 // The rail's current index marks the destination, not a checked state.
                 checkable: false
                 onClicked: rail.selected(index)
-                // A destination is a tab of the main screen: named by its label
-                // also when the compact rail shows only the icon.
+                // A destination is a tab of the main screen: named by its label.
                 Accessible.name: modelData.label
                 Accessible.selected: isCurrent
                 Accessible.onPressAction: clicked()
-                // The tab's name (hidden by the compact rail) and its Ctrl+number.
+                // The tab's name and its Ctrl+number.
                 ToolTip.visible: hovered
                 ToolTip.text: KeyboardShortcuts.hint(modelData.label, KeyboardShortcuts.tabs[index] ?? "")
                 ToolTip.delay: 600
 
                 background: Rectangle {
-                    radius: 26
+                    radius: rail.extended ? 26 : 16
                     color: item.isCurrent ? Qt.alpha(Material.accent, 0.18)
                                           : (item.hovered ? Qt.alpha(Material.foreground, 0.06) : "transparent")
                 }
 
-                contentItem: RowLayout {
-                    spacing: 12
+                // Extended: icon and label in a row; compact: the label under
+                // the icon, on up to two lines.
+                contentItem: GridLayout {
+                    id: content
+                    columns: rail.extended ? 2 : 1
+                    columnSpacing: 12
+                    rowSpacing: 2
                     MaterialIcon {
+                        objectName: "railIcon"
                         Layout.leftMargin: rail.extended ? 16 : 0
-                        Layout.alignment: rail.extended ? Qt.AlignVCenter : Qt.AlignCenter
-                        Layout.fillWidth: !rail.extended
+                        Layout.alignment: rail.extended ? Qt.AlignVCenter : (Qt.AlignHCenter | Qt.AlignBottom)
                         codePoint: item.isCurrent ? item.modelData.selectedIcon : item.modelData.icon
                         outlined: !item.isCurrent && item.modelData.outlineByStroke
                         iconColor: item.isCurrent ? Material.accent : Material.foreground
                     }
                     Label {
-                        visible: rail.extended
+                        objectName: "railLabel"
                         text: item.modelData.label
                         font.bold: item.isCurrent
+                        font.pixelSize: rail.extended ? Theme.bodySize : Theme.captionSize
                         color: item.isCurrent ? Material.accent : Material.foreground
-                        Layout.fillWidth: true
+                        horizontalAlignment: rail.extended ? Text.AlignLeft : Text.AlignHCenter
+                        wrapMode: rail.extended ? Text.NoWrap : Text.WrapAnywhere
+                        maximumLineCount: rail.extended ? 1 : 2
                         elide: Text.ElideRight
+                        Layout.fillWidth: true
+                        Layout.alignment: rail.extended ? Qt.AlignVCenter : (Qt.AlignHCenter | Qt.AlignTop)
                     }
                 }
             }

@@ -1,0 +1,191 @@
+// Text zoom, driven through the main window's keys (offscreen): Ctrl+= and
+// Ctrl+- move the theme's one text-scale factor in steps of 10 % between 80 %
+// and 160 %, Ctrl+0 puts it back, the preferences keep it for the next run,
+// and at 160 % in a 1280 × 800 window no control of the tabs and the chart
+// pages lies outside the window.
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app_setup.h"
+#include "database_client.h"
+#include "store/preferences.h"
+#include "theme.h"
+#include "ui_test_support.h"
+
+using tarnel::test::findItem;
+using tarnel::test::objectProperty;
+using tarnel::test::sceneRect;
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+namespace {
+
+/// Whether a user acts on this item: a control (button, field, combo box, tab
+/// …) or a text input.
+bool isControl(const QQuickItem* item) {
+    return item->inherits("QQuickControl") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+/// The part of `item` its clipping and scrolling ancestors let through, in
+/// window coordinates: a row scrolled away in a list or a page is reached by
+/// scrolling and counts only by what is shown of it.
+QRectF shownRect(QQuickItem* item) {
+    QRectF rect = sceneRect(item);
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->clip() || p->inherits("QQuickFlickable")) rect = rect.intersected(sceneRect(p));
+    }
+    return rect;
+}
+
+/// Every shown control and scrolling area below `item` (an invisible or
+/// faded-out subtree is skipped), with the part of it that is shown: a
+/// scrolling area itself must fit the window, or what it holds is lost.
+void collectControls(QQuickItem* item, QList<std::pair<QQuickItem*, QRectF>>& out) {
+    if (!item->isVisible() || item->opacity() < 0.01) return;
+    const bool scroller = item->inherits("QQuickFlickable");
+    if ((isControl(item) || scroller) && item->width() > 0 && item->height() > 0) {
+        const QRectF shown = shownRect(item);
+        if (!shown.isEmpty()) out.append({item, shown});
+    }
+    for (QQuickItem* child : item->childItems()) collectControls(child, out);
+}
+
+QString describe(QQuickItem* item, const QRectF& rect) {
+    QString name = item->objectName();
+    if (name.isEmpty()) name = item->property("text").toString();
+    return QStringLiteral("%1 \"%2\" %3")
+        .arg(QString::fromLatin1(item->metaObject()->className()), name, tarnel::test::describeRect(rect));
+}
+
+}  // namespace
+
+class TextZoomTest : public tarnel::test::MainWindowTest {
+    Q_OBJECT
+
+    void press(int key, Qt::KeyboardModifiers modifiers = Qt::ControlModifier) {
+        QTest::keyClick(window_, Qt::Key(key), modifiers);
+    }
+
+    /// The controls of the window shown now that do not lie inside it.
+    QStringList controlsOutside() {
+        tarnel::test::polishAll(window_->contentItem());
+        QList<std::pair<QQuickItem*, QRectF>> controls;
+        collectControls(window_->contentItem(), controls);
+        const QRectF bounds(0, 0, window_->width(), window_->height());
+        QStringList outside;
+        // A walk that finds nothing would pass anything: every screen has controls.
+        if (controls.size() < 3) outside << QStringLiteral("only %1 controls found").arg(controls.size());
+        for (const auto& [item, rect] : controls) {
+            if (!bounds.adjusted(-0.5, -0.5, 0.5, 0.5).contains(rect)) outside << describe(item, rect);
+        }
+        return outside;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(loadWindow(1280, 800));
+        window_->requestActivate();
+        // Window shortcuts fire only in the window that has the focus.
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+    }
+
+    void keysStepWithinTheRange() {
+        Theme* theme = Theme::instance();
+        QCOMPARE(theme->textZoom(), 100);
+        const double base = theme->textScale();
+        const int body = theme->bodySize();
+        press(Qt::Key_Equal);
+        QCOMPARE(theme->textZoom(), 110);
+        QCOMPARE(theme->textScale(), base * 1.1);
+        QVERIFY2(theme->bodySize() > body, "the type sizes follow the zoom");
+        for (int i = 0; i < 8; ++i) press(Qt::Key_Equal);
+        QCOMPARE(theme->textZoom(), 160);  // the upper end holds
+        QCOMPARE(theme->bodySize(), theme->scaled(14));
+        QCOMPARE(theme->bodySize(), static_cast<int>(std::lround(14 * base * 1.6)));
+        press(Qt::Key_0);
+        QCOMPARE(theme->textZoom(), 100);
+        for (int i = 0; i < 5; ++i) press(Qt::Key_Minus);
+        QCOMPARE(theme->textZoom(), 80);  // the lower end holds
+        press(Qt::Key_Plus);  // Ctrl++ too
+        QCOMPARE(theme->textZoom(), 90);
+        // The window's text follows at once.
+        QTRY_COMPARE(window_->property("font").value<QFont>().pixelSize(), theme->bodySize());
+        press(Qt::Key_0);
+        QCOMPARE(theme->textZoom(), 100);
+    }
+
+    void zoomIsKeptInThePreferences() {
+        const auto file = appDataPaths().preferencesFile;
+        Theme::instance()->setTextZoom(140);
+        QCOMPARE(tarnel::store::Preferences(file).getString(kTextZoomKey), std::optional<std::string>("140"));
+        // The next run's theme reads it.
+        Theme next(DatabaseClient::instance(), file);
+        QCOMPARE(next.textZoom(), 140);
+        QCOMPARE(next.textScale(), Theme::instance()->textScale());
+        Theme::instance()->resetZoom();
+        QCOMPARE(Theme(DatabaseClient::instance(), file).textZoom(), 100);
+    }
+
+    void storedZoomIsReadLeniently_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("missing") << QString() << 100;
+        QTest::newRow("a step") << "120" << 120;
+        QTest::newRow("spaces") << " 90 " << 90;
+        QTest::newRow("between steps") << "134" << 130;
+        QTest::newRow("too large") << "400" << 160;
+        QTest::newRow("too small") << "10" << 80;
+        QTest::newRow("negative") << "-120" << 80;
+        QTest::newRow("not a number") << "大" << 100;
+        QTest::newRow("a fraction") << "1.5" << 100;
+    }
+    void storedZoomIsReadLeniently() {
+        QFETCH(QString, stored);
+        QFETCH(int, expected);
+        const auto text = stored.isNull() ? std::nullopt : std::optional<std::string>(stored.toStdString());
+        QCOMPARE(parseTextZoom(text), expected);
+    }
+
+    void largestTextKeepsControlsInside_data() {
+        QTest::addColumn<QString>("listPage");
+        QTest::addColumn<QString>("chartPage");
+        QTest::newRow("六爻") << "page0" << "liuyaoPage";
+        QTest::newRow("八字") << "page1" << "baziPage";
+        QTest::newRow("奇门") << "page2" << "qimenPage";
+        QTest::newRow("我的") << "page3" << QString();
+    }
+    void largestTextKeepsControlsInside() {
+        QFETCH(QString, listPage);
+        QFETCH(QString, chartPage);
+        Theme::instance()->setTextZoom(kTextZoomMax);
+        auto cleanup = qScopeGuard([&] {
+            Theme::instance()->resetZoom();
+            if (depth() > 1) QVERIFY(tarnel::test::closeChartPage(window_, chartPage));
+        });
+        QCOMPARE(window_->width(), 1280);
+        QCOMPARE(window_->height(), 800);
+        QMetaObject::invokeMethod(objectProperty(window_, "navigation"), "select",
+                                  Q_ARG(QVariant, listPage.right(1).toInt()));
+        QTRY_VERIFY(findItem(root(), listPage));
+        QTRY_VERIFY(!stack()->property("busy").toBool());
+        QStringList outside = controlsOutside();
+        QVERIFY2(outside.isEmpty(), qPrintable("list: " + outside.join("; ")));
+        if (chartPage.isEmpty()) return;
+        for (const bool panel : {false, true}) {
+            QQuickItem* page = tarnel::test::openChartPage(window_, listPage, chartPage, panel);
+            QVERIFY(page);
+            outside = controlsOutside();
+            QVERIFY2(outside.isEmpty(), qPrintable((panel ? "panel: " : "input: ") + outside.join("; ")));
+            QVERIFY(leavePage());
+            QTRY_COMPARE(depth(), 1);
+        }
+    }
+};
+
+TARNEL_UI_TEST_MAIN(TextZoomTest)
+#include "tst_text_zoom.moc"
