@@ -70,10 +70,10 @@ class LiuyaoScreensTest : public QObject {
     QQmlEngine* engine_ = nullptr;
     QQuickWindow* window_ = nullptr;
 
-    /// Saves a picture after a short pause, so the window has drawn what moved last.
+    /// Saves a picture once the window has drawn what moved last.
     void save(const QString& name) {
         if (tarnel::test::screenshotDir().isEmpty()) return;
-        QTest::qWait(100);
+        QVERIFY(tarnel::test::waitForFrame(window_));
         const QString failure = tarnel::test::saveScreenshot(window_, name);
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
@@ -83,7 +83,7 @@ class LiuyaoScreensTest : public QObject {
     QQuickItem* openPage(const QVariant& recordId) {
         QVariant page;
         QMetaObject::invokeMethod(window_, "openPage", Q_RETURN_ARG(QVariant, page), Q_ARG(QVariant, recordId));
-        QTest::qWait(50);
+        if (!tarnel::test::settleChartPage(window_, QStringLiteral("liuyaoPage"))) return nullptr;
         auto* item = page.value<QQuickItem*>();
         if (LiuyaoCreate* state = item ? stateOf(item) : nullptr) {
             state->setCoinSource(patternCoin);
@@ -95,13 +95,25 @@ class LiuyaoScreensTest : public QObject {
         return item;
     }
 
+    /// The page at rest: the cross-fade of its areas over, and a frame drawn.
+    void settle() {
+        QVERIFY(tarnel::test::settleChartPage(window_, QStringLiteral("liuyaoPage")));
+        QVERIFY(tarnel::test::waitForFrame(window_));
+    }
+    /// The coins have turned at least once since spinning began.
+    static bool spun(QQuickItem* page) {
+        auto* input = page->property("input").value<QQuickItem*>();
+        auto* coins = input ? input->property("coinControl").value<QQuickItem*>() : nullptr;
+        return coins && QTest::qWaitFor([coins] { return coins->property("spinTicks").toInt() >= 1; });
+    }
+
     static LiuyaoCreate* stateOf(QQuickItem* page) { return page->property("divination").value<LiuyaoCreate*>(); }
 
     void scrollTo(QQuickItem* page, qreal fraction) {
         auto* scroller = findItem(page, "scroller");
         const qreal bottom = std::max(0.0, scroller->property("contentHeight").toReal() - scroller->height());
         scroller->setProperty("contentY", bottom * fraction);
-        QTest::qWait(50);
+        QVERIFY(tarnel::test::waitForFrame(window_));
     }
 
     void checkInside(QQuickItem* root, const QStringList& names, int width) {
@@ -138,7 +150,7 @@ private slots:
         state->editDigits("312002");
         auto* input = page->property("input").value<QQuickItem*>();
         QVERIFY(input);
-        QTest::qWait(400);
+        settle();
         checkInside(input, {"dateButton", "timeButton", "startButton", "digitField", "yao0", "yao5",
                             "timeModeSelector", "castModeSelector"}, width);
         save(tag + "-cast-calendar");
@@ -148,23 +160,23 @@ private slots:
         state->setMonthText("寅月");
         state->setDayText("甲丑");
         QVERIFY(!state->start());
-        QTest::qWait(400);
+        settle();
         checkInside(input, {"monthField", "dayField"}, width);
         save(tag + "-cast-pillars");
 
         // Coins: spinning, then after six throws.
         state->setPillarMode(false);
         state->setQiGuaType(LiuyaoCreate::Random);
-        QTest::qWait(300);
+        settle();
         state->pressCoinButton();
-        QTest::qWait(200);
+        QVERIFY(spun(page));
         checkInside(input, {"coin0", "coin2", "coinButton", "randomAllButton"}, width);
         save(tag + "-coins-spinning");
         for (int i = 0; i < 6; ++i) {
             if (state->coinPhase() != LiuyaoCreate::Cycling) state->pressCoinButton();
             state->pressCoinButton();
         }
-        QTest::qWait(400);
+        settle();
         QCOMPARE(state->coinButtonText(), QStringLiteral("重新摇卦"));
         scrollTo(page, 0.5);
         save(tag + "-coins-done");
@@ -180,7 +192,7 @@ private slots:
                            {"createdAt", 1'700'000'000'000LL}};
         LiuyaoList::instance()->addRecord(record);
         page = openPage(7);
-        QTest::qWait(400);
+        settle();
         auto* panel = page->property("panel").value<QQuickItem*>();
         QVERIFY(panel);
         auto* table = findItem(panel, "chartTable");
@@ -237,7 +249,7 @@ private slots:
         state->setDayText("甲子");
         QVERIFY(state->start());
         page->setProperty("showResult", true);
-        QTest::qWait(400);
+        settle();
         panel = page->property("panel").value<QQuickItem*>();
         QVERIFY(panel);
         QVERIFY(sceneRect(findItem(panel, "chartTable")).right() <= width);

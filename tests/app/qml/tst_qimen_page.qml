@@ -103,9 +103,8 @@ TestCase {
     function test_theCrossFadeTakes300ms() {
         const page = openPage()
         mouseClick(findChild(page.input, "startButton"))
-        wait(120)
-        const fading = findChild(page, "panelLoader").opacity
-        verify(fading > 0 && fading < 1, "half way: " + fading)
+        const loader = findChild(page, "panelLoader")
+        tryVerify(() => loader.opacity > 0 && loader.opacity < 1, 1000, "half way: " + loader.opacity)
         tryCompare(findChild(page, "panelLoader"), "opacity", 1, 1000)
     }
 
@@ -168,7 +167,7 @@ TestCase {
         compare(dateText.text, "2010-10-10")
         mouseDoubleClickSequence(dateText)
         compare(chart.dateText + " " + chart.timeText, "2024-06-01 12:00")
-        wait(Qt.styleHints.mouseDoubleClickInterval + 50)
+        tryVerify(() => dateText.tapPending === false, 2000, "the single tap's wait is over")
         verify(!page.datePicker.visible, "a double tap does not open the picker")
         // A single tap on the time opens the time picker.
         mouseClick(findChild(page.panel, "timeText"))
@@ -203,7 +202,7 @@ TestCase {
         compare(findChild(centre, "earth").text.length, 1)
         verify(!findChild(centre, "heaven0"))
         mouseClick(findChild(centre, "earth"))
-        wait(50)
+        waitForRendering(page)
         verify(!page.messageBar.showing, "the centre has no message")
     }
 

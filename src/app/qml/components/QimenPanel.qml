@@ -71,6 +71,8 @@ GridLayout {
     component MomentButton: AbstractButton {
         id: moment
         property string name: ""
+        /// A single tap waits out the double-tap interval before it opens the picker.
+        readonly property bool tapPending: tap.running
         signal chosen()
         focusPolicy: Qt.StrongFocus
         onClicked: tap.restart()
