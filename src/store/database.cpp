@@ -81,9 +81,26 @@ ALTER TABLE Bazi ADD COLUMN zone TEXT;
 ALTER TABLE Qimen ADD COLUMN zone TEXT;
 )sql";
 
+// Version 3 → 4: what came of each reading. Every chart saved before was
+// never settled, so its rows read "未验" with no day and no note. The day it
+// was settled is ISO text "YYYY-MM-DD" (sorts as text). No index: ordering a
+// list by it sorts at most the records of one kind, and a settled day is
+// never looked up alone.
+constexpr const char* kSchemaV4 = R"sql(
+ALTER TABLE Liuyao ADD COLUMN outcome TEXT NOT NULL DEFAULT '未验';
+ALTER TABLE Liuyao ADD COLUMN settledOn TEXT;
+ALTER TABLE Liuyao ADD COLUMN outcomeNote TEXT;
+ALTER TABLE Bazi ADD COLUMN outcome TEXT NOT NULL DEFAULT '未验';
+ALTER TABLE Bazi ADD COLUMN settledOn TEXT;
+ALTER TABLE Bazi ADD COLUMN outcomeNote TEXT;
+ALTER TABLE Qimen ADD COLUMN outcome TEXT NOT NULL DEFAULT '未验';
+ALTER TABLE Qimen ADD COLUMN settledOn TEXT;
+ALTER TABLE Qimen ADD COLUMN outcomeNote TEXT;
+)sql";
+
 // Migration steps: kMigrations[i] takes the schema from version i to i + 1.
 // A later release appends its step; a file is never migrated downwards.
-constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3};
+constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3, kSchemaV4};
 static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 // The collections of a database of ours.
@@ -372,12 +389,32 @@ void bindSchool(SQLite::Statement& st, int index, const std::string& text) {
     else st.bindNoCopy(index, text);
 }
 
+// The outcome columns: an empty or unknown verdict (a foreign writer's) reads
+// as not settled; the day keeps only its date part.
+Outcome readOutcome(SQLite::Statement& st, int first) {
+    Outcome o;
+    if (const auto verdict = optText(st.getColumn(first)); verdict && isVerdict(*verdict)) o.verdict = *verdict;
+    if (const auto day = optDate(st.getColumn(first + 1))) o.settledOn = CivilDateTime{day->year, day->month, day->day};
+    o.note = optText(st.getColumn(first + 2));
+    return o;
+}
+
+void bindOutcome(SQLite::Statement& st, int first, const Outcome& o) {
+    st.bindNoCopy(first, o.verdict);
+    if (o.settledOn) st.bind(first + 1, o.settledOn->toIso().substr(0, 10));
+    else st.bind(first + 1);
+    bindOptText(st, first + 2, o.note);
+}
+
 // Column order of every SELECT below follows these lists.
 constexpr const char* kLiuyaoColumns =
-    "id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school, zone";
+    "id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school, zone, "
+    "outcome, settledOn, outcomeNote";
 constexpr const char* kBaziColumns =
-    "id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school, zone";
-constexpr const char* kQimenColumns = "id, createdAt, date, question, summary, tags, school, zone";
+    "id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school, zone, "
+    "outcome, settledOn, outcomeNote";
+constexpr const char* kQimenColumns =
+    "id, createdAt, date, question, summary, tags, school, zone, outcome, settledOn, outcomeNote";
 
 Liuyao readLiuyao(SQLite::Statement& st) {
     Liuyao r;
@@ -402,6 +439,7 @@ Liuyao readLiuyao(SQLite::Statement& st) {
     r.zhuaGua = optText(st.getColumn(9)).value_or("");
     r.school = readSchool(st.getColumn(10));
     r.zone = optText(st.getColumn(11));
+    r.outcome = readOutcome(st, 12);
     return r;
 }
 
@@ -424,6 +462,7 @@ Bazi readBazi(SQLite::Statement& st) {
     f.tags = readTags(st.getColumn(11));
     f.school = readSchool(st.getColumn(12));
     f.zone = optText(st.getColumn(13));
+    f.outcome = readOutcome(st, 14);
     return Bazi(std::move(f));
 }
 
@@ -437,18 +476,21 @@ Qimen readQimen(SQLite::Statement& st) {
     f.tags = readTags(st.getColumn(5));
     f.school = readSchool(st.getColumn(6));
     f.zone = optText(st.getColumn(7));
+    f.outcome = readOutcome(st, 8);
     return Qimen(std::move(f));
 }
 
 // Where each kind's row goes: the INSERT after its verb.
 constexpr const char* kIntoLiuyao =
-    " INTO Liuyao (id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school, zone) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12)";
+    " INTO Liuyao (id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school, zone, "
+    "outcome, settledOn, outcomeNote) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
 constexpr const char* kIntoBazi =
     " INTO Bazi (id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school, "
-    "zone) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
+    "zone, outcome, settledOn, outcomeNote) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)";
 constexpr const char* kIntoQimen =
-    " INTO Qimen (id, createdAt, date, question, summary, tags, school, zone) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)";
+    " INTO Qimen (id, createdAt, date, question, summary, tags, school, zone, outcome, settledOn, outcomeNote) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
 
 /// The statements of one call of store, each prepared on first use and run
 /// for every record of the call: an imported sheet of 10,000 rows has its SQL
@@ -514,6 +556,7 @@ std::int64_t writeLiuyao(RecordWriter& writer, Liuyao& r) {
     st.bindNoCopy(10, r.zhuaGua);
     bindSchool(st, 11, r.school);
     bindOptText(st, 12, r.zone);
+    bindOutcome(st, 13, r.outcome);
     st.exec();
     r.id = writer.lastId();
     return r.id;
@@ -538,6 +581,7 @@ std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
     bindTags(st, 12, r.tags());
     bindSchool(st, 13, r.school());
     bindOptText(st, 14, r.zone());
+    bindOutcome(st, 15, r.outcome());
     st.exec();
     return writer.lastId();
 }
@@ -554,6 +598,7 @@ std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
     bindTags(st, 6, r.tags());
     bindSchool(st, 7, r.school());
     bindOptText(st, 8, r.zone());
+    bindOutcome(st, 9, r.outcome());
     st.exec();
     return writer.lastId();
 }
@@ -637,6 +682,11 @@ std::string whereAndOrder(RecordKind kind, const RecordQuery& q) {
         }
         conds.push_back("(" + any + ")");
     }
+    if (!q.verdicts.empty()) {
+        std::string in;
+        for (std::size_t i = 0; i < q.verdicts.size(); ++i) in += (i ? ", :verdict" : ":verdict") + std::to_string(i);
+        conds.push_back("outcome IN (" + in + ")");
+    }
     std::string sql;
     for (std::size_t i = 0; i < conds.size(); ++i) sql += (i ? " AND " : " WHERE ") + conds[i];
     std::string order;
@@ -644,6 +694,8 @@ std::string whereAndOrder(RecordKind kind, const RecordQuery& q) {
         if (!order.empty()) order += ", ";
         if (k.field == SortField::date)
             order += std::string("date IS NULL, date ") + (k.descending ? "DESC" : "ASC");
+        else if (k.field == SortField::settledOn)
+            order += std::string("settledOn IS NULL, settledOn ") + (k.descending ? "DESC" : "ASC");
         else
             order += std::string("createdAt ") + (k.descending ? "DESC" : "ASC");
     }
@@ -663,6 +715,7 @@ void bindQuery(SQLite::Statement& st, const RecordQuery& q) {
         st.bind(":createdTo", static_cast<std::int64_t>(q.createdAtRange->second));
     }
     if (!q.search.empty()) st.bind(":search", q.search);
+    for (std::size_t i = 0; i < q.verdicts.size(); ++i) st.bind(":verdict" + std::to_string(i), q.verdicts[i]);
 }
 
 template <typename Record, typename Reader>
@@ -1054,6 +1107,20 @@ void Database::forEachSearchText(RecordKind kind,
                 }
             }
             visit(st.getColumn(0).getInt64(), text);
+        }
+    });
+}
+
+void Database::forEachOutcome(RecordKind kind, const std::function<void(const OutcomeRow&)>& visit) const {
+    guarded([&] {
+        SQLite::Statement st(*db_, std::string("SELECT school, tags, outcome FROM ") + collectionName(kind) + " ORDER BY id");
+        OutcomeRow row;
+        while (st.executeStep()) {
+            row.school = readSchool(st.getColumn(0));
+            row.tags = readTags(st.getColumn(1)).value_or(std::vector<std::string>{});
+            const auto verdict = optText(st.getColumn(2));
+            row.verdict = verdict && isVerdict(*verdict) ? *verdict : kVerdictOpen;
+            visit(row);
         }
     });
 }

@@ -61,7 +61,8 @@ using RecordKind = tarnel::ChartKind;
 /// Collection (table) name of a kind: "Liuyao", "Bazi", "Qimen".
 const char* collectionName(RecordKind kind);
 
-enum class SortField { date, createdAt };
+/// `settledOn` is the day a reading's outcome was given; unsettled records come last.
+enum class SortField { date, createdAt, settledOn };
 struct SortKey {
     SortField field;
     bool descending;
@@ -75,6 +76,8 @@ struct RecordQuery {
     /// When not empty: at least one of the kind's search fields contains this
     /// text (case-sensitive substring; for tags, any single tag).
     std::string search;
+    /// When not empty: the record's verdict ("未验", "应验", …) is one of these.
+    std::vector<std::string> verdicts;
     /// Applied in order; ties end in id order, newest id first.
     std::vector<SortKey> order{{SortField::createdAt, true}};
 };
@@ -82,8 +85,10 @@ struct RecordQuery {
 class Database {
 public:
     /// The schema this program writes. Version 1 is the first release;
-    /// version 2 adds each chart's school choices (the `school` column).
-    static constexpr int kSchemaVersion = 3;
+    /// version 2 adds each chart's school choices (the `school` column),
+    /// version 3 the zone of its clock time, version 4 what came of the
+    /// reading (`outcome`, `settledOn`, `outcomeNote`).
+    static constexpr int kSchemaVersion = 4;
     /// How long a statement waits for another connection's write lock.
     static constexpr int kBusyTimeoutMs = 10000;
 
@@ -159,6 +164,14 @@ public:
     /// in-memory search index without a temporary copy of every text.
     void forEachSearchText(RecordKind kind,
                            const std::function<void(std::int64_t id, const std::string& text)>& visit) const;
+    /// Every record of the kind, in ascending id order, as what the outcome
+    /// statistics group by: its school choices, its tags and its verdict.
+    struct OutcomeRow {
+        std::string school;
+        std::vector<std::string> tags;
+        std::string verdict;
+    };
+    void forEachOutcome(RecordKind kind, const std::function<void(const OutcomeRow& row)>& visit) const;
     /// SQLite's data_version: changes when another connection (another
     /// process on the same file) has committed since the last call.
     [[nodiscard]] std::int64_t dataVersion() const;

@@ -26,6 +26,10 @@ void makeVersion2File(const std::filesystem::path& file) {
         Database fresh(file);  // today's schema; taken back to version 2 below
     }
     SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    // Back past version 4 first: the outcome columns came after the zone.
+    for (const std::string t : {"Liuyao", "Bazi", "Qimen"})
+        db.exec("ALTER TABLE " + t + " DROP COLUMN outcome; ALTER TABLE " + t +
+                " DROP COLUMN settledOn; ALTER TABLE " + t + " DROP COLUMN outcomeNote;");
     db.exec("ALTER TABLE Liuyao DROP COLUMN zone; ALTER TABLE Bazi DROP COLUMN zone; "
             "ALTER TABLE Qimen DROP COLUMN zone; PRAGMA user_version = 2;");
     db.exec(R"sql(
@@ -46,7 +50,7 @@ TEST(ZoneColumn, StoredChartsWithoutAZoneDrawAsBefore) {
     const auto file = dir.path / "v2.sqlite";
     makeVersion2File(file);
     Database db(file);
-    EXPECT_EQ(db.schemaVersion(), 3);
+    EXPECT_EQ(db.schemaVersion(), Database::kSchemaVersion);
     const auto b = db.baziByIds({3});
     ASSERT_EQ(b.size(), 1u);
     EXPECT_FALSE(b[0].zone().has_value());

@@ -13,9 +13,11 @@
 #include "core/liuyao/gua_repository.h"
 #include "core/liuyao/liuyao_chart.h"
 #include "core/liuyao/yao_type.h"
+#include "io/outcome_stats.h"
 #include "io/record_sheet.h"
 #include "store/database_client.h"
 #include "store/model/filter_option_model.h"
+#include "store/model/record_limits.h"
 
 namespace {
 
@@ -28,6 +30,7 @@ constexpr const char* kUsage =
     "用法:\n"
     "  tarnel-cli records list  --kind liuyao|bazi|qimen [--search 文本] [--date-from 日期 --date-to 日期]\n"
     "                           [--created-from 日期 --created-to 日期] [--oldest-first] [--json]\n"
+    "                           [--outcome 未验|应验|部分应验|不验] [--by-settled（按应验日期，新的在前）]\n"
     "  tarnel-cli records count --kind 类别\n"
     "  tarnel-cli records add   --kind qimen --date \"YYYY-MM-DD HH:MM\" --question 卦题 [--summary 总结] [--tags a,b]\n"
     "                           （三类记录都可加 --zone 时区：时刻所用的 IANA 时区，默认 Asia/Shanghai 北京时间）\n"
@@ -37,6 +40,10 @@ constexpr const char* kUsage =
     "                           --question 卦题 [--summary 总结] [--tags a,b]\n"
     "  tarnel-cli records show   编号 [--kind 类别] [--text | --markdown | --json | --format text|markdown|json]\n"
     "                           排出记录的盘：默认为适合粘贴到聊天窗口的文本\n"
+    "  tarnel-cli records outcome 编号 --kind 类别 --set 未验|应验|部分应验|不验 [--date YYYY-MM-DD] [--note 备注]\n"
+    "                           记下这次占断的应验结果：应验日期默认为今天，--note \"\" 清除备注\n"
+    "  tarnel-cli records stats  [--kind 类别] [--json]\n"
+    "                           应验统计：按类别、流派选项与标签，列出记录数、已验、应验、部分应验、不验与应验率\n"
     "  tarnel-cli records remove --kind 类别 --id 编号\n"
     "  tarnel-cli records clear  --kind 类别 --yes\n";
 
@@ -101,13 +108,19 @@ json optionalJson(const std::optional<std::string>& v) { return v ? json(*v) : j
 json dateJson(const std::optional<CivilDateTime>& v) { return v ? json(v->toIso()) : json(nullptr); }
 json tagsJson(const store::Tags& v) { return v ? json(*v) : json(nullptr); }
 
+json outcomeJson(const store::Outcome& o) {
+    return {{"verdict", o.verdict},
+            {"settledOn", o.settledOn ? json(o.settledOn->toIso().substr(0, 10)) : json(nullptr)},
+            {"note", optionalJson(o.note)}};
+}
+
 json toJson(const store::Liuyao& r) {
     json lines = json::array();
     for (auto y : r.yaoList) lines.push_back(std::string(store::yaoTypeName(y)));
     return {{"id", r.id},           {"date", dateJson(r.date)},         {"ganZhiDate", optionalJson(r.ganZhiDate)},
             {"question", r.question}, {"zhuaGua", r.zhuaGua},           {"bianGua", optionalJson(r.bianGua)},
             {"summary", optionalJson(r.summary)}, {"yaoList", lines}, {"tags", tagsJson(r.tags)},
-            {"createdAt", r.createdAt}, {"zone", optionalJson(r.zone)}};
+            {"createdAt", r.createdAt}, {"zone", optionalJson(r.zone)}, {"outcome", outcomeJson(r.outcome)}};
 }
 
 json toJson(const store::Bazi& r) {
@@ -123,13 +136,15 @@ json toJson(const store::Bazi& r) {
             {"tags", tagsJson(r.tags())},
             {"createdAt", r.createdAt()},
             {"siZhu", optionalJson(r.siZhu())},
-            {"zone", optionalJson(r.zone())}};
+            {"zone", optionalJson(r.zone())},
+            {"outcome", outcomeJson(r.outcome())}};
 }
 
 json toJson(const store::Qimen& r) {
     return {{"id", r.id()},       {"date", dateJson(r.date())},         {"question", optionalJson(r.question())},
             {"summary", optionalJson(r.summary())}, {"tags", tagsJson(r.tags())}, {"createdAt", r.createdAt()},
-            {"zone", optionalJson(r.zone())}};
+            {"zone", optionalJson(r.zone())},
+            {"outcome", outcomeJson(r.outcome())}};
 }
 
 std::string textLine(const store::Liuyao& r) {
@@ -157,7 +172,12 @@ int list(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {
                        .withDateRange(rangeOf(ctx, "--date-from", "--date-to"))
                        .withCreatedAtRange(rangeOf(ctx, "--created-from", "--created-to"))
                        .withSortByCreatedAtDesc(!ctx.hasFlag("--oldest-first"));
-    const auto query = options.toQuery(localToInstant, ctx.option("--search").value_or(""));
+    auto query = options.toQuery(localToInstant, ctx.option("--search").value_or(""));
+    if (const auto verdict = ctx.option("--outcome")) {
+        if (!store::isVerdict(*verdict)) throw BadInput{"--outcome 应为 未验、应验、部分应验 或 不验：" + *verdict};
+        query.verdicts = {*verdict};
+    }
+    if (ctx.hasFlag("--by-settled")) query.order = {{store::SortField::settledOn, true}};
     switch (kind) {
         case store::RecordKind::liuyao: printRecords(ctx, db.queryLiuyao(query)); break;
         case store::RecordKind::bazi: printRecords(ctx, db.queryBazi(query)); break;
@@ -353,6 +373,128 @@ std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
     return r.id;
 }
 
+// ---- outcome and stats -----------------------------------------------------
+
+/// The outcome `records outcome` gives a record that had `before`.
+store::Outcome outcomeOf(const cli::CliContext& ctx, const store::Outcome& before) {
+    const auto verdict = ctx.option("--set");
+    if (!verdict) throw BadInput{"缺少 --set（未验、应验、部分应验 或 不验）"};
+    if (!store::isVerdict(*verdict)) throw BadInput{"--set 应为 未验、应验、部分应验 或 不验：" + *verdict};
+    store::Outcome out = before;
+    out.verdict = *verdict;
+    const auto date = ctx.option("--date");
+    if (!out.settled()) {
+        // Not settled again: no day it was settled on.
+        if (date) throw BadInput{"未验的记录没有应验日期，请去掉 --date"};
+        out.settledOn.reset();
+    } else if (date) {
+        out.settledOn = parseDay("--date", *date);
+    } else {
+        const auto today = localNow();
+        out.settledOn = CivilDateTime{today.year, today.month, today.day};
+    }
+    if (const auto note = ctx.option("--note")) {
+        if (note->empty()) out.note.reset();
+        else out.note = *note;
+    }
+    if (auto problem = store::outcomeProblem(out)) throw BadInput{*problem};
+    return out;
+}
+
+int setOutcome(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {
+    std::optional<std::string> idText = ctx.option("--id");
+    if (!idText && ctx.args.size() > 1 && ctx.args[1].rfind("--", 0) != 0) idText = ctx.args[1];
+    if (!idText) throw BadInput{"缺少记录编号：tarnel-cli records outcome 编号 --kind 类别 --set 应验"};
+    const std::int64_t id = parseId(*idText);
+    std::optional<store::Outcome> stored;
+    switch (kind) {
+        case store::RecordKind::liuyao:
+            if (auto r = single(db.liuyaoByIds({id}))) {
+                r->outcome = outcomeOf(ctx, r->outcome);
+                db.store(*r);
+                stored = r->outcome;
+            }
+            break;
+        case store::RecordKind::bazi:
+            if (auto r = single(db.baziByIds({id}))) {
+                const auto changed = r->withOutcome(outcomeOf(ctx, r->outcome()));
+                db.store(changed);
+                stored = changed.outcome();
+            }
+            break;
+        case store::RecordKind::qimen:
+            if (auto r = single(db.qimenByIds({id}))) {
+                const auto changed = r->withOutcome(outcomeOf(ctx, r->outcome()));
+                db.store(changed);
+                stored = changed.outcome();
+            }
+            break;
+    }
+    if (!stored) {
+        ctx.err << "错误: " << io::kindTitle(kind) << "记录中没有编号为 " << id << " 的记录\n";
+        return cli::kExitFailure;
+    }
+    if (ctx.hasFlag("--json")) {
+        ctx.out << cli::dumpLine(json{{"kind", kindName(kind)}, {"id", id}, {"outcome", outcomeJson(*stored)}}) << '\n';
+    } else {
+        ctx.out << id << "  " << stored->verdict
+                << (stored->settledOn ? "  " + stored->settledOn->toIso().substr(0, 10) : std::string()) << '\n';
+    }
+    return cli::kExitOk;
+}
+
+json countsJson(const io::OutcomeCounts& c) {
+    const auto rate = c.hitRate();
+    return {{"records", c.records}, {"settled", c.settled}, {"应验", c.hit},   {"部分应验", c.partial},
+            {"不验", c.miss},       {"hitRate", rate ? json(*rate) : json(nullptr)}, {"hitRateOf", c.settled}};
+}
+
+json statsJson(const io::KindOutcomeStats& s) {
+    json schools = json::array();
+    for (const auto& key : s.schools) {
+        json choices = json::array();
+        for (const auto& c : key.choices)
+            choices.push_back({{"value", c.value}, {"name", c.name}, {"counts", countsJson(c.counts)}});
+        schools.push_back({{"key", key.key}, {"title", key.title}, {"choices", choices}});
+    }
+    json tags = json::array();
+    for (const auto& t : s.tags) tags.push_back({{"tag", t.tag}, {"counts", countsJson(t.counts)}});
+    return {{"kind", kindName(s.kind)}, {"all", countsJson(s.all)}, {"schools", schools}, {"tags", tags}};
+}
+
+std::string countsLine(const io::OutcomeCounts& c) {
+    return std::to_string(c.records) + " 条记录，已验 " + std::to_string(c.settled) + "：应验 " +
+           std::to_string(c.hit) + "，部分应验 " + std::to_string(c.partial) + "，不验 " + std::to_string(c.miss) +
+           "；" + c.rateText();
+}
+
+void printStats(std::ostream& out, const io::KindOutcomeStats& s) {
+    out << io::kindTitle(s.kind) << "  " << countsLine(s.all) << '\n';
+    for (const auto& key : s.schools) {
+        out << "  流派 " << key.title << "（" << key.key << "）\n";
+        for (const auto& c : key.choices) out << "    " << c.name << "：" << countsLine(c.counts) << '\n';
+    }
+    for (const auto& t : s.tags) out << "  标签 " << t.tag << "：" << countsLine(t.counts) << '\n';
+}
+
+int stats(cli::CliContext& ctx, const store::Database& db, std::optional<store::RecordKind> only) {
+    json all = json::array();
+    bool first = true;
+    for (const auto k : {store::RecordKind::liuyao, store::RecordKind::bazi, store::RecordKind::qimen}) {
+        if (only && *only != k) continue;
+        const auto s = io::outcomeStats(db, k);
+        if (ctx.hasFlag("--json")) {
+            all.push_back(statsJson(s));
+        } else {
+            if (!first) ctx.out << '\n';
+            printStats(ctx.out, s);
+        }
+        first = false;
+    }
+    if (ctx.hasFlag("--json")) ctx.out << cli::dumpLine(all) << '\n';
+    return cli::kExitOk;
+}
+
 int runRecords(cli::CliContext& ctx) {
     if (ctx.args.empty()) {
         ctx.err << kUsage;
@@ -368,7 +510,16 @@ int runRecords(cli::CliContext& ctx) {
         if (!ctx.option("--kind")) return show(ctx, *db, std::nullopt);
         return show(ctx, *db, parseKind(ctx));
     }
+    if (action == "stats") {
+        const auto db = store::openCurrentDatabase(paths);
+        if (!ctx.option("--kind")) return stats(ctx, *db, std::nullopt);
+        return stats(ctx, *db, parseKind(ctx));
+    }
     const auto kind = parseKind(ctx);
+    if (action == "outcome") {
+        const auto db = store::openCurrentDatabase(paths);
+        return setOutcome(ctx, *db, kind);
+    }
     if (action == "list") {
         const auto db = store::openCurrentDatabase(paths);
         return list(ctx, *db, kind);
@@ -415,6 +566,6 @@ int runRecords(cli::CliContext& ctx) {
     throw BadInput{"未知的操作“" + action + "”\n" + kUsage};
 }
 
-const cli::CliCommandRegistrar reg{{"records", "记录：list、count、add、show、remove、clear 六爻/八字/奇门记录", runRecords, kUsage}};
+const cli::CliCommandRegistrar reg{{"records", "记录：list、count、add、show、outcome、stats、remove、clear 六爻/八字/奇门记录", runRecords, kUsage}};
 
 }  // namespace

@@ -30,6 +30,8 @@ public:
         /// IANA time zone of `date` (tarnel::zone); absent for a chart saved
         /// before charts had a zone, which reads as fixed UTC+8 (zone::storedZone).
         std::optional<std::string> zone = std::nullopt;
+        /// What came of the reading ("未验" until settled).
+        Outcome outcome = {};
         bool operator==(const Fields&) const = default;
     };
 
@@ -51,6 +53,7 @@ public:
     [[nodiscard]] const std::optional<std::string>& siZhu() const { return f_.siZhu; }
     [[nodiscard]] const std::string& school() const { return f_.school; }
     [[nodiscard]] const std::optional<std::string>& zone() const { return f_.zone; }
+    [[nodiscard]] const Outcome& outcome() const { return f_.outcome; }
     [[nodiscard]] const Fields& fields() const { return f_; }
 
     // Copy-with: a new record with one field replaced (optional ones may become absent).
@@ -67,6 +70,7 @@ public:
     [[nodiscard]] Bazi withCreatedAt(Instant v) const { return with([&](Fields& f) { f.createdAt = v; }); }
     [[nodiscard]] Bazi withSiZhu(std::optional<std::string> v) const { return with([&](Fields& f) { f.siZhu = std::move(v); }); }
     [[nodiscard]] Bazi withSchool(std::string v) const { return with([&](Fields& f) { f.school = std::move(v); }); }
+    [[nodiscard]] Bazi withOutcome(Outcome v) const { return with([&](Fields& f) { f.outcome = std::move(v); }); }
     [[nodiscard]] Bazi withZone(std::optional<std::string> v) const { return with([&](Fields& f) { f.zone = std::move(v); }); }
     /// Several fields at once.
     [[nodiscard]] Bazi with(const std::function<void(Fields&)>& change) const {

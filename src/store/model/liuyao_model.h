@@ -29,6 +29,8 @@ struct Liuyao {
     /// IANA time zone of `date` (tarnel::zone); absent for a chart saved
     /// before charts had a zone, which reads as fixed UTC+8 (zone::storedZone).
     std::optional<std::string> zone = std::nullopt;
+    /// What came of the reading ("未验" until settled).
+    Outcome outcome = {};
 };
 
 }  // namespace tarnel::store

@@ -25,6 +25,8 @@ public:
         /// IANA time zone of `date` (tarnel::zone); absent for a chart saved
         /// before charts had a zone, which reads as fixed UTC+8 (zone::storedZone).
         std::optional<std::string> zone = std::nullopt;
+        /// What came of the reading ("未验" until settled).
+        Outcome outcome = {};
         bool operator==(const Fields&) const = default;
     };
 
@@ -39,6 +41,7 @@ public:
     [[nodiscard]] Instant createdAt() const { return f_.createdAt; }
     [[nodiscard]] const std::string& school() const { return f_.school; }
     [[nodiscard]] const std::optional<std::string>& zone() const { return f_.zone; }
+    [[nodiscard]] const Outcome& outcome() const { return f_.outcome; }
     [[nodiscard]] const Fields& fields() const { return f_; }
 
     [[nodiscard]] Qimen withId(std::int64_t v) const { return with([&](Fields& f) { f.id = v; }); }
@@ -48,6 +51,7 @@ public:
     [[nodiscard]] Qimen withTags(Tags v) const { return with([&](Fields& f) { f.tags = std::move(v); }); }
     [[nodiscard]] Qimen withCreatedAt(Instant v) const { return with([&](Fields& f) { f.createdAt = v; }); }
     [[nodiscard]] Qimen withSchool(std::string v) const { return with([&](Fields& f) { f.school = std::move(v); }); }
+    [[nodiscard]] Qimen withOutcome(Outcome v) const { return with([&](Fields& f) { f.outcome = std::move(v); }); }
     [[nodiscard]] Qimen withZone(std::optional<std::string> v) const { return with([&](Fields& f) { f.zone = std::move(v); }); }
     [[nodiscard]] Qimen with(const std::function<void(Fields&)>& change) const {
         Fields copy = f_;

@@ -9,4 +9,10 @@ Instant nowInstant() {
     return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
 }
 
+bool isVerdict(std::string_view text) {
+    for (const char* v : kVerdicts)
+        if (text == v) return true;
+    return false;
+}
+
 }  // namespace tarnel::store

@@ -67,24 +67,33 @@ std::optional<std::string> first(Checks... checks) {
 
 }  // namespace
 
+std::optional<std::string> outcomeProblem(const Outcome& o) {
+    if (!isVerdict(o.verdict))
+        return "应验结果“" + o.verdict + "”无效，应为 未验、应验、部分应验 或 不验";
+    return optional("应验备注", o.note, kMaxOutcomeNoteChars);
+}
+
 std::optional<std::string> recordProblem(const Liuyao& r) {
     return first([&] { return textProblem("问题", r.question, kMaxQuestionChars); },
                  [&] { return optional("摘要", r.summary, kMaxSummaryChars); }, [&] { return tagsProblem(r.tags); },
                  [&] { return textProblem("主卦", r.zhuaGua, kMaxShortFieldChars); },
                  [&] { return optional("变卦", r.bianGua, kMaxShortFieldChars); },
-                 [&] { return optional("干支日期", r.ganZhiDate, kMaxShortFieldChars); });
+                 [&] { return optional("干支日期", r.ganZhiDate, kMaxShortFieldChars); },
+                 [&] { return outcomeProblem(r.outcome); });
 }
 
 std::optional<std::string> recordProblem(const Bazi& r) {
     return first([&] { return optional("姓名", r.name(), kMaxNameChars); },
                  [&] { return optional("摘要", r.summary(), kMaxSummaryChars); }, [&] { return tagsProblem(r.tags()); },
                  [&] { return optional("出生地", r.region(), kMaxRegionChars); },
-                 [&] { return optional("四柱", r.siZhu(), kMaxShortFieldChars); });
+                 [&] { return optional("四柱", r.siZhu(), kMaxShortFieldChars); },
+                 [&] { return outcomeProblem(r.outcome()); });
 }
 
 std::optional<std::string> recordProblem(const Qimen& r) {
     return first([&] { return optional("问题", r.question(), kMaxQuestionChars); },
-                 [&] { return optional("摘要", r.summary(), kMaxSummaryChars); }, [&] { return tagsProblem(r.tags()); });
+                 [&] { return optional("摘要", r.summary(), kMaxSummaryChars); }, [&] { return tagsProblem(r.tags()); },
+                 [&] { return outcomeProblem(r.outcome()); });
 }
 
 }  // namespace tarnel::store

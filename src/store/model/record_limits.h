@@ -42,6 +42,9 @@ std::optional<std::string> textProblem(std::string_view label, std::string_view 
 /// The same for a tag list: the number of tags and each tag's length.
 std::optional<std::string> tagsProblem(const Tags& tags);
 
+/// Why an outcome may not be stored (an unknown verdict, a note too long); nothing when it may.
+std::optional<std::string> outcomeProblem(const Outcome& outcome);
+
 /// The first field of a record that may not be stored, and why; nothing when all may.
 std::optional<std::string> recordProblem(const Liuyao& record);
 std::optional<std::string> recordProblem(const Bazi& record);
