@@ -1,6 +1,8 @@
 #include "bazi_reading_model.h"
 
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "bazi_create.h"
 #include "bazi_panel_model.h"
@@ -30,6 +32,52 @@ QString withGod(const std::string& god, const std::string& pillar) { return q("(
 
 /// "02-04 16:27": a moment within the title's year, to the minute.
 QString monthDayTime(const tarnel::CivilDateTime& t) { return q(t.toMinuteString().substr(5)); }
+
+// The texts joined by a space, the empty ones left out.
+std::string joined(const std::vector<std::string>& texts) {
+    std::string out;
+    for (const auto& text : texts) {
+        if (text.empty()) continue;
+        if (!out.empty()) out += ' ';
+        out += text;
+    }
+    return out;
+}
+
+// A chart is read by pillar, as a practitioner reads a paper chart down its
+// columns: the pillar itself first, then what the table says of it. The
+// simple table's palace row is left out, its texts are the chart's, not a
+// pillar's.
+QStringList spokenPillars(const tarnel::bazi::ChartTable& table, const QStringList& headers) {
+    QStringList out;
+    for (std::size_t c = 0; c < 4; ++c) {
+        const std::string hidden = table.hiddenStems[c].empty() ? "" : "藏干" + table.hiddenStems[c];
+        const std::string body = joined({table.stems[c] + table.branches[c], table.stemGods[c], table.branchGods[c],
+                                         table.sounds[c], hidden, table.hiddenGods[c]});
+        out.append(headers.value(static_cast<int>(c)) + QStringLiteral("：") + q(body));
+    }
+    return out;
+}
+
+QStringList spokenColumns(const tarnel::bazi::ProfessionalTable& table) {
+    QStringList out;
+    for (std::size_t c = 0; c < table.columns.size(); ++c) {
+        std::string pillar;
+        std::vector<std::string> rest;
+        for (std::size_t r = 0; r < table.rowLabels.size() && r < table.cells.size(); ++r) {
+            const auto& lines = c < table.cells[r].size() ? table.cells[r][c] : std::vector<std::string>{};
+            const std::string text = joined(lines);
+            if (table.rowLabels[r] == "天干" || table.rowLabels[r] == "地支") {
+                pillar += text;
+            } else if (!text.empty()) {
+                rest.push_back(table.rowLabels[r] + " " + text);
+            }
+        }
+        rest.insert(rest.begin(), pillar);
+        out.append(q(table.columns[c] + "：" + joined(rest)));
+    }
+    return out;
+}
 
 }  // namespace
 
@@ -116,6 +164,8 @@ void BaziReadingModel::selectMonth(int index) {
 
 void BaziReadingModel::rebuild() {
     columns_.clear();
+    pillarNames_.clear();
+    columnNames_.clear();
     rows_.clear();
     relations_.clear();
     yearAges_.clear();
@@ -174,6 +224,8 @@ void BaziReadingModel::rebuild() {
         for (const auto& cell : table.cells[r]) cells.append(qList(cell));
         rows_.append(QVariantMap{{"label", q(table.rowLabels[r])}, {"cells", cells}});
     }
+    pillarNames_ = spokenPillars(content->table, pillarHeaders());
+    columnNames_ = spokenColumns(table);
     for (const auto& relation :
          tarnel::bazi::chartRelations(content->chart, content->school, selection.luckPillar, selection.yearPillar)) {
         relations_.append(q(relation.text()));

@@ -38,6 +38,12 @@ class BaziReadingModel : public QObject {
     Q_PROPERTY(QVariantList rows READ rows NOTIFY readingChanged)
     /// Headers of the simple table's four columns.
     Q_PROPERTY(QStringList pillarHeaders READ pillarHeaders CONSTANT)
+    /// Each pillar of the simple table as a screen reader reads it, down its
+    /// column: "年柱：庚午 正印 伤官 路旁土-沐浴 藏干丁己 劫伤"; empty without a chart.
+    Q_PROPERTY(QStringList pillarNames READ pillarNames NOTIFY readingChanged)
+    /// Each column of the professional table read the same way, its rows by
+    /// their labels: "年柱：庚午 主星 正印 藏干 丁劫财 己伤官 …".
+    Q_PROPERTY(QStringList columnNames READ columnNames NOTIFY readingChanged)
     /// The relations, one short text each: "寅申冲（年—月）".
     Q_PROPERTY(QStringList relations READ relations NOTIFY readingChanged)
     /// "6年4个月20天起运，1996-11-27 交运"; "" without a chart.
@@ -77,6 +83,8 @@ public:
     [[nodiscard]] QStringList columns() const { return columns_; }
     [[nodiscard]] QVariantList rows() const { return rows_; }
     [[nodiscard]] QStringList pillarHeaders() const;
+    [[nodiscard]] QStringList pillarNames() const { return pillarNames_; }
+    [[nodiscard]] QStringList columnNames() const { return columnNames_; }
     [[nodiscard]] QStringList relations() const { return relations_; }
     [[nodiscard]] QString luckStart() const { return luckStart_; }
     [[nodiscard]] QStringList cycleHeaders() const;
@@ -115,7 +123,7 @@ private:
     QPointer<BaziPanelModel> panel_;
     bool professional_ = false;
     int tab_ = 0;
-    QStringList columns_, relations_, yearAges_;
+    QStringList columns_, relations_, yearAges_, pillarNames_, columnNames_;
     QVariantList rows_, tabYears_, months_, days_;
     QString luckStart_, daysTitle_, flowError_;
     int selectedYear_ = 0;

@@ -1,8 +1,11 @@
 #include "qimen_panel_model.h"
 
 #include <exception>
+#include <string>
+#include <vector>
 
 #include "core/calendar/chinese_calendar.h"
+#include "core/qimen/qimen_calculator.h"
 #include "qimen_create.h"
 #include "record_texts.h"
 #include "support/display_choice.h"
@@ -17,9 +20,59 @@ QVariantList markedList(const std::vector<tarnel::qimen::MarkedText>& parts) {
     return list;
 }
 
+// A stem of a pillar as the board compares it (a 甲 pillar counts as its
+// hidden stem); "" for a pillar that is not one.
+std::string boardStem(const std::string& pillar) {
+    try {
+        return tarnel::qimen::safeGetShiGan(pillar);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+// The palace as a screen reader says it, in the order the eye reads the cell:
+// "坎一宫：休门（值使） 天蓬（值符） 值符 天盘丙（日干） 地盘戊 时空 马星".
+// What the board marks in red (the duty star and door, the day and hour
+// stems among the heaven stems) is said in words, and the corner signs by
+// their names; the hidden stem only while the board shows it.
+QString spokenCell(const tarnel::qimen::QimenGridItem& cell, bool withAnGan) {
+    std::vector<std::string> parts;
+    if (cell.palace == 5) {
+        parts.push_back(cell.dunJu.toString());
+        if (!cell.diPan.empty()) parts.push_back("地盘" + cell.diPan);
+    } else {
+        if (cell.door) parts.push_back(*cell.door + (cell.doorIsDuty() ? "（值使）" : ""));
+        std::string star;
+        for (const auto& part : cell.starParts()) star += part.text + (part.marked ? "（值符）" : "");
+        if (!star.empty()) parts.push_back(star);
+        if (cell.god) parts.push_back(*cell.god);
+        const std::string dayStem = boardStem(cell.riGanZhi);
+        const std::string hourStem = boardStem(cell.shiGanZhi);
+        for (const auto& part : cell.heavenParts()) {
+            std::string text = "天盘" + part.text;
+            if (part.marked) {
+                const bool day = part.text == dayStem;
+                const bool hour = part.text == hourStem;
+                text += day && hour ? "（日干 时干）" : day ? "（日干）" : "（时干）";
+            }
+            parts.push_back(text);
+        }
+        if (!cell.diPan.empty()) parts.push_back("地盘" + cell.diPan);
+    }
+    const std::string marks = cell.marks();
+    if (marks.find("〇") != std::string::npos) parts.emplace_back("时空");
+    if (marks.find("🐴") != std::string::npos) parts.emplace_back("马星");
+    if (withAnGan && !cell.anGan.empty()) parts.push_back("暗干" + cell.anGan);
+    std::string text = tarnel::qimen::palaceName(cell.palace) + "：";
+    for (std::size_t i = 0; i < parts.size(); ++i) text += (i ? " " : "") + parts[i];
+    return QString::fromStdString(text);
+}
+
 QVariantMap cellMap(const tarnel::qimen::QimenGridItem& cell) {
     const bool centre = cell.palace == 5;
     return QVariantMap{
+        {"spoken", spokenCell(cell, false)},
+        {"spokenWithAnGan", spokenCell(cell, true)},
         {"palace", cell.palace},
         {"name", QString::fromStdString(tarnel::qimen::palaceName(cell.palace))},
         {"centre", centre},

@@ -45,7 +45,9 @@ class QimenPanelModel : public QObject {
     /// Nine cells in board order; empty when there is no board. Each cell:
     /// palace, name ("坎一宫"), centre, god, marks, centreText, stars [{text, marked}],
     /// heaven [{text, marked}], door, doorMarked, diPan, hasMeaning, anGan,
-    /// geju (the names of the palace's patterns, "门迫 三奇得使"; "" when none).
+    /// geju (the names of the palace's patterns, "门迫 三奇得使"; "" when none),
+    /// spoken and spokenWithAnGan (the palace as a screen reader reads it, marks
+    /// in words: "坎一宫：休门（值使） 天蓬（值符） 值符 天盘丙（日干） 地盘戊").
     Q_PROPERTY(QVariantList cells READ cells NOTIFY boardChanged)
     /// The chart's school choices: whether some differs from the house
     /// conventions, and those that do ("title：choice"), for the school chip.

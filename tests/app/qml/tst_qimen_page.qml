@@ -236,7 +236,9 @@ TestCase {
         const page = openPage()
         startChart(page)
         const first = findChild(page.panel, "palace7")
-        compare(first.Accessible.name, "兑七宫")
+        // Named by its palace first, then what it holds.
+        verify(first.Accessible.name.startsWith("兑七宫："), first.Accessible.name)
+        compare(first.Accessible.name, first.cell.spoken)
         const stem = findChild(first, "heaven0")
         compare(stem.Accessible.name, "天盘" + stem.text)
         mouseClick(stem)

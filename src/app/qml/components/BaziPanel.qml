@@ -167,6 +167,10 @@ ColumnLayout {
                         objectName: "header" + index
                         width: table.width / 4
                         text: modelData
+                        // A screen reader reads the chart by pillar: the
+                        // header speaks for its column, whose cells are left
+                        // out of the tree.
+                        Accessible.name: readingModel.pillarNames[index] ?? modelData
                         font.pixelSize: Theme.labelSize
                         color: Theme.muted
                         horizontalAlignment: Text.AlignHCenter
@@ -193,6 +197,8 @@ ColumnLayout {
                             delegate: Label {
                                 required property int index
                                 objectName: "cell" + tableRow.index + "_" + index
+                                // The palace row is the chart's, not a pillar's: read as it stands.
+                                Accessible.ignored: tableRow.index !== 4
                                 width: table.width / 4
                                 font.pixelSize: tableRow.title ? Theme.titleSmallSize : Theme.bodySize
                                 font.bold: tableRow.title

@@ -33,6 +33,9 @@ Column {
                 width: table.cellWidth
                 height: parent.height
                 text: modelData
+                // A screen reader reads the table by pillar: the header speaks
+                // for its column, the row labels and cells stay out of the tree.
+                Accessible.name: table.reading ? (table.reading.columnNames[index] ?? modelData) : modelData
                 font.pixelSize: Theme.bodySize
                 font.bold: true
                 color: Theme.primary
@@ -74,6 +77,7 @@ Column {
             }
             Label {
                 objectName: "proLabel" + tableRow.index
+                Accessible.ignored: true
                 y: 4
                 width: table.labelWidth
                 height: parent.height - 8
@@ -104,6 +108,7 @@ Column {
                             delegate: Label {
                                 required property int index
                                 objectName: "proText"
+                                Accessible.ignored: true
                                 width: cell.width
                                 height: tableRow.lineHeight
                                 text: cell.lines[index] ?? ""

@@ -16,7 +16,11 @@ import Tarnel
 // palace's hidden stem stands small and grey between door and earth stems.
 // `cell` is one entry of QimenPanelModel.cells. The stems are buttons: a tap,
 // Space or a screen reader's press emits stemTapped. A screen reader meets the
-// palace as one group named after it ("坎一宫") holding its texts.
+// palace as one item named by the whole palace, its red marks in words
+// ("坎一宫：休门（值使） 天蓬（值符） 值符 …", formed by QimenPanelModel);
+// the labels inside are left out of the tree, only the stems and the
+// patterns stay as buttons in it. The centre and a stem with no text are no
+// buttons: a tap on them explains nothing.
 Rectangle {
     id: item
     property var cell: ({})
@@ -36,8 +40,8 @@ Rectangle {
     color: "transparent"
     border.width: 0.5
     border.color: Theme.outlineVariant
-    Accessible.role: Accessible.Grouping
-    Accessible.name: cell.name !== undefined ? cell.name : ""
+    Accessible.role: centre ? Accessible.StaticText : Accessible.Grouping
+    Accessible.name: (showAnGan ? cell.spokenWithAnGan : cell.spoken) ?? ""
 
     // A stem as a button: its text, framed in red when `marked`; the frame
     // sits in the padding so a framed stem takes no more room than a plain one.
@@ -47,18 +51,22 @@ Rectangle {
         property string plate: ""
         readonly property alias paintedWidth: stemText.paintedWidth
         readonly property alias paintedHeight: stemText.paintedHeight
+        /// Whether a tap explains something: not in the centre, not without a stem.
+        readonly property bool acts: !item.centre && text.length > 0
         leftPadding: 2
         rightPadding: 2
-        focusPolicy: Qt.StrongFocus
-        onClicked: item.stemTapped(item.palace)
+        focusPolicy: acts ? Qt.StrongFocus : Qt.NoFocus
+        onClicked: if (acts) item.stemTapped(item.palace)
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
         Accessible.role: Accessible.Button
         Accessible.name: plate + text
+        Accessible.ignored: !acts
         Accessible.onPressAction: clicked()
-        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        HoverHandler { cursorShape: stem.acts ? Qt.PointingHandCursor : Qt.ArrowCursor }
         contentItem: Label {
             id: stemText
+            Accessible.ignored: true
             text: stem.text
             color: Theme.onBackground
             font.pixelSize: item.textSize
@@ -80,6 +88,7 @@ Rectangle {
         // Top row: god and marks.
         Label {
             objectName: "god"
+            Accessible.ignored: true
             anchors.left: parent.left
             anchors.top: parent.top
             text: item.cell.god !== undefined ? item.cell.god : ""
@@ -88,6 +97,7 @@ Rectangle {
         }
         Label {
             objectName: "marks"
+            Accessible.ignored: true
             anchors.right: parent.right
             anchors.top: parent.top
             text: item.cell.marks !== undefined ? item.cell.marks : ""
@@ -117,6 +127,7 @@ Rectangle {
             Accessible.onPressAction: clicked()
             HoverHandler { cursorShape: Qt.PointingHandCursor }
             contentItem: Label {
+                Accessible.ignored: true
                 text: gejuButton.text
                 color: Theme.mark
                 font.pixelSize: Math.max(9, item.textSize * 0.62)
@@ -133,6 +144,7 @@ Rectangle {
         // Middle row.
         Label {
             objectName: "centreText"
+            Accessible.ignored: true
             visible: item.centre
             anchors.centerIn: parent
             text: item.cell.centreText !== undefined ? item.cell.centreText : ""
@@ -152,6 +164,7 @@ Rectangle {
                     model: item.cell.stars !== undefined ? item.cell.stars : []
                     delegate: Label {
                         required property var modelData
+                        Accessible.ignored: true
                         text: modelData.text
                         color: modelData.marked ? Theme.mark : Theme.onBackground
                         font.pixelSize: item.textSize
@@ -179,6 +192,7 @@ Rectangle {
         // Bottom row: door and earth stems.
         Label {
             objectName: "door"
+            Accessible.ignored: true
             anchors.left: parent.left
             anchors.bottom: parent.bottom
             text: item.cell.door !== undefined ? item.cell.door : ""
@@ -193,7 +207,7 @@ Rectangle {
             text: item.cell.anGan !== undefined ? "暗" + item.cell.anGan : ""
             color: Theme.muted
             font.pixelSize: Math.max(9, item.textSize * 0.7)
-            Accessible.name: "暗干 " + (item.cell.anGan !== undefined ? item.cell.anGan : "")
+            Accessible.ignored: true
         }
         Stem {
             objectName: "earth"

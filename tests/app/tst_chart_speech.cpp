@@ -1,0 +1,227 @@
+// What a screen reader hears on the charts: the Qimen board palace by palace,
+// one item each with its red marks said in words and its labels out of the
+// tree; the Four Pillars chart pillar by pillar in both layouts; a greyed
+// button reported as disabled. Walked through QAccessibleInterface from the
+// window down, as an assistive technology walks it.
+
+#include <QAccessible>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+#include <functional>
+
+#include "app_setup.h"
+#include "bazi_create.h"
+#include "bazi_reading_model.h"
+#include "liuyao_list.h"
+#include "qimen_create.h"
+#include "ui_test_support.h"
+
+using tarnel::test::accessibleOf;
+using tarnel::test::findItem;
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+namespace {
+
+/// Every visible node below `node` (itself left out), depth first.
+void walk(QAccessibleInterface* node, const std::function<void(QAccessibleInterface*)>& visit) {
+    for (int i = 0; i < node->childCount(); ++i) {
+        QAccessibleInterface* child = node->child(i);
+        if (!child || child->state().invisible) continue;
+        visit(child);
+        walk(child, visit);
+    }
+}
+
+QString objectNameOf(QAccessibleInterface* node) { return node->object() ? node->object()->objectName() : QString(); }
+
+}  // namespace
+
+class ChartSpeechTest : public tarnel::test::MainWindowTest {
+    Q_OBJECT
+
+    QQuickItem* openQimen() {
+        if (!tarnel::test::closeChartPage(window_, QStringLiteral("qimenPage"))) return nullptr;
+        return tarnel::test::openChartPage(window_, QStringLiteral("page2"), QStringLiteral("qimenPage"), true, {},
+                                           [](QObject* session) {
+                                               // 甲辰 己巳 丙戌 丁酉: the hour stem 丁 stands on the heaven plate.
+                                               qobject_cast<QimenCreate*>(session)->setDate(
+                                                   tarnel::CivilDateTime{2024, 6, 1, 17, 0, 0});
+                                           });
+    }
+
+    QQuickItem* openBazi() {
+        if (!tarnel::test::closeChartPage(window_, QStringLiteral("baziPage"))) return nullptr;
+        return tarnel::test::openChartPage(window_, QStringLiteral("page1"), QStringLiteral("baziPage"), true, {},
+                                           [](QObject* session) {
+                                               auto* state = qobject_cast<BaziCreate*>(session);
+                                               state->setName(QStringLiteral("欧阳修远"));
+                                               // 庚午 辛巳 壬午 乙巳
+                                               state->pickMoment(1990, 5, 17, 10, 20, false);
+                                           });
+    }
+
+    void select(int tab) { window_->property("navigation").value<QObject*>()->setProperty("currentIndex", tab); }
+
+private slots:
+    void initTestCase() { QVERIFY(loadWindow(1000, 800)); }
+
+    void cleanupTestCase() {
+        delete engine_;
+        QCOMPARE(tarnel::test::qmlWarningCount(), 0);
+    }
+
+    // Each palace is one item named by the whole palace. The duty door and the
+    // duty star, red on the board, are said as (值使) and (值符); a heaven stem
+    // that is the day's or the hour's says so; only the stems and the patterns
+    // stay in the tree as buttons below it; the centre is no button and holds none.
+    void qimenPalacesReadAsOne() {
+        select(2);
+        QQuickItem* page = openQimen();
+        QVERIFY(page);
+        auto* panel = page->property("panel").value<QQuickItem*>();
+        QVERIFY(panel);
+        QObject* model = panel->property("model").value<QObject*>();
+        QVERIFY(model);
+        model->setProperty("showAnGan", false);
+
+        const QStringList names = {"", "坎一宫", "坤二宫", "震三宫", "巽四宫", "中五宫", "乾六宫", "兑七宫", "艮八宫", "离九宫"};
+        int dutyDoors = 0, dutyStars = 0, dayStems = 0, hourStems = 0, stemButtons = 0;
+        for (int palace = 1; palace <= 9; ++palace) {
+            QQuickItem* cell = findItem(panel, QStringLiteral("palace%1").arg(palace));
+            QVERIFY(cell);
+            QAccessibleInterface* node = accessibleOf(cell);
+            QVERIFY(node);
+            const QString name = node->text(QAccessible::Name);
+            QVERIFY2(name.startsWith(names[palace] + "："), qPrintable(name));
+            const QVariantMap data = cell->property("cell").toMap();
+
+            if (palace == 5) {
+                QCOMPARE(node->role(), QAccessible::StaticText);
+                QVERIFY2(name.contains(model->property("dunJuText").toString()), qPrintable(name));
+            } else {
+                QCOMPARE(node->role(), QAccessible::Grouping);
+                const QString door = data.value("door").toString();
+                QVERIFY2(name.contains(door), qPrintable(name));
+                QCOMPARE(name.contains(door + "（值使）"), data.value("doorMarked").toBool());
+                for (const auto& part : data.value("heaven").toList()) {
+                    const QVariantMap stem = part.toMap();
+                    const QString said = "天盘" + stem.value("text").toString();
+                    QVERIFY2(name.contains(said), qPrintable(name));
+                    QCOMPARE(name.contains(said + "（"), stem.value("marked").toBool());
+                }
+            }
+            dutyDoors += name.count("（值使）");
+            dutyStars += name.count("（值符）");
+            dayStems += name.count("日干");
+            hourStems += name.count("时干");
+
+            // Below the palace: buttons only, the labels left out.
+            walk(node, [&](QAccessibleInterface* inner) {
+                QVERIFY2(palace != 5 && inner->role() == QAccessible::Button,
+                         qPrintable(QStringLiteral("%1 holds %2 '%3'")
+                                        .arg(names[palace], objectNameOf(inner), inner->text(QAccessible::Name))));
+                if (objectNameOf(inner).startsWith("heaven")) ++stemButtons;
+            });
+        }
+        QCOMPARE(dutyDoors, 1);
+        QCOMPARE(dutyStars, 1);
+        QVERIFY(dayStems >= 1);
+        QVERIFY(hourStems >= 1);
+        QVERIFY2(stemButtons >= 8, qPrintable(QString::number(stemButtons)));
+
+        // The hidden stems are said while the board shows them.
+        QAccessibleInterface* kan = accessibleOf(findItem(panel, "palace1"));
+        QVERIFY(!kan->text(QAccessible::Name).contains("暗干"));
+        model->setProperty("showAnGan", true);
+        QTRY_VERIFY2(kan->text(QAccessible::Name).contains("暗干"), qPrintable(kan->text(QAccessible::Name)));
+        model->setProperty("showAnGan", false);
+    }
+
+    // The chart reads by pillar in both layouts: each column's header speaks
+    // for the column, the cells and row labels are not in the tree.
+    void baziReadsByPillar_data() {
+        QTest::addColumn<bool>("professional");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<QStringList>("hidden");
+        QTest::newRow("简洁") << false << "header" << QStringList{"cell0_", "cell1_", "cell2_", "cell7_"};
+        QTest::newRow("专业") << true << "proColumn" << QStringList{"proText", "proLabel"};
+    }
+    void baziReadsByPillar() {
+        QFETCH(bool, professional);
+        QFETCH(QString, header);
+        QFETCH(QStringList, hidden);
+        select(1);
+        QQuickItem* page = openBazi();
+        QVERIFY(page);
+        auto* panel = page->property("panel").value<QQuickItem*>();
+        QVERIFY(panel);
+        auto* reading = panel->property("reading").value<BaziReadingModel*>();
+        QVERIFY(reading);
+        reading->setProfessional(professional);
+
+        const QStringList pillars = {"年柱：庚午 ", "月柱：辛巳 ", "日柱：壬午 ", "时柱：乙巳 "};
+        for (int i = 0; i < 4; ++i) {
+            QQuickItem* item = findItem(panel, header + QString::number(i));
+            QTRY_VERIFY(item && item->isVisible());
+            const QString name = accessibleOf(item)->text(QAccessible::Name);
+            QVERIFY2(name.startsWith(pillars[i]), qPrintable(name));
+        }
+        // The year's stem is 庚 over a 壬 day: its ten god is 偏印 (here 枭神), said with its pillar.
+        QVERIFY2(accessibleOf(findItem(panel, header + "0"))->text(QAccessible::Name).contains("枭神"),
+                 qPrintable(accessibleOf(findItem(panel, header + "0"))->text(QAccessible::Name)));
+        if (professional) {
+            QVERIFY(accessibleOf(findItem(panel, "proColumn0"))->text(QAccessible::Name).contains("主星 枭神"));
+        }
+
+        int headers = 0;
+        walk(QAccessible::queryAccessibleInterface(window_), [&](QAccessibleInterface* node) {
+            const QString name = objectNameOf(node);
+            if (name.startsWith(header)) ++headers;
+            for (const QString& prefix : hidden) {
+                QVERIFY2(!name.startsWith(prefix), qPrintable(name + " '" + node->text(QAccessible::Name) + "'"));
+            }
+        });
+        QVERIFY2(headers >= 4, qPrintable(QString::number(headers)));
+    }
+
+    // A greyed button says it is disabled: "导出PDF" with nothing marked, and
+    // enabled once a record is marked.
+    void greyedButtonsReportDisabled() {
+        tarnel::store::Liuyao yao;
+        yao.question = "求财";
+        yao.zhuaGua = "乾为天";
+        yao.yaoList = std::vector<tarnel::store::YaoType>(6, tarnel::store::YaoType::shaoyang);
+        yao.createdAt = 2'000;
+        LiuyaoList::instance()->add(yao);
+        QVERIFY(tarnel::test::closeChartPage(window_, QStringLiteral("baziPage")));
+        QVERIFY(tarnel::test::closeChartPage(window_, QStringLiteral("qimenPage")));
+        select(0);
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY((list = findItem(window_->contentItem(), "page0")) != nullptr);
+        QQuickItem* selectButton = findItem(list, "selectButton");
+        QVERIFY(selectButton);
+        QVERIFY(tarnel::test::pressAccessibly(selectButton));
+        QQuickItem* exportButton = findItem(list, "exportSelectionButton");
+        QTRY_VERIFY(exportButton && exportButton->isVisible());
+        QAccessibleInterface* node = accessibleOf(exportButton);
+        QVERIFY(node);
+        QVERIFY(!exportButton->isEnabled());
+        // Qt 6.4's accessible Quick item leaves `disabled` out of its state
+        // whatever the item's `enabled`; this check passes (and the expected
+        // failure turns into a failure to mend here) once Qt reports it.
+        QEXPECT_FAIL("", "Qt 6.4 Quick items never report a disabled state", Continue);
+        QVERIFY(node->state().disabled);
+        QQuickItem* card = nullptr;
+        QTRY_VERIFY((card = firstListItem()) != nullptr);
+        QVERIFY(click(card));
+        QTRY_VERIFY(!accessibleOf(exportButton)->state().disabled);
+        QVERIFY(tarnel::test::pressAccessibly(selectButton));
+    }
+};
+
+TARNEL_UI_TEST_MAIN(ChartSpeechTest)
+#include "tst_chart_speech.moc"
