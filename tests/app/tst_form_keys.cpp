@@ -159,6 +159,42 @@ private slots:
         QCOMPARE(session<QimenCreate>()->hour(), 8);
     }
 
+    // Enter on a day of the date picker picks that day and confirms, as a
+    // tap on the day and then "确定" do; Space only picks it, the picker
+    // stays open for "确定".
+    void enterOnADayConfirmsTheDatePicker() {
+        QQuickItem* page = openQimen(false);
+        QVERIFY(page);
+        QObject* picker = objectProperty(page, "datePicker");
+        QVERIFY(picker);
+        QSignalSpy picked(picker, SIGNAL(picked(int, int, int)));
+        QMetaObject::invokeMethod(picker, "openAt", Q_ARG(QVariant, 2024), Q_ARG(QVariant, 3), Q_ARG(QVariant, 5));
+        QTRY_VERIFY(picker->property("opened").toBool());
+
+        QVERIFY(focusByKeyboard(findInPopup(picker, "day20")));
+        key(Qt::Key_Space);
+        QTRY_COMPARE(picker->property("day").toInt(), 20);
+        QVERIFY(picker->property("opened").toBool());
+        QCOMPARE(picked.count(), 0);
+
+        QVERIFY(focusByKeyboard(findInPopup(picker, "day15")));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!picker->property("visible").toBool());
+        QCOMPARE(picked.count(), 1);
+        QCOMPARE(picked.at(0), (QVariantList{2024, 3, 15}));
+        QTRY_COMPARE(session<QimenCreate>()->day(), 15);
+        QCOMPARE(session<QimenCreate>()->month(), 3);
+
+        // The keypad's Enter does the same.
+        QMetaObject::invokeMethod(picker, "openAt", Q_ARG(QVariant, 2024), Q_ARG(QVariant, 3), Q_ARG(QVariant, 15));
+        QTRY_VERIFY(picker->property("opened").toBool());
+        QVERIFY(focusByKeyboard(findInPopup(picker, "day9")));
+        key(Qt::Key_Enter, Qt::KeypadModifier);
+        QTRY_VERIFY(!picker->property("visible").toBool());
+        QCOMPARE(picked.count(), 2);
+        QTRY_COMPARE(session<QimenCreate>()->day(), 9);
+    }
+
     // The six-line casting's day field: Down and Up move through the
     // suggestions, Enter takes the highlighted one, Esc closes the list and
     // keeps the text (and leaves the page where it is).

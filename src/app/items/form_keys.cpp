@@ -47,6 +47,7 @@ bool FormKeys::leaveMultiLineField(QQuickItem* focused, const QKeyEvent& key) {
 
 bool FormKeys::pressFocusedButton(QQuickItem* focused, const QKeyEvent& key) {
     if (!isEnter(key.key()) || !isButton(focused) || key.modifiers() & ~Qt::KeypadModifier) return false;
+    if (focused->property("handlesEnter").toBool()) return false;
     // The button gets the Space it answers to, through the window so that it
     // travels as a typed key does (Keys handlers, then the control).
     // Auto-repeat is dropped: holding Enter presses once.

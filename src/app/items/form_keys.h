@@ -10,6 +10,8 @@
 //   does: it presses the button. Qt Quick's buttons answer Space only, so a
 //   list card, a dialog's "确定" or a day of the date picker could not be
 //   chosen with Enter.
+//   A button whose Enter means more than its press (a picker's day: choose and
+//   confirm) says so with a true `handlesEnter` property and gets the key itself.
 
 #include <QObject>
 #include <QPointer>

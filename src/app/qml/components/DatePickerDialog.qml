@@ -6,7 +6,7 @@ import Tarnel
 
 // A date picker: a month grid under a year field and a month selector. The
 // year is typed, so years 1 to 2200 are one edit apart; the arrows step months.
-// "确定" emits picked(year, month, day), "取消" closes. The days, the shown
+// "确定" (or Enter on a day) emits picked(year, month, day), "取消" closes. The days, the shown
 // month and the limits come from a DateHelper: no date arithmetic here.
 Dialog {
     id: picker
@@ -137,6 +137,8 @@ Dialog {
             delegate: DayButton {
                 dates: picker.dates
                 inMonth: month === grid.month
+                // Enter on a day picks it and confirms, as "确定" does.
+                onConfirmed: picker.accept()
             }
         }
     }

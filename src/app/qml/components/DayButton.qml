@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tarnel
 
 // One day of a picker's MonthGrid, as a button: a tap, Space, Enter or a
-// screen reader's press chooses it. `dates` is the picker's DateHelper, which
+// screen reader's press chooses it; Enter then emits confirmed, which a
+// one-day picker takes as its "确定". `dates` is the picker's DateHelper, which
 // says whether the day is on offer, chosen or inside the chosen range. Days of
 // the neighbouring months keep their place in the grid but show nothing.
 AbstractButton {
@@ -32,9 +33,13 @@ AbstractButton {
     focusPolicy: inMonth ? Qt.StrongFocus : Qt.NoFocus
     implicitWidth: 40
     implicitHeight: 40
+    /// Enter chose this day: the keyboard's way of choosing and confirming at once.
+    signal confirmed()
+    /// The window's FormKeys leaves Enter to this button instead of turning it into Space.
+    readonly property bool handlesEnter: true
     onClicked: dates.pick(key)
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    Keys.onReturnPressed: { clicked(); confirmed() }
+    Keys.onEnterPressed: { clicked(); confirmed() }
 
     Accessible.role: Accessible.Button
     Accessible.ignored: !inMonth
