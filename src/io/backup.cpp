@@ -9,7 +9,10 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
+#include <set>
+#include <type_traits>
 #include <vector>
 
 #include "store/database.h"
@@ -163,11 +166,9 @@ Result<void> backupDatabase(const store::Database& db, const fs::path& target) {
     return {};
 }
 
-Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& source, std::int64_t nowMs,
-                                 const store::Database* open, const RestoreProgress& progress,
-                                 std::string_view operation) {
-    if (!endsWith(source.filename().string(), store::kDatabaseExtension)) return error(IoErrorKind::WrongExtension);
+Result<void> checkDatabaseSource(const fs::path& source) {
     std::error_code ec;
+    if (!endsWith(source.filename().string(), store::kDatabaseExtension)) return error(IoErrorKind::WrongExtension);
     if (!fs::is_regular_file(source, ec)) return error(IoErrorKind::Unreadable, "无法读取文件：" + source.string());
 
     // The header first, on the user's file itself: an empty or text file is
@@ -183,14 +184,12 @@ Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& 
         }
     }
 
-    fs::create_directories(paths.documentsDir, ec);
-    if (ec) return error(IoErrorKind::WriteFailed, "导入失败：无法创建数据目录 " + paths.documentsDir.string());
-    // A hidden folder without the database extension: never taken for a
-    // database, and the only place SQLite's lock files of the copy appear.
-    const fs::path work = paths.documentsDir / (".restore-" + randomSuffix() + ".part");
-    TempFiles guard(work);
-    fs::create_directory(work, ec);
-    if (ec) return error(IoErrorKind::WriteFailed, "导入失败：无法写入 " + paths.documentsDir.string());
+    return {};
+}
+
+Result<CheckedRecords> rebuildCheckedRecords(const fs::path& source, const fs::path& work,
+                                             const store::Database* open, const RestoreProgress& progress) {
+    std::error_code ec;
     const fs::path copy = work / "source.sqlite";
     if (open && isOpenDatabaseFile(source, open->path())) {
         // The open file: read through its connection, which sees its log.
@@ -209,7 +208,8 @@ Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& 
     }
 
     const fs::path rebuilt = work / "restored.sqlite";
-    Restored restored;
+    CheckedRecords restored;
+    restored.file = rebuilt;
     try {
         const auto copied = store::Database::copyRecords(copy, rebuilt, progress);
         restored.records = copied.rows;
@@ -218,6 +218,28 @@ Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& 
         const auto kind = kindOf(e.problem());
         return error(kind, kind == IoErrorKind::WriteFailed ? std::string("导入失败：") + e.what() : kindMessage(kind));
     }
+    return restored;
+}
+
+Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& source, std::int64_t nowMs,
+                                 const store::Database* open, const RestoreProgress& progress,
+                                 std::string_view operation) {
+    if (auto checked = checkDatabaseSource(source); !checked) return checked.error();
+    std::error_code ec;
+    fs::create_directories(paths.documentsDir, ec);
+    if (ec) return error(IoErrorKind::WriteFailed, "导入失败：无法创建数据目录 " + paths.documentsDir.string());
+    // A hidden folder without the database extension: never taken for a
+    // database, and the only place SQLite's lock files of the copy appear.
+    const fs::path work = paths.documentsDir / (".restore-" + randomSuffix() + ".part");
+    TempFiles guard(work);
+    fs::create_directory(work, ec);
+    if (ec) return error(IoErrorKind::WriteFailed, "导入失败：无法写入 " + paths.documentsDir.string());
+    const auto checkedCopy = rebuildCheckedRecords(source, work, open, progress);
+    if (!checkedCopy.ok()) return checkedCopy.error();
+    const fs::path rebuilt = checkedCopy->file;
+    Restored restored;
+    restored.records = checkedCopy->records;
+    restored.note = checkedCopy->note;
     if (!syncToDisk(rebuilt)) return error(IoErrorKind::WriteFailed, "导入失败：无法写入 " + rebuilt.string());
     // The state being replaced is kept first, so the restore can be undone.
     if (open) {
@@ -263,6 +285,93 @@ Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& 
                          std::chrono::system_clock::now().time_since_epoch())
                          .count();
     return restoreDatabase(paths, source, static_cast<std::int64_t>(now), open, progress, operation);
+}
+
+namespace {
+
+// The identity of a record for a merge: what a practitioner would call "the
+// same chart". Ids, creation instants and outcomes differ between two copies
+// of one archive and are left out.
+std::string duplicateKey(const store::Liuyao& r) {
+    nlohmann::json lines = nlohmann::json::array();
+    for (auto y : r.yaoList) lines.push_back(std::string(store::yaoTypeName(y)));
+    return nlohmann::json{r.date ? r.date->toIso() : "", r.ganZhiDate.value_or(""), r.question, lines,
+                          r.summary.value_or(""), r.tags.value_or(std::vector<std::string>{})}
+        .dump();
+}
+std::string duplicateKey(const store::Bazi& r) {
+    return nlohmann::json{r.date() ? r.date()->toIso() : "", r.name().value_or(""), r.siZhu().value_or(""),
+                          r.summary().value_or(""), r.tags().value_or(std::vector<std::string>{})}
+        .dump();
+}
+std::string duplicateKey(const store::Qimen& r) {
+    return nlohmann::json{r.date() ? r.date()->toIso() : "", r.question().value_or(""), r.summary().value_or(""),
+                          r.tags().value_or(std::vector<std::string>{})}
+        .dump();
+}
+
+template <typename R>
+std::vector<R> newRecords(const std::vector<R>& present, const std::vector<R>& incoming, std::int64_t& skipped) {
+    std::set<std::string> keys;
+    for (const auto& r : present) keys.insert(duplicateKey(r));
+    std::vector<R> out;
+    for (const auto& r : incoming) {
+        if (keys.count(duplicateKey(r))) {
+            ++skipped;
+            continue;
+        }
+        if constexpr (std::is_same_v<R, store::Liuyao>) {
+            auto copy = r;
+            copy.id = store::kAutoIncrement;
+            out.push_back(std::move(copy));
+        } else {
+            out.push_back(r.withId(store::kAutoIncrement));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+Result<Merged> mergeDatabase(const store::DataPaths& paths, store::Database& current, const fs::path& source) {
+    if (auto checked = checkDatabaseSource(source); !checked) return checked.error();
+    if (isOpenDatabaseFile(source, current.path())) return error(IoErrorKind::SameFile);
+    std::error_code ec;
+    fs::create_directories(paths.documentsDir, ec);
+    const fs::path work = paths.documentsDir / (".merge-" + randomSuffix() + ".part");
+    TempFiles guard(work);
+    fs::create_directory(work, ec);
+    if (ec) return error(IoErrorKind::WriteFailed, "合并失败：无法写入 " + paths.documentsDir.string());
+    const auto checkedCopy = rebuildCheckedRecords(source, work, nullptr);
+    if (!checkedCopy.ok()) return checkedCopy.error();
+    Merged merged;
+    merged.note = checkedCopy->note;
+    try {
+        std::vector<store::Liuyao> liuyao;
+        std::vector<store::Bazi> bazi;
+        std::vector<store::Qimen> qimen;
+        {
+            const store::Database other(checkedCopy->file);
+            store::RecordQuery oldestFirst;
+            oldestFirst.order = {{store::SortField::createdAt, false}};
+            liuyao = newRecords(current.queryLiuyao(oldestFirst), other.queryLiuyao(oldestFirst), merged.skipped[0]);
+            bazi = newRecords(current.queryBazi(oldestFirst), other.queryBazi(oldestFirst), merged.skipped[1]);
+            qimen = newRecords(current.queryQimen(oldestFirst), other.queryQimen(oldestFirst), merged.skipped[2]);
+        }
+        merged.added[0] = static_cast<std::int64_t>(liuyao.size());
+        merged.added[1] = static_cast<std::int64_t>(bazi.size());
+        merged.added[2] = static_cast<std::int64_t>(qimen.size());
+        if (!liuyao.empty() || !bazi.empty() || !qimen.empty()) {
+            // The state before is kept, so the merge can be undone.
+            if (auto kept = takeSnapshot(current, kBeforeMergeOperation); !kept) return kept.error();
+            if (!liuyao.empty()) current.store(liuyao);
+            if (!bazi.empty()) current.store(bazi);
+            if (!qimen.empty()) current.store(qimen);
+        }
+    } catch (const std::exception& e) {
+        return error(IoErrorKind::WriteFailed, std::string("合并失败：") + e.what());
+    }
+    return merged;
 }
 
 }  // namespace tarnel::io

@@ -74,6 +74,36 @@ Result<Restored> restoreDatabase(const store::DataPaths& paths, const std::files
                                  const store::Database* open = nullptr, const RestoreProgress& progress = {},
                                  std::string_view operation = kBeforeRestore);
 
+/// The checks a chosen database file passes before anything is copied: the
+/// extension, a regular file, the SQLite header.
+Result<void> checkDatabaseSource(const std::filesystem::path& source);
+
+/// The records of a checked `source`, rebuilt by our own schema into a new
+/// file inside the private folder `work` (store::Database::copyRecords).
+struct CheckedRecords {
+    std::filesystem::path file;  ///< the rebuilt file, inside `work`
+    std::int64_t records = 0;
+    std::string note;  ///< the log beside `source` was left out (Chinese); empty otherwise
+};
+Result<CheckedRecords> rebuildCheckedRecords(const std::filesystem::path& source, const std::filesystem::path& work,
+                                             const store::Database* open, const RestoreProgress& progress = {});
+
+/// What a merge added and skipped, per kind (by the kind's number 0, 1, 2).
+struct Merged {
+    std::int64_t added[3] = {0, 0, 0};
+    std::int64_t skipped[3] = {0, 0, 0};
+    std::string note;
+};
+/// Adds to `current` the records of another database file, checked and
+/// rebuilt exactly as a restore does. A record already present (same kind,
+/// moment, question or name, lines or pillars, summary and tags) is skipped;
+/// the others come in under new ids with everything they carry (school
+/// choices, zone, outcome). Merging the same file twice adds nothing the
+/// second time. A snapshot of `current` is kept first. Settings stay as they are.
+Result<Merged> mergeDatabase(const store::DataPaths& paths, store::Database& current,
+                             const std::filesystem::path& source);
+inline constexpr const char* kBeforeMergeOperation = "合并导入";
+
 /// The same with the current time.
 Result<Restored> restoreDatabase(const store::DataPaths& paths, const std::filesystem::path& source,
                                  const store::Database* open = nullptr, const RestoreProgress& progress = {},

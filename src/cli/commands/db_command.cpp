@@ -21,6 +21,7 @@ constexpr const char* kUsage =
     "用法: tarnel-cli db info [--json]\n"
     "      tarnel-cli db backup FILE [--json]    把当前数据库备份到 FILE\n"
     "      tarnel-cli db restore FILE [--json]   检查并导入备份文件 FILE，之后使用它\n"
+    "      tarnel-cli db merge FILE [--json]     把另一个数据库文件的记录并入当前数据库（已有的相同记录跳过）\n"
     "      tarnel-cli db snapshots [--json]      列出自动快照（导入备份、清空、导入Excel之前各存一份，保留最近十份）\n"
     "      tarnel-cli db undo [N] [--json]       恢复到第 N 份快照（默认 1，即最近一次操作之前）\n";
 
@@ -92,6 +93,33 @@ int runRestore(cli::CliContext& ctx) {
     return cli::kExitOk;
 }
 
+int runMerge(cli::CliContext& ctx) {
+    const auto source = fileArgument(ctx);
+    const auto paths = pathsOf(ctx);
+    std::unique_ptr<store::Database> db;
+    try {
+        db = store::openCurrentDatabase(paths);
+    } catch (const std::exception& e) {
+        ctx.err << "错误: " << e.what() << '\n';
+        return cli::kExitFailure;
+    }
+    const auto result = io::mergeDatabase(paths, *db, source);
+    if (!result.ok()) return report(ctx, result.error());
+    const char* kinds[] = {"Liuyao", "Bazi", "Qimen"};
+    const char* titles[] = {"六爻", "八字", "奇门"};
+    if (ctx.hasFlag("--json")) {
+        nlohmann::json j;
+        for (int k = 0; k < 3; ++k) j[kinds[k]] = {{"added", result->added[k]}, {"skipped", result->skipped[k]}};
+        ctx.out << cli::dumpLine(j) << '\n';
+    } else {
+        ctx.out << "合并完成\n";
+        for (int k = 0; k < 3; ++k)
+            ctx.out << titles[k] << "：新增 " << result->added[k] << " 条，跳过已有 " << result->skipped[k] << " 条\n";
+        if (!result->note.empty()) ctx.out << "注意：" << result->note << '\n';
+    }
+    return cli::kExitOk;
+}
+
 int runSnapshots(cli::CliContext& ctx) {
     const auto paths = pathsOf(ctx);
     const auto snapshots = io::listSnapshots(paths.documentsDir);
@@ -142,6 +170,7 @@ int runUndo(cli::CliContext& ctx) {
 int runDb(cli::CliContext& ctx) {
     if (!ctx.args.empty() && ctx.args[0] == "backup") return runBackup(ctx);
     if (!ctx.args.empty() && ctx.args[0] == "restore") return runRestore(ctx);
+    if (!ctx.args.empty() && ctx.args[0] == "merge") return runMerge(ctx);
     if (!ctx.args.empty() && ctx.args[0] == "snapshots") return runSnapshots(ctx);
     if (!ctx.args.empty() && ctx.args[0] == "undo") return runUndo(ctx);
     if (ctx.args.empty() || ctx.args[0] != "info") {
@@ -193,6 +222,6 @@ int runDb(cli::CliContext& ctx) {
     return j.contains("error") ? cli::kExitFailure : cli::kExitOk;
 }
 
-const cli::CliCommandRegistrar reg{{"db", "记录库：db info 显示数据目录、数据库文件、版本和各类记录数；db backup / db restore 备份与导入；db snapshots / db undo 自动快照与撤销", runDb, kUsage}};
+const cli::CliCommandRegistrar reg{{"db", "记录库：db info 显示数据目录、数据库文件、版本和各类记录数；db backup / db restore 备份与导入；db merge 合并导入；db snapshots / db undo 自动快照与撤销", runDb, kUsage}};
 
 }  // namespace
