@@ -188,6 +188,46 @@ private slots:
         QVERIFY2(headers >= 4, qPrintable(QString::number(headers)));
     }
 
+    // A filled question or summary field keeps a caption above it once the
+    // hint is gone, on each chart page.
+    void filledFieldsKeepACaption_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("pageName");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("六爻 卦题") << 0 << "liuyaoPage" << "questionField" << "卦题";
+        QTest::newRow("六爻 断语") << 0 << "liuyaoPage" << "summaryField" << "断语";
+        QTest::newRow("八字 总结") << 1 << "baziPage" << "summaryField" << "总结";
+        QTest::newRow("奇门 卦题") << 2 << "qimenPage" << "questionField" << "卦题";
+        QTest::newRow("奇门 背景与断语") << 2 << "qimenPage" << "summaryField" << "背景与断语";
+    }
+    void filledFieldsKeepACaption() {
+        QFETCH(int, tab);
+        QFETCH(QString, pageName);
+        QFETCH(QString, field);
+        QFETCH(QString, caption);
+        for (const char* name : {"liuyaoPage", "baziPage", "qimenPage"}) {
+            QVERIFY(tarnel::test::closeChartPage(window_, QString::fromLatin1(name)));
+        }
+        select(tab);
+        QQuickItem* page = tarnel::test::openChartPage(window_, QStringLiteral("page%1").arg(tab), pageName, true);
+        QVERIFY(page);
+        QQuickItem* edit = nullptr;
+        QTRY_VERIFY((edit = findItem(page, field)) != nullptr);
+        edit->setProperty("text", QStringLiteral("已填"));
+        QTRY_VERIFY(edit->property("text").toString() == QStringLiteral("已填"));
+        QQuickItem* label = findItem(page, QString(field).replace("Field", "Caption"));
+        QVERIFY2(label, qPrintable(field));
+        QCOMPARE(label->property("text").toString(), caption);
+        const QRectF above = tarnel::test::sceneRect(label);
+        const QRectF below = tarnel::test::sceneRect(edit);
+        // Above the text: at most into the field's top padding.
+        const qreal padding = edit->property("topPadding").toReal();
+        QVERIFY2(above.height() > 0 && above.bottom() <= below.top() + padding + 0.5 && above.left() >= below.left() - 0.5,
+                 qPrintable(tarnel::test::describeRect(above) + " over " + tarnel::test::describeRect(below)));
+        edit->setProperty("text", QString());
+    }
+
     // A greyed button says it is disabled: "导出PDF" with nothing marked, and
     // enabled once a record is marked.
     void greyedButtonsReportDisabled() {

@@ -168,6 +168,13 @@ ColumnLayout {
                     visible: form.showLongitude
                     Layout.fillWidth: true
                     spacing: 2
+                    // A caption that stays once the field is filled (the hint goes).
+                    Label {
+                        objectName: "longitudeCaption"
+                        text: "经度"
+                        color: Theme.muted
+                        font.pixelSize: Theme.captionSize
+                    }
                     TextField {
                         id: longitude
                         objectName: "longitudeField"

@@ -352,6 +352,13 @@ ColumnLayout {
     ZarnCard {
         Layout.fillWidth: true
         innerSpacing: 12
+        // A caption that stays once the field is filled (the hint goes).
+        Label {
+            objectName: "summaryCaption"
+            text: "总结"
+            color: Theme.muted
+            font.pixelSize: Theme.captionSize
+        }
         TextArea {
             id: summary
             objectName: "summaryField"

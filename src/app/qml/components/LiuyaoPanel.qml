@@ -93,6 +93,13 @@ ColumnLayout {
             Layout.fillWidth: true
         }
 
+        // A caption that stays once the field is filled (the hint goes).
+        Label {
+            objectName: "questionCaption"
+            text: "卦题"
+            color: Theme.muted
+            font.pixelSize: Theme.captionSize
+        }
         TextArea {
             id: question
             objectName: "questionField"
@@ -428,6 +435,13 @@ ColumnLayout {
     ZarnCard {
         Layout.fillWidth: true
         innerSpacing: 12
+        // A caption that stays once the field is filled (the hint goes).
+        Label {
+            objectName: "summaryCaption"
+            text: "断语"
+            color: Theme.muted
+            font.pixelSize: Theme.captionSize
+        }
         TextArea {
             id: summary
             objectName: "summaryField"

@@ -108,6 +108,15 @@ GridLayout {
         Layout.alignment: Qt.AlignTop
         innerSpacing: 12
 
+        // A caption that stays once the field is filled (the hint goes).
+        Label {
+            objectName: "questionCaption"
+            text: "卦题"
+            color: Theme.muted
+            font.pixelSize: Theme.captionSize
+            // Into the field's top padding: the board page fits 800×600.
+            Layout.bottomMargin: -8
+        }
         TextArea {
             id: question
             objectName: "questionField"
@@ -306,6 +315,15 @@ GridLayout {
         Layout.preferredWidth: panel.wide ? panel.sideWidth : -1
         Layout.alignment: Qt.AlignTop
         innerSpacing: 12
+        // A caption that stays once the field is filled (the hint goes).
+        Label {
+            objectName: "summaryCaption"
+            text: "背景与断语"
+            color: Theme.muted
+            font.pixelSize: Theme.captionSize
+            // Into the field's top padding: the board page fits 800×600.
+            Layout.bottomMargin: -8
+        }
         TextArea {
             id: summary
             objectName: "summaryField"
