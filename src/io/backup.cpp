@@ -62,13 +62,6 @@ private:
     fs::path file_;
 };
 
-std::string randomSuffix() {
-    std::random_device rd;
-    std::uniform_int_distribution<unsigned> dist(0, 0xFFFFFF);
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%06x", dist(rd));
-    return buf;
-}
 
 // fsync of a file or of a folder (so that a rename in it is on disk too).
 bool syncToDisk(const fs::path& path, bool isDir = false) {
@@ -151,7 +144,7 @@ Result<void> backupDatabase(const store::Database& db, const fs::path& target) {
 
     // The snapshot is written under a temporary name beside the target, so the
     // final rename stays within one file system and is atomic.
-    const fs::path tmp = dir / ("." + target.filename().string() + "." + randomSuffix() + ".part");
+    const fs::path tmp = dir / ("." + target.filename().string() + "." + store::randomSuffix() + ".part");
     TempFiles guard(tmp);
     try {
         db.backupTo(tmp);
@@ -230,7 +223,7 @@ Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& 
     if (ec) return error(IoErrorKind::WriteFailed, "导入失败：无法创建数据目录 " + paths.documentsDir.string());
     // A hidden folder without the database extension: never taken for a
     // database, and the only place SQLite's lock files of the copy appear.
-    const fs::path work = paths.documentsDir / (".restore-" + randomSuffix() + ".part");
+    const fs::path work = paths.documentsDir / (".restore-" + store::randomSuffix() + ".part");
     TempFiles guard(work);
     fs::create_directory(work, ec);
     if (ec) return error(IoErrorKind::WriteFailed, "导入失败：无法写入 " + paths.documentsDir.string());
@@ -338,7 +331,7 @@ Result<Merged> mergeDatabase(const store::DataPaths& paths, store::Database& cur
     if (isOpenDatabaseFile(source, current.path())) return error(IoErrorKind::SameFile);
     std::error_code ec;
     fs::create_directories(paths.documentsDir, ec);
-    const fs::path work = paths.documentsDir / (".merge-" + randomSuffix() + ".part");
+    const fs::path work = paths.documentsDir / (".merge-" + store::randomSuffix() + ".part");
     TempFiles guard(work);
     fs::create_directory(work, ec);
     if (ec) return error(IoErrorKind::WriteFailed, "合并失败：无法写入 " + paths.documentsDir.string());

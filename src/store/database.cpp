@@ -202,14 +202,6 @@ std::string quoted(const std::string& name) {
     return out + '"';
 }
 
-/// A fresh name for a temporary file beside others.
-std::string randomSuffix() {
-    std::random_device rd;
-    std::uniform_int_distribution<unsigned> dist(0, 0xFFFFFF);
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%06x", dist(rd));
-    return buf;
-}
 
 /// A random identity for a new file: positive and never 0 (0 is "none yet").
 std::int32_t newIdentity() {
@@ -286,6 +278,14 @@ std::optional<std::string> setAsideForeignLog(const fs::path& file) {
 }
 
 }  // namespace
+
+std::string randomSuffix() {
+    std::random_device rd;
+    std::uniform_int_distribution<unsigned> dist(0, 0xFFFFFF);
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%06x", dist(rd));
+    return buf;
+}
 
 std::string sqliteMessage(int code, std::string_view detail) {
     // The primary code: the low byte of an extended one (SQLITE_IOERR_WRITE …).

@@ -195,4 +195,7 @@ private:
     std::string registered_;  // this file's key among the files open in this process
 };
 
+/// Six random hex digits: a fresh name part for a temporary file beside others.
+std::string randomSuffix();
+
 }  // namespace tarnel::store

@@ -27,18 +27,6 @@ namespace tarnel::calendar {
 
 namespace detail {
 
-namespace {
-
-std::int64_t civilDays(int year, int month, int day) {
-    CivilDateTime t;
-    t.year = year;
-    t.month = month;
-    t.day = day;
-    return t.daysSinceEpoch();
-}
-
-}  // namespace
-
 // Month starts of the published calendar that differ from astronomy. In each
 // case the true new moon fell a few minutes after midnight by UTC+8, and the
 // calendars of the time (computed for the Beijing meridian, 116°25′ E, whose
@@ -76,7 +64,7 @@ LunarCycle computeLunarCycle(const Astronomy& astronomy, const YearTerms& previo
 LunarCycle labelLunarCycle(std::vector<std::int64_t> days, const YearTerms& year, int yearNumber) {
     const std::int64_t lastSolstice = floorDiv(year[23].second, 86400);
     for (const auto& p : publishedMonthStarts()) {
-        const std::int64_t published = civilDays(p.year, p.month, p.day);
+        const std::int64_t published = CivilDateTime{p.year, p.month, p.day}.daysSinceEpoch();
         for (auto& d : days) {
             if (d == published + 1) d = published;
         }

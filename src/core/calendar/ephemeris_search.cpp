@@ -14,17 +14,9 @@ namespace tarnel::calendar::detail {
 
 namespace {
 
-std::int64_t civilDays(int year, int month, int day) {
-    CivilDateTime t;
-    t.year = year;
-    t.month = month;
-    t.day = day;
-    return t.daysSinceEpoch();
-}
-
 // Julian day (TT, close enough for a first guess) of a civil date at noon.
 double noonJd(int year, int month, int day) {
-    return kJdEpoch1970 + static_cast<double>(civilDays(year, month, day)) + 0.5;
+    return kJdEpoch1970 + static_cast<double>(CivilDateTime{year, month, day}.daysSinceEpoch()) + 0.5;
 }
 
 }  // namespace
