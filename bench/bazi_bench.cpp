@@ -33,7 +33,8 @@ void BM_WholeChartManyMoments(benchmark::State& state) {
     for (auto _ : state) {
         const auto moment = CivilDateTime::fromSecondsSinceEpoch(base + (k * 7'777'777) % (100LL * 365 * 86400));
         ++k;
-        auto content = bazi::buildBaziChart(bazi::BirthInput{moment, k % 2, false, std::nullopt}, kNow, 2025, calendar::ChineseCalendar::instance());
+        auto content = bazi::buildBaziChart(bazi::BirthInput{moment, k % 2, false, std::nullopt}, kNow, 2025,
+                                            calendar::ChineseCalendar::instance());
         benchmark::DoNotOptimize(content);
     }
 }

@@ -26,14 +26,14 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
-#include <random>
-#include <vector>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/asset_path.h"
@@ -115,7 +115,8 @@ void writeWorkbook(const fs::path& file, int rows, bool onlyLiuyao) {
         for (int c = 0; c < 6; ++c) text(hs3, 0, c, header3[c]);
         for (int r = 1; r <= rows; ++r) {
             worksheet_write_number(hs3, static_cast<lxw_row_t>(r), 0, r, nullptr);
-            text(hs3, r, 1, std::to_string(1950 + r % 70) + "/" + std::to_string(1 + r % 12) + "/" + std::to_string(1 + r % 28));
+            text(hs3, r, 1,
+                 std::to_string(1950 + r % 70) + "/" + std::to_string(1 + r % 12) + "/" + std::to_string(1 + r % 28));
             text(hs3, r, 2, "9:05");
             text(hs3, r, 3, "问出行" + std::to_string(r));
             text(hs3, r, 4, "备注");
@@ -149,7 +150,8 @@ void BM_ReadWorkbook(benchmark::State& state) {
         const auto workbook = io::xlsx::Workbook::open(file);
         for (const auto* sheet : {"hs1", "hs2", "hs3"}) {
             const auto extent = workbook.scan(sheet);
-            workbook.readRows(sheet, extent, [&](const io::xlsx::Row& row) { benchmark::DoNotOptimize(row.cells.data()); });
+            workbook.readRows(sheet, extent,
+                              [&](const io::xlsx::Row& row) { benchmark::DoNotOptimize(row.cells.data()); });
             rows += extent.rows;
         }
     }
@@ -317,21 +319,21 @@ void writeRealisticWorkbook(const fs::path& file, int rows) {
     for (int r = 1; r <= rows; ++r) {
         worksheet_write_number(hs1, static_cast<lxw_row_t>(r), 0, r, nullptr);
         switch (r % 4) {
-            case 0: {  // a date cell and a time cell
-                lxw_datetime d = date();
-                lxw_datetime t{0, 0, 0, pick(24), pick(60), 0};
-                worksheet_write_datetime(hs1, static_cast<lxw_row_t>(r), 1, &d, dateFormat);
-                worksheet_write_datetime(hs1, static_cast<lxw_row_t>(r), 2, &t, timeFormat);
-                break;
-            }
-            case 1: {  // a date typed as text, the time too
-                const auto d = date();
-                text(hs1, r, 1, std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day));
-                text(hs1, r, 2, std::to_string(pick(24)) + ":" + std::to_string(pick(60)));
-                break;
-            }
-            case 2: text(hs1, r, 1, pillar() + pillar()); break;                      // month and day pillars
-            default: text(hs1, r, 1, std::string(branches[pick(12)]) + pillar()); break;  // month branch, day pillar
+        case 0: {  // a date cell and a time cell
+            lxw_datetime d = date();
+            lxw_datetime t{0, 0, 0, pick(24), pick(60), 0};
+            worksheet_write_datetime(hs1, static_cast<lxw_row_t>(r), 1, &d, dateFormat);
+            worksheet_write_datetime(hs1, static_cast<lxw_row_t>(r), 2, &t, timeFormat);
+            break;
+        }
+        case 1: {  // a date typed as text, the time too
+            const auto d = date();
+            text(hs1, r, 1, std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day));
+            text(hs1, r, 2, std::to_string(pick(24)) + ":" + std::to_string(pick(60)));
+            break;
+        }
+        case 2: text(hs1, r, 1, pillar() + pillar()); break;  // month and day pillars
+        default: text(hs1, r, 1, std::string(branches[pick(12)]) + pillar()); break;  // month branch, day pillar
         }
         text(hs1, r, 3, guaList[static_cast<std::size_t>(pick(64))].n);
         if (pick(3) != 0) text(hs1, r, 4, guaList[static_cast<std::size_t>(pick(64))].n);
@@ -417,14 +419,15 @@ void realisticWholeProcesses() {
     writeRealisticWorkbook(file, kRows);
     const auto scriptFile = workDir() / "read.py";
     if (FILE* f = std::fopen(scriptFile.c_str(), "w")) {
-        std::fputs("import sys,openpyxl\n"
-                   "wb=openpyxl.load_workbook(sys.argv[1],read_only=True)\n"
-                   "n=0\n"
-                   "for ws in wb.worksheets:\n"
-                   "    for row in ws.iter_rows(values_only=True):\n"
-                   "        n+=1\n"
-                   "print(n)\n",
-                   f);
+        std::fputs(
+            "import sys,openpyxl\n"
+            "wb=openpyxl.load_workbook(sys.argv[1],read_only=True)\n"
+            "n=0\n"
+            "for ws in wb.worksheets:\n"
+            "    for row in ws.iter_rows(values_only=True):\n"
+            "        n+=1\n"
+            "print(n)\n",
+            f);
         std::fclose(f);
     }
     std::vector<double> importWall, importCpu, pythonWall, pythonCpu;
@@ -451,13 +454,13 @@ void realisticWholeProcesses() {
         pythonWall.push_back(p.wall);
         pythonCpu.push_back(p.cpu);
     }
-    std::printf("\n== realistic workbook: 10,000 rows in each of hs1 (half by pillars), hs2 (birthplaces), hs3;"
-                " dates 1925-2024 (%.1f KB); whole processes, median of %d ==\n",
-                static_cast<double>(fs::file_size(file)) / 1024.0, kCompareRuns);
+    std::printf(
+        "\n== realistic workbook: 10,000 rows in each of hs1 (half by pillars), hs2 (birthplaces), hs3;"
+        " dates 1925-2024 (%.1f KB); whole processes, median of %d ==\n",
+        static_cast<double>(fs::file_size(file)) / 1024.0, kCompareRuns);
     std::printf("%-40s %8s %8s\n", "", "wall s", "CPU s");
     std::printf("%-40s %8.3f %8.3f\n", "tarnel-cli import", median(importWall), median(importCpu));
-    std::printf("%-40s %8.3f %8.3f\n", "peer: openpyxl read-only, reading only", median(pythonWall),
-                median(pythonCpu));
+    std::printf("%-40s %8.3f %8.3f\n", "peer: openpyxl read-only, reading only", median(pythonWall), median(pythonCpu));
     std::printf("import / openpyxl read: %.3f (wall), %.3f (CPU); goal at most 0.2\n",
                 median(importWall) / median(pythonWall), median(importCpu) / median(pythonCpu));
 }
@@ -492,7 +495,8 @@ void millionRows() {
         if (!report.decoded) std::printf("refused: %s\n", report.error.c_str());
         for (const auto& sheet : report.sheets) {
             if (sheet.ok)
-                std::printf("%s imported %llu rows\n", sheet.sheet.c_str(), static_cast<unsigned long long>(sheet.imported));
+                std::printf("%s imported %llu rows\n", sheet.sheet.c_str(),
+                            static_cast<unsigned long long>(sheet.imported));
             else
                 std::printf("refused: %s\n", sheet.error.c_str());
         }

@@ -43,20 +43,24 @@ BENCHMARK(BM_QimenBoardFromTexts)->Unit(benchmark::kMicrosecond);
 
 void BM_LiuyaoChartFromMoment(benchmark::State& state) {
     const auto lines = *tarnel::liuyao::yaoListFromDigits("012300");
-    (void)tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(kMoment, cal()), tarnel::liuyao::GuaRepository::instance());  // load catalogue
+    (void)tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(kMoment, cal()),
+                                           tarnel::liuyao::GuaRepository::instance());  // load catalogue
     for (auto _ : state) {
-        benchmark::DoNotOptimize(tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(kMoment, cal()), tarnel::liuyao::GuaRepository::instance()));
+        benchmark::DoNotOptimize(tarnel::liuyao::buildLiuyaoChart(
+            lines, tarnel::liuyao::liuyaoTimeFromDate(kMoment, cal()), tarnel::liuyao::GuaRepository::instance()));
     }
 }
 BENCHMARK(BM_LiuyaoChartFromMoment)->Unit(benchmark::kMicrosecond);
 
 void BM_LiuyaoChartSpreadMoments(benchmark::State& state) {
     const auto lines = *tarnel::liuyao::yaoListFromDigits("012300");
-    (void)tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromPillars("寅", "甲子"), tarnel::liuyao::GuaRepository::instance());
+    (void)tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromPillars("寅", "甲子"),
+                                           tarnel::liuyao::GuaRepository::instance());
     std::int64_t i = 0;
     for (auto _ : state) {
         benchmark::DoNotOptimize(
-            tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(spreadMoment(i++), cal()), tarnel::liuyao::GuaRepository::instance()));
+            tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromDate(spreadMoment(i++), cal()),
+                                             tarnel::liuyao::GuaRepository::instance()));
     }
 }
 BENCHMARK(BM_LiuyaoChartSpreadMoments)->Unit(benchmark::kMicrosecond);
@@ -65,8 +69,8 @@ void BM_LiuyaoChartFromPillars(benchmark::State& state) {
     const auto lines = *tarnel::liuyao::yaoListFromDigits("012300");
     (void)tarnel::liuyao::GuaRepository::instance();
     for (auto _ : state) {
-        benchmark::DoNotOptimize(
-            tarnel::liuyao::buildLiuyaoChart(lines, tarnel::liuyao::liuyaoTimeFromPillars("丙寅", "甲子"), tarnel::liuyao::GuaRepository::instance()));
+        benchmark::DoNotOptimize(tarnel::liuyao::buildLiuyaoChart(
+            lines, tarnel::liuyao::liuyaoTimeFromPillars("丙寅", "甲子"), tarnel::liuyao::GuaRepository::instance()));
     }
 }
 BENCHMARK(BM_LiuyaoChartFromPillars)->Unit(benchmark::kMicrosecond);

@@ -46,16 +46,18 @@ inline std::string packWorkbook(const Parts& parts) {
     const std::string rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
     std::vector<std::pair<std::string, std::string>> entries = {
         {"[Content_Types].xml", R"(<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"},
-        {"_rels/.rels", R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
-                            rel + R"(officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
-        {"xl/workbook.xml",
-         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" + rel.substr(0, rel.size() - 1) +
-             R"("><sheets><sheet name="hs1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"_rels/.rels",
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
+             rel + R"(officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+        {"xl/workbook.xml", R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r=")" +
+                                rel.substr(0, rel.size() - 1) +
+                                R"("><sheets><sheet name="hs1" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
         {"xl/_rels/workbook.xml.rels",
-         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" + rel +
-             R"(worksheet" Target="worksheets/sheet1.xml"/>)" +
-             (parts.sharedStrings.empty() ? std::string()
-                                          : R"(<Relationship Id="rId2" Type=")" + rel + R"(sharedStrings" Target="sharedStrings.xml"/>)") +
+         R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
+             rel + R"(worksheet" Target="worksheets/sheet1.xml"/>)" +
+             (parts.sharedStrings.empty()
+                  ? std::string()
+                  : R"(<Relationship Id="rId2" Type=")" + rel + R"(sharedStrings" Target="sharedStrings.xml"/>)") +
              "</Relationships>"},
         {"xl/worksheets/sheet1.xml", std::string(parts.sheet)},
     };
@@ -127,8 +129,7 @@ inline void scanAlone(std::string_view part) {
     Counter counter;
     try {
         tarnel::io::xlsx::InMemoryScanner(std::string_view(exact.data(), exact.size())).run(counter);
-    } catch (const tarnel::io::xlsx::LeftToStreamingParser&) {
-    }
+    } catch (const tarnel::io::xlsx::LeftToStreamingParser&) {}
 }
 
 /// The check: both readers agree. Returns the two outcomes when they do not.

@@ -83,7 +83,7 @@ void BM_PanelOnScreen(benchmark::State& state) {
     std::int64_t i = 0;
     for (auto _ : state) {
         create->setDate(momentAt(i++));  // model rebuild and every binding of the panel
-        polishAll(scene->panel);         // layouts place the rows and columns
+        polishAll(scene->panel);  // layouts place the rows and columns
     }
 }
 BENCHMARK(BM_PanelOnScreen)->Unit(benchmark::kMicrosecond);

@@ -10,6 +10,9 @@
 
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -18,21 +21,18 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <malloc.h>
 #include <fstream>
 #include <random>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "bazi_list.h"
+#include "database_client.h"
 #include "filter_options.h"
-#include "record_maps.h"
-#include "record_texts.h"
 #include "liuyao_list.h"
 #include "qimen_list.h"
-#include "database_client.h"
 #include "record_count.h"
+#include "record_maps.h"
+#include "record_texts.h"
 #include "store/database.h"
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
@@ -56,12 +56,12 @@ struct World {
 };
 World* world = nullptr;
 
-const char* const kWords[] = {"问", "事业", "婚姻", "财运", "考试", "出行", "合作", "官司", "疾病", "寻物",
+const char* const kWords[] = {"问",   "事业", "婚姻", "财运", "考试", "出行", "合作", "官司", "疾病", "寻物",
                               "房产", "投资", "感情", "升职", "搬家", "签约", "父母", "子女", "朋友", "Career"};
 const char* const kTags[] = {"客户", "自占", "应验", "未验", "重要", "复盘", "朋友", "家人", "工作", "学业"};
 const char* const kStems[] = {"甲", "乙", "丙", "丁", "戊", "己", "庚", "辛", "壬", "癸"};
 const char* const kBranches[] = {"子", "丑", "寅", "卯", "辰", "巳", "午", "未", "申", "酉", "戌", "亥"};
-const char* const kGua[] = {"乾为天", "天风姤", "天山遁", "天地否", "风地观", "山地剥", "火地晋", "火天大有",
+const char* const kGua[] = {"乾为天", "天风姤", "天山遁", "天地否",   "风地观", "山地剥", "火地晋",   "火天大有",
                             "坎为水", "水泽节", "水雷屯", "水火既济", "泽火革", "雷火丰", "地火明夷", "地水师"};
 
 struct Gen {
@@ -102,8 +102,10 @@ void fill(Database& db) {
         l.question = g.question();
         l.zhuaGua = kGua[g.pick(16)];
         if (g.pick(2)) l.bianGua = kGua[g.pick(16)];
-        if (g.pick(20) == 0) l.ganZhiDate = std::string(kBranches[g.pick(12)]) + "-" + g.pillar();
-        else l.date = g.date();
+        if (g.pick(20) == 0)
+            l.ganZhiDate = std::string(kBranches[g.pick(12)]) + "-" + g.pillar();
+        else
+            l.date = g.date();
         l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
         l.tags = g.tags();
         l.createdAt = created;
@@ -125,14 +127,16 @@ RecordListModel* looseOf(int kind) { return world->loose[static_cast<std::size_t
 
 RecordListModel* listOf(int kind) {
     switch (kind) {
-        case 0: return LiuyaoList::instance();
-        case 1: return BaziList::instance();
-        default: return QimenList::instance();
+    case 0: return LiuyaoList::instance();
+    case 1: return BaziList::instance();
+    default: return QimenList::instance();
     }
 }
 
 QQuickItem* viewOf(int kind) {
-    auto* page = world->window->property(kind == 0 ? "liuyaoPage" : kind == 1 ? "baziPage" : "qimenPage")
+    auto* page = world->window->property(kind == 0   ? "liuyaoPage"
+                                         : kind == 1 ? "baziPage"
+                                                     : "qimenPage")
                      .value<QQuickItem*>();
     return page ? page->findChild<QQuickItem*>("recordList") : nullptr;
 }
@@ -280,8 +284,8 @@ int main(int argc, char** argv) {
     World w;
     world = &w;
     // TARNEL_BENCH_DIR keeps the filled database for a look in the sqlite3 shell.
-    const QString dirPath = qEnvironmentVariableIsSet("TARNEL_BENCH_DIR") ? qEnvironmentVariable("TARNEL_BENCH_DIR")
-                                                                           : w.dir.path();
+    const QString dirPath =
+        qEnvironmentVariableIsSet("TARNEL_BENCH_DIR") ? qEnvironmentVariable("TARNEL_BENCH_DIR") : w.dir.path();
     qputenv("TARNEL_HOME", dirPath.toUtf8());
     const std::string file = (dirPath + "/default.sqlite").toStdString();
     std::remove(file.c_str());
@@ -335,33 +339,37 @@ ApplicationWindow {
     for (int kind = 0; kind < 3; ++kind) {
         listOf(kind)->search(QStringLiteral("财运"));
         listOf(kind)->flushSearch();
-        if (qEnvironmentVariableIsSet("TARNEL_BENCH_STEPS")) std::printf("  searched %d: %ld kB\n", kind, statusKb("VmRSS:"));
+        if (qEnvironmentVariableIsSet("TARNEL_BENCH_STEPS"))
+            std::printf("  searched %d: %ld kB\n", kind, statusKb("VmRSS:"));
         settle();
-        if (qEnvironmentVariableIsSet("TARNEL_BENCH_STEPS")) std::printf("  settled %d: %ld kB\n", kind, statusKb("VmRSS:"));
+        if (qEnvironmentVariableIsSet("TARNEL_BENCH_STEPS"))
+            std::printf("  settled %d: %ld kB\n", kind, statusKb("VmRSS:"));
         listOf(kind)->invalidate();
         settle();
         QMetaObject::invokeMethod(viewOf(kind), "positionViewAtEnd");
         settle();
-        if (qEnvironmentVariableIsSet("TARNEL_BENCH_STEPS")) std::printf("  scrolled %d: %ld kB\n", kind, statusKb("VmRSS:"));
+        if (qEnvironmentVariableIsSet("TARNEL_BENCH_STEPS"))
+            std::printf("  scrolled %d: %ld kB\n", kind, statusKb("VmRSS:"));
     }
-    std::printf("resident with all three lists of %d shown, searched once and scrolled to the end: %ld kB\n",
-                kRecords, statusKb("VmRSS:"));
+    std::printf("resident with all three lists of %d shown, searched once and scrolled to the end: %ld kB\n", kRecords,
+                statusKb("VmRSS:"));
 
     w.counts.push_back(std::make_unique<RecordCount>(RecordKind::liuyao, DatabaseClient::instance()));
     w.counts.push_back(std::make_unique<RecordCount>(RecordKind::bazi, DatabaseClient::instance()));
     w.counts.push_back(std::make_unique<RecordCount>(RecordKind::qimen, DatabaseClient::instance()));
-    w.loose.push_back(std::make_unique<LiuyaoList>(DatabaseClient::instance(), FilterOptions::instance(),
-                                                   w.counts[0].get()));
-    w.loose.push_back(std::make_unique<BaziList>(DatabaseClient::instance(), FilterOptions::instance(),
-                                                 w.counts[1].get()));
-    w.loose.push_back(std::make_unique<QimenList>(DatabaseClient::instance(), FilterOptions::instance(),
-                                                  w.counts[2].get()));
+    w.loose.push_back(
+        std::make_unique<LiuyaoList>(DatabaseClient::instance(), FilterOptions::instance(), w.counts[0].get()));
+    w.loose.push_back(
+        std::make_unique<BaziList>(DatabaseClient::instance(), FilterOptions::instance(), w.counts[1].get()));
+    w.loose.push_back(
+        std::make_unique<QimenList>(DatabaseClient::instance(), FilterOptions::instance(), w.counts[2].get()));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     settle();
-    std::printf("resident after the benchmarks (six lists, every row's texts read once, heading caches full): %ld kB "
-                "(peak %ld kB)\n",
-                statusKb("VmRSS:"), statusKb("VmHWM:"));
+    std::printf(
+        "resident after the benchmarks (six lists, every row's texts read once, heading caches full): %ld kB "
+        "(peak %ld kB)\n",
+        statusKb("VmRSS:"), statusKb("VmHWM:"));
     {
         const struct mallinfo2 heap = mallinfo2();
         std::printf("  of the heap: %zu kB in use, %zu kB freed but kept by malloc, %zu kB in large blocks\n",

@@ -20,10 +20,10 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "core/calendar/chinese_calendar.h"
-#include "core/qimen/qimen_board.h"
 #include "app_setup.h"
 #include "children_evenly_row.h"
+#include "core/calendar/chinese_calendar.h"
+#include "core/qimen/qimen_board.h"
 #include "qimen_create.h"
 #include "qimen_panel_model.h"
 
@@ -34,9 +34,7 @@ using tarnel::CivilDateTime;
 namespace {
 
 /// Walks through a day minute by minute so that every rebuild computes a new moment.
-CivilDateTime momentAt(std::int64_t step) {
-    return CivilDateTime{2024, 6, 1, 0, 0, 0}.addSeconds(step * 60 * 7);
-}
+CivilDateTime momentAt(std::int64_t step) { return CivilDateTime{2024, 6, 1, 0, 0, 0}.addSeconds(step * 60 * 7); }
 
 void collectRows(QQuickItem* item, QList<QQuickItem*>& rows) {
     if (qobject_cast<ChildrenEvenlyRow*>(item)) rows.append(item);

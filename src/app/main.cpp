@@ -9,6 +9,8 @@
 // window per data folder: a start on a folder that already has a running
 // window shows that window and exits. The window opens where it was left.
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <QAccessible>
 #include <QApplication>
 #include <QCommandLineParser>
@@ -24,8 +26,6 @@
 #include <QSGRendererInterface>
 #include <QThread>
 #include <QTimer>
-#include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -42,9 +42,9 @@
 #include "app_root.h"
 #include "app_setup.h"
 #include "chart_export.h"
-#include "termination.h"
 #include "database_client.h"
 #include "single_instance.h"
+#include "termination.h"
 #include "theme.h"
 #include "window_state.h"
 
@@ -73,8 +73,7 @@ double msSinceExec() {
     if (close == std::string::npos) return -1;
     std::istringstream rest(line.substr(close + 2));
     std::string field;
-    for (int i = 3; i < 22 && rest >> field; ++i) {
-    }
+    for (int i = 3; i < 22 && rest >> field; ++i) {}
     unsigned long long startTicks = 0;
     if (!(rest >> startTicks)) return -1;
     timespec now{};
@@ -93,10 +92,10 @@ double cpuMs() {
 
 /// The start-up phases --timing prints, as time points on the steady clock.
 struct StartTimes {
-    double beforeMain = -1;   ///< exec to main(), from /proc
-    Clock::time_point app;    ///< application object and style set up
-    Clock::time_point root;   ///< state holders (database client, theme)
-    Clock::time_point loaded; ///< Main.qml and the first tab's page built
+    double beforeMain = -1;  ///< exec to main(), from /proc
+    Clock::time_point app;  ///< application object and style set up
+    Clock::time_point root;  ///< state holders (database client, theme)
+    Clock::time_point loaded;  ///< Main.qml and the first tab's page built
     /// The first frame on screen and the CPU time spent until then, stored
     /// by the thread that hands the frame over.
     std::atomic<Clock::rep> swapped{0};
@@ -143,15 +142,16 @@ Options readCommandLine(int argc, char* argv[]) {
     QCommandLineOption exportOpt("export-chart", "把一条记录的盘画成图片或 PDF 后退出（不开窗口）", "ID");
     QCommandLineOption kindOpt("kind", "--export-chart 的记录类别", "liuyao|bazi|qimen");
     QCommandLineOption outOpt("out", "--export-chart 写出的文件（.png 或 .pdf）", "FILE");
-    parser.addOptions({screenshotOpt, sizeOpt, tabOpt, themeOpt, timingOpt, accessibilityOpt, exportOpt, kindOpt, outOpt});
+    parser.addOptions(
+        {screenshotOpt, sizeOpt, tabOpt, themeOpt, timingOpt, accessibilityOpt, exportOpt, kindOpt, outOpt});
 
     // Qt's own options (-platform offscreen, -display :1 …) are read later by
     // the GUI application; they are known here only so that they are no error.
     // They are single-dash words, as Qt writes them.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const char* name : {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
-                             "qwindowgeometry", "qwindowicon", "qwindowtitle", "session", "display", "geometry",
-                             "name", "title", "visual"}) {
+    for (const char* name :
+         {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger", "qwindowgeometry",
+          "qwindowicon", "qwindowtitle", "session", "display", "geometry", "name", "title", "visual"}) {
         QCommandLineOption qtOption(name, {}, "value");
         qtOption.setFlags(QCommandLineOption::HiddenFromHelp);
         parser.addOption(qtOption);
@@ -184,7 +184,8 @@ Options readCommandLine(int argc, char* argv[]) {
     options.exportChart = parser.value(exportOpt);
     options.exportKind = parser.value(kindOpt);
     options.exportOut = parser.value(outOpt);
-    if (!options.size.isEmpty() && !QRegularExpression("^[1-9][0-9]{0,4}x[1-9][0-9]{0,4}$").match(options.size).hasMatch()) {
+    if (!options.size.isEmpty() &&
+        !QRegularExpression("^[1-9][0-9]{0,4}x[1-9][0-9]{0,4}$").match(options.size).hasMatch()) {
         std::fprintf(stderr, "窗口大小应写作 宽x高，例如 1000x700：%s\n", qPrintable(options.size));
         std::exit(1);
     }
@@ -212,7 +213,7 @@ HelperThread preloadOpenGl() {
     // A scene graph backend other than the default one (QT_QUICK_BACKEND=software,
     // say) draws without OpenGL.
     const QString backend = QQuickWindow::sceneGraphBackend().isEmpty() ? qEnvironmentVariable("QT_QUICK_BACKEND")
-                                                                         : QQuickWindow::sceneGraphBackend();
+                                                                        : QQuickWindow::sceneGraphBackend();
     if (QGuiApplication::platformName() != QLatin1String("xcb") || (!backend.isEmpty() && backend != "rhi") ||
         QQuickWindow::graphicsApi() != QSGRendererInterface::OpenGL)
         return nullptr;
@@ -261,8 +262,8 @@ int main(int argc, char* argv[]) {
 
     const tarnel::store::DataPaths paths = appDataPaths();
     if (!options.exportChart.isEmpty()) {
-        return tarnel::app::exportChart({options.exportChart, options.exportKind, options.exportOut, options.theme == 2},
-                                        paths);
+        return tarnel::app::exportChart(
+            {options.exportChart, options.exportKind, options.exportOut, options.theme == 2}, paths);
     }
     SingleInstance instance(SingleInstance::serverNameFor(QString::fromStdString(paths.documentsDir.string())));
     if (!options.toolRun()) {
@@ -274,8 +275,7 @@ int main(int argc, char* argv[]) {
             // Not worth refusing to start over: the window simply is not guarded.
             std::fprintf(stderr, "%s\n", qPrintable(instance.errorText()));
             break;
-        case SingleInstance::Outcome::Primary:
-            break;
+        case SingleInstance::Outcome::Primary: break;
         }
     }
 
@@ -368,8 +368,8 @@ int main(int argc, char* argv[]) {
                         std::printf("无障碍树为空：主窗口没有无障碍节点\n");
                         rc = 1;
                     } else {
-                        std::printf("无障碍树：%d 个节点，%d 个控件，其中 %d 个有名称\n", census.nodes,
-                                    census.controls, census.namedControls);
+                        std::printf("无障碍树：%d 个节点，%d 个控件，其中 %d 个有名称\n", census.nodes, census.controls,
+                                    census.namedControls);
                         for (const QString& line : census.unnamed) std::printf("  无名称：%s\n", qPrintable(line));
                         if (census.namedControls == 0) rc = 1;
                     }

@@ -14,7 +14,11 @@ std::size_t displayWidth(const std::string& text) {
     std::size_t width = 0;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t n = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+        const std::size_t n = lead < 0x80           ? 1
+                              : (lead >> 5) == 0x6  ? 2
+                              : (lead >> 4) == 0xE  ? 3
+                              : (lead >> 3) == 0x1E ? 4
+                                                    : 1;
         char32_t cp = n == 1 ? lead : static_cast<char32_t>(lead & (0xFF >> (n + 1)));
         for (std::size_t k = 1; k < n && i + k < text.size(); ++k) {
             cp = (cp << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
@@ -41,7 +45,8 @@ std::string zoneOf(const CliContext& ctx) {
     if (!name) return std::string(zone::kBeijing);
     if (name->empty()) throw BadInput{"--zone 需要一个时区名，如 Asia/Shanghai（北京时间）或 Etc/GMT-8（固定东八区）"};
     if (!zone::isKnownZone(*name)) {
-        throw BadInput{"未知的时区“" + *name + "”：应为 IANA 时区名，如 Asia/Shanghai（北京时间）、Etc/GMT-8（固定东八区）"};
+        throw BadInput{"未知的时区“" + *name +
+                       "”：应为 IANA 时区名，如 Asia/Shanghai（北京时间）、Etc/GMT-8（固定东八区）"};
     }
     return *name;
 }
@@ -74,7 +79,8 @@ school::School schoolOf(const CliContext& ctx) {
         std::string assignment;
         if (ctx.args[i] == "--school") {
             if (i + 1 >= ctx.args.size() || ctx.args[i + 1].rfind("--", 0) == 0) {
-                throw BadInput{"--school 需要“选项=取值”，例如 --school bazi.shishen=derived；tarnel-cli schools 列出全部选项"};
+                throw BadInput{
+                    "--school 需要“选项=取值”，例如 --school bazi.shishen=derived；tarnel-cli schools 列出全部选项"};
             }
             assignment = ctx.args[++i];
         } else if (ctx.args[i].rfind("--school=", 0) == 0) {
@@ -146,7 +152,8 @@ nlohmann::ordered_json sheetJson(const share::ChartSheet& sheet) {
         for (const auto& row : section.rows) rows.push_back(ojson{{"label", row.label}, {"cells", row.cells}});
         sections.push_back(ojson{{"title", section.title}, {"columns", section.columns}, {"rows", rows}});
     }
-    return ojson{{"title", sheet.title}, {"head", lines(sheet.head)}, {"sections", sections}, {"notes", lines(sheet.notes)}};
+    return ojson{
+        {"title", sheet.title}, {"head", lines(sheet.head)}, {"sections", sections}, {"notes", lines(sheet.notes)}};
 }
 
 std::string dumpLine(const nlohmann::json& j) {

@@ -48,7 +48,9 @@ const std::array<std::string, 120>& pillarCycle() {
 
 const std::string& pillarText(int k) { return pillarCycle()[static_cast<std::size_t>(((k % 60) + 60) % 60)]; }
 
-std::string_view pillarStem(std::string_view p) { return p.substr(0, p.empty() ? 0 : utf8Length(static_cast<unsigned char>(p[0]))); }
+std::string_view pillarStem(std::string_view p) {
+    return p.substr(0, p.empty() ? 0 : utf8Length(static_cast<unsigned char>(p[0])));
+}
 
 std::string_view pillarBranch(std::string_view p) {
     const auto stem = pillarStem(p);

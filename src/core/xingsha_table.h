@@ -15,18 +15,18 @@ namespace tarnel::xingsha {
 
 // Keyed by a day stem.
 std::vector<std::string> guiRen(std::string_view stem);  ///< 天乙贵人, two branches in table order
-std::string luShen(std::string_view stem);               ///< 禄 (the Four Pillars chart calls it 食禄)
-std::string yangRen(std::string_view stem);              ///< 羊刃
-std::string wenChang(std::string_view stem);             ///< 文昌
+std::string luShen(std::string_view stem);  ///< 禄 (the Four Pillars chart calls it 食禄)
+std::string yangRen(std::string_view stem);  ///< 羊刃
+std::string wenChang(std::string_view stem);  ///< 文昌
 
 // Keyed by a branch.
-std::string yiMa(std::string_view branch);       ///< 驿马
-std::string taoHua(std::string_view branch);     ///< 桃花
+std::string yiMa(std::string_view branch);  ///< 驿马
+std::string taoHua(std::string_view branch);  ///< 桃花
 std::string jiangXing(std::string_view branch);  ///< 将星
-std::string jieSha(std::string_view branch);     ///< 劫煞
-std::string zaiSha(std::string_view branch);     ///< 灾煞
-std::string huaGai(std::string_view branch);     ///< 华盖
-std::string tianYi(std::string_view branch);     ///< 天医 (keyed by the month branch)
-std::string tianXi(std::string_view branch);     ///< 天喜 (keyed by the month branch)
+std::string jieSha(std::string_view branch);  ///< 劫煞
+std::string zaiSha(std::string_view branch);  ///< 灾煞
+std::string huaGai(std::string_view branch);  ///< 华盖
+std::string tianYi(std::string_view branch);  ///< 天医 (keyed by the month branch)
+std::string tianXi(std::string_view branch);  ///< 天喜 (keyed by the month branch)
 
 }  // namespace tarnel::xingsha

@@ -62,7 +62,6 @@ private:
     fs::path file_;
 };
 
-
 // fsync of a file or of a folder (so that a rename in it is on disk too).
 bool syncToDisk(const fs::path& path, bool isDir = false) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | (isDir ? O_DIRECTORY : 0));
@@ -111,11 +110,11 @@ bool endsWith(const std::string& s, const std::string& suffix) {
 
 IoErrorKind kindOf(store::StoreProblem problem) {
     switch (problem) {
-        case store::StoreProblem::notDatabase: return IoErrorKind::BadFormat;
-        case store::StoreProblem::damaged: return IoErrorKind::Damaged;
-        case store::StoreProblem::foreign: return IoErrorKind::Foreign;
-        case store::StoreProblem::newerSchema: return IoErrorKind::NewerSchema;
-        case store::StoreProblem::other: break;
+    case store::StoreProblem::notDatabase: return IoErrorKind::BadFormat;
+    case store::StoreProblem::damaged: return IoErrorKind::Damaged;
+    case store::StoreProblem::foreign: return IoErrorKind::Foreign;
+    case store::StoreProblem::newerSchema: return IoErrorKind::NewerSchema;
+    case store::StoreProblem::other: break;
     }
     return IoErrorKind::WriteFailed;
 }
@@ -136,8 +135,11 @@ Result<void> backupDatabase(const store::Database& db, const fs::path& target) {
     std::error_code ec;
     const auto status = fs::symlink_status(target, ec);
     if (fs::exists(status) && !fs::is_regular_file(status)) {
-        const std::string what = fs::is_directory(status) ? "是文件夹" : fs::is_symlink(status) ? "是链接" : "不是普通文件";
-        return error(IoErrorKind::BadTarget, "备份失败：" + target.string() + " " + what + "，" + kindMessage(IoErrorKind::BadTarget));
+        const std::string what = fs::is_directory(status) ? "是文件夹"
+                                 : fs::is_symlink(status) ? "是链接"
+                                                          : "不是普通文件";
+        return error(IoErrorKind::BadTarget,
+                     "备份失败：" + target.string() + " " + what + "，" + kindMessage(IoErrorKind::BadTarget));
     }
     const fs::path dir = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (!fs::is_directory(dir, ec)) return error(IoErrorKind::WriteFailed, "备份失败：文件夹不存在：" + dir.string());
@@ -180,8 +182,8 @@ Result<void> checkDatabaseSource(const fs::path& source) {
     return {};
 }
 
-Result<CheckedRecords> rebuildCheckedRecords(const fs::path& source, const fs::path& work,
-                                             const store::Database* open, const RestoreProgress& progress) {
+Result<CheckedRecords> rebuildCheckedRecords(const fs::path& source, const fs::path& work, const store::Database* open,
+                                             const RestoreProgress& progress) {
     std::error_code ec;
     const fs::path copy = work / "source.sqlite";
     if (open && isOpenDatabaseFile(source, open->path())) {
@@ -274,9 +276,9 @@ Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& 
 
 Result<Restored> restoreDatabase(const store::DataPaths& paths, const fs::path& source, const store::Database* open,
                                  const RestoreProgress& progress, std::string_view operation) {
-    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::system_clock::now().time_since_epoch())
-                         .count();
+    const auto now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     return restoreDatabase(paths, source, static_cast<std::int64_t>(now), open, progress, operation);
 }
 
@@ -288,8 +290,12 @@ namespace {
 std::string duplicateKey(const store::Liuyao& r) {
     nlohmann::json lines = nlohmann::json::array();
     for (auto y : r.yaoList) lines.push_back(std::string(store::yaoTypeName(y)));
-    return nlohmann::json{r.date ? r.date->toIso() : "", r.ganZhiDate.value_or(""), r.question, lines,
-                          r.summary.value_or(""), r.tags.value_or(std::vector<std::string>{})}
+    return nlohmann::json{r.date ? r.date->toIso() : "",
+                          r.ganZhiDate.value_or(""),
+                          r.question,
+                          lines,
+                          r.summary.value_or(""),
+                          r.tags.value_or(std::vector<std::string>{})}
         .dump();
 }
 std::string duplicateKey(const store::Bazi& r) {

@@ -52,9 +52,9 @@ std::string suggestedBackupFileName(const store::DataPaths& paths);
 Result<void> backupDatabase(const store::Database& db, const std::filesystem::path& target);
 
 struct Restored {
-    std::string name;            ///< the new current database name
+    std::string name;  ///< the new current database name
     std::filesystem::path file;  ///< documents folder / name + ".sqlite"
-    std::int64_t records = 0;    ///< rows copied (the three kinds and the settings)
+    std::int64_t records = 0;  ///< rows copied (the three kinds and the settings)
     /// The "-wal" beside the chosen file did not belong to it and was left out (Chinese note; empty otherwise).
     std::string note;
 };

@@ -11,17 +11,17 @@
 namespace tarnel::io {
 
 enum class IoErrorKind {
-    NotFound,        ///< the file does not exist
-    Unreadable,      ///< the file cannot be opened or read
-    BadFormat,       ///< the file is not of the expected format (for a restore: not an SQLite database)
-    Damaged,         ///< the file is of the right kind but broken
-    WriteFailed,     ///< a copy or write did not complete
-    TooLarge,        ///< the file or a part of it is over a size limit
+    NotFound,  ///< the file does not exist
+    Unreadable,  ///< the file cannot be opened or read
+    BadFormat,  ///< the file is not of the expected format (for a restore: not an SQLite database)
+    Damaged,  ///< the file is of the right kind but broken
+    WriteFailed,  ///< a copy or write did not complete
+    TooLarge,  ///< the file or a part of it is over a size limit
     WrongExtension,  ///< the chosen file's name does not end with the expected extension
-    Foreign,         ///< a sound database that is not this program's
-    NewerSchema,     ///< our database, written by a newer release of the program
-    SameFile,        ///< the target is the open database itself
-    BadTarget,       ///< the target exists and is not a regular file (a folder, a device, a link)
+    Foreign,  ///< a sound database that is not this program's
+    NewerSchema,  ///< our database, written by a newer release of the program
+    SameFile,  ///< the target is the open database itself
+    BadTarget,  ///< the target exists and is not a regular file (a folder, a device, a link)
 };
 
 struct IoError {
@@ -40,7 +40,7 @@ std::string kindMessage(IoErrorKind kind);
 template <typename T>
 class [[nodiscard]] Result {
 public:
-    Result(T value) : v_(std::move(value)) {}        // NOLINT(google-explicit-constructor): a value is a result
+    Result(T value) : v_(std::move(value)) {}  // NOLINT(google-explicit-constructor): a value is a result
     Result(IoError error) : v_(std::move(error)) {}  // NOLINT(google-explicit-constructor)
 
     [[nodiscard]] bool ok() const { return v_.index() == 0; }

@@ -21,10 +21,14 @@ std::string OutcomeCounts::rateText() const {
 
 void OutcomeCounts::add(const std::string& verdict) {
     ++records;
-    if (verdict == store::kVerdictHit) ++hit;
-    else if (verdict == store::kVerdictPartial) ++partial;
-    else if (verdict == store::kVerdictMiss) ++miss;
-    else return;
+    if (verdict == store::kVerdictHit)
+        ++hit;
+    else if (verdict == store::kVerdictPartial)
+        ++partial;
+    else if (verdict == store::kVerdictMiss)
+        ++miss;
+    else
+        return;
     ++settled;
 }
 
@@ -32,9 +36,9 @@ namespace {
 
 school::ChartKind chartKind(store::RecordKind kind) {
     switch (kind) {
-        case store::RecordKind::liuyao: return school::ChartKind::liuyao;
-        case store::RecordKind::bazi: return school::ChartKind::bazi;
-        case store::RecordKind::qimen: return school::ChartKind::qimen;
+    case store::RecordKind::liuyao: return school::ChartKind::liuyao;
+    case store::RecordKind::bazi: return school::ChartKind::bazi;
+    case store::RecordKind::qimen: return school::ChartKind::qimen;
     }
     return school::ChartKind::liuyao;
 }
@@ -73,7 +77,8 @@ KindOutcomeStats outcomeStats(const store::Database& db, store::RecordKind kind)
         for (const auto& choice : keys[k]->choices) {
             const std::string value(choice.value);
             const auto it = byChoice[k].find(value);
-            key.choices.push_back({value, std::string(choice.name), it == byChoice[k].end() ? OutcomeCounts{} : it->second});
+            key.choices.push_back(
+                {value, std::string(choice.name), it == byChoice[k].end() ? OutcomeCounts{} : it->second});
         }
         stats.schools.push_back(std::move(key));
     }
@@ -82,9 +87,9 @@ KindOutcomeStats outcomeStats(const store::Database& db, store::RecordKind kind)
 
 std::string kindTitle(store::RecordKind kind) {
     switch (kind) {
-        case store::RecordKind::liuyao: return "六爻";
-        case store::RecordKind::bazi: return "八字";
-        case store::RecordKind::qimen: return "奇门";
+    case store::RecordKind::liuyao: return "六爻";
+    case store::RecordKind::bazi: return "八字";
+    case store::RecordKind::qimen: return "奇门";
     }
     return "";
 }

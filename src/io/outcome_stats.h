@@ -17,9 +17,9 @@ namespace tarnel::io {
 struct OutcomeCounts {
     std::int64_t records = 0;
     std::int64_t settled = 0;  ///< every verdict but "未验"
-    std::int64_t hit = 0;      ///< "应验"
+    std::int64_t hit = 0;  ///< "应验"
     std::int64_t partial = 0;  ///< "部分应验"
-    std::int64_t miss = 0;     ///< "不验"
+    std::int64_t miss = 0;  ///< "不验"
     /// 应验 of the settled ones; nothing while none is settled. A partial
     /// outcome is not counted as a hit: it stands on its own line.
     [[nodiscard]] std::optional<double> hitRate() const;
@@ -32,14 +32,14 @@ struct OutcomeCounts {
 /// One choice of a school key, with the records made under it.
 struct ChoiceCounts {
     std::string value;  ///< "derived"
-    std::string name;   ///< "按五行生克推算"
+    std::string name;  ///< "按五行生克推算"
     OutcomeCounts counts;
 };
 
 /// A school key of the kind on which the records differ: both of its choices,
 /// side by side.
 struct SchoolKeyCounts {
-    std::string key;    ///< "bazi.shishen"
+    std::string key;  ///< "bazi.shishen"
     std::string title;  ///< "八字十神"
     std::vector<ChoiceCounts> choices;
 };

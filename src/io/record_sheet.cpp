@@ -1,11 +1,11 @@
 #include "io/record_sheet.h"
 
-#include "core/time/clock_zone.h"
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/liuyao/liuyao_panel_content.h"
 #include "core/qimen/qimen_board.h"
+#include "core/time/clock_zone.h"
 
 namespace tarnel::io {
 
@@ -80,8 +80,9 @@ share::ChartSheet sheetOfRecord(const store::Bazi& record, const calendar::Chine
 
 share::ChartSheet sheetOfRecord(const store::Qimen& record, const calendar::ChineseCalendar& calendar,
                                 const CivilDateTime& now, const school::School& school) {
-    return share::sheetOf(qimen::buildQimenBoard(standardOf(record.date().value_or(now), record.zone()), calendar, school),
-                          notesOf(record));
+    return share::sheetOf(
+        qimen::buildQimenBoard(standardOf(record.date().value_or(now), record.zone()), calendar, school),
+        notesOf(record));
 }
 
 }  // namespace tarnel::io

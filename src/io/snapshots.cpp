@@ -103,6 +103,8 @@ std::string snapshotTime(const Snapshot& snapshot) {
     return when;
 }
 
-std::string snapshotText(const Snapshot& snapshot) { return snapshot.operation + "之前（" + snapshotTime(snapshot) + "）"; }
+std::string snapshotText(const Snapshot& snapshot) {
+    return snapshot.operation + "之前（" + snapshotTime(snapshot) + "）";
+}
 
 }  // namespace tarnel::io

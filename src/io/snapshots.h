@@ -34,7 +34,7 @@ std::string beforeClearing(int kind);
 
 struct Snapshot {
     std::filesystem::path file;
-    std::string operation;   ///< what came after it: "导入Excel", "清空六爻数据", …
+    std::string operation;  ///< what came after it: "导入Excel", "清空六爻数据", …
     std::int64_t takenAtMs;  ///< when, UTC milliseconds
 };
 

@@ -63,9 +63,7 @@ std::string schoolCell(const std::string& school) { return school.empty() || sch
 /// that never was sits among them (a quirk every reader follows); before
 /// 1900-03-01 the serial numbers are ambiguous, so such dates are not written
 /// as date cells.
-bool fitsDateCell(const CivilDateTime& d) {
-    return d.year > 1900 || (d.year == 1900 && d.month >= 3);
-}
+bool fitsDateCell(const CivilDateTime& d) { return d.year > 1900 || (d.year == 1900 && d.month >= 3); }
 
 std::string joinTags(const std::vector<std::string>& tags) {
     std::string out;
@@ -117,13 +115,13 @@ private:
 /// The workbook writer's failures in Chinese, saying what to do.
 std::string writerMessage(lxw_error e) {
     switch (e) {
-        case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return "有文字超过工作簿单元格32767个字的上限";
-        case LXW_ERROR_MEMORY_MALLOC_FAILED: return "内存不足，请关闭其他程序后再试";
-        case LXW_ERROR_CREATING_XLSX_FILE:
-        case LXW_ERROR_CREATING_TMPFILE:
-        case LXW_ERROR_ZIP_FILE_OPERATION:
-        case LXW_ERROR_ZIP_CLOSE: return "无法写入文件（磁盘可能已满，或没有写入权限）";
-        default: return "写入工作簿出错（错误码 " + std::to_string(static_cast<int>(e)) + "）";
+    case LXW_ERROR_MAX_STRING_LENGTH_EXCEEDED: return "有文字超过工作簿单元格32767个字的上限";
+    case LXW_ERROR_MEMORY_MALLOC_FAILED: return "内存不足，请关闭其他程序后再试";
+    case LXW_ERROR_CREATING_XLSX_FILE:
+    case LXW_ERROR_CREATING_TMPFILE:
+    case LXW_ERROR_ZIP_FILE_OPERATION:
+    case LXW_ERROR_ZIP_CLOSE: return "无法写入文件（磁盘可能已满，或没有写入权限）";
+    default: return "写入工作簿出错（错误码 " + std::to_string(static_cast<int>(e)) + "）";
     }
 }
 
@@ -197,8 +195,9 @@ private:
 template <typename Fn>
 void inSlices(const std::vector<std::int64_t>& ids, Fn&& fn) {
     for (std::size_t i = 0; i < ids.size(); i += kSlice) {
-        const std::vector<std::int64_t> slice(ids.begin() + static_cast<std::ptrdiff_t>(i),
-                                              ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), i + kSlice)));
+        const std::vector<std::int64_t> slice(
+            ids.begin() + static_cast<std::ptrdiff_t>(i),
+            ids.begin() + static_cast<std::ptrdiff_t>(std::min(ids.size(), i + kSlice)));
         fn(slice);
     }
 }
@@ -215,7 +214,8 @@ struct Progress {
 
 std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                         const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs1", {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签", "流派"}, header, dateFmt);
+    SheetWriter sheet(wb, "hs1", {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签", "流派"}, header,
+                      dateFmt);
     sheet.reportLossesTo(losses, "hs1");
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
@@ -224,9 +224,12 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
             const std::size_t shown = row + 1;
             sheet.number(row, 0, static_cast<double>(row));
             if (r.date) {
-                if (fitsDateCell(*r.date)) sheet.date(row, 1, *r.date);
-                else sheet.text(row, 1, std::to_string(r.date->year) + "/" + std::to_string(r.date->month) + "/" +
-                                            std::to_string(r.date->day));
+                if (fitsDateCell(*r.date))
+                    sheet.date(row, 1, *r.date);
+                else
+                    sheet.text(row, 1,
+                               std::to_string(r.date->year) + "/" + std::to_string(r.date->month) + "/" +
+                                   std::to_string(r.date->day));
                 sheet.text(row, 2, hhmm(*r.date));
             } else if (r.ganZhiDate) {
                 // "寅-甲子" → "寅甲子", "丙寅-甲子" → "丙寅甲子": the import splits
@@ -312,9 +315,12 @@ std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header,
             const std::size_t shown = row + 1;
             sheet.number(row, 0, static_cast<double>(row));
             if (r.date()) {
-                if (fitsDateCell(*r.date())) sheet.date(row, 1, *r.date());
-                else sheet.text(row, 1, std::to_string(r.date()->year) + "/" + std::to_string(r.date()->month) + "/" +
-                                            std::to_string(r.date()->day));
+                if (fitsDateCell(*r.date()))
+                    sheet.date(row, 1, *r.date());
+                else
+                    sheet.text(row, 1,
+                               std::to_string(r.date()->year) + "/" + std::to_string(r.date()->month) + "/" +
+                                   std::to_string(r.date()->day));
                 sheet.text(row, 2, hhmm(*r.date()));
             } else {
                 // Text without "/" is read back as "no date", the row kept.

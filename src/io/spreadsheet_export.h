@@ -45,8 +45,8 @@ struct ExportOptions {
 
 struct ExportReport {
     std::size_t liuyao = 0;  ///< rows written to "hs1"
-    std::size_t bazi = 0;    ///< rows written to "hs2"
-    std::size_t qimen = 0;   ///< rows written to "hs3"
+    std::size_t bazi = 0;  ///< rows written to "hs2"
+    std::size_t qimen = 0;  ///< rows written to "hs3"
     /// What will not come back as it was, one Chinese line per kind of loss
     /// with its count and the first rows it concerns; empty when nothing is lost.
     std::vector<std::string> losses;

@@ -39,8 +39,8 @@ CivilDateTime systemLocalTime(store::Instant instant) {
     const std::time_t secs = static_cast<std::time_t>(instant / 1000);
     std::tm local{};
     localtime_r(&secs, &local);
-    return CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         local.tm_sec, 0};
+    return CivilDateTime{
+        local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec, 0};
 }
 
 }  // namespace
@@ -277,7 +277,8 @@ public:
         if (main == nullptr) return Skip{"D列没有主卦名"};
         record.zhuaGua = *main;
         record.bianGua = bounded(optionalText(row, E), E, "变卦", store::kMaxShortFieldChars);
-        record.question = bounded(optionalText(row, F), F, "问题", store::kMaxQuestionChars).value_or("");  // a row without a question keeps its chart
+        record.question = bounded(optionalText(row, F), F, "问题", store::kMaxQuestionChars)
+                              .value_or("");  // a row without a question keeps its chart
         record.summary = bounded(optionalText(row, G), G, "摘要", store::kMaxSummaryChars);
         record.tags = boundedTags(tagsAt(row, H), H);
         spend(record.question, record.summary, record.tags);
@@ -346,8 +347,8 @@ public:
         if (calendar == nullptr) throw std::runtime_error("历法不可用");
         // The pillars of the clock time as read, without true-solar-time
         // correction; a row without a date gets those of the import moment.
-        const auto moment = f.date ? *f.date
-                                    : (services_.localTime ? services_.localTime(f.createdAt) : systemLocalTime(f.createdAt));
+        const auto moment =
+            f.date ? *f.date : (services_.localTime ? services_.localTime(f.createdAt) : systemLocalTime(f.createdAt));
         try {
             // Imported charts take the house rule for the day, which turns at
             // 23:00, whatever the chart page is set to: the import reads no setting.
@@ -402,18 +403,20 @@ private:
     void spend(const Texts&... texts) {
         const auto size = [](const auto& t) -> std::uint64_t {
             using T = std::decay_t<decltype(t)>;
-            if constexpr (std::is_same_v<T, std::string>) return t.size();
+            if constexpr (std::is_same_v<T, std::string>)
+                return t.size();
             else if constexpr (std::is_same_v<T, store::Tags>) {
                 std::uint64_t n = 0;
                 if (t)
                     for (const auto& tag : *t) n += tag.size();
                 return n;
-            } else return t ? t->size() : 0;
+            } else
+                return t ? t->size() : 0;
         };
         spent_ += (size(texts) + ...);
         if (spent_ > services_.maxImportTextBytes)
             throw RowFailure{kWholeRow, "导入的文字共超过" + std::to_string(services_.maxImportTextBytes >> 20) +
-                                    " MB的上限，请拆分工作簿后分批导入"};
+                                            " MB的上限，请拆分工作簿后分批导入"};
     }
 
     static void applyTime(CivilDateTime& date, const Cell* cell, std::uint32_t column) {
@@ -480,8 +483,8 @@ ReadSheet<Record> readSheet(const xlsx::Workbook& workbook, std::string_view she
                 for (const auto& cell : row.cells)
                     if (cell) rowText += cell->text.size();
                 if (rowText > services.maxRowTextBytes)
-                    throw RowFailure{kWholeRow, "这一行的文字共超过" + std::to_string(services.maxRowTextBytes >> 10) +
-                                            " KB的上限"};
+                    throw RowFailure{
+                        kWholeRow, "这一行的文字共超过" + std::to_string(services.maxRowTextBytes >> 10) + " KB的上限"};
                 auto result = (importer.*readRow)(row);
                 if (auto* record = std::get_if<Record>(&result)) {
                     records.push_back(std::move(*record));
@@ -491,8 +494,8 @@ ReadSheet<Record> readSheet(const xlsx::Workbook& workbook, std::string_view she
                 if (report.firstSkipped.size() < kReportedSkippedRows)
                     report.firstSkipped.push_back({row.index + 1, std::get<Skip>(result).reason});
             } catch (const RowFailure& failure) {
-                const std::string where = failure.column == kWholeRow ? std::string("：")
-                                                                       : " " + xlsx::columnName(failure.column) + "列：";
+                const std::string where =
+                    failure.column == kWholeRow ? std::string("：") : " " + xlsx::columnName(failure.column) + "列：";
                 throw std::runtime_error(name + " 第" + std::to_string(row.index + 1) + "行" + where + failure.what);
             }
         });
@@ -595,9 +598,12 @@ ImportReport importWorkbook(store::Database& db, const xlsx::Workbook& workbook,
             const auto run = [&](auto readRow) {
                 writer.write(readSheet(workbook, sheet, extent, services, importer, readRow), report.sheets[i]);
             };
-            if (sheet == kLiuyaoSheet) run(&SheetImporter::liuyao);
-            else if (sheet == kBaziSheet) run(&SheetImporter::bazi);
-            else run(&SheetImporter::qimen);
+            if (sheet == kLiuyaoSheet)
+                run(&SheetImporter::liuyao);
+            else if (sheet == kBaziSheet)
+                run(&SheetImporter::bazi);
+            else
+                run(&SheetImporter::qimen);
         }
         writer.wait();
     }

@@ -55,7 +55,7 @@ struct ImportProgress {
 /// A data row that was not stored, and why.
 struct SkippedRow {
     std::uint32_t row = 0;  ///< as the spreadsheet shows it (1-based)
-    std::string reason;     ///< Chinese
+    std::string reason;  ///< Chinese
 };
 
 struct SheetReport {
@@ -71,7 +71,7 @@ struct SheetReport {
 
 struct ImportReport {
     bool decoded = false;  ///< false: the workbook could not be read and nothing was imported
-    std::string error;     ///< why it could not be read (Chinese)
+    std::string error;  ///< why it could not be read (Chinese)
     std::vector<SheetReport> sheets;  ///< the present sheets among hs1, hs2, hs3, in that order
     /// The workbook was read and every present sheet was imported.
     [[nodiscard]] bool ok() const;

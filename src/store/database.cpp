@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <random>
-#include <limits>
 #include <optional>
+#include <random>
 #include <set>
 #include <type_traits>
 
@@ -202,7 +202,6 @@ std::string quoted(const std::string& name) {
     return out + '"';
 }
 
-
 /// A random identity for a new file: positive and never 0 (0 is "none yet").
 std::int32_t newIdentity() {
     std::random_device rd;
@@ -266,9 +265,9 @@ std::optional<std::string> setAsideForeignLog(const fs::path& file) {
         fs::remove_all(dir, ec);
     }
     if (!foreign) return std::nullopt;
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(
-                        std::chrono::system_clock::now().time_since_epoch())
-                        .count();
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
     const fs::path aside = log.string() + ".set-aside-" + std::to_string(ms);
     fs::rename(log, aside, ec);
     if (ec) return "数据库" + file.filename().string() + "旁的日志文件不属于它，但无法移开：" + log.string();
@@ -290,27 +289,25 @@ std::string randomSuffix() {
 std::string sqliteMessage(int code, std::string_view detail) {
     // The primary code: the low byte of an extended one (SQLITE_IOERR_WRITE …).
     switch (code & 0xFF) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return "数据库正被另一个程序写入（例如另一个窗口正在导入），请等它完成后再试，或先关闭那个程序";
-        case SQLITE_FULL: return "磁盘已满，无法写入数据库；请腾出磁盘空间后再试";
-        case SQLITE_IOERR:
-            return "读写数据库文件时出错（磁盘可能已满、已移除或损坏）；请检查磁盘，然后重新打开程序";
-        case SQLITE_READONLY:
-        case SQLITE_PERM: return "数据库文件不可写入；请检查该文件和所在文件夹的写入权限";
-        case SQLITE_CORRUPT:
-            return "数据库文件已损坏；可在“我的”页面导入备份，或恢复到某次操作之前的快照";
-        case SQLITE_NOTADB: return "该文件不是数据库文件";
-        case SQLITE_CANTOPEN: return "无法打开数据库文件：文件无法打开或所在文件夹不可写";
-        case SQLITE_TOOBIG: return "要保存的内容过大";
-        case SQLITE_NOMEM: return "内存不足，无法完成数据库操作；请关闭其他程序后再试";
-        case SQLITE_ERROR:
-            if (detail.find("no such table") != std::string_view::npos || detail.find("no such column") != std::string_view::npos)
-                return "数据库缺少本程序需要的数据表或字段，文件可能不是本程序的数据库或已损坏";
-            if (detail.find("already exists") != std::string_view::npos)
-                return "数据库的结构与本程序不符（数据表已存在），文件可能由其他程序改动过";
-            break;
-        default: break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED: return "数据库正被另一个程序写入（例如另一个窗口正在导入），请等它完成后再试，或先关闭那个程序";
+    case SQLITE_FULL: return "磁盘已满，无法写入数据库；请腾出磁盘空间后再试";
+    case SQLITE_IOERR: return "读写数据库文件时出错（磁盘可能已满、已移除或损坏）；请检查磁盘，然后重新打开程序";
+    case SQLITE_READONLY:
+    case SQLITE_PERM: return "数据库文件不可写入；请检查该文件和所在文件夹的写入权限";
+    case SQLITE_CORRUPT: return "数据库文件已损坏；可在“我的”页面导入备份，或恢复到某次操作之前的快照";
+    case SQLITE_NOTADB: return "该文件不是数据库文件";
+    case SQLITE_CANTOPEN: return "无法打开数据库文件：文件无法打开或所在文件夹不可写";
+    case SQLITE_TOOBIG: return "要保存的内容过大";
+    case SQLITE_NOMEM: return "内存不足，无法完成数据库操作；请关闭其他程序后再试";
+    case SQLITE_ERROR:
+        if (detail.find("no such table") != std::string_view::npos ||
+            detail.find("no such column") != std::string_view::npos)
+            return "数据库缺少本程序需要的数据表或字段，文件可能不是本程序的数据库或已损坏";
+        if (detail.find("already exists") != std::string_view::npos)
+            return "数据库的结构与本程序不符（数据表已存在），文件可能由其他程序改动过";
+        break;
+    default: break;
     }
     return "数据库操作失败（SQLite 错误码 " + std::to_string(code) + "）";
 }
@@ -329,28 +326,38 @@ std::string openErrorMessage(const SQLite::Exception& e) {
 // copy: it outlives the statement's run.
 
 void bindOptText(SQLite::Statement& st, int index, const std::optional<std::string>& v) {
-    if (v) st.bindNoCopy(index, *v);
-    else st.bind(index);
+    if (v)
+        st.bindNoCopy(index, *v);
+    else
+        st.bind(index);
 }
 
 void bindOptText(SQLite::Statement& st, const char* name, const std::optional<std::string>& v) {
-    if (v) st.bind(name, *v);
-    else st.bind(name);
+    if (v)
+        st.bind(name, *v);
+    else
+        st.bind(name);
 }
 
 void bindDate(SQLite::Statement& st, int index, const std::optional<CivilDateTime>& v) {
-    if (v) st.bind(index, v->toIso());
-    else st.bind(index);
+    if (v)
+        st.bind(index, v->toIso());
+    else
+        st.bind(index);
 }
 
 void bindTags(SQLite::Statement& st, int index, const Tags& tags) {
-    if (tags) st.bind(index, json(*tags).dump());
-    else st.bind(index);
+    if (tags)
+        st.bind(index, json(*tags).dump());
+    else
+        st.bind(index);
 }
 
 void bindId(SQLite::Statement& st, std::int64_t id) {
-    if (id == kAutoIncrement) st.bind(1);
-    else st.bind(1, static_cast<std::int64_t>(id));
+    if (id == kAutoIncrement)
+        st.bind(1);
+    else
+        st.bind(1, static_cast<std::int64_t>(id));
 }
 
 std::optional<std::string> optText(const SQLite::Column& c) {
@@ -385,8 +392,10 @@ std::string readSchool(const SQLite::Column& c) {
 }
 
 void bindSchool(SQLite::Statement& st, int index, const std::string& text) {
-    if (text.empty()) st.bind(index, "{}");
-    else st.bindNoCopy(index, text);
+    if (text.empty())
+        st.bind(index, "{}");
+    else
+        st.bindNoCopy(index, text);
 }
 
 // The outcome columns: an empty or unknown verdict (a foreign writer's) reads
@@ -401,8 +410,10 @@ Outcome readOutcome(SQLite::Statement& st, int first) {
 
 void bindOutcome(SQLite::Statement& st, int first, const Outcome& o) {
     st.bindNoCopy(first, o.verdict);
-    if (o.settledOn) st.bind(first + 1, o.settledOn->toIso().substr(0, 10));
-    else st.bind(first + 1);
+    if (o.settledOn)
+        st.bind(first + 1, o.settledOn->toIso().substr(0, 10));
+    else
+        st.bind(first + 1);
     bindOptText(st, first + 2, o.note);
 }
 
@@ -572,8 +583,10 @@ std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
     st.bind(4, static_cast<std::int64_t>(r.gender()));
     st.bind(5, r.isLunar() ? 1 : 0);
     st.bind(6, r.isSolar() ? 1 : 0);
-    if (r.longitude() && !std::isnan(*r.longitude())) st.bind(7, *r.longitude());
-    else st.bind(7);
+    if (r.longitude() && !std::isnan(*r.longitude()))
+        st.bind(7, *r.longitude());
+    else
+        st.bind(7);
     bindOptText(st, 8, r.name());
     bindOptText(st, 9, r.region());
     bindOptText(st, 10, r.siZhu());
@@ -616,8 +629,7 @@ class BulkIndexes {
 public:
     BulkIndexes(SQLite::Database& db, const char* table, std::size_t batch) : db_(db) {
         if (batch < kMinBatch) return;
-        const auto existing =
-            db.execAndGet(std::string("SELECT COUNT(*) FROM ") + table).getInt64();
+        const auto existing = db.execAndGet(std::string("SELECT COUNT(*) FROM ") + table).getInt64();
         if (static_cast<std::int64_t>(batch) < existing) return;
         SQLite::Statement list(db,
                                "SELECT name, sql FROM sqlite_master "
@@ -656,9 +668,9 @@ private:
 // The fields a kind's text search looks at, in the order they are tested.
 std::vector<std::string> searchColumns(RecordKind kind) {
     switch (kind) {
-        case RecordKind::liuyao: return {"zhuaGua", "bianGua", "question", "tags"};
-        case RecordKind::bazi: return {"siZhu", "tags", "name"};
-        case RecordKind::qimen: return {"question", "tags"};
+    case RecordKind::liuyao: return {"zhuaGua", "bianGua", "question", "tags"};
+    case RecordKind::bazi: return {"siZhu", "tags", "name"};
+    case RecordKind::qimen: return {"question", "tags"};
     }
     return {};
 }
@@ -721,7 +733,8 @@ void bindQuery(SQLite::Statement& st, const RecordQuery& q) {
 template <typename Record, typename Reader>
 std::vector<Record> selectAll(SQLite::Database& db, RecordKind kind, const char* columns, const RecordQuery& q,
                               Reader read) {
-    SQLite::Statement st(db, std::string("SELECT ") + columns + " FROM " + collectionName(kind) + whereAndOrder(kind, q));
+    SQLite::Statement st(db,
+                         std::string("SELECT ") + columns + " FROM " + collectionName(kind) + whereAndOrder(kind, q));
     bindQuery(st, q);
     std::vector<Record> out;
     while (st.executeStep()) out.push_back(read(st));
@@ -789,9 +802,9 @@ auto inTransaction(SQLite::Database& db, Fn&& fn) -> decltype(fn()) {
 
 const char* collectionName(RecordKind kind) {
     switch (kind) {
-        case RecordKind::liuyao: return "Liuyao";
-        case RecordKind::bazi: return "Bazi";
-        case RecordKind::qimen: return "Qimen";
+    case RecordKind::liuyao: return "Liuyao";
+    case RecordKind::bazi: return "Bazi";
+    case RecordKind::qimen: return "Qimen";
     }
     return "";
 }
@@ -884,7 +897,8 @@ void Database::backupTo(const fs::path& target, const std::function<void(int, in
         int rc = SQLITE_OK;
         do {
             rc = backup.executeStep(kStep);
-            if (progress) progress(backup.getTotalPageCount() - backup.getRemainingPageCount(), backup.getTotalPageCount());
+            if (progress)
+                progress(backup.getTotalPageCount() - backup.getRemainingPageCount(), backup.getTotalPageCount());
             if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) sqlite3_sleep(20);
         } while (rc == SQLITE_OK || rc == SQLITE_BUSY || rc == SQLITE_LOCKED);
         // The read makes the connection see the copied header (which selects
@@ -897,7 +911,7 @@ void Database::backupTo(const fs::path& target, const std::function<void(int, in
 }
 
 Database::CopiedRecords Database::copyRecords(const fs::path& source, const fs::path& target,
-                                             const std::function<void(std::int64_t, std::int64_t)>& progress) {
+                                              const std::function<void(std::int64_t, std::int64_t)>& progress) {
     CopiedRecords copied;
     copied.logLeftOut = setAsideForeignLog(source).has_value();
     int version = 0;
@@ -950,10 +964,11 @@ Database::CopiedRecords Database::copyRecords(const fs::path& source, const fs::
             SQLite::Transaction tx(db, SQLite::TransactionBehavior::IMMEDIATE);
             for (const char* table : kCollections) {
                 std::string columns;
-                for (const auto& column : columnsOf(reference, table)) columns += (columns.empty() ? "" : ", ") + quoted(column);
+                for (const auto& column : columnsOf(reference, table))
+                    columns += (columns.empty() ? "" : ", ") + quoted(column);
                 // In slices of ids, so that a large file reports progress.
-                SQLite::Statement slice(db, std::string("INSERT INTO main.") + quoted(table) + " (" + columns + ") SELECT " +
-                                                columns + " FROM src." + quoted(table) +
+                SQLite::Statement slice(db, std::string("INSERT INTO main.") + quoted(table) + " (" + columns +
+                                                ") SELECT " + columns + " FROM src." + quoted(table) +
                                                 " WHERE id > ?1 ORDER BY id LIMIT 5000");
                 std::int64_t last = std::numeric_limits<std::int64_t>::min();
                 for (;;) {
@@ -981,7 +996,8 @@ Database::CopiedRecords Database::copyRecords(const fs::path& source, const fs::
 std::vector<std::int64_t> Database::idsOldestFirst(RecordKind kind) const {
     return guarded([&] {
         // The table name comes from the fixed enum, never from outside input.
-        SQLite::Statement st(*db_, std::string("SELECT id FROM ") + collectionName(kind) + " ORDER BY createdAt ASC, id ASC");
+        SQLite::Statement st(*db_,
+                             std::string("SELECT id FROM ") + collectionName(kind) + " ORDER BY createdAt ASC, id ASC");
         std::vector<std::int64_t> ids;
         while (st.executeStep()) ids.push_back(st.getColumn(0).getInt64());
         return ids;
@@ -1042,10 +1058,14 @@ void Database::store(Setting& s) {
                              "INSERT OR REPLACE INTO Setting (id, boolValue, intValue, key, stringValue) "
                              "VALUES (:id, :boolValue, :intValue, :key, :stringValue)");
         bindId(st, s.id);
-        if (s.boolValue) st.bind(":boolValue", *s.boolValue ? 1 : 0);
-        else st.bind(":boolValue");
-        if (s.intValue) st.bind(":intValue", static_cast<std::int64_t>(*s.intValue));
-        else st.bind(":intValue");
+        if (s.boolValue)
+            st.bind(":boolValue", *s.boolValue ? 1 : 0);
+        else
+            st.bind(":boolValue");
+        if (s.intValue)
+            st.bind(":intValue", static_cast<std::int64_t>(*s.intValue));
+        else
+            st.bind(":intValue");
         st.bind(":key", s.key);
         bindOptText(st, ":stringValue", s.stringValue);
         st.exec();
@@ -1113,7 +1133,8 @@ void Database::forEachSearchText(RecordKind kind,
 
 void Database::forEachOutcome(RecordKind kind, const std::function<void(const OutcomeRow&)>& visit) const {
     guarded([&] {
-        SQLite::Statement st(*db_, std::string("SELECT school, tags, outcome FROM ") + collectionName(kind) + " ORDER BY id");
+        SQLite::Statement st(*db_,
+                             std::string("SELECT school, tags, outcome FROM ") + collectionName(kind) + " ORDER BY id");
         OutcomeRow row;
         while (st.executeStep()) {
             row.school = readSchool(st.getColumn(0));

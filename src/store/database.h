@@ -33,8 +33,8 @@ namespace tarnel::store {
 enum class StoreProblem {
     other,
     notDatabase,  ///< not an SQLite file at all
-    damaged,      ///< an SQLite file that fails its integrity check
-    foreign,      ///< not this program's database, or one carrying objects we do not own
+    damaged,  ///< an SQLite file that fails its integrity check
+    foreign,  ///< not this program's database, or one carrying objects we do not own
     newerSchema,  ///< written by a newer release of the program
 };
 
@@ -123,7 +123,7 @@ public:
     /// (a log that does not belong to it is set aside first and not applied).
     /// Raises StoreError (with its problem) when the source is refused.
     struct CopiedRecords {
-        std::int64_t rows = 0;    ///< rows copied, of the four collections
+        std::int64_t rows = 0;  ///< rows copied, of the four collections
         bool logLeftOut = false;  ///< a "-wal" beside `source` did not belong to it and was not applied
     };
     static CopiedRecords copyRecords(const std::filesystem::path& source, const std::filesystem::path& target,

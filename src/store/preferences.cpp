@@ -122,7 +122,9 @@ std::optional<std::string> Preferences::getString(const std::string& key) const 
 }
 
 void Preferences::setString(const std::string& key, const std::string& value) {
-    const auto fail = [&](const std::string& why) { throw StoreError("无法保存设置：" + why + "（" + file_.string() + "）"); };
+    const auto fail = [&](const std::string& why) {
+        throw StoreError("无法保存设置：" + why + "（" + file_.string() + "）");
+    };
     std::error_code ec;
     if (file_.has_parent_path()) fs::create_directories(file_.parent_path(), ec);
     FileLock lock(file_);
@@ -148,8 +150,10 @@ void Preferences::setString(const std::string& key, const std::string& value) {
     for (std::size_t done = 0; ok && done < text.size();) {
         const auto n = ::write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) ok = false;
-        else done += static_cast<std::size_t>(n);
+        if (n <= 0)
+            ok = false;
+        else
+            done += static_cast<std::size_t>(n);
     }
     ok = ok && ::fchmod(fd, 0644) == 0 && ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;

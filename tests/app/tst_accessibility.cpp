@@ -5,15 +5,15 @@
 // through QAccessibleInterface from the window down.
 
 #include <QAccessible>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQmlExpression>
 #include <QQmlEngineExtensionPlugin>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include "app_setup.h"
@@ -307,8 +307,12 @@ private slots:
             const bool sameLine = b.top() < a.bottom() && a.top() < b.bottom();
             const bool follows = sameLine ? b.left() >= a.left() : b.top() >= a.top();
             QVERIFY2(follows, qPrintable(QStringLiteral("%1 at (%2,%3) comes after %4 at (%5,%6)")
-                                             .arg(name(order[i])).arg(b.left()).arg(b.top())
-                                             .arg(name(order[i - 1])).arg(a.left()).arg(a.top())));
+                                             .arg(name(order[i]))
+                                             .arg(b.left())
+                                             .arg(b.top())
+                                             .arg(name(order[i - 1]))
+                                             .arg(a.left())
+                                             .arg(a.top())));
         }
     }
 

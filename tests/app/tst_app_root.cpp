@@ -2,12 +2,12 @@
 // database is closed when the program ends, so no write-ahead log is left
 // beside the file and the `.sqlite` file alone holds every record.
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <SQLiteCpp/SQLiteCpp.h>
 
 #include "app_root.h"
 #include "database_client.h"

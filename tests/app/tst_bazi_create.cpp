@@ -79,9 +79,12 @@ private slots:
     void lunarTextAndPickedMoments_data() {
         QTest::addColumn<QString>("moment");
         QTest::addColumn<QString>("lunar");
-        QTest::newRow("new year 2024") << "2024-02-10 08:05" << "二〇二四年正月初一 08:05";
-        QTest::newRow("leap second month 2023") << "2023-03-22 23:59" << "二〇二三年闰二月初一 23:59";
-        QTest::newRow("twentieth") << "2024-03-29 00:00" << "二〇二四年二月二十 00:00";
+        QTest::newRow("new year 2024") << "2024-02-10 08:05"
+                                       << "二〇二四年正月初一 08:05";
+        QTest::newRow("leap second month 2023") << "2023-03-22 23:59"
+                                                << "二〇二三年闰二月初一 23:59";
+        QTest::newRow("twentieth") << "2024-03-29 00:00"
+                                   << "二〇二四年二月二十 00:00";
     }
     void lunarTextAndPickedMoments() {
         QFETCH(QString, moment);
@@ -118,9 +121,9 @@ private slots:
         state.setList(&lists.bazi);
         const CivilDateTime first{1990, 6, 15, 12, 0, 0};
         const CivilDateTime later{2024, 2, 5, 8, 0, 0};
-        QVERIFY(lists.bazi.add(Bazi(Bazi::Fields{tarnel::store::kAutoIncrement, "李四", 0, first, false, false,
-                                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                                 1'600'000'000'000, pillarsOf(first)})));
+        QVERIFY(lists.bazi.add(
+            Bazi(Bazi::Fields{tarnel::store::kAutoIncrement, "李四", 0, first, false, false, std::nullopt, std::nullopt,
+                              std::nullopt, std::nullopt, 1'600'000'000'000, pillarsOf(first)})));
         const qint64 id = lists.bazi.idAt(0);
         QVERIFY(state.open(id));
         // The date changed on the panel; the stored text must follow it.
@@ -170,12 +173,12 @@ private slots:
         tarnel::test::TestLists lists;
         state.setList(&lists.bazi);
         QVERIFY(!state.remove());  // a new chart has nothing to remove
-        QVERIFY(lists.bazi.add(Bazi(Bazi::Fields{tarnel::store::kAutoIncrement, "甲", 1, std::nullopt, false, false,
-                                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, 1,
-                                                 std::nullopt})));
-        QVERIFY(lists.bazi.add(Bazi(Bazi::Fields{tarnel::store::kAutoIncrement, "乙", 1, std::nullopt, false, false,
-                                                 std::nullopt, std::nullopt, std::nullopt, std::nullopt, 2,
-                                                 std::nullopt})));
+        QVERIFY(lists.bazi.add(
+            Bazi(Bazi::Fields{tarnel::store::kAutoIncrement, "甲", 1, std::nullopt, false, false, std::nullopt,
+                              std::nullopt, std::nullopt, std::nullopt, 1, std::nullopt})));
+        QVERIFY(lists.bazi.add(
+            Bazi(Bazi::Fields{tarnel::store::kAutoIncrement, "乙", 1, std::nullopt, false, false, std::nullopt,
+                              std::nullopt, std::nullopt, std::nullopt, 2, std::nullopt})));
         const qint64 first = lists.bazi.idAt(1);  // newest first: 乙, then 甲
         QVERIFY(state.open(first));
         QCOMPARE(state.name(), QStringLiteral("甲"));
@@ -189,14 +192,22 @@ private slots:
     void longitudeFieldKeepsTheLongestValidLeadingPart_data() {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
-        QTest::newRow("two points") << "12.3.4" << "12.3";
-        QTest::newRow("letters") << "abc" << "";
-        QTest::newRow("minus alone") << "-" << "-";
-        QTest::newRow("minus inside") << "1-2" << "1";
-        QTest::newRow("negative decimal then junk") << "-180.5x" << "-180.5";
-        QTest::newRow("point first") << ".5" << ".5";
-        QTest::newRow("blank first") << " 12" << "";
-        QTest::newRow("full-width digits") << "１２" << "";
+        QTest::newRow("two points") << "12.3.4"
+                                    << "12.3";
+        QTest::newRow("letters") << "abc"
+                                 << "";
+        QTest::newRow("minus alone") << "-"
+                                     << "-";
+        QTest::newRow("minus inside") << "1-2"
+                                      << "1";
+        QTest::newRow("negative decimal then junk") << "-180.5x"
+                                                    << "-180.5";
+        QTest::newRow("point first") << ".5"
+                                     << ".5";
+        QTest::newRow("blank first") << " 12"
+                                     << "";
+        QTest::newRow("full-width digits") << "１２"
+                                           << "";
     }
     void longitudeFieldKeepsTheLongestValidLeadingPart() {
         QFETCH(QString, typed);
@@ -207,15 +218,24 @@ private slots:
     void longitudeChecksInOrder_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("message");
-        QTest::newRow("empty") << "" << "经度不能为空";
-        QTest::newRow("minus") << "-" << "经度必须为数字";
-        QTest::newRow("point") << "." << "经度必须为数字";
-        QTest::newRow("181") << "181" << "经度必须在-180~180之间";
-        QTest::newRow("-180.01") << "-180.01" << "经度必须在-180~180之间";
-        QTest::newRow("-180") << "-180" << "";
-        QTest::newRow("180") << "180" << "";
-        QTest::newRow("0") << "0" << "";
-        QTest::newRow("116.4") << "116.4" << "";
+        QTest::newRow("empty") << ""
+                               << "经度不能为空";
+        QTest::newRow("minus") << "-"
+                               << "经度必须为数字";
+        QTest::newRow("point") << "."
+                               << "经度必须为数字";
+        QTest::newRow("181") << "181"
+                             << "经度必须在-180~180之间";
+        QTest::newRow("-180.01") << "-180.01"
+                                 << "经度必须在-180~180之间";
+        QTest::newRow("-180") << "-180"
+                              << "";
+        QTest::newRow("180") << "180"
+                             << "";
+        QTest::newRow("0") << "0"
+                           << "";
+        QTest::newRow("116.4") << "116.4"
+                               << "";
     }
     void longitudeChecksInOrder() {
         QFETCH(QString, text);
@@ -330,10 +350,22 @@ private slots:
         QTest::addColumn<QString>("city");
         QTest::addColumn<QString>("area");
         QTest::addColumn<QString>("place");
-        QTest::newRow("province, city, area") << "广东省" << "韶关市" << "新丰县" << "广东省 韶关市 新丰县";
-        QTest::newRow("a city named like its province, once") << "北京市" << "北京市" << "朝阳区" << "北京市 朝阳区";
-        QTest::newRow("no city") << "海南省" << "" << "某县" << "海南省 某县";
-        QTest::newRow("no province: the area alone") << "" << "韶关市" << "新丰县" << "新丰县";
+        QTest::newRow("province, city, area") << "广东省"
+                                              << "韶关市"
+                                              << "新丰县"
+                                              << "广东省 韶关市 新丰县";
+        QTest::newRow("a city named like its province, once") << "北京市"
+                                                              << "北京市"
+                                                              << "朝阳区"
+                                                              << "北京市 朝阳区";
+        QTest::newRow("no city") << "海南省"
+                                 << ""
+                                 << "某县"
+                                 << "海南省 某县";
+        QTest::newRow("no province: the area alone") << ""
+                                                     << "韶关市"
+                                                     << "新丰县"
+                                                     << "新丰县";
     }
     void theBirthplaceIsKeptAsProvinceCityAndArea() {
         QFETCH(QString, province);

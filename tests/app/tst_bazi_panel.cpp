@@ -84,15 +84,16 @@ private slots:
         QCOMPARE(panel.tableRows().size(), 8);
         for (int i = 0; i < 8; ++i) {
             for (int c = 0; c < 4; ++c) {
-                QCOMPARE(row(panel, i).value(c).toStdString(), rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)]);
+                QCOMPARE(row(panel, i).value(c).toStdString(),
+                         rows[static_cast<std::size_t>(i)][static_cast<std::size_t>(c)]);
             }
         }
         QCOMPARE(row(panel, 0).value(2), QStringLiteral("女"));
-        QCOMPARE(row(panel, 1).join("") + row(panel, 2).join(""),
-                 QString::fromStdString(expected.chart.year.stem + expected.chart.month.stem + expected.chart.day.stem +
-                                        expected.chart.hour.stem + expected.chart.year.branch +
-                                        expected.chart.month.branch + expected.chart.day.branch +
-                                        expected.chart.hour.branch));
+        QCOMPARE(
+            row(panel, 1).join("") + row(panel, 2).join(""),
+            QString::fromStdString(expected.chart.year.stem + expected.chart.month.stem + expected.chart.day.stem +
+                                   expected.chart.hour.stem + expected.chart.year.branch + expected.chart.month.branch +
+                                   expected.chart.day.branch + expected.chart.hour.branch));
         QCOMPARE(panel.stemGodRed(), (QVariantList{true, true, false, true}));
         QCOMPARE(panel.starRows().size(), 5);
         QCOMPARE(panel.starRows().value(4).toStringList().size(), 2);

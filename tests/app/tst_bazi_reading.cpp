@@ -135,8 +135,7 @@ private slots:
         // A month lists its days; tapping it again hides them.
         c.reading.selectMonth(0);
         QCOMPARE(c.reading.selectedMonth(), 0);
-        const auto days =
-            tarnel::bazi::flowDays(months[0], "壬", tarnel::calendar::ChineseCalendar::instance());
+        const auto days = tarnel::bazi::flowDays(months[0], "壬", tarnel::calendar::ChineseCalendar::instance());
         QCOMPARE(c.reading.days().size(), static_cast<qsizetype>(days.size()));
         QCOMPARE(c.reading.days().value(0).toStringList().value(0),
                  QString::fromStdString(days.front().date.toDateString().substr(5)));

@@ -14,6 +14,7 @@
 #include <QtTest>
 #include <nlohmann/json.hpp>
 
+#include "app_setup.h"
 #include "bazi_create.h"
 #include "bazi_list.h"
 #include "cli/cli_registry.h"
@@ -21,7 +22,6 @@
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/random_date.h"
 #include "core/region/region_search.h"
-#include "app_setup.h"
 #include "ui_test_support.h"
 
 using tarnel::test::findInPopup;
@@ -118,7 +118,8 @@ private slots:
         QObject* regions = input->property("regionPicker").value<QObject*>();
         QTRY_VERIFY(regions->property("opened").toBool());
         QCOMPARE(regions->property("height").toReal(), 400.0);
-        QCOMPARE(findInPopup(regions, "areaWheel")->property("model").toStringList().value(0), QStringLiteral("东城区"));
+        QCOMPARE(findInPopup(regions, "areaWheel")->property("model").toStringList().value(0),
+                 QStringLiteral("东城区"));
         turn(regions, "provinceWheel", rowOf(regions, "provinceWheel", "广东省"));
         turn(regions, "cityWheel", rowOf(regions, "cityWheel", "广州市"));
         turn(regions, "areaWheel", rowOf(regions, "areaWheel", "天河区"));
@@ -132,7 +133,8 @@ private slots:
         // The next opening starts at the area just chosen.
         CLICK(findItem(input, "regionButton"));
         QTRY_VERIFY(regions->property("opened").toBool());
-        QCOMPARE(regions->property("model").value<QObject*>()->property("areaName").toString(), QStringLiteral("天河区"));
+        QCOMPARE(regions->property("model").value<QObject*>()->property("areaName").toString(),
+                 QStringLiteral("天河区"));
         CLICK(findInPopup(regions, "cancelButton"));
         QTRY_VERIFY(!regions->property("visible").toBool());
 
@@ -292,9 +294,9 @@ private slots:
             const char* kept;
             const char* error;  // after "开始排盘"
         };
-        for (const Row& row : {Row{"12.3.4", "12.3", ""}, Row{"abc", "", "经度不能为空"},
-                               Row{"181", "181", "经度必须在-180~180之间"}, Row{"-", "-", "经度必须为数字"},
-                               Row{"180", "180", ""}, Row{"-180", "-180", ""}}) {
+        for (const Row& row :
+             {Row{"12.3.4", "12.3", ""}, Row{"abc", "", "经度不能为空"}, Row{"181", "181", "经度必须在-180~180之间"},
+              Row{"-", "-", "经度必须为数字"}, Row{"180", "180", ""}, Row{"-180", "-180", ""}}) {
             QVERIFY(clearAndPaste(field, QString::fromUtf8(row.typed)));
             QCOMPARE(text(field), QString::fromUtf8(row.kept));
             if (*row.error) {

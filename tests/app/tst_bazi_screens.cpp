@@ -82,7 +82,8 @@ class BaziScreensTest : public tarnel::test::MainWindowTest {
                                                state->setName(QStringLiteral("欧阳修远"));
                                                state->pickMoment(2023, 3, 22, 23, 30, true);
                                                state->setIsSolar(true);
-                                               state->setRegion(QStringLiteral("新疆维吾尔自治区 乌鲁木齐市 天山区"), 87.631986);
+                                               state->setRegion(QStringLiteral("新疆维吾尔自治区 乌鲁木齐市 天山区"),
+                                                                87.631986);
                                            });
     }
 
@@ -126,9 +127,9 @@ private slots:
         polishAll(window_->contentItem());
         // Switching the mode keeps the moment, and each wheel shows its chosen
         // row in the band, not the first row of its new list.
-        for (const auto& [wheel, row] : {std::pair{"yearWheel", "2023年"}, std::pair{"monthWheel", "3月"},
-                                         std::pair{"dayWheel", "22日"}, std::pair{"hourWheel", "23"},
-                                         std::pair{"minuteWheel", "30"}}) {
+        for (const auto& [wheel, row] :
+             {std::pair{"yearWheel", "2023年"}, std::pair{"monthWheel", "3月"}, std::pair{"dayWheel", "22日"},
+              std::pair{"hourWheel", "23"}, std::pair{"minuteWheel", "30"}}) {
             auto* w = findItem(picker->property("contentItem").value<QQuickItem*>(), wheel);
             QVERIFY2(w, wheel);
             QTRY_VERIFY2(bandRow(w) == QString::fromUtf8(row), qPrintable(QString(wheel) + " shows " + bandRow(w)));

@@ -82,7 +82,8 @@ private slots:
         const auto texts = model.gejuTexts();
         QCOMPARE(texts.size(), 9);
         QCOMPARE(texts.first(), QStringLiteral("星反吟：九星各在对冲之宫"));
-        QVERIFY2(texts.contains(QStringLiteral("门迫 震三宫：惊门（金）临震三宫（木），门克宫")), qPrintable(texts.join('|')));
+        QVERIFY2(texts.contains(QStringLiteral("门迫 震三宫：惊门（金）临震三宫（木），门克宫")),
+                 qPrintable(texts.join('|')));
         // The void and the horse keep their corner marks and stay out of the list.
         for (const auto& t : texts) QVERIFY2(!t.startsWith("空亡") && !t.startsWith("马星"), qPrintable(t));
         QCOMPARE(model.gejuText(3), QStringLiteral("门迫：惊门（金）临震三宫（木），门克宫"));

@@ -12,31 +12,31 @@
 #include <QPageLayout>
 #include <QPrinter>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "app_setup.h"
-#include "viewmodels/bazi_create.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/share/chart_sheet.h"
 #include "database_client.h"
 #include "io/record_sheet.h"
-#include "viewmodels/qimen_create.h"
+#include "qimen_list.h"
 #include "support/chart_sheet_painter.h"
 #include "theme.h"
 #include "ui_test_support.h"
+#include "viewmodels/bazi_create.h"
 #include "viewmodels/chart_share.h"
 #include "viewmodels/liuyao_create.h"
+#include "viewmodels/qimen_create.h"
 #include "viewmodels/record_selection.h"
-#include "qimen_list.h"
 
 using tarnel::CivilDateTime;
 using tarnel::test::findItem;
@@ -153,7 +153,8 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("pdfTexts");  // what the PDF must hold: pillars, board or lines, question
         QTest::newRow("liuyao") << "liuyao"
-                                << QStringList{"巽宫:火雷噬嗑", "妻财未土", "子孙巳火", "[旬空：戌亥]", "今年换工作顺利吗"};
+                                << QStringList{"巽宫:火雷噬嗑", "妻财未土", "子孙巳火", "[旬空：戌亥]",
+                                               "今年换工作顺利吗"};
         QTest::newRow("bazi") << "bazi" << QStringList{"庚午 己卯 己卯 戊辰", "藏干十神", "城头土-长生", "张三"};
         QTest::newRow("qimen") << "qimen"
                                << QStringList{"甲辰 丙寅 甲辰 戊辰", "巽四宫", "天辅", "生门", "出行是否顺利"};
@@ -172,7 +173,8 @@ private slots:
         QVERIFY(chart.copyMarkdown());
         const QMimeData* data = QGuiApplication::clipboard()->mimeData();
         QVERIFY(data);
-        QCOMPARE(QString::fromUtf8(data->data("text/markdown")), QString::fromStdString(tarnel::share::toMarkdown(expected)));
+        QCOMPARE(QString::fromUtf8(data->data("text/markdown")),
+                 QString::fromStdString(tarnel::share::toMarkdown(expected)));
         QCOMPARE(data->text(), QString::fromStdString(tarnel::share::toMarkdown(expected)));
         QCOMPARE(finished.takeFirst(), (QVariantList{QStringLiteral("已复制为Markdown"), true}));
     }
@@ -222,7 +224,8 @@ private slots:
         QVERIFY2(!text.isEmpty(), "pdftotext could not read the PDF (is poppler-utils installed?)");
         for (const QString& wanted : pdfTexts) QVERIFY2(text.contains(wanted), qPrintable(wanted + "\n" + text));
         // Searchable as typed: no radical stands in for an ideograph.
-        for (const QChar radical : QStringLiteral("⾠⻔⽇⽴⻢⾦⽉")) QVERIFY2(!text.contains(radical), qPrintable(text));
+        for (const QChar radical : QStringLiteral("⾠⻔⽇⽴⻢⾦⽉"))
+            QVERIFY2(!text.contains(radical), qPrintable(text));
         QVERIFY2(pdfInfo(path, "Page size").contains("(A4)"), qPrintable(pdfInfo(path, "Page size")));
         // The six lines and the board fit one page, unnumbered; the Four
         // Pillars with their luck cycles and stars may run over, numbered.
@@ -260,14 +263,15 @@ private slots:
         printer.setOutputFileName(path);
         printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 15),
                                           QPageLayout::Millimeter));
-        const tarnel::app::ChartSheetPainter painter(sheet, tarnel::app::SheetColors::light(), ChartShare::footerOf(sheet),
-                                                     QGuiApplication::font());
+        const tarnel::app::ChartSheetPainter painter(sheet, tarnel::app::SheetColors::light(),
+                                                     ChartShare::footerOf(sheet), QGuiApplication::font());
         QCOMPARE(tarnel::app::ChartSheetPainter::paintPages({painter}, printer), 1);
         QVERIFY(pdfInfo(path, "Page size").contains("(A4)"));
         // A printer reads glyphs, not the text map (which "导出PDF" mends), so
         // the text is compared with the Kangxi radicals folded (NFKC).
         const QString text = pdfText(path).normalized(QString::NormalizationForm_KC);
-        QVERIFY2(text.contains("巽四宫") && text.contains("出行是否顺利") && text.contains("Tarnel排盘"), qPrintable(text));
+        QVERIFY2(text.contains("巽四宫") && text.contains("出行是否顺利") && text.contains("Tarnel排盘"),
+                 qPrintable(text));
     }
 
     void longChartRunsOverNumberedPages() {
@@ -293,14 +297,16 @@ private slots:
         QVERIFY(db);
         std::vector<std::int64_t> ids;
         for (const char* question : {"第一问", "第二问", "第三问"}) {
-            ids.push_back(db->store(tarnel::store::Qimen(1).withDate(CivilDateTime{2024, 2, 10, 8, 0, 0}).withQuestion(
-                std::string(question))));
+            ids.push_back(db->store(tarnel::store::Qimen(1)
+                                        .withDate(CivilDateTime{2024, 2, 10, 8, 0, 0})
+                                        .withQuestion(std::string(question))));
         }
         ChartShare chart;
         const QString path = file("records.pdf");
         // The list's order, not the ids': the third record first.
-        QVERIFY(chart.exportRecords(2, {QVariant::fromValue(ids[2]), QVariant::fromValue(ids[0]), QVariant::fromValue(ids[1])},
-                                    QUrl::fromLocalFile(path)));
+        QVERIFY(chart.exportRecords(
+            2, {QVariant::fromValue(ids[2]), QVariant::fromValue(ids[0]), QVariant::fromValue(ids[1])},
+            QUrl::fromLocalFile(path)));
         QCOMPARE(pdfInfo(path, "Pages"), QStringLiteral("3"));
         const QStringList order{"第三问", "第一问", "第二问"};
         for (int page = 1; page <= 3; ++page) {
@@ -354,13 +360,26 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("name");
         const QString today = QDate::currentDate().toString("yyyyMMdd");
-        QTest::newRow("Qimen question and date") << "qimen" << "出行是否顺利" << "出行是否顺利-20240210.png";
-        QTest::newRow("unsafe characters") << "qimen" << "a/b:c*?\"<>|\td" << "a b c d-20240210.png";
-        QTest::newRow("no question") << "qimen" << "  " << "排盘-20240210.png";
-        QTest::newRow("a leading dot") << "qimen" << "..隐藏" << "隐藏-20240210.png";
-        QTest::newRow("a long question") << "qimen" << QString(60, QChar(0x95EE)) << QString(40, QChar(0x95EE)) + "-20240210.png";
-        QTest::newRow("Four Pillars name and birthday") << "bazi" << "张三" << "张三-19900315.png";
-        QTest::newRow("six lines on pillars: today") << "liuyao" << "问财" << "问财-" + today + ".png";
+        QTest::newRow("Qimen question and date") << "qimen"
+                                                 << "出行是否顺利"
+                                                 << "出行是否顺利-20240210.png";
+        QTest::newRow("unsafe characters") << "qimen"
+                                           << "a/b:c*?\"<>|\td"
+                                           << "a b c d-20240210.png";
+        QTest::newRow("no question") << "qimen"
+                                     << "  "
+                                     << "排盘-20240210.png";
+        QTest::newRow("a leading dot") << "qimen"
+                                       << "..隐藏"
+                                       << "隐藏-20240210.png";
+        QTest::newRow("a long question") << "qimen" << QString(60, QChar(0x95EE))
+                                         << QString(40, QChar(0x95EE)) + "-20240210.png";
+        QTest::newRow("Four Pillars name and birthday") << "bazi"
+                                                        << "张三"
+                                                        << "张三-19900315.png";
+        QTest::newRow("six lines on pillars: today") << "liuyao"
+                                                     << "问财"
+                                                     << "问财-" + today + ".png";
     }
     void suggestedNames() {
         QFETCH(QString, kind);
@@ -386,9 +405,15 @@ private slots:
         QTest::addColumn<QString>("listPage");
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("kind");
-        QTest::newRow("six lines") << 0 << "page0" << "liuyaoPage" << "liuyao";
-        QTest::newRow("Four Pillars") << 1 << "page1" << "baziPage" << "bazi";
-        QTest::newRow("Qimen") << 2 << "page2" << "qimenPage" << "qimen";
+        QTest::newRow("six lines") << 0 << "page0"
+                                   << "liuyaoPage"
+                                   << "liuyao";
+        QTest::newRow("Four Pillars") << 1 << "page1"
+                                      << "baziPage"
+                                      << "bazi";
+        QTest::newRow("Qimen") << 2 << "page2"
+                               << "qimenPage"
+                               << "qimen";
     }
     void shareMenuOfEachPage() {
         QFETCH(int, tab);
@@ -418,16 +443,19 @@ private slots:
         // The button and every entry are named, as a screen reader walks them.
         QCOMPARE(tarnel::test::accessibleOf(button)->text(QAccessible::Name), QStringLiteral("分享"));
         QStringList names;
-        for (const char* item : {"copyText", "copyMarkdown", "savePicture", "savePrintablePicture", "exportPdf", "printChart"}) {
+        for (const char* item :
+             {"copyText", "copyMarkdown", "savePicture", "savePrintablePicture", "exportPdf", "printChart"}) {
             auto* entry = tarnel::test::findInPopup(menu, item);
             QVERIFY2(entry, item);
             QAccessibleInterface* node = tarnel::test::accessibleOf(entry);
             QVERIFY2(node, item);
             QCOMPARE(node->text(QAccessible::Name), entry->property("text").toString());
-            QVERIFY(node->actionInterface() && node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
+            QVERIFY(node->actionInterface() &&
+                    node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
             names << node->text(QAccessible::Name);
         }
-        QCOMPARE(names, (QStringList{"复制文本", "复制为Markdown", "保存图片", "保存图片（适合打印）", "导出PDF", "打印"}));
+        QCOMPARE(names,
+                 (QStringList{"复制文本", "复制为Markdown", "保存图片", "保存图片（适合打印）", "导出PDF", "打印"}));
 
         // "复制文本": the page's chart on the clipboard, and the message bar says so.
         QGuiApplication::clipboard()->clear();
@@ -438,7 +466,8 @@ private slots:
         const auto sheet = model->sheet(&error);
         QVERIFY2(sheet, qPrintable(error));
         QTRY_COMPARE(QGuiApplication::clipboard()->text(), QString::fromStdString(tarnel::share::toPlainText(*sheet)));
-        QTRY_COMPARE(objectProperty(chartPage, "messageBar")->property("text").toString(), QStringLiteral("已复制文本"));
+        QTRY_COMPARE(objectProperty(chartPage, "messageBar")->property("text").toString(),
+                     QStringLiteral("已复制文本"));
         QTRY_VERIFY(!menu->property("visible").toBool());
 
         // "保存图片": the dialog suggests «卦题-YYYYMMDD.png»; the chosen file is written.
@@ -459,7 +488,8 @@ private slots:
     void shareButtonFitsTheBar_data() { tarnel::test::addLayoutRows({{360, 760}, {1280, 900}}); }
     void shareButtonFitsTheBar() {
         const auto [width, height, tag] = tarnel::test::applyLayoutRow(window_, QStringLiteral("share"));
-        const QList<QPair<QString, QString>> pages{{"page0", "liuyaoPage"}, {"page1", "baziPage"}, {"page2", "qimenPage"}};
+        const QList<QPair<QString, QString>> pages{
+            {"page0", "liuyaoPage"}, {"page1", "baziPage"}, {"page2", "qimenPage"}};
         for (int tab = 0; tab < 3; ++tab) {
             const auto& [listPage, page] = pages[tab];
             if (depth() > 1) QVERIFY(tarnel::test::closeChartPage(window_, currentPage()->objectName()));
@@ -477,10 +507,12 @@ private slots:
             // In the bar, inside the window, clear of the page's title.
             const QRectF box = tarnel::test::sceneRect(button);
             const QRectF bar = tarnel::test::sceneRect(chartPage->property("header").value<QQuickItem*>());
-            QVERIFY2(bar.contains(box), qPrintable(tarnel::test::describeRect(box) + " in " + tarnel::test::describeRect(bar)));
+            QVERIFY2(bar.contains(box),
+                     qPrintable(tarnel::test::describeRect(box) + " in " + tarnel::test::describeRect(bar)));
             QQuickItem* title = nullptr;
             for (auto* item : chartPage->property("header").value<QQuickItem*>()->findChildren<QQuickItem*>()) {
-                if (!title && item->inherits("QQuickLabel") && !item->property("text").toString().isEmpty()) title = item;
+                if (!title && item->inherits("QQuickLabel") && !item->property("text").toString().isEmpty())
+                    title = item;
             }
             QVERIFY(title);
             QVERIFY2(!tarnel::test::paintedRect(title).intersects(box),
@@ -548,7 +580,8 @@ private slots:
         QVERIFY(itemAt(1)->property("selected").toBool());
         QVERIFY(!itemAt(2)->property("selected").toBool());
         QVERIFY(tarnel::test::accessibleOf(findItem(itemAt(0), "cardTouch"))->state().checked);
-        const QString failure = tarnel::test::saveScreenshot(window_, QStringLiteral("share-selection-%1").arg(window_->width()));
+        const QString failure =
+            tarnel::test::saveScreenshot(window_, QStringLiteral("share-selection-%1").arg(window_->width()));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
         // A second tap takes the mark off again.
         QVERIFY(click(findItem(itemAt(2), "cardTouch")));
@@ -569,7 +602,8 @@ private slots:
         QVERIFY(pdfText(path, 1).contains("乙问"));
         QVERIFY(pdfText(path, 2).contains("丙问"));
         QVERIFY(!pdfText(path).contains("甲问"));
-        QTRY_COMPARE(objectProperty(listPage, "messageBar")->property("text").toString(), QStringLiteral("已导出2条记录"));
+        QTRY_COMPARE(objectProperty(listPage, "messageBar")->property("text").toString(),
+                     QStringLiteral("已导出2条记录"));
         QMetaObject::invokeMethod(dialog, "close");
 
         // Out of the selection a tap opens the record again.

@@ -45,12 +45,11 @@ class ChartSpeechTest : public tarnel::test::MainWindowTest {
 
     QQuickItem* openQimen() {
         if (!tarnel::test::closeChartPage(window_, QStringLiteral("qimenPage"))) return nullptr;
-        return tarnel::test::openChartPage(window_, QStringLiteral("page2"), QStringLiteral("qimenPage"), true, {},
-                                           [](QObject* session) {
-                                               // 甲辰 己巳 丙戌 丁酉: the hour stem 丁 stands on the heaven plate.
-                                               qobject_cast<QimenCreate*>(session)->setDate(
-                                                   tarnel::CivilDateTime{2024, 6, 1, 17, 0, 0});
-                                           });
+        return tarnel::test::openChartPage(
+            window_, QStringLiteral("page2"), QStringLiteral("qimenPage"), true, {}, [](QObject* session) {
+                // 甲辰 己巳 丙戌 丁酉: the hour stem 丁 stands on the heaven plate.
+                qobject_cast<QimenCreate*>(session)->setDate(tarnel::CivilDateTime{2024, 6, 1, 17, 0, 0});
+            });
     }
 
     QQuickItem* openBazi() {
@@ -88,7 +87,8 @@ private slots:
         QVERIFY(model);
         model->setProperty("showAnGan", false);
 
-        const QStringList names = {"", "坎一宫", "坤二宫", "震三宫", "巽四宫", "中五宫", "乾六宫", "兑七宫", "艮八宫", "离九宫"};
+        const QStringList names = {"",       "坎一宫", "坤二宫", "震三宫", "巽四宫",
+                                   "中五宫", "乾六宫", "兑七宫", "艮八宫", "离九宫"};
         int dutyDoors = 0, dutyStars = 0, dayStems = 0, hourStems = 0, stemButtons = 0;
         for (int palace = 1; palace <= 9; ++palace) {
             QQuickItem* cell = findItem(panel, QStringLiteral("palace%1").arg(palace));
@@ -195,11 +195,21 @@ private slots:
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("六爻 卦题") << 0 << "liuyaoPage" << "questionField" << "卦题";
-        QTest::newRow("六爻 断语") << 0 << "liuyaoPage" << "summaryField" << "断语";
-        QTest::newRow("八字 总结") << 1 << "baziPage" << "summaryField" << "总结";
-        QTest::newRow("奇门 卦题") << 2 << "qimenPage" << "questionField" << "卦题";
-        QTest::newRow("奇门 背景与断语") << 2 << "qimenPage" << "summaryField" << "背景与断语";
+        QTest::newRow("六爻 卦题") << 0 << "liuyaoPage"
+                                   << "questionField"
+                                   << "卦题";
+        QTest::newRow("六爻 断语") << 0 << "liuyaoPage"
+                                   << "summaryField"
+                                   << "断语";
+        QTest::newRow("八字 总结") << 1 << "baziPage"
+                                   << "summaryField"
+                                   << "总结";
+        QTest::newRow("奇门 卦题") << 2 << "qimenPage"
+                                   << "questionField"
+                                   << "卦题";
+        QTest::newRow("奇门 背景与断语") << 2 << "qimenPage"
+                                         << "summaryField"
+                                         << "背景与断语";
     }
     void filledFieldsKeepACaption() {
         QFETCH(int, tab);
@@ -223,8 +233,9 @@ private slots:
         const QRectF below = tarnel::test::sceneRect(edit);
         // Above the text: at most into the field's top padding.
         const qreal padding = edit->property("topPadding").toReal();
-        QVERIFY2(above.height() > 0 && above.bottom() <= below.top() + padding + 0.5 && above.left() >= below.left() - 0.5,
-                 qPrintable(tarnel::test::describeRect(above) + " over " + tarnel::test::describeRect(below)));
+        QVERIFY2(
+            above.height() > 0 && above.bottom() <= below.top() + padding + 0.5 && above.left() >= below.left() - 0.5,
+            qPrintable(tarnel::test::describeRect(above) + " over " + tarnel::test::describeRect(below)));
         edit->setProperty("text", QString());
     }
 

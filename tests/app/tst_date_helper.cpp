@@ -19,13 +19,20 @@ private slots:
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("name");
-        QTest::newRow("ordinary") << 2024 << 3 << 5 << 20240305 << "2024-03-05" << "2024年3月5日";
-        QTest::newRow("year one") << 1 << 1 << 1 << 10101 << "0001-01-01" << "1年1月1日";
-        QTest::newRow("leap day") << 2000 << 2 << 29 << 20000229 << "2000-02-29" << "2000年2月29日";
-        QTest::newRow("no leap day in 1900") << 1900 << 2 << 29 << 0 << "" << "";
-        QTest::newRow("30 February") << 2023 << 2 << 30 << 0 << "" << "";
-        QTest::newRow("month 13") << 2023 << 13 << 1 << 0 << "" << "";
-        QTest::newRow("year 0") << 0 << 12 << 31 << 0 << "" << "";
+        QTest::newRow("ordinary") << 2024 << 3 << 5 << 20240305 << "2024-03-05"
+                                  << "2024年3月5日";
+        QTest::newRow("year one") << 1 << 1 << 1 << 10101 << "0001-01-01"
+                                  << "1年1月1日";
+        QTest::newRow("leap day") << 2000 << 2 << 29 << 20000229 << "2000-02-29"
+                                  << "2000年2月29日";
+        QTest::newRow("no leap day in 1900") << 1900 << 2 << 29 << 0 << ""
+                                             << "";
+        QTest::newRow("30 February") << 2023 << 2 << 30 << 0 << ""
+                                     << "";
+        QTest::newRow("month 13") << 2023 << 13 << 1 << 0 << ""
+                                  << "";
+        QTest::newRow("year 0") << 0 << 12 << 31 << 0 << ""
+                                << "";
     }
     void keysAndTexts() {
         QFETCH(int, year);
@@ -56,10 +63,18 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("text");
-        QTest::newRow("none") << "" << "" << "选择日期范围";
-        QTest::newRow("start only") << "2024-06-03" << "" << "2024-06-03 - ";
-        QTest::newRow("both") << "2024-06-03" << "2024-06-12" << "2024-06-03 - 2024-06-12";
-        QTest::newRow("an end without a start") << "" << "2024-06-12" << "选择日期范围";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "选择日期范围";
+        QTest::newRow("start only") << "2024-06-03"
+                                    << ""
+                                    << "2024-06-03 - ";
+        QTest::newRow("both") << "2024-06-03"
+                              << "2024-06-12"
+                              << "2024-06-03 - 2024-06-12";
+        QTest::newRow("an end without a start") << ""
+                                                << "2024-06-12"
+                                                << "选择日期范围";
     }
     void theRangeTextIsFormedOnce() {
         QFETCH(QString, from);
@@ -103,14 +118,22 @@ private slots:
         QTest::addColumn<int>("month");
         QTest::addColumn<int>("shownYear");
         QTest::addColumn<int>("shownMonth");
-        QTest::newRow("inside") << "" << "" << 1999 << 12 << 1999 << 12;
-        QTest::newRow("month 0 is the December before") << "" << "" << 2000 << 0 << 1999 << 12;
-        QTest::newRow("month 13 is the January after") << "" << "" << 1999 << 13 << 2000 << 1;
-        QTest::newRow("far back carries") << "" << "" << 2000 << -23 << 1998 << 1;
-        QTest::newRow("before year one") << "" << "" << 0 << 12 << 1 << 1;
-        QTest::newRow("after 2200-01-01") << "" << "" << 2200 << 5 << 2200 << 1;
-        QTest::newRow("before the creation limit") << "2024-05-01" << "2024-08-15" << 2024 << 2 << 2024 << 5;
-        QTest::newRow("after today") << "2024-05-01" << "2024-08-15" << 2025 << 1 << 2024 << 8;
+        QTest::newRow("inside") << ""
+                                << "" << 1999 << 12 << 1999 << 12;
+        QTest::newRow("month 0 is the December before") << ""
+                                                        << "" << 2000 << 0 << 1999 << 12;
+        QTest::newRow("month 13 is the January after") << ""
+                                                       << "" << 1999 << 13 << 2000 << 1;
+        QTest::newRow("far back carries") << ""
+                                          << "" << 2000 << -23 << 1998 << 1;
+        QTest::newRow("before year one") << ""
+                                         << "" << 0 << 12 << 1 << 1;
+        QTest::newRow("after 2200-01-01") << ""
+                                          << "" << 2200 << 5 << 2200 << 1;
+        QTest::newRow("before the creation limit") << "2024-05-01"
+                                                   << "2024-08-15" << 2024 << 2 << 2024 << 5;
+        QTest::newRow("after today") << "2024-05-01"
+                                     << "2024-08-15" << 2025 << 1 << 2024 << 8;
     }
     void theShownMonthStaysWithinTheLimits() {
         QFETCH(QString, first);

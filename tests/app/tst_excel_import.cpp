@@ -9,6 +9,8 @@
 // `selectedFile` is set and `accepted` emitted, or `reject()` called. The
 // workbooks are made here with libxlsxwriter.
 
+#include <SQLiteCpp/SQLiteCpp.h>
+#include <xlsxwriter.h>
 #include <QDate>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
@@ -17,8 +19,6 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <SQLiteCpp/SQLiteCpp.h>
-#include <xlsxwriter.h>
 
 #include "app_setup.h"
 #include "bazi_list.h"
@@ -61,7 +61,8 @@ struct SheetSpec {
 };
 
 const RowSpec kHs1Header = {T("序号"), T("日期"), T("时间"), T("主卦"), T("变卦"), T("问题"), T("断语"), T("标签")};
-const RowSpec kHs2Header = {T("序号"), T("姓名"), T("性别"), T("出生日期"), T("出生时间"), T("出生地"), T("断语"), T("标签")};
+const RowSpec kHs2Header = {T("序号"),     T("姓名"),   T("性别"), T("出生日期"),
+                            T("出生时间"), T("出生地"), T("断语"), T("标签")};
 const RowSpec kHs3Header = {T("序号"), T("日期"), T("时间"), T("问题"), T("断语"), T("标签")};
 
 std::vector<RowSpec> withHeader(const RowSpec& header, std::vector<RowSpec> rows) {
@@ -83,14 +84,14 @@ bool writeWorkbook(const QString& path, const std::vector<SheetSpec>& sheets) {
                 const auto row = static_cast<lxw_row_t>(r);
                 const auto col = static_cast<lxw_col_t>(c);
                 switch (cell.kind) {
-                    case CellSpec::Empty: break;
-                    case CellSpec::Text: worksheet_write_string(ws, row, col, cell.text.c_str(), nullptr); break;
-                    case CellSpec::Number: worksheet_write_number(ws, row, col, cell.number, nullptr); break;
-                    case CellSpec::Date: {
-                        lxw_datetime date = cell.date;
-                        worksheet_write_datetime(ws, row, col, &date, dateFormat);
-                        break;
-                    }
+                case CellSpec::Empty: break;
+                case CellSpec::Text: worksheet_write_string(ws, row, col, cell.text.c_str(), nullptr); break;
+                case CellSpec::Number: worksheet_write_number(ws, row, col, cell.number, nullptr); break;
+                case CellSpec::Date: {
+                    lxw_datetime date = cell.date;
+                    worksheet_write_datetime(ws, row, col, &date, dateFormat);
+                    break;
+                }
                 }
             }
         }
@@ -186,11 +187,11 @@ class ExcelImportTest : public tarnel::test::MainWindowTest {
 
     void resetRecords() {
         for (auto kind : {RecordKind::liuyao, RecordKind::bazi, RecordKind::qimen}) db().clear(kind);
-        for (RecordListModel* list :
-             std::initializer_list<RecordListModel*>{LiuyaoList::instance(), BaziList::instance(), QimenList::instance()})
+        for (RecordListModel* list : std::initializer_list<RecordListModel*>{
+                 LiuyaoList::instance(), BaziList::instance(), QimenList::instance()})
             list->invalidate();
-        for (RecordCount* count :
-             std::initializer_list<RecordCount*>{LiuyaoCount::instance(), BaziCount::instance(), QimenCount::instance()})
+        for (RecordCount* count : std::initializer_list<RecordCount*>{LiuyaoCount::instance(), BaziCount::instance(),
+                                                                      QimenCount::instance()})
             count->refresh();
         QTRY_COMPARE(counts(), (Counts{0, 0, 0}));
     }
@@ -202,7 +203,8 @@ class ExcelImportTest : public tarnel::test::MainWindowTest {
         l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
         l.date = CivilDateTime{2024, 3, 1, 8, 0, 0};
         QVERIFY(LiuyaoList::instance()->add(l));
-        QVERIFY(BaziList::instance()->add(Bazi(1000).withName("本机八字").withDate(CivilDateTime{1990, 5, 1, 6, 0, 0})));
+        QVERIFY(
+            BaziList::instance()->add(Bazi(1000).withName("本机八字").withDate(CivilDateTime{1990, 5, 1, 6, 0, 0})));
         QVERIFY(QimenList::instance()->add(Qimen(1000).withQuestion("本机奇门")));
         QTRY_COMPARE(counts(), (Counts{1, 1, 1}));
     }
@@ -281,20 +283,26 @@ private slots:
         resetRecords();
         seedOneOfEach();
         clearMessages();
-        const QString file = fixture("三张表.xlsx", {
-            {"hs1", withHeader(kHs1Header, {
-                {N(1), D(2023, 5, 6), T("9:05"), T("乾"), T("姤"), T("问事业"), _, T("工作,事业")},
-                {N(2), T("丙寅甲子"), _, T("坤"), _, T("问婚姻")},
-                {N(3), D(2023, 5, 7), T("10:00"), _, _, T("没有主卦")},
-            })},
-            {"hs2", withHeader(kHs2Header, {
-                {N(1), T("张三"), T("女"), D(1990, 1, 1), T("8:30"), N(116.4)},
-            })},
-            {"hs3", withHeader(kHs3Header, {
-                {N(1), T("2023/5/6"), T("9:05"), T("问财"), _, T("a，b")},
-                {N(2), D(2024, 2, 10), T("23:30"), T("问行")},
-            })},
-        });
+        const QString file = fixture(
+            "三张表.xlsx",
+            {
+                {"hs1",
+                 withHeader(kHs1Header,
+                            {
+                                {N(1), D(2023, 5, 6), T("9:05"), T("乾"), T("姤"), T("问事业"), _, T("工作,事业")},
+                                {N(2), T("丙寅甲子"), _, T("坤"), _, T("问婚姻")},
+                                {N(3), D(2023, 5, 7), T("10:00"), _, _, T("没有主卦")},
+                            })},
+                {"hs2", withHeader(kHs2Header,
+                                   {
+                                       {N(1), T("张三"), T("女"), D(1990, 1, 1), T("8:30"), N(116.4)},
+                                   })},
+                {"hs3", withHeader(kHs3Header,
+                                   {
+                                       {N(1), T("2023/5/6"), T("9:05"), T("问财"), _, T("a，b")},
+                                       {N(2), D(2024, 2, 10), T("23:30"), T("问行")},
+                                   })},
+            });
         importThroughThePage(file);
 
         QTRY_COMPARE(counts(), (Counts{3, 2, 3}));
@@ -303,9 +311,9 @@ private slots:
         QCOMPARE(messageSequence(), (QStringList{"六爻数据导入成功 (2000 ms)", "八字数据导入成功 (2000 ms)",
                                                  "奇门数据导入成功 (2000 ms)"}));
         QCOMPARE(importer()->reportTitle(), QString("导入结果：三张表.xlsx"));
-        QCOMPARE(reportTexts(), (QStringList{"六爻数据（hs1）", "导入 2 条，跳过 1 行", "第4行：D列没有主卦名",
-                                             "八字数据（hs2）", "导入 1 条，跳过 0 行",
-                                             "奇门数据（hs3）", "导入 2 条，跳过 0 行"}));
+        QCOMPARE(reportTexts(),
+                 (QStringList{"六爻数据（hs1）", "导入 2 条，跳过 1 行", "第4行：D列没有主卦名", "八字数据（hs2）",
+                              "导入 1 条，跳过 0 行", "奇门数据（hs3）", "导入 2 条，跳过 0 行"}));
         // The report is on screen, one card per sheet.
         QTRY_VERIFY(item("reportTitle")->isVisible());
         int cards = 0;
@@ -328,7 +336,8 @@ private slots:
     void onlyAQimenSheetSaysOnlyQimen() {
         resetRecords();
         clearMessages();
-        importThroughThePage(fixture("只有奇门.xlsx", {{"hs3", withHeader(kHs3Header, {{N(1), D(2024, 1, 1), _, T("问")}})}}));
+        importThroughThePage(
+            fixture("只有奇门.xlsx", {{"hs3", withHeader(kHs3Header, {{N(1), D(2024, 1, 1), _, T("问")}})}}));
         QCOMPARE(messageSequence(), QStringList{"奇门数据导入成功 (2000 ms)"});
         QTRY_COMPARE(counts(), (Counts{0, 0, 1}));
     }
@@ -338,13 +347,16 @@ private slots:
         seedOneOfEach();
         clearMessages();
         QMetaObject::invokeMethod(messages(), "show", Q_ARG(QVariant, QVariant("之前的消息")), Q_ARG(QVariant, 2000));
-        const QString file = fixture("一张坏表.xlsx", {
-            {"hs1", withHeader(kHs1Header, {
-                {N(1), D(2023, 5, 6), T("9:05"), T("乾")},
-                {N(2), D(2023, 5, 6), T("9:05"), T("不存在的卦")},
-            })},
-            {"hs2", withHeader(kHs2Header, {{N(1), T("李四"), T("男"), D(1985, 6, 1), T("12:00")}})},
-        });
+        const QString file =
+            fixture("一张坏表.xlsx",
+                    {
+                        {"hs1", withHeader(kHs1Header,
+                                           {
+                                               {N(1), D(2023, 5, 6), T("9:05"), T("乾")},
+                                               {N(2), D(2023, 5, 6), T("9:05"), T("不存在的卦")},
+                                           })},
+                        {"hs2", withHeader(kHs2Header, {{N(1), T("李四"), T("男"), D(1985, 6, 1), T("12:00")}})},
+                    });
         importThroughThePage(file);
         // hs1 succeeded nowhere: its failure removed what was on screen; hs2's success queued behind it.
         QCOMPARE(messageSequence(), (QStringList{"六爻数据导入失败\nhs1 第3行 D列：未知的主卦名“不存在的卦” (4000 ms)",
@@ -367,8 +379,8 @@ private slots:
         QTest::newRow("truncated") << "半截.xlsx" << good.left(good.size() / 2) << decode << true;
         QTest::newRow("missing") << "" << QByteArray() << decode << true;
         // Nothing to read is said too, rather than nothing at all.
-        QTest::newRow("no sheet of ours") << "别的表.xlsx" << QByteArray()
-                                          << "工作簿中没有工作表 hs1、hs2 或 hs3，未导入任何记录" << false;
+        QTest::newRow("no sheet of ours")
+            << "别的表.xlsx" << QByteArray() << "工作簿中没有工作表 hs1、hs2 或 hs3，未导入任何记录" << false;
     }
     void badFilesSayWhyAndLoseNothing() {
         QFETCH(QString, fileName);
@@ -412,7 +424,8 @@ private slots:
         seedOneOfEach();
         clearMessages();
         std::vector<RowSpec> rows;
-        for (int i = 0; i < 2000; ++i) rows.push_back({N(i), D(2024, 1, 1 + i % 28), T("10:00"), T("问" + std::to_string(i))});
+        for (int i = 0; i < 2000; ++i)
+            rows.push_back({N(i), D(2024, 1, 1 + i % 28), T("10:00"), T("问" + std::to_string(i))});
         const QString file = fixture("锁住.xlsx", {{"hs3", withHeader(kHs3Header, rows)}});
 
         // Another program holds the write lock: the sheet is read whole, its
@@ -450,9 +463,15 @@ private slots:
         QTest::addColumn<int>("liuyao");
         QTest::addColumn<int>("bazi");
         QTest::addColumn<int>("qimen");
-        QTest::newRow("liuyao") << "clearLiuyaoButton" << "清空六爻数据" << "已清空六爻数据" << 0 << 1 << 1;
-        QTest::newRow("bazi") << "clearBaziButton" << "清空八字数据" << "已清空八字数据" << 1 << 0 << 1;
-        QTest::newRow("qimen") << "clearQimenButton" << "清空奇门数据" << "已清空奇门数据" << 1 << 1 << 0;
+        QTest::newRow("liuyao") << "clearLiuyaoButton"
+                                << "清空六爻数据"
+                                << "已清空六爻数据" << 0 << 1 << 1;
+        QTest::newRow("bazi") << "clearBaziButton"
+                              << "清空八字数据"
+                              << "已清空八字数据" << 1 << 0 << 1;
+        QTest::newRow("qimen") << "clearQimenButton"
+                               << "清空奇门数据"
+                               << "已清空奇门数据" << 1 << 1 << 0;
     }
     void clearingAsksFirst() {
         QFETCH(QString, button);
@@ -521,7 +540,8 @@ private slots:
         const QStringList texts = reportTexts();
         QCOMPARE(texts.value(0), QString("导出成功"));
         QCOMPARE(texts.value(1), QString("六爻 1 条、八字 2 条、奇门 1 条"));
-        QVERIFY2(texts.filter(QRegularExpression("^注意：hs2 1 条：.*出生地")).size() == 1, qPrintable(texts.join('|')));
+        QVERIFY2(texts.filter(QRegularExpression("^注意：hs2 1 条：.*出生地")).size() == 1,
+                 qPrintable(texts.join('|')));
         QCOMPARE(texts.last(), "保存位置：" + target);
 
         // What was written imports back: every record once more.

@@ -79,7 +79,9 @@ private slots:
         QTest::newRow("save") << "保存" << KeyboardShortcuts::save() << "保存（Ctrl+S）";
         QTest::newRow("back") << "返回" << KeyboardShortcuts::back() << "返回（Esc）";
         QTest::newRow("fourth tab") << "我的" << KeyboardShortcuts::tabs().at(3) << "我的（Ctrl+4）";
-        QTest::newRow("no sequence") << "新建" << "" << "新建";
+        QTest::newRow("no sequence") << "新建"
+                                     << ""
+                                     << "新建";
     }
     void hintNamesTheKeys() {
         QFETCH(QString, label);

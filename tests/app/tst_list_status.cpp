@@ -7,8 +7,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQmlExpression>
 #include <QQmlEngineExtensionPlugin>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -80,11 +80,26 @@ private slots:
         QTest::addColumn<QString>("to");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("marked");
-        QTest::newRow("nothing narrows") << "" << "" << "" << "搜索(共 3 条记录)" << false;
-        QTest::newRow("a date range") << "" << "2020-01-01" << "2021-12-31" << "筛选出 2 条（共 3 条）" << true;
-        QTest::newRow("a search") << "问1" << "" << "" << "筛选出 1 条（共 3 条）" << false;
-        QTest::newRow("both") << "问" << "2019-01-01" << "2019-12-31" << "筛选出 1 条（共 3 条）" << true;
-        QTest::newRow("blanks are no search") << "  " << "" << "" << "搜索(共 3 条记录)" << false;
+        QTest::newRow("nothing narrows") << ""
+                                         << ""
+                                         << ""
+                                         << "搜索(共 3 条记录)" << false;
+        QTest::newRow("a date range") << ""
+                                      << "2020-01-01"
+                                      << "2021-12-31"
+                                      << "筛选出 2 条（共 3 条）" << true;
+        QTest::newRow("a search") << "问1"
+                                  << ""
+                                  << ""
+                                  << "筛选出 1 条（共 3 条）" << false;
+        QTest::newRow("both") << "问"
+                              << "2019-01-01"
+                              << "2019-12-31"
+                              << "筛选出 1 条（共 3 条）" << true;
+        QTest::newRow("blanks are no search") << "  "
+                                              << ""
+                                              << ""
+                                              << "搜索(共 3 条记录)" << false;
     }
     void theCountLineSaysWhatIsShown() {
         QFETCH(QString, search);
@@ -134,8 +149,7 @@ private slots:
         QTRY_VERIFY((empty = findItem(tabPage(1), "emptyState")) != nullptr);
         QVERIFY(!findItem(tabPage(1), "noMatchState"));
         QSignalSpy started(tabPage(1), SIGNAL(newRecordRequested()));
-        QTest::mouseClick(window_, Qt::LeftButton, {},
-                          empty->mapToScene(QPointF(20, empty->height() - 20)).toPoint());
+        QTest::mouseClick(window_, Qt::LeftButton, {}, empty->mapToScene(QPointF(20, empty->height() - 20)).toPoint());
         QTest::mouseClick(window_, Qt::LeftButton, {}, empty->mapToScene(QPointF(20, 20)).toPoint());
         QCOMPARE(started.count(), 0);
         QQuickItem* add = findItem(empty, "emptyTapArea");

@@ -10,17 +10,17 @@
 #include <fstream>
 #include <memory>
 
+#include "../support/temp_dir.h"
 #include "bazi_list.h"
 #include "database_client.h"
 #include "filter_draft.h"
 #include "filter_options.h"
-#include "record_maps.h"
-#include "record_texts.h"
 #include "liuyao_list.h"
 #include "qimen_list.h"
 #include "record_count.h"
+#include "record_maps.h"
+#include "record_texts.h"
 #include "store/data_paths.h"
-#include "../support/temp_dir.h"
 #include "ui_test_support.h"
 
 using namespace tarnel;
@@ -116,8 +116,8 @@ private slots:
         QFETCH(bool, listed);
         Lists l;
         l.qimen.add(makeQimen("q", localMs(clock.toUtf8().constData(), ms)));
-        l.options.set(l.options.value(FilterOptionType::qimen)
-                          .withCreatedAtRange(DateRange{at("2024-06-10"), at("2024-06-10")}));
+        l.options.set(
+            l.options.value(FilterOptionType::qimen).withCreatedAtRange(DateRange{at("2024-06-10"), at("2024-06-10")}));
         QCOMPARE(l.qimen.count(), listed ? 1 : 0);
         QCOMPARE(l.qimenCount.value(), 1);  // the count ignores filters
     }
@@ -145,8 +145,11 @@ private slots:
         Lists l;
         const Instant t = localMs("2024-06-10 09:00:00");
         auto person = [&](const char* name, const char* siZhu, Tags tags, const char* date, Instant created) {
-            return Bazi(created).withName(std::string(name)).withSiZhu(std::string(siZhu)).withTags(tags).withDate(
-                at(date));
+            return Bazi(created)
+                .withName(std::string(name))
+                .withSiZhu(std::string(siZhu))
+                .withTags(tags)
+                .withDate(at(date));
         };
         l.bazi.add(person("柱中", "甲子 丙寅 戊辰 庚申", std::nullopt, "1990-05-01 08:00", t));
         l.bazi.add(person("标签", "乙丑 丙寅 戊辰 庚申", Tags({"客户", "甲子年生"}), "1990-05-01 08:00", t + 1));
@@ -154,8 +157,8 @@ private slots:
         l.bazi.add(person("无关", "乙丑 丙寅 戊辰 庚申", Tags({"甲"}), "1990-05-01 08:00", t + 3));
         l.bazi.add(person("范围外", "甲子 甲子 甲子 甲子", std::nullopt, "1980-05-01 08:00", t + 4));
 
-        l.options.set(l.options.value(FilterOptionType::bazi)
-                          .withDateRange(DateRange{at("1985-01-01"), at("1995-01-01")}));
+        l.options.set(
+            l.options.value(FilterOptionType::bazi).withDateRange(DateRange{at("1985-01-01"), at("1995-01-01")}));
         l.bazi.search("甲子");
         QTRY_VERIFY(!l.bazi.searchPending());
         QCOMPARE(column(l.bazi, "name"), QStringList({"张甲子", "标签", "柱中"}));
@@ -410,15 +413,31 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("dateText");
         // 2000-01-01 lies before 小寒: 己卯 year, 子 month; five tigers (甲己 → 丙寅) give 丙子.
-        QTest::newRow("calendar date, no change") << "2000-01-01 12:00" << "" << ""
-                                                  << "丙子月戊午日，乾为天" << "2000-01-01 12:00";
-        QTest::newRow("calendar date, changed") << "2000-01-01 12:00" << "" << "天风姤"
-                                                << "丙子月戊午日，乾为天之天风姤" << "2000-01-01 12:00";
-        QTest::newRow("23:00 takes the next day") << "2000-01-01 23:10" << "" << ""
-                                                  << "丙子月己未日，乾为天" << "2000-01-01 23:10";
-        QTest::newRow("sexagenary branch") << "" << "寅-甲子" << "" << "寅月甲子日，乾为天" << "寅月甲子日";
-        QTest::newRow("sexagenary pillar") << "" << "丙寅-甲子" << "泽天夬"
-                                           << "丙寅月甲子日，乾为天之泽天夬" << "丙寅月甲子日";
+        QTest::newRow("calendar date, no change") << "2000-01-01 12:00"
+                                                  << ""
+                                                  << ""
+                                                  << "丙子月戊午日，乾为天"
+                                                  << "2000-01-01 12:00";
+        QTest::newRow("calendar date, changed") << "2000-01-01 12:00"
+                                                << ""
+                                                << "天风姤"
+                                                << "丙子月戊午日，乾为天之天风姤"
+                                                << "2000-01-01 12:00";
+        QTest::newRow("23:00 takes the next day") << "2000-01-01 23:10"
+                                                  << ""
+                                                  << ""
+                                                  << "丙子月己未日，乾为天"
+                                                  << "2000-01-01 23:10";
+        QTest::newRow("sexagenary branch") << ""
+                                           << "寅-甲子"
+                                           << ""
+                                           << "寅月甲子日，乾为天"
+                                           << "寅月甲子日";
+        QTest::newRow("sexagenary pillar") << ""
+                                           << "丙寅-甲子"
+                                           << "泽天夬"
+                                           << "丙寅月甲子日，乾为天之泽天夬"
+                                           << "丙寅月甲子日";
     }
     void liuyaoRows() {
         QFETCH(QString, date);

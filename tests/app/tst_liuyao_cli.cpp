@@ -21,7 +21,7 @@ namespace {
 
 struct Case {
     std::string digits;  // line 1 first
-    std::string date;    // "" for pillars
+    std::string date;  // "" for pillars
     std::string month, day;
     [[nodiscard]] std::string inputLine() const {
         return date.empty() ? digits + "|" + month + "|" + day : digits + "|" + date;
@@ -29,8 +29,8 @@ struct Case {
 };
 
 std::vector<Case> sweep() {
-    const std::vector<std::string> digits = {"222222", "111111", "012300", "333000", "030303", "121212", "000000",
-                                             "312002", "233211", "101010"};
+    const std::vector<std::string> digits = {"222222", "111111", "012300", "333000", "030303",
+                                             "121212", "000000", "312002", "233211", "101010"};
     const std::vector<std::string> dates = {"2024-02-04 00:10", "2024-02-03 23:50", "2024-05-06 23:30",
                                             "1999-12-31 23:30", "1900-01-01 00:00", "2100-07-15 12:00"};
     const std::vector<std::pair<std::string, std::string>> pillars = {

@@ -102,7 +102,8 @@ YaoList linesOf(const char* text) {
 
 QString textOf(const YaoList& lines) {
     QString text;
-    for (const auto kind : lines) text += kind == Y::shaoyang ? 'Y' : kind == Y::laoyang ? 'O' : kind == Y::laoyin ? 'X' : 'y';
+    for (const auto kind : lines)
+        text += kind == Y::shaoyang ? 'Y' : kind == Y::laoyang ? 'O' : kind == Y::laoyin ? 'X' : 'y';
     return text;
 }
 
@@ -133,13 +134,34 @@ private slots:
         QTest::addColumn<QString>("accepted");
         QTest::addColumn<QString>("lines");
         // The first digit is line 1 (the bottom line); lines beyond keep their kinds.
-        QTest::newRow("0123 keeps lines 5 and 6") << "YOyyyy" << "0123" << "0123" << "YOOyYX";
-        QTest::newRow("six digits") << "yyyyyy" << "312002" << "312002" << "yXXyYO";
-        QTest::newRow("5 is dropped") << "YOyyyy" << "5" << "" << "YOyyyy";
-        QTest::newRow("a letter is dropped") << "yyyyyy" << "a" << "" << "yyyyyy";
-        QTest::newRow("bad characters in between") << "yyyyyy" << "1x3-0" << "130" << "yyyXOY";
-        QTest::newRow("at most six") << "yyyyyy" << "3333330" << "333333" << "OOOOOO";
-        QTest::newRow("full-width digits are not digits") << "yyyyyy" << "１2" << "2" << "yyyyyy";
+        QTest::newRow("0123 keeps lines 5 and 6") << "YOyyyy"
+                                                  << "0123"
+                                                  << "0123"
+                                                  << "YOOyYX";
+        QTest::newRow("six digits") << "yyyyyy"
+                                    << "312002"
+                                    << "312002"
+                                    << "yXXyYO";
+        QTest::newRow("5 is dropped") << "YOyyyy"
+                                      << "5"
+                                      << ""
+                                      << "YOyyyy";
+        QTest::newRow("a letter is dropped") << "yyyyyy"
+                                             << "a"
+                                             << ""
+                                             << "yyyyyy";
+        QTest::newRow("bad characters in between") << "yyyyyy"
+                                                   << "1x3-0"
+                                                   << "130"
+                                                   << "yyyXOY";
+        QTest::newRow("at most six") << "yyyyyy"
+                                     << "3333330"
+                                     << "333333"
+                                     << "OOOOOO";
+        QTest::newRow("full-width digits are not digits") << "yyyyyy"
+                                                          << "１2"
+                                                          << "2"
+                                                          << "yyyyyy";
     }
     void digitField() {
         QFETCH(QString, startLines);
@@ -256,13 +278,34 @@ private slots:
         QTest::addColumn<QString>("day");
         QTest::addColumn<QString>("monthError");
         QTest::addColumn<QString>("dayError");
-        QTest::newRow("branch month") << "寅" << "甲子" << "" << "";
-        QTest::newRow("pillar month") << "丙寅" << "甲子" << "" << "";
-        QTest::newRow("not a pillar") << "寅" << "甲丑" << "" << "干支日期不正确";
-        QTest::newRow("empty day") << "寅" << "" << "" << "干支日期不能为空";
-        QTest::newRow("empty month") << "" << "甲子" << "地支月份不能为空" << "";
-        QTest::newRow("month with 月") << "寅月" << "甲子" << "地支月份不正确" << "";
-        QTest::newRow("both empty") << "" << "" << "地支月份不能为空" << "干支日期不能为空";
+        QTest::newRow("branch month") << "寅"
+                                      << "甲子"
+                                      << ""
+                                      << "";
+        QTest::newRow("pillar month") << "丙寅"
+                                      << "甲子"
+                                      << ""
+                                      << "";
+        QTest::newRow("not a pillar") << "寅"
+                                      << "甲丑"
+                                      << ""
+                                      << "干支日期不正确";
+        QTest::newRow("empty day") << "寅"
+                                   << ""
+                                   << ""
+                                   << "干支日期不能为空";
+        QTest::newRow("empty month") << ""
+                                     << "甲子"
+                                     << "地支月份不能为空"
+                                     << "";
+        QTest::newRow("month with 月") << "寅月"
+                                       << "甲子"
+                                       << "地支月份不正确"
+                                       << "";
+        QTest::newRow("both empty") << ""
+                                    << ""
+                                    << "地支月份不能为空"
+                                    << "干支日期不能为空";
     }
     void pillarChecks() {
         QFETCH(QString, month);

@@ -171,9 +171,9 @@ private slots:
         QCOMPARE(text(panel, "spirit6"), QStringLiteral("玄武"));
 
         // Every cell against the core's content; 世 and 应 on the catalogue's lines.
-        const auto content = tarnel::liuyao::buildLiuyaoPanelContent(
-            state->yaoList(), state->timeInput(), tarnel::liuyao::GuaRepository::instance(),
-            tarnel::calendar::ChineseCalendar::instance());
+        const auto content = tarnel::liuyao::buildLiuyaoPanelContent(state->yaoList(), state->timeInput(),
+                                                                     tarnel::liuyao::GuaRepository::instance(),
+                                                                     tarnel::calendar::ChineseCalendar::instance());
         QCOMPARE(drawnRows(panel), expectedRows(content));
         QVERIFY(content.chart.main);
         QCOMPARE(drawnRows(panel).at(6 - content.chart.main->s).section('|', 3, 3), QStringLiteral("世"));
@@ -204,12 +204,13 @@ private slots:
         CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
-        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 1 条记录)"));
+        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(),
+                     QStringLiteral("搜索(共 1 条记录)"));
         QQuickItem* item = nullptr;
         QTRY_VERIFY((item = firstListItem()) != nullptr);
-        const QString title = QStringLiteral("寅月甲子日，%1之%2")
-                                  .arg(QString::fromStdString(content.chart.main->n),
-                                       QString::fromStdString(content.chart.changed->n));
+        const QString title =
+            QStringLiteral("寅月甲子日，%1之%2")
+                .arg(QString::fromStdString(content.chart.main->n), QString::fromStdString(content.chart.changed->n));
         QTRY_COMPARE(findItem(item, "titleText")->property("text").toString(), title);
         const qint64 id = list->idAt(0);
         const auto stored = list->record(id);
@@ -245,7 +246,8 @@ private slots:
         QCOMPARE(edited->ganZhiDate, stored->ganZhiDate);
 
         deleteOpened(list, 1);
-        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 0 条记录)"));
+        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(),
+                     QStringLiteral("搜索(共 0 条记录)"));
     }
 
     void pickedDateAndCoinsWithoutMovingLines() {
@@ -315,9 +317,9 @@ private slots:
         QVERIFY(waitForPanel(page));
         QQuickItem* panel = panelOf(page);
         const tarnel::CivilDateTime moment{1999, 12, 31, 23, 30, 0};
-        const auto content = tarnel::liuyao::buildLiuyaoPanelContent(
-            state->yaoList(), {moment, "", ""}, tarnel::liuyao::GuaRepository::instance(),
-            tarnel::calendar::ChineseCalendar::instance());
+        const auto content = tarnel::liuyao::buildLiuyaoPanelContent(state->yaoList(), {moment, "", ""},
+                                                                     tarnel::liuyao::GuaRepository::instance(),
+                                                                     tarnel::calendar::ChineseCalendar::instance());
         QCOMPARE(text(panel, "dateLine"), QString::fromStdString(content.dateLine));
         QVERIFY(text(panel, "dateLine").startsWith(QStringLiteral("1999-12-31 23:30  星期五  己卯年 ")));
         QCOMPARE(drawnRows(panel), expectedRows(content));
@@ -361,9 +363,7 @@ private slots:
         QCOMPARE(LiuyaoList::instance()->count(), 0);
     }
 
-    void cleanupTestCase() {
-        QCOMPARE(tarnel::test::qmlWarningCount(), 0);
-    }
+    void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
 TARNEL_UI_TEST_MAIN(LiuyaoRoadTest)

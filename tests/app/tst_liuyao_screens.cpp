@@ -9,17 +9,17 @@
 // shadows and fills as users do).
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQmlEngineExtensionPlugin>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QPointer>
 #include <QtTest>
 
 #include "app_setup.h"
-#include "ui_test_support.h"
 #include "liuyao_list.h"
+#include "ui_test_support.h"
 #include "viewmodels/liuyao_create.h"
 
 using tarnel::test::describeRect;
@@ -151,8 +151,10 @@ private slots:
         auto* input = page->property("input").value<QQuickItem*>();
         QVERIFY(input);
         settle();
-        checkInside(input, {"dateButton", "timeButton", "startButton", "digitField", "yao0", "yao5",
-                            "timeModeSelector", "castModeSelector"}, width);
+        checkInside(input,
+                    {"dateButton", "timeButton", "startButton", "digitField", "yao0", "yao5", "timeModeSelector",
+                     "castModeSelector"},
+                    width);
         save(tag + "-cast-calendar");
 
         // Pillar mode with a failed check showing.
@@ -201,8 +203,8 @@ private slots:
         // Within each row the cells keep apart: the texts of the four columns.
         for (int line = 1; line <= 6; ++line) {
             QList<QPair<QString, QRectF>> cells;
-            for (const QString& name : {QStringLiteral("spirit%1"), QStringLiteral("hidden%1"), QStringLiteral("main%1"),
-                                        QStringLiteral("changed%1")}) {
+            for (const QString& name : {QStringLiteral("spirit%1"), QStringLiteral("hidden%1"),
+                                        QStringLiteral("main%1"), QStringLiteral("changed%1")}) {
                 auto* cell = findItem(panel, name.arg(line));
                 QVERIFY2(cell, qPrintable(name.arg(line)));
                 const bool text = cell->property("paintedWidth").isValid();
@@ -233,8 +235,11 @@ private slots:
                 all = all.united(r);
             }
             QVERIFY2(!all.isEmpty(), name);
-            if (mainName.isNull()) mainName = all;
-            else QVERIFY2(!mainName.intersects(all), qPrintable("names overlap " + describeRect(mainName) + describeRect(all)));
+            if (mainName.isNull())
+                mainName = all;
+            else
+                QVERIFY2(!mainName.intersects(all),
+                         qPrintable("names overlap " + describeRect(mainName) + describeRect(all)));
         }
         save(tag + "-chart");
         scrollTo(page, 1.0);
@@ -296,9 +301,7 @@ private slots:
         QTRY_VERIFY(column->isVisible());
     }
 
-    void cleanupTestCase() {
-        QCOMPARE(tarnel::test::qmlWarningCount(), 0);
-    }
+    void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
 TARNEL_UI_TEST_MAIN(LiuyaoScreensTest)

@@ -128,8 +128,9 @@ private slots:
 
     void layoutAndTexts() {
         QCOMPARE(findItem(window_->contentItem(), "mineBar") != nullptr, true);
-        const QStringList order = {"backupItem", "restoreItem", "excelImportItem", "schoolItem", "themeItem0",
-                                   "themeItem1", "themeItem2", "wechatItem", "privacyItem", "updateItem", "dedication"};
+        const QStringList order = {"backupItem",  "restoreItem", "excelImportItem", "schoolItem",
+                                   "themeItem0",  "themeItem1",  "themeItem2",      "wechatItem",
+                                   "privacyItem", "updateItem",  "dedication"};
         qreal lastY = -1;
         for (const auto& name : order) {
             auto* it = item(name);
@@ -138,16 +139,11 @@ private slots:
             QVERIFY2(y > lastY, qPrintable(name + " is out of order"));
             lastY = y;
         }
-        const QList<QPair<QString, QString>> texts = {{"backupItem", "数据备份"},
-                                                      {"restoreItem", "数据库文件导入"},
-                                                      {"excelImportItem", "Excel文件导入"},
-                                                      {"schoolItem", "排盘流派"},
-                                                      {"themeItem0", "跟随系统"},
-                                                      {"themeItem1", "浅色模式"},
-                                                      {"themeItem2", "深色模式"},
-                                                      {"wechatItem", "微信公众号"},
-                                                      {"privacyItem", "隐私政策"},
-                                                      {"updateItem", "检查更新"}};
+        const QList<QPair<QString, QString>> texts = {
+            {"backupItem", "数据备份"}, {"restoreItem", "数据库文件导入"}, {"excelImportItem", "Excel文件导入"},
+            {"schoolItem", "排盘流派"}, {"themeItem0", "跟随系统"},        {"themeItem1", "浅色模式"},
+            {"themeItem2", "深色模式"}, {"wechatItem", "微信公众号"},      {"privacyItem", "隐私政策"},
+            {"updateItem", "检查更新"}};
         for (const auto& [name, text] : texts) QCOMPARE(item(name)->property("text").toString(), text);
         QCOMPARE(item("backupItem")->property("subtitle").toString(), QString("备份文件可在其它设备导入"));
         QCOMPARE(item("restoreItem")->property("subtitle").toString(), QString("导入备份的文件"));
@@ -159,9 +155,15 @@ private slots:
         QTest::addColumn<QString>("version");
         QTest::addColumn<QString>("build");
         QTest::addColumn<QString>("text");
-        QTest::newRow("both") << "0.1.0" << "412" << "v0.1.0(412)";
-        QTest::newRow("no build number") << "0.1.0" << "" << "v0.1.0";
-        QTest::newRow("no version") << "" << "412" << "v";
+        QTest::newRow("both") << "0.1.0"
+                              << "412"
+                              << "v0.1.0(412)";
+        QTest::newRow("no build number") << "0.1.0"
+                                         << ""
+                                         << "v0.1.0";
+        QTest::newRow("no version") << ""
+                                    << "412"
+                                    << "v";
     }
     void versionLine() {
         QFETCH(QString, version);
@@ -211,8 +213,8 @@ private slots:
         const QString current = DatabaseClient::instance()->databaseName();
         for (const char* name : {"backupItem", "restoreItem"}) {
             QVERIFY(tarnel::test::pressAccessibly(item(name)));
-            auto* dialog = page()->property(QByteArray(name) == "backupItem" ? "backupDialog" : "restoreDialog")
-                               .value<QObject*>();
+            auto* dialog =
+                page()->property(QByteArray(name) == "backupItem" ? "backupDialog" : "restoreDialog").value<QObject*>();
             QTRY_VERIFY(dialog->property("visible").toBool());
             QMetaObject::invokeMethod(dialog, "reject");
             QTRY_VERIFY(!dialog->property("visible").toBool());
@@ -231,9 +233,15 @@ private slots:
         QTest::addColumn<QString>("context");
         QTest::addColumn<QString>("source");
         QTest::addColumn<QString>("text");
-        QTest::newRow("file name") << "FileDialog" << "File name" << "文件名";
-        QTest::newRow("filter") << "FileDialog" << "Filter" << "文件类型";
-        QTest::newRow("Qt's own catalogue still answers") << "QPlatformTheme" << "Save" << "保存";
+        QTest::newRow("file name") << "FileDialog"
+                                   << "File name"
+                                   << "文件名";
+        QTest::newRow("filter") << "FileDialog"
+                                << "Filter"
+                                << "文件类型";
+        QTest::newRow("Qt's own catalogue still answers") << "QPlatformTheme"
+                                                          << "Save"
+                                                          << "保存";
     }
     void theFallbackFileDialogSpeaksChinese() {
         QFETCH(QString, context);
@@ -470,18 +478,22 @@ private slots:
                 QVERIFY2(r.left() >= 0 && r.top() >= 0 && r.right() <= window_->width() + 0.5 &&
                              r.bottom() <= window_->height() + 0.5 && !r.isEmpty(),
                          qPrintable(QStringLiteral("%1 at %2,%3 %4x%5 in %6x%7")
-                                        .arg(name).arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())
-                                        .arg(window_->width()).arg(window_->height())));
+                                        .arg(name)
+                                        .arg(r.x())
+                                        .arg(r.y())
+                                        .arg(r.width())
+                                        .arg(r.height())
+                                        .arg(window_->width())
+                                        .arg(window_->height())));
             }
             QCOMPARE(qr->width(), qr->height());
             // TARNEL_SCREENSHOT_DIR keeps the page as drawn, to be looked at.
             if (!tarnel::test::screenshotDir().isEmpty()) {
                 QTest::qWait(300);  // the theme's 200 ms colour fade
-                const QString failure = tarnel::test::saveScreenshot(
-                    window_, QStringLiteral("image-page-%1x%2-%3")
-                                 .arg(window_->width())
-                                 .arg(window_->height())
-                                 .arg(mode == 1 ? "light" : "dark"));
+                const QString failure = tarnel::test::saveScreenshot(window_, QStringLiteral("image-page-%1x%2-%3")
+                                                                                  .arg(window_->width())
+                                                                                  .arg(window_->height())
+                                                                                  .arg(mode == 1 ? "light" : "dark"));
                 QVERIFY2(failure.isEmpty(), qPrintable(failure));
             }
         }

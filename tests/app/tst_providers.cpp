@@ -1,16 +1,16 @@
 // The app's view models without QML: database client, theme, text scale.
 
+#include <SQLiteCpp/SQLiteCpp.h>
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <SQLiteCpp/SQLiteCpp.h>
 #include <fstream>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
-#include <memory>
 #include <QQmlEngineExtensionPlugin>
+#include <memory>
 
 #include "app_info.h"
 #include "bazi_list.h"
@@ -109,9 +109,7 @@ private slots:
         DatabaseClient client(paths);
         QVERIFY(client.database());
         QCOMPARE(client.databaseName(), QString("default"));
-        {
-            tarnel::store::Database other(paths.documentsDir / "1718000000000.sqlite");
-        }
+        { tarnel::store::Database other(paths.documentsDir / "1718000000000.sqlite"); }
         std::ofstream(paths.preferencesFile) << R"({"dbname": "1718000000000"})";
         QSignalSpy changed(&client, &DatabaseClient::databaseChanged);
         client.invalidate();

@@ -57,8 +57,8 @@ private slots:
     void eachSetterChangesOneFieldOnly() {
         FixedClock clock;
         QimenCreate state(clock.fn());
-        state.load(Qimen(Qimen::Fields{42, CivilDateTime{2020, 5, 6, 7, 8, 0}, "问", "旧", std::vector<std::string>{"x"},
-                                       1'600'000'000'000}));
+        state.load(Qimen(Qimen::Fields{42, CivilDateTime{2020, 5, 6, 7, 8, 0}, "问", "旧",
+                                       std::vector<std::string>{"x"}, 1'600'000'000'000}));
         QSignalSpy dateSpy(&state, &QimenCreate::dateChanged);
         QSignalSpy questionSpy(&state, &QimenCreate::questionChanged);
 
@@ -81,16 +81,26 @@ private slots:
         QTest::addColumn<QString>("start");  // "" = no date yet (the clock's moment counts)
         QTest::addColumn<QString>("action");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("date keeps hour and minute") << "2020-05-06 07:08:09" << "date 2023-12-31"
+        QTest::newRow("date keeps hour and minute") << "2020-05-06 07:08:09"
+                                                    << "date 2023-12-31"
                                                     << "2023-12-31 07:08:00";
-        QTest::newRow("time keeps the day") << "2020-05-06 07:08:09" << "time 23:59" << "2020-05-06 23:59:00";
-        QTest::newRow("date without a date uses now's time") << "" << "date 1999-01-02" << "1999-01-02 10:30:00";
-        QTest::newRow("time without a date uses today") << "" << "time 00:00" << "2024-03-01 00:00:00";
-        QTest::newRow("year 1 at the picker's start") << "2020-05-06 07:08:09" << "date 0001-01-01"
+        QTest::newRow("time keeps the day") << "2020-05-06 07:08:09"
+                                            << "time 23:59"
+                                            << "2020-05-06 23:59:00";
+        QTest::newRow("date without a date uses now's time") << ""
+                                                             << "date 1999-01-02"
+                                                             << "1999-01-02 10:30:00";
+        QTest::newRow("time without a date uses today") << ""
+                                                        << "time 00:00"
+                                                        << "2024-03-01 00:00:00";
+        QTest::newRow("year 1 at the picker's start") << "2020-05-06 07:08:09"
+                                                      << "date 0001-01-01"
                                                       << "0001-01-01 07:08:00";
-        QTest::newRow("no such day changes nothing") << "2020-05-06 07:08:09" << "date 2023-02-30"
+        QTest::newRow("no such day changes nothing") << "2020-05-06 07:08:09"
+                                                     << "date 2023-02-30"
                                                      << "2020-05-06 07:08:09";
-        QTest::newRow("no such time changes nothing") << "2020-05-06 07:08:09" << "time 24:00"
+        QTest::newRow("no such time changes nothing") << "2020-05-06 07:08:09"
+                                                      << "time 24:00"
                                                       << "2020-05-06 07:08:09";
     }
     void pickersKeepTheOtherHalfOfTheMoment() {
@@ -102,8 +112,10 @@ private slots:
         if (!start.isEmpty()) state.setDate(CivilDateTime::parse(start.toStdString()));
         const QStringList parts = action.split(' ');
         const QStringList nums = parts[1].split(QRegularExpression("[-:]"));
-        if (parts[0] == "date") state.pickDate(nums[0].toInt(), nums[1].toInt(), nums[2].toInt());
-        else state.pickTime(nums[0].toInt(), nums[1].toInt());
+        if (parts[0] == "date")
+            state.pickDate(nums[0].toInt(), nums[1].toInt(), nums[2].toInt());
+        else
+            state.pickTime(nums[0].toInt(), nums[1].toInt());
         QCOMPARE(QString::fromStdString(state.chartMoment().toString()), expected);
     }
 
@@ -144,10 +156,14 @@ private slots:
         QTest::addColumn<bool>("present");
         QTest::addColumn<QString>("question");
         QTest::addColumn<QString>("error");
-        QTest::newRow("missing") << false << "" << "卦题不能为空";
-        QTest::newRow("empty") << true << "" << "卦题不能为空";
-        QTest::newRow("blanks pass") << true << "   " << "";
-        QTest::newRow("text passes") << true << "今日出行如何" << "";
+        QTest::newRow("missing") << false << ""
+                                 << "卦题不能为空";
+        QTest::newRow("empty") << true << ""
+                               << "卦题不能为空";
+        QTest::newRow("blanks pass") << true << "   "
+                                     << "";
+        QTest::newRow("text passes") << true << "今日出行如何"
+                                     << "";
     }
     void questionCheck() {
         QFETCH(bool, present);
@@ -376,7 +392,7 @@ private slots:
         QVERIFY(input.edit("b "));
         QVERIFY(input.submit(" a "));
         QVERIFY(!input.submit("   "));  // nothing to add, the field keeps its text
-        QVERIFY(!input.submit(","));    // a lone separator is no tag
+        QVERIFY(!input.submit(","));  // a lone separator is no tag
         QVERIFY(!input.submit(" 、 "));
         QCOMPARE(input.tags(), (QStringList{"a", "b", "a"}));
         input.removeAt(0);

@@ -10,9 +10,9 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include "app_setup.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/qimen/qimen_board.h"
-#include "app_setup.h"
 #include "qimen_create.h"
 #include "qimen_list.h"
 #include "ui_test_support.h"
@@ -25,7 +25,6 @@ using tarnel::test::objectProperty;
 #define CLICK(item) QVERIFY2(click(item), "cannot click " #item)
 
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
-
 
 class QimenRoadTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
@@ -80,14 +79,17 @@ private slots:
         const auto board = tarnel::qimen::buildQimenBoard(moment, tarnel::calendar::ChineseCalendar::instance());
         QCOMPARE(findItem(findItem(panel, "palace5"), "centreText")->property("text").toString(),
                  QString::fromStdString(board.dunJu.toString()));
-        QCOMPARE(findItem(panel, "pillarsText")->property("text").toString(), QString::fromStdString(board.pillarsText()));
-        QCOMPARE(findItem(panel, "headerLine")->property("text").toString(), QString::fromStdString(board.headerLine()));
+        QCOMPARE(findItem(panel, "pillarsText")->property("text").toString(),
+                 QString::fromStdString(board.pillarsText()));
+        QCOMPARE(findItem(panel, "headerLine")->property("text").toString(),
+                 QString::fromStdString(board.headerLine()));
         for (const int palace : {4, 7, 1}) {
             const auto& cell = board.cell(palace);
             auto* item = findItem(panel, QStringLiteral("palace%1").arg(palace));
             QVERIFY(item);
             QCOMPARE(findItem(item, "god")->property("text").toString(), QString::fromStdString(cell.god.value_or("")));
-            QCOMPARE(findItem(item, "door")->property("text").toString(), QString::fromStdString(cell.door.value_or("")));
+            QCOMPARE(findItem(item, "door")->property("text").toString(),
+                     QString::fromStdString(cell.door.value_or("")));
             QCOMPARE(findItem(item, "earth")->property("text").toString(), QString::fromStdString(cell.diPan));
             QCOMPARE(findItem(item, "marks")->property("text").toString(), QString::fromStdString(cell.marks()));
             QString heaven;
@@ -103,10 +105,12 @@ private slots:
         CLICK(findItem(panel, "saveButton"));
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), 1);
-        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 1 条记录)"));
+        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(),
+                     QStringLiteral("搜索(共 1 条记录)"));
         QQuickItem* item = nullptr;
         QTRY_VERIFY((item = firstListItem()) != nullptr);
-        QTRY_COMPARE(findItem(item, "titleText")->property("text").toString(), QString::fromStdString(board.pillarsText()));
+        QTRY_COMPARE(findItem(item, "titleText")->property("text").toString(),
+                     QString::fromStdString(board.pillarsText()));
         QCOMPARE(findItem(item, "questionText")->property("text").toString(), QStringLiteral("trip"));
         const qint64 id = list->idAt(0);
         const auto stored = list->record(id);
@@ -140,7 +144,8 @@ private slots:
         QTRY_COMPARE(depth(), 2);
         QVERIFY(waitForPanel(currentPage()));
         QVERIFY(deleteOpenRecord(list, 1));
-        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(), QStringLiteral("搜索(共 0 条记录)"));
+        QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(),
+                     QStringLiteral("搜索(共 0 条记录)"));
     }
 
     void theEmptyStateStartsANewChartToo() {

@@ -95,8 +95,10 @@ private slots:
         QVERIFY2(board.width() >= std::min(width - 48, 560), qPrintable("board uses the width " + describeRect(board)));
 
         auto* header = findItem(panel, "headerLine");
-        QVERIFY2(header->property("paintedWidth").toReal() <= header->width() + 0.5,
-                 qPrintable(QStringLiteral("header %1 > %2").arg(header->property("paintedWidth").toReal()).arg(header->width())));
+        QVERIFY2(
+            header->property("paintedWidth").toReal() <= header->width() + 0.5,
+            qPrintable(
+                QStringLiteral("header %1 > %2").arg(header->property("paintedWidth").toReal()).arg(header->width())));
         QVERIFY(!findItem(panel, "pillarsText")->property("truncated").toBool());
 
         for (int palace = 1; palace <= 9; ++palace) {
@@ -108,13 +110,15 @@ private slots:
                 if (auto* t = findItem(cell, name); t && !t->property("text").toString().isEmpty())
                     texts.append({name, paintedRect(t)});
             }
-            if (auto* stars = findItem(cell, "stars"); stars && stars->width() > 0) texts.append({"stars", sceneRect(stars)});
+            if (auto* stars = findItem(cell, "stars"); stars && stars->width() > 0)
+                texts.append({"stars", sceneRect(stars)});
             if (auto* heaven = findItem(cell, "heaven"); heaven && heaven->width() > 0)
                 texts.append({"heaven", sceneRect(heaven)});
             for (int i = 0; i < texts.size(); ++i) {
                 QVERIFY2(box.contains(texts[i].second),
                          qPrintable(QStringLiteral("palace %1: %2 %3 outside %4")
-                                        .arg(palace).arg(texts[i].first, describeRect(texts[i].second), describeRect(box))));
+                                        .arg(palace)
+                                        .arg(texts[i].first, describeRect(texts[i].second), describeRect(box))));
                 for (int j = i + 1; j < texts.size(); ++j) {
                     QVERIFY2(!texts[i].second.intersects(texts[j].second),
                              qPrintable(QStringLiteral("palace %1: %2 %3 overlaps %4 %5")
@@ -200,7 +204,8 @@ private slots:
         const QRectF barRect = sceneRect(bar);
         for (const char* name : {"saveButton", "backButton"}) {
             const QRectF r = sceneRect(findItem(panel, name));
-            QVERIFY2(!r.intersects(barRect), qPrintable(QString(name) + describeRect(r) + " under " + describeRect(barRect)));
+            QVERIFY2(!r.intersects(barRect),
+                     qPrintable(QString(name) + describeRect(r) + " under " + describeRect(barRect)));
         }
         save(tag + "-panel-message");
         QMetaObject::invokeMethod(page->property("messageBar").value<QObject*>(), "clear");
@@ -220,8 +225,9 @@ private slots:
         QTRY_VERIFY(scroller->property("contentHeight").toReal() <= scroller->height() + 0.5);
         for (const char* name : {"saveButton", "anGanRule", "board"}) {
             // The board shrinks once the rule's height is known: wait for the layout to settle.
-            QTRY_VERIFY2(sceneRect(findItem(panel, name)).top() >= 0 && sceneRect(findItem(panel, name)).bottom() <= height,
-                         qPrintable(QString(name) + describeRect(sceneRect(findItem(panel, name)))));
+            QTRY_VERIFY2(
+                sceneRect(findItem(panel, name)).top() >= 0 && sceneRect(findItem(panel, name)).bottom() <= height,
+                qPrintable(QString(name) + describeRect(sceneRect(findItem(panel, name)))));
         }
         save(tag + "-panel-angan");
         QMetaObject::invokeMethod(toggle, "toggle");
@@ -246,8 +252,8 @@ private slots:
         polishAll(content);
         const QRectF box = sceneRect(content);
         QVERIFY2(box.left() >= 0 && box.right() <= width + 0.5, qPrintable("drawer " + describeRect(box)));
-        for (const char* name : {"dateRangeButton", "createdRangeButton", "dateOrder", "createdOrder", "resetButton",
-                                 "confirmButton"}) {
+        for (const char* name :
+             {"dateRangeButton", "createdRangeButton", "dateOrder", "createdOrder", "resetButton", "confirmButton"}) {
             auto* item = findItem(content, name);
             QVERIFY2(item, name);
             const QRectF r = sceneRect(item);

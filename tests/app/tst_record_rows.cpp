@@ -13,13 +13,13 @@
 #include <QtTest>
 #include <memory>
 
+#include "../support/temp_dir.h"
 #include "database_client.h"
 #include "filter_options.h"
 #include "liuyao_list.h"
 #include "record_count.h"
 #include "record_rows.h"
 #include "store/data_paths.h"
-#include "../support/temp_dir.h"
 #include "ui_test_support.h"
 
 using namespace tarnel;
@@ -69,24 +69,27 @@ class TestRecordRows : public QObject {
 
 private slots:
     void aResetOfTheListReachesTheViewAsItsChanges_data() {
-        QTest::addColumn<QString>("first");   // the search shown before ("" = all)
+        QTest::addColumn<QString>("first");  // the search shown before ("" = all)
         QTest::addColumn<QString>("second");  // the search run
-        QTest::addColumn<bool>("write");      // a record saved between the two
-        QTest::addColumn<int>("removed");     // rows removed (−1: none signalled)
+        QTest::addColumn<bool>("write");  // a record saved between the two
+        QTest::addColumn<int>("removed");  // rows removed (−1: none signalled)
         QTest::addColumn<int>("inserted");
         QTest::addColumn<int>("changedFirst");  // rows read again (−1: none)
         QTest::addColumn<int>("changedLast");
         // 12 records, newest first: 问12财 问11 问10 问9财 … 问1; 财 in 问12, 9, 6, 3.
         QTest::newRow("a narrower search: the first row (a hit) kept, the other hits read again in place, the rest go")
-            << "" << "财" << false << 8 << -1 << 1 << 3;
+            << ""
+            << "财" << false << 8 << -1 << 1 << 3;
         QTest::newRow("the search cleared: the rows come back after the hits, which are read again")
-            << "财" << "" << false << -1 << 8 << 1 << 3;
-        QTest::newRow("the same result again: nothing changes")
-            << "财" << "财" << false << -1 << -1 << -1 << -1;
+            << "财"
+            << "" << false << -1 << 8 << 1 << 3;
+        QTest::newRow("the same result again: nothing changes") << "财"
+                                                                << "财" << false << -1 << -1 << -1 << -1;
         QTest::newRow("a search finding the first record alone: the rows after it go, nothing read again")
-            << "" << "12" << false << 11 << -1 << -1 << -1;
-        QTest::newRow("after a write every row is read again")
-            << "" << "" << true << -1 << 1 << 0 << 12;
+            << ""
+            << "12" << false << 11 << -1 << -1 << -1;
+        QTest::newRow("after a write every row is read again") << ""
+                                                               << "" << true << -1 << 1 << 0 << 12;
     }
     void aResetOfTheListReachesTheViewAsItsChanges() {
         QFETCH(QString, first);
@@ -150,7 +153,8 @@ private slots:
                 delegate: Text { required property string question; width: 200; height: 20; text: question }
             })",
                           QUrl());
-        std::unique_ptr<QObject> object(component.createWithInitialProperties({{"rows", QVariant::fromValue(&w.rows)}}));
+        std::unique_ptr<QObject> object(
+            component.createWithInitialProperties({{"rows", QVariant::fromValue(&w.rows)}}));
         QVERIFY2(object, qPrintable(component.errorString()));
         auto* view = qobject_cast<QQuickItem*>(object.get());
         const auto top = [&] {

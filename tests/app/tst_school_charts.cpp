@@ -6,7 +6,6 @@
 // creation states of the other two kinds are checked the same way below the
 // window: what a new chart is saved with, what a reopened one is drawn under.
 
-#include <algorithm>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
@@ -15,14 +14,15 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QtTest>
+#include <algorithm>
 
 #include "app_setup.h"
 #include "bazi_create.h"
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/qimen/qimen_board.h"
-#include "qimen_create.h"
 #include "liuyao_list.h"
+#include "qimen_create.h"
 #include "qimen_list.h"
 #include "record_maps.h"
 #include "school_settings.h"
@@ -70,7 +70,8 @@ class SchoolChartsTest : public tarnel::test::MainWindowTest {
 
     /// On "排盘流派": taps the given choice of a key, then goes back.
     void chooseOnSchoolPage(const QString& key, int index) {
-        QQmlExpression push(engine_->rootContext(), window_, "stackView.push(\"qrc:/Tarnel/qml/pages/SchoolPage.qml\")");
+        QQmlExpression push(engine_->rootContext(), window_,
+                            "stackView.push(\"qrc:/Tarnel/qml/pages/SchoolPage.qml\")");
         push.evaluate();
         QVERIFY2(!push.hasError(), qPrintable(push.error().toString()));
         QQuickItem* page = nullptr;
@@ -228,7 +229,8 @@ private slots:
         const auto saved = create.recordForSave();
         QCOMPARE(school::fromJsonText(saved.school()), late);
         QCOMPARE(saved.siZhu().value_or(""), tarnel::bazi::siZhuOf(birth, calendar, school::DayBoundary::at0000));
-        QVERIFY(tarnel::bazi::siZhuOf(birth, calendar, school::DayBoundary::at0000) != tarnel::bazi::siZhuOf(birth, calendar));
+        QVERIFY(tarnel::bazi::siZhuOf(birth, calendar, school::DayBoundary::at0000) !=
+                tarnel::bazi::siZhuOf(birth, calendar));
 
         BaziPanelModel panel;
         panel.setSource(&create);
@@ -243,8 +245,9 @@ private slots:
         QVERIFY(panel.schoolCustom());
         // The day column of the table: the day stem of the pillars under 00:00
         // ("年 月 日 时", three bytes a character).
-        QCOMPARE(QString::fromStdString(panel.content()->table.stems[2]),
-                 QString::fromStdString(tarnel::bazi::siZhuOf(birth, calendar, school::DayBoundary::at0000).substr(14, 3)));
+        QCOMPARE(
+            QString::fromStdString(panel.content()->table.stems[2]),
+            QString::fromStdString(tarnel::bazi::siZhuOf(birth, calendar, school::DayBoundary::at0000).substr(14, 3)));
         QCOMPARE(create.recordForSave().school(), saved.school());
     }
 

@@ -16,13 +16,13 @@
 
 #include "app_setup.h"
 #include "bazi_create.h"
+#include "core/calendar/chinese_calendar.h"
+#include "core/qimen/qimen_board.h"
 #include "qimen_create.h"
 #include "theme.h"
 #include "ui_test_support.h"
 #include "viewmodels/liuyao_create.h"
 #include "viewmodels/school_comparison.h"
-#include "core/calendar/chinese_calendar.h"
-#include "core/qimen/qimen_board.h"
 
 using tarnel::CivilDateTime;
 using tarnel::test::findItem;
@@ -57,7 +57,11 @@ void collectCells(QQuickItem* item, QList<Cell>& out) {
 
 QString where(const Cell& c) {
     return QStringLiteral("%1 cell %2/%3/%4 \"%5\" | \"%6\"")
-        .arg(c.side).arg(c.section).arg(c.row).arg(c.column).arg(c.leftText, c.rightText);
+        .arg(c.side)
+        .arg(c.section)
+        .arg(c.row)
+        .arg(c.column)
+        .arg(c.leftText, c.rightText);
 }
 
 }  // namespace
@@ -72,9 +76,7 @@ class SchoolComparisonTest : public QObject {
     QimenCreate* board_ = nullptr;
 
     QQuickItem* bar(const QString& kind) const { return findItem(window_->contentItem(), kind + "Bar"); }
-    QObject* view(const QString& kind) const {
-        return bar(kind)->findChild<QObject*>("schoolComparisonView");
-    }
+    QObject* view(const QString& kind) const { return bar(kind)->findChild<QObject*>("schoolComparisonView"); }
     QQuickItem* viewContent(const QString& kind) const {
         return view(kind)->property("contentItem").value<QQuickItem*>();
     }
@@ -133,12 +135,12 @@ class SchoolComparisonTest : public QObject {
     void maybeShoot(const QString& name) {
         if (tarnel::test::screenshotDir().isEmpty()) return;
         QTest::qWait(300);  // the theme's colour fade
-        const QString failure = tarnel::test::saveScreenshot(
-            window_, QStringLiteral("compare-%1-%2x%3-%4")
-                         .arg(name)
-                         .arg(window_->width())
-                         .arg(window_->height())
-                         .arg(Theme::instance()->isDarkMode() ? "dark" : "light"));
+        const QString failure =
+            tarnel::test::saveScreenshot(window_, QStringLiteral("compare-%1-%2x%3-%4")
+                                                      .arg(name)
+                                                      .arg(window_->width())
+                                                      .arg(window_->height())
+                                                      .arg(Theme::instance()->isDarkMode() ? "dark" : "light"));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
     }
 
@@ -186,7 +188,7 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QStringList>("names");
         QTest::newRow("bazi") << "bazi"
-                              << QStringList{"八字十神", "地支藏干", "命宫",     "戊己长生", "子时换日", "起运",
+                              << QStringList{"八字十神", "地支藏干",     "命宫",     "戊己长生", "子时换日", "起运",
                                              "真太阳时", "甲辰乙巳纳音", "三刑成对", "半合",     "合化",     "全部"};
         QTest::newRow("qimen") << "qimen" << QStringList{"奇门定局", "阳遁八神", "中宫寄宫", "全部"};
         QTest::newRow("liuyao") << "liuyao" << QStringList{"伏神", "暗动", "化进退神", "全部"};
@@ -291,16 +293,16 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<CivilDateTime>("moment");
         QTest::addColumn<QString>("key");
-        QTest::addColumn<QStringList>("leftChanged");   // the chart's own texts of the filled cells; empty: not checked
+        QTest::addColumn<QStringList>("leftChanged");  // the chart's own texts of the filled cells; empty: not checked
         QTest::addColumn<QStringList>("rightChanged");  // the other choice's texts of the filled cells
         QTest::newRow("qimen gods, yang escape") << "qimen" << CivilDateTime{2024, 2, 10, 8, 0, 0} << "阳遁八神"
                                                  << QStringList{"白虎", "玄武"} << QStringList{"勾陈", "朱雀"};
-        QTest::newRow("bazi ten gods, 甲 day") << "bazi" << CivilDateTime{2024, 2, 10, 8, 0, 0} << "八字十神"
-                                               << QStringList{} << QStringList{};
+        QTest::newRow("bazi ten gods, 甲 day")
+            << "bazi" << CivilDateTime{2024, 2, 10, 8, 0, 0} << "八字十神" << QStringList{} << QStringList{};
         QTest::newRow("bazi every key") << "bazi" << CivilDateTime{2024, 2, 10, 23, 30, 0} << "全部" << QStringList{}
                                         << QStringList{};
-        QTest::newRow("liuyao hidden spirits") << "liuyao" << CivilDateTime{2024, 2, 10, 8, 0, 0} << "伏神"
-                                               << QStringList{} << QStringList{};
+        QTest::newRow("liuyao hidden spirits")
+            << "liuyao" << CivilDateTime{2024, 2, 10, 8, 0, 0} << "伏神" << QStringList{} << QStringList{};
     }
     void highlightsExactlyTheChangedCells() {
         QFETCH(QString, kind);
@@ -454,9 +456,8 @@ private slots:
         // The board on the page is the left side: its pillars as the chart shows them.
         auto* chart = page->property("session").value<QimenCreate*>();
         QVERIFY(chart);
-        const auto board = tarnel::qimen::buildQimenBoard(chart->chartMoment(),
-                                                          tarnel::calendar::ChineseCalendar::instance(),
-                                                          chart->school());
+        const auto board = tarnel::qimen::buildQimenBoard(
+            chart->chartMoment(), tarnel::calendar::ChineseCalendar::instance(), chart->school());
         QList<Cell> drawn;
         collectCells(panelView->property("contentItem").value<QQuickItem*>(), drawn);
         QVERIFY(!drawn.isEmpty());

@@ -89,20 +89,29 @@ private slots:
         QTest::addColumn<QByteArray>("file");  // the preferences file's text; empty: no file
         QTest::addColumn<QString>("shishen");
         QTest::addColumn<QString>("gods");
-        QTest::newRow("no file") << QByteArray() << "table" << "baihu";
-        QTest::newRow("no entry") << QByteArray("{\"dbname\":\"default\"}") << "table" << "baihu";
-        QTest::newRow("empty object") << QByteArray("{\"school\":\"{}\"}") << "table" << "baihu";
+        QTest::newRow("no file") << QByteArray() << "table"
+                                 << "baihu";
+        QTest::newRow("no entry") << QByteArray("{\"dbname\":\"default\"}") << "table"
+                                  << "baihu";
+        QTest::newRow("empty object") << QByteArray("{\"school\":\"{}\"}") << "table"
+                                      << "baihu";
         QTest::newRow("two choices")
-            << QByteArray("{\"school\":\"{\\\"bazi.shishen\\\":\\\"derived\\\",\\\"qimen.gods\\\":\\\"gouchen\\\"}\"}") << "derived"
+            << QByteArray("{\"school\":\"{\\\"bazi.shishen\\\":\\\"derived\\\",\\\"qimen.gods\\\":\\\"gouchen\\\"}\"}")
+            << "derived"
             << "gouchen";
         // A key or value this release does not know is passed over; the rest still count.
         QTest::newRow("unknown key kept apart")
-            << QByteArray("{\"school\":\"{\\\"bazi.later\\\":\\\"x\\\",\\\"qimen.gods\\\":\\\"gouchen\\\"}\"}") << "table" << "gouchen";
-        QTest::newRow("unknown value kept apart")
-            << QByteArray("{\"school\":\"{\\\"bazi.shishen\\\":\\\"other\\\",\\\"qimen.gods\\\":\\\"gouchen\\\"}\"}") << "table"
+            << QByteArray("{\"school\":\"{\\\"bazi.later\\\":\\\"x\\\",\\\"qimen.gods\\\":\\\"gouchen\\\"}\"}")
+            << "table"
             << "gouchen";
-        QTest::newRow("not an object") << QByteArray("{\"school\":\"bazi.shishen=derived\"}") << "table" << "baihu";
-        QTest::newRow("not JSON at all") << QByteArray("\x01garbage") << "table" << "baihu";
+        QTest::newRow("unknown value kept apart")
+            << QByteArray("{\"school\":\"{\\\"bazi.shishen\\\":\\\"other\\\",\\\"qimen.gods\\\":\\\"gouchen\\\"}\"}")
+            << "table"
+            << "gouchen";
+        QTest::newRow("not an object") << QByteArray("{\"school\":\"bazi.shishen=derived\"}") << "table"
+                                       << "baihu";
+        QTest::newRow("not JSON at all") << QByteArray("\x01garbage") << "table"
+                                         << "baihu";
     }
     void readsWhatIsStored() {
         QFETCH(QByteArray, file);
@@ -156,11 +165,16 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("value");
         QTest::addColumn<int>("index");  // -2: set by value
-        QTest::newRow("unknown key") << "bazi.nosuch" << "derived" << -2;
-        QTest::newRow("unknown value") << "bazi.shishen" << "nosuch" << -2;
-        QTest::newRow("index past the end") << "bazi.shishen" << "" << 2;
-        QTest::newRow("negative index") << "bazi.shishen" << "" << -1;
-        QTest::newRow("index of unknown key") << "bazi.nosuch" << "" << 1;
+        QTest::newRow("unknown key") << "bazi.nosuch"
+                                     << "derived" << -2;
+        QTest::newRow("unknown value") << "bazi.shishen"
+                                       << "nosuch" << -2;
+        QTest::newRow("index past the end") << "bazi.shishen"
+                                            << "" << 2;
+        QTest::newRow("negative index") << "bazi.shishen"
+                                        << "" << -1;
+        QTest::newRow("index of unknown key") << "bazi.nosuch"
+                                              << "" << 1;
     }
     void refusedChoicesChangeNothing() {
         QFETCH(QString, key);
@@ -200,8 +214,8 @@ private slots:
             QCOMPARE(m.value("key").toString(), QString::fromUtf8(k.key));
             QCOMPARE(m.value("title").toString(), QString::fromUtf8(k.title));
             QCOMPARE(m.value("changes").toString(), QString::fromUtf8(k.changes));
-            QCOMPARE(m.value("labels").toStringList(),
-                     QStringList({QString::fromUtf8(k.choices[0].name) + "（默认）", QString::fromUtf8(k.choices[1].name)}));
+            QCOMPARE(m.value("labels").toStringList(), QStringList({QString::fromUtf8(k.choices[0].name) + "（默认）",
+                                                                    QString::fromUtf8(k.choices[1].name)}));
             const QVariantList choices = m.value("choices").toList();
             QCOMPARE(choices.size(), 2);
             QCOMPARE(choices[0].toMap().value("isDefault").toBool(), true);

@@ -2,11 +2,11 @@
 // (SIGTERM) ends it: it quits as on a window close, so the database is closed
 // and no write-ahead log is left beside it.
 
+#include <signal.h>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
-#include <signal.h>
 
 #include "ui_test_support.h"
 

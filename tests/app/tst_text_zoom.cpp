@@ -154,9 +154,12 @@ private slots:
     void largestTextKeepsControlsInside_data() {
         QTest::addColumn<QString>("listPage");
         QTest::addColumn<QString>("chartPage");
-        QTest::newRow("六爻") << "page0" << "liuyaoPage";
-        QTest::newRow("八字") << "page1" << "baziPage";
-        QTest::newRow("奇门") << "page2" << "qimenPage";
+        QTest::newRow("六爻") << "page0"
+                              << "liuyaoPage";
+        QTest::newRow("八字") << "page1"
+                              << "baziPage";
+        QTest::newRow("奇门") << "page2"
+                              << "qimenPage";
         QTest::newRow("我的") << "page3" << QString();
     }
     void largestTextKeepsControlsInside() {

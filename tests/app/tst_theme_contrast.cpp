@@ -6,8 +6,8 @@
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
-#include <QQmlExpression>
 #include <QQmlEngineExtensionPlugin>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -34,9 +34,7 @@ QColor composite(const QColor& over, const QColor& under) {
                             float(over.blueF() * a + under.blueF() * (1 - a)));
 }
 
-QColor colorOf(QObject* o, const char* name = "color") {
-    return o ? o->property(name).value<QColor>() : QColor();
-}
+QColor colorOf(QObject* o, const char* name = "color") { return o ? o->property(name).value<QColor>() : QColor(); }
 
 /// Every visible button below `item` that paints its own opaque fill, with
 /// the colour of its text and of its fill.
@@ -186,9 +184,10 @@ private slots:
         QTRY_VERIFY((buttons.clear(), collectFilled(scope, buttons), !buttons.isEmpty()));
         for (const FilledButton& b : buttons) {
             const double ratio = contrastRatio(b.text, b.fill);
-            QVERIFY2(ratio >= 4.5, qPrintable(QString("%1: %2 on %3 is %4:1")
-                                                  .arg(b.name, b.text.name(), b.fill.name())
-                                                  .arg(ratio, 0, 'f', 2)));
+            QVERIFY2(
+                ratio >= 4.5,
+                qPrintable(
+                    QString("%1: %2 on %3 is %4:1").arg(b.name, b.text.name(), b.fill.name()).arg(ratio, 0, 'f', 2)));
         }
         if (screen == "filter drawer") {
             QObject* drawer = objectProperty(tabPage(0), "filterDrawer");
@@ -239,9 +238,10 @@ private slots:
         QTRY_COMPARE(dim->opacity(), 1.0);
         const QColor page = Theme::instance()->background();
         const QColor dimmed = composite(colorOf(dim), page);
-        QVERIFY2(luminance(dimmed) < luminance(page) * 0.75,
-                 qPrintable(QString("%1 over %2 gives %3").arg(colorOf(dim).name(QColor::HexArgb), page.name(),
-                                                               dimmed.name())));
+        QVERIFY2(
+            luminance(dimmed) < luminance(page) * 0.75,
+            qPrintable(
+                QString("%1 over %2 gives %3").arg(colorOf(dim).name(QColor::HexArgb), page.name(), dimmed.name())));
         QMetaObject::invokeMethod(shown, "close");
         QTRY_VERIFY(!shown->property("visible").toBool());
     }

@@ -6,9 +6,9 @@
 // Below the window, what each kind's session counts as unsaved work.
 
 #include <QGuiApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
-#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -97,10 +97,14 @@ private slots:
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("onPanel");
-        QTest::newRow("六爻 question") << 0 << "liuyaoPage" << "questionField" << true;
-        QTest::newRow("八字 name") << 1 << "baziPage" << "nameField" << false;
-        QTest::newRow("奇门 question") << 2 << "qimenPage" << "questionField" << true;
-        QTest::newRow("奇门 summary") << 2 << "qimenPage" << "summaryField" << true;
+        QTest::newRow("六爻 question") << 0 << "liuyaoPage"
+                                       << "questionField" << true;
+        QTest::newRow("八字 name") << 1 << "baziPage"
+                                   << "nameField" << false;
+        QTest::newRow("奇门 question") << 2 << "qimenPage"
+                                       << "questionField" << true;
+        QTest::newRow("奇门 summary") << 2 << "qimenPage"
+                                      << "summaryField" << true;
     }
     void aNewChartAsksBeforeDroppingWhatWasTyped() {
         QFETCH(int, tab);
@@ -269,8 +273,8 @@ private slots:
         tarnel::test::TestLists lists;
         QimenCreate qimen(QimenCreate::Clock{});
         qimen.setList(&lists.qimen);
-        qimen.load(tarnel::store::Qimen(tarnel::store::Qimen::Fields{7, tarnel::CivilDateTime{2020, 1, 1, 8, 0, 0}, "问",
-                                                                     std::nullopt, std::nullopt, 5}));
+        qimen.load(tarnel::store::Qimen(tarnel::store::Qimen::Fields{7, tarnel::CivilDateTime{2020, 1, 1, 8, 0, 0},
+                                                                     "问", std::nullopt, std::nullopt, 5}));
         QVERIFY(!qimen.unsaved());
         qimen.setSummary("");
         qimen.setTags({});
@@ -285,9 +289,9 @@ private slots:
         QVERIFY(!qimen.unsaved());
 
         BaziCreate bazi(BaziCreate::Clock{});
-        bazi.load(tarnel::store::Bazi(tarnel::store::Bazi::Fields{8, "甲", 1, tarnel::CivilDateTime{1990, 1, 1, 8, 0, 0},
-                                                                  false, false, std::nullopt, std::nullopt, "旧",
-                                                                  std::nullopt, 5, std::nullopt}));
+        bazi.load(tarnel::store::Bazi(
+            tarnel::store::Bazi::Fields{8, "甲", 1, tarnel::CivilDateTime{1990, 1, 1, 8, 0, 0}, false, false,
+                                        std::nullopt, std::nullopt, "旧", std::nullopt, 5, std::nullopt}));
         QVERIFY(!bazi.unsaved());
         bazi.setGender(0);
         QVERIFY(bazi.unsaved());

@@ -123,8 +123,7 @@ private slots:
     void sizeBeyondTheScreenIsReduced() {
         const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
         tarnel::store::Preferences(prefs()).setString(
-            "windowGeometry",
-            WindowState::formatGeometry(QRect(screen.topLeft(), screen.size() * 3)).toStdString());
+            "windowGeometry", WindowState::formatGeometry(QRect(screen.topLeft(), screen.size() * 3)).toStdString());
         const QVariantMap props = WindowState(prefs()).initialProperties();
         QCOMPARE(props.value("width").toInt(), screen.width());
         QCOMPARE(props.value("height").toInt(), screen.height());

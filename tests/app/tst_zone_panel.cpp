@@ -22,13 +22,17 @@ private slots:
         QTest::addColumn<QString>("date");
         QTest::addColumn<QString>("note");
         QTest::addColumn<QString>("standard");  // the UTC+8 time the table must be of
-        QTest::newRow("summer 1988: daylight saving")
-            << "1988-08-02 23:30" << "夏令时：按北京时间 22:30 排盘" << "1988-08-02 22:30";
-        QTest::newRow("winter 1988: plain") << "1988-12-02 23:30" << "" << "1988-12-02 23:30";
-        QTest::newRow("skipped hour") << "1988-04-17 02:30"
-                                      << "时钟上没有 1988-04-17 02:30：夏令时开始时被跳过（时钟由 02:00 拨快到 03:00），"
-                                         "按拨钟前的北京时间 02:30 排盘"
-                                      << "1988-04-17 02:30";
+        QTest::newRow("summer 1988: daylight saving") << "1988-08-02 23:30"
+                                                      << "夏令时：按北京时间 22:30 排盘"
+                                                      << "1988-08-02 22:30";
+        QTest::newRow("winter 1988: plain") << "1988-12-02 23:30"
+                                            << ""
+                                            << "1988-12-02 23:30";
+        QTest::newRow("skipped hour")
+            << "1988-04-17 02:30"
+            << "时钟上没有 1988-04-17 02:30：夏令时开始时被跳过（时钟由 02:00 拨快到 03:00），"
+               "按拨钟前的北京时间 02:30 排盘"
+            << "1988-04-17 02:30";
     }
     void zoneLine() {
         QFETCH(QString, date);
@@ -78,8 +82,7 @@ private slots:
         }
         const CivilDateTime before = lichun.addSeconds(-(3 * 60 + 12));
         state.setDate(CivilDateTime{before.year, before.month, before.day, before.hour, before.minute, before.second});
-        QCOMPARE(panel.boundaryChip(),
-                 QString::fromStdString("距立春 3分12秒 · " + lichun.toString()));
+        QCOMPARE(panel.boundaryChip(), QString::fromStdString("距立春 3分12秒 · " + lichun.toString()));
         state.setDate(CivilDateTime{2024, 3, 1, 12, 0, 0});
         QCOMPARE(panel.boundaryChip(), QString());
     }
@@ -90,12 +93,18 @@ private slots:
         QTest::addColumn<QString>("filter");
         QTest::addColumn<QString>("first");
         QTest::addColumn<int>("atLeast");
-        QTest::newRow("everything, 北京时间 first") << "" << "Asia/Shanghai" << 300;
-        QTest::newRow("by Chinese name") << "东京" << "Asia/Tokyo" << 1;
-        QTest::newRow("by IANA part, any case") << "vancouver" << "America/Vancouver" << 1;
-        QTest::newRow("blank for underscore") << "new york" << "America/New_York" << 1;
-        QTest::newRow("a zone without a Chinese name") << "Adelaide" << "Australia/Adelaide" << 1;
-        QTest::newRow("nothing") << "火星" << "" << 0;
+        QTest::newRow("everything, 北京时间 first") << ""
+                                                    << "Asia/Shanghai" << 300;
+        QTest::newRow("by Chinese name") << "东京"
+                                         << "Asia/Tokyo" << 1;
+        QTest::newRow("by IANA part, any case") << "vancouver"
+                                                << "America/Vancouver" << 1;
+        QTest::newRow("blank for underscore") << "new york"
+                                              << "America/New_York" << 1;
+        QTest::newRow("a zone without a Chinese name") << "Adelaide"
+                                                       << "Australia/Adelaide" << 1;
+        QTest::newRow("nothing") << "火星"
+                                 << "" << 0;
     }
     void zoneChooser() {
         QFETCH(QString, filter);

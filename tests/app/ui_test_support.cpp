@@ -2,15 +2,15 @@
 
 #include <QAccessible>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
 #include <QWindow>
-#include <algorithm>
-#include <QFile>
 #include <QtGlobal>
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 
@@ -93,7 +93,9 @@ QStringList unnamedControls(QWindow* window, int minimumNamed) {
     return unnamedOrMissing(tarnel::app::AccessibleCensus::of(window), minimumNamed);
 }
 
-QAccessibleInterface* accessibleOf(QQuickItem* item) { return item ? QAccessible::queryAccessibleInterface(item) : nullptr; }
+QAccessibleInterface* accessibleOf(QQuickItem* item) {
+    return item ? QAccessible::queryAccessibleInterface(item) : nullptr;
+}
 
 bool pressAccessibly(QQuickItem* item) {
     auto* node = accessibleOf(item);
@@ -148,11 +150,13 @@ bool clickItem(QQuickWindow* window, QQuickItem* item, const std::function<bool(
 }
 
 bool waitForChartPanel(QQuickItem* page, int timeoutMs) {
-    return QTest::qWaitFor([page] {
-        auto* panel = page->property("panel").value<QQuickItem*>();
-        auto* loader = findItem(page, "panelLoader");
-        return panel && panel->isVisible() && loader && loader->opacity() == 1.0;
-    }, timeoutMs);
+    return QTest::qWaitFor(
+        [page] {
+            auto* panel = page->property("panel").value<QQuickItem*>();
+            auto* loader = findItem(page, "panelLoader");
+            return panel && panel->isVisible() && loader && loader->opacity() == 1.0;
+        },
+        timeoutMs);
 }
 
 bool settleChartPage(QQuickWindow* window, const QString& pageName, const std::function<bool()>& atRest) {
@@ -202,9 +206,8 @@ bool closeChartPage(QQuickWindow* window, const QString& pageName, const std::fu
     return settleChartPage(window, pageName, atRest);
 }
 
-QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, const QString& pageName,
-                          bool showPanel, const std::function<bool()>& atRest,
-                          const std::function<void(QObject* session)>& prepare) {
+QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, const QString& pageName, bool showPanel,
+                          const std::function<bool()>& atRest, const std::function<void(QObject* session)>& prepare) {
     auto* listPage = findItem(window->contentItem(), listPageName);
     if (!listPage) return nullptr;
     QMetaObject::invokeMethod(listPage, "openChart", Q_ARG(QVariant, QVariant()));

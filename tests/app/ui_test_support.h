@@ -113,8 +113,8 @@ QQuickItem* findInPopup(QObject* popup, const QString& name);
 /// given, sets the page's chart session up (its `session`); with `showPanel`,
 /// on to its panel. Null when there is no such list page or the window never
 /// settles.
-QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, const QString& pageName,
-                          bool showPanel, const std::function<bool()>& atRest = {},
+QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, const QString& pageName, bool showPanel,
+                          const std::function<bool()>& atRest = {},
                           const std::function<void(QObject* session)>& prepare = {});
 
 /// The Four Pillars input's birthplace rows fold in and out over 300 ms behind
@@ -230,15 +230,15 @@ QString screenshotDir();
 /// The main() of a UI test program: the test environment, QML warnings as
 /// failures, the application set up as the program sets itself up; with
 /// `accessible` true, the accessibility layer on as a screen reader turns it on.
-#define TARNEL_UI_TEST_MAIN_WITH(TestClass, accessible)         \
-    int main(int argc, char** argv) {                           \
-        tarnel::test::prepareUiTestEnvironment();               \
-        tarnel::test::failOnQmlWarnings();                      \
-        QGuiApplication app(argc, argv);                        \
-        tarnel::app::setUpApplication(app);                     \
-        if (accessible) tarnel::test::enableAccessibility();    \
-        TestClass test;                                         \
-        return QTest::qExec(&test, argc, argv);                 \
+#define TARNEL_UI_TEST_MAIN_WITH(TestClass, accessible)      \
+    int main(int argc, char** argv) {                        \
+        tarnel::test::prepareUiTestEnvironment();            \
+        tarnel::test::failOnQmlWarnings();                   \
+        QGuiApplication app(argc, argv);                     \
+        tarnel::app::setUpApplication(app);                  \
+        if (accessible) tarnel::test::enableAccessibility(); \
+        TestClass test;                                      \
+        return QTest::qExec(&test, argc, argv);              \
     }
 #define TARNEL_UI_TEST_MAIN(TestClass) TARNEL_UI_TEST_MAIN_WITH(TestClass, false)
 /// The same with the accessibility layer on (before any window is made).
@@ -247,10 +247,10 @@ QString screenshotDir();
 /// The main() of a test program below the window (view models, holders, the
 /// program's own parts): the test environment and an application only, with
 /// neither the program's set-up nor the QML warning handler.
-#define TARNEL_VIEWMODEL_TEST_MAIN(TestClass)           \
-    int main(int argc, char** argv) {                   \
-        tarnel::test::prepareUiTestEnvironment();       \
-        QGuiApplication app(argc, argv);                \
-        TestClass test;                                 \
-        return QTest::qExec(&test, argc, argv);         \
+#define TARNEL_VIEWMODEL_TEST_MAIN(TestClass)     \
+    int main(int argc, char** argv) {             \
+        tarnel::test::prepareUiTestEnvironment(); \
+        QGuiApplication app(argc, argv);          \
+        TestClass test;                           \
+        return QTest::qExec(&test, argc, argv);   \
     }

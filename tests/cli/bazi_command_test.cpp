@@ -93,13 +93,15 @@ TEST(BaziCli, TextMarksRedRows) {
 }
 
 TEST(BaziCli, RegionLookupAndFallback) {
-    const auto known = run({"--date", "2024-03-01 08:00", "--solar", "--city", "乌鲁木齐市", "--area", "天山区", "--json"});
+    const auto known =
+        run({"--date", "2024-03-01 08:00", "--solar", "--city", "乌鲁木齐市", "--area", "天山区", "--json"});
     ASSERT_EQ(known.code, 0) << known.err;
     EXPECT_TRUE(known.err.empty()) << known.err;
     // 87.631986° E: (87.631986 − 120) × 4 = −129.47 min → −129.
     EXPECT_EQ(json::parse(known.out)["chartMoment"], "2024-03-01 05:51");
 
-    const auto unknown = run({"--date", "2024-03-01 08:00", "--solar", "--city", "不存在市", "--area", "某区", "--json"});
+    const auto unknown =
+        run({"--date", "2024-03-01 08:00", "--solar", "--city", "不存在市", "--area", "某区", "--json"});
     ASSERT_EQ(unknown.code, 0) << unknown.err;
     EXPECT_NE(unknown.err.find("116.3683244"), std::string::npos) << unknown.err;
     // (116.3683244 − 120) × 4 = −14.5 min → −14.
@@ -209,7 +211,8 @@ TEST(BaziCli, MonthsAndDaysOfAYear) {
     const auto d = runJson({"--date", "1990-05-17 10:20", "--year", "2024", "--month", "1", "--days"});
     EXPECT_EQ(d["month"]["pillar"], "丙寅");
     ASSERT_EQ(d["days"].size(), 30u);  // 2024-02-04 .. 2024-03-04 (惊蛰 on 03-05)
-    EXPECT_EQ(d["days"][0], json::parse(R"({"date": "2024-02-04", "pillar": "戊戌", "god": "七杀", "nayin": "平地木"})"));
+    EXPECT_EQ(d["days"][0],
+              json::parse(R"({"date": "2024-02-04", "pillar": "戊戌", "god": "七杀", "nayin": "平地木"})"));
     EXPECT_EQ(d["days"].back()["date"], "2024-03-04");
     EXPECT_FALSE(d.contains("months"));
 

@@ -45,12 +45,13 @@ TEST(CalendarCli, JsonOfOneMomentHasExactlyTheDocumentedKeys) {
     const json j = json::parse(r.out);
     using V = std::vector<std::string>;
     // (nlohmann::json lists keys sorted.)
-    EXPECT_EQ(keysOf(j), (V{"conceptionPalace", "lunar", "moment", "nayin",
-                                                                      "pillars", "prevTerm", "void", "weekday",
-                                                                      "yearByLichunDay"}));
+    EXPECT_EQ(keysOf(j), (V{"conceptionPalace", "lunar", "moment", "nayin", "pillars", "prevTerm", "void", "weekday",
+                            "yearByLichunDay"}));
     EXPECT_EQ(j["moment"], "2024-02-04 16:27:08");
     EXPECT_EQ(j["weekday"], "日");
-    EXPECT_EQ(j["lunar"], json::parse(R"({"year":2023,"month":12,"leap":false,"day":25,"text":"二〇二三年腊月廿五","animal":"兔"})"));
+    EXPECT_EQ(
+        j["lunar"],
+        json::parse(R"({"year":2023,"month":12,"leap":false,"day":25,"text":"二〇二三年腊月廿五","animal":"兔"})"));
     EXPECT_EQ(j["pillars"], json::parse(R"({"year":"甲辰","month":"丙寅","day":"戊戌","hour":"庚申"})"));
     EXPECT_EQ(j["yearByLichunDay"], "甲辰");
     EXPECT_EQ(j["prevTerm"]["name"], "立春");
@@ -58,7 +59,9 @@ TEST(CalendarCli, JsonOfOneMomentHasExactlyTheDocumentedKeys) {
     EXPECT_EQ(j["void"], json::parse(R"({"day":"辰巳","hour":"子丑"})"));
     EXPECT_EQ(j["conceptionPalace"], "丁巳");
     // Raw table names: 覆灯火, not the display form.
-    EXPECT_EQ(j["nayin"], json::parse(R"({"year":"覆灯火","month":"炉中火","day":"平地木","hour":"石榴木","conceptionPalace":"沙中土"})"));
+    EXPECT_EQ(j["nayin"],
+              json::parse(
+                  R"({"year":"覆灯火","month":"炉中火","day":"平地木","hour":"石榴木","conceptionPalace":"沙中土"})"));
     EXPECT_FALSE(j.contains("luck"));
     // Key order as documented (other tools may read the line as text).
     EXPECT_LT(r.out.find("\"moment\""), r.out.find("\"weekday\""));
@@ -74,8 +77,8 @@ TEST(CalendarCli, LuckForBothGenders) {
     for (const char* gender : {"male", "female"}) {
         SCOPED_TRACE(gender);
         const json& l = j["luck"][gender];
-        EXPECT_EQ(keysOf(l), (std::vector<std::string>{"cycles", "forward", "start", "startDays", "startMonths",
-                                                       "startYears"}));
+        EXPECT_EQ(keysOf(l),
+                  (std::vector<std::string>{"cycles", "forward", "start", "startDays", "startMonths", "startYears"}));
         ASSERT_EQ(l["cycles"].size(), 11u);
         for (std::size_t i = 0; i < 11; ++i) {
             const json& c = l["cycles"][i];
@@ -117,7 +120,11 @@ TEST(CalendarCli, StreamsLinesAndAnswersBadOnesWithoutStopping) {
     EXPECT_EQ(run({"--json"}, "2024-02-10 00:00\n").code, 0);
     const auto out = lines(r.out);
     ASSERT_EQ(out.size(), 7u) << r.out;  // the blank line is skipped
-    struct Row { std::size_t line; const char* moment; const char* error; };
+    struct Row {
+        std::size_t line;
+        const char* moment;
+        const char* error;
+    };
     const Row errors[] = {
         {1, "2023-02-30 10:00", "日期无效：2023年2月没有30日（“2023-02-30 10:00”）"},
         {2, "2023-01-01 24:00", "时刻无效：小时应为00至23，24:00 请写作次日 00:00（“2023-01-01 24:00”）"},
@@ -138,7 +145,7 @@ TEST(CalendarCli, StreamsLinesAndAnswersBadOnesWithoutStopping) {
     EXPECT_EQ(first["lunar"]["animal"], "龙");
     const json last = json::parse(out[6]);
     EXPECT_EQ(last["pillars"]["day"], first["pillars"]["day"]);  // 23:30 takes the next date's day
-    EXPECT_EQ(last["lunar"]["day"], 30);                         // but the lunar date stays
+    EXPECT_EQ(last["lunar"]["day"], 30);  // but the lunar date stays
 }
 
 TEST(CalendarCli, TextForPeople) {
@@ -160,7 +167,11 @@ TEST(CalendarCli, TextForPeople) {
 }
 
 TEST(CalendarCli, RefusedArguments) {
-    struct Row { const char* name; std::vector<std::string> args; const char* message; };
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
     const Row rows[] = {
         {"impossible date", {"--date", "2023-02-30"}, "日期无效：2023年2月没有30日"},
         {"24:00", {"--date", "2023-01-01 24:00"}, "时刻无效"},
@@ -245,7 +256,8 @@ namespace {
 /// command asks for more, how many answer lines it has written by then.
 class OneLineAtATime final : public std::streambuf {
 public:
-    OneLineAtATime(std::vector<std::string> lines, const std::ostringstream& out) : lines_(std::move(lines)), out_(out) {}
+    OneLineAtATime(std::vector<std::string> lines, const std::ostringstream& out)
+        : lines_(std::move(lines)), out_(out) {}
     std::vector<std::size_t> answeredWhenAsked;
 
 protected:

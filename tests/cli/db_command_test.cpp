@@ -148,7 +148,10 @@ TEST(Cli, SubcommandHelpAndRefusedInputAreHandledOnce) {
             EXPECT_TRUE(r.err.empty()) << r.err;
         }
     }
-    struct Row { std::vector<std::string> args; const char* message; };
+    struct Row {
+        std::vector<std::string> args;
+        const char* message;
+    };
     const Row rows[] = {
         {{"qimen", "--date", "2023-02-30 10:00"}, "错误: 日期无效：2023年2月没有30日"},
         {{"liuyao", "--date", "2024-05-06 09:30"}, "错误: 缺少 --lines"},

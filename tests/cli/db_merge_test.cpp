@@ -55,7 +55,7 @@ struct MergeCli : ::testing::Test {
 };
 
 const std::vector<store::YaoType> kStill(6, store::YaoType::shaoyang);
-const std::vector<store::YaoType> kMoving{store::YaoType::laoyang, store::YaoType::shaoyang, store::YaoType::shaoyang,
+const std::vector<store::YaoType> kMoving{store::YaoType::laoyang,  store::YaoType::shaoyang, store::YaoType::shaoyang,
                                           store::YaoType::shaoyang, store::YaoType::shaoyang, store::YaoType::shaoyang};
 
 }  // namespace
@@ -66,7 +66,10 @@ TEST_F(MergeCli, AddsWhatIsNewSkipsWhatIsPresentAndTwiceAddsNothing) {
         auto l = sixLines("问事业", kStill);
         db->store(l);
         db->store(store::Bazi(1).withName("张三").withDate(at("1990-05-06 07:08")).withSiZhu("庚午 辛巳 丙子 壬辰"));
-        db->store(store::Qimen(1).withQuestion("出行").withDate(at("2024-06-21 12:00")).withTags(std::vector<std::string>{"路"}));
+        db->store(store::Qimen(1)
+                      .withQuestion("出行")
+                      .withDate(at("2024-06-21 12:00"))
+                      .withTags(std::vector<std::string>{"路"}));
     }
     {
         store::Database db(other);

@@ -35,11 +35,13 @@ TEST(CliExport, WritesTheWorkbookAndCountsPerKind) {
 TEST(CliExport, RefusesBadUsageAndReportsWriteFailures) {
     const tarnel::tests::TempDir tmp{"tarnel-cli"};
     EXPECT_EQ(runTarnelCli({"--data-dir", tmp.str(), "export"}).code, 2);
-    const auto badKind = runTarnelCli({"--data-dir", tmp.str(), "export", (tmp / "x.xlsx").string(), "--kind", "tarot"});
+    const auto badKind =
+        runTarnelCli({"--data-dir", tmp.str(), "export", (tmp / "x.xlsx").string(), "--kind", "tarot"});
     EXPECT_EQ(badKind.code, 2);
     EXPECT_NE(badKind.err.find("未知的记录类别"), std::string::npos) << badKind.err;
 
-    const auto blocked = runTarnelCli({"--data-dir", tmp.str(), "export", (tmp / "no-such-folder" / "x.xlsx").string()});
+    const auto blocked =
+        runTarnelCli({"--data-dir", tmp.str(), "export", (tmp / "no-such-folder" / "x.xlsx").string()});
     EXPECT_EQ(blocked.code, 1);
     EXPECT_NE(blocked.err.find("导出失败"), std::string::npos) << blocked.err;
 }

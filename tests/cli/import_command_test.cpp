@@ -95,7 +95,8 @@ TEST_F(ImportCli, UndecodableFilesExitOneAndStoreNothing) {
     };
     const std::string compound("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
     for (const auto& row : {Row{"empty", "", "文件为空"}, Row{"text", "a,b\n", "不是Excel工作簿（.xlsx）文件"},
-                            Row{"legacy", compound + std::string(600, '\0'), "这是旧版Excel（.xls）文件，请在Excel中另存为.xlsx后再导入"}}) {
+                            Row{"legacy", compound + std::string(600, '\0'),
+                                "这是旧版Excel（.xls）文件，请在Excel中另存为.xlsx后再导入"}}) {
         const auto file = dir / (std::string(row.name) + ".xlsx");
         std::ofstream(file, std::ios::binary) << row.bytes;
         const auto j = run({file.string(), "--json"});

@@ -35,9 +35,16 @@ TEST(LiuyaoCommand, JsonFromPillars) {
     EXPECT_TRUE(j["stars"].get<std::string>().starts_with("禄神-寅 羊刃-卯")) << j["stars"];
     ASSERT_EQ(j["rows"].size(), 6u);
     EXPECT_EQ(j["rows"][0]["line"], 6);
-    EXPECT_EQ(j["rows"][4], (nlohmann::json{{"line", 2}, {"yao", "shaoyang"}, {"spirit", "朱雀"}, {"hidden", "兄弟寅木"},
-                                            {"main", "妻财辰土"}, {"mark", "世"}, {"moving", false}, {"movingMark", ""},
-                                            {"changedYao", "shaoyang"}, {"changed", "兄弟卯木"}}));
+    EXPECT_EQ(j["rows"][4], (nlohmann::json{{"line", 2},
+                                            {"yao", "shaoyang"},
+                                            {"spirit", "朱雀"},
+                                            {"hidden", "兄弟寅木"},
+                                            {"main", "妻财辰土"},
+                                            {"mark", "世"},
+                                            {"moving", false},
+                                            {"movingMark", ""},
+                                            {"changedYao", "shaoyang"},
+                                            {"changed", "兄弟卯木"}}));
     EXPECT_EQ(j["rows"][5]["spirit"], "青龙");
     EXPECT_EQ(j["rows"][5]["movingMark"], "×");
     EXPECT_EQ(j["rows"][5]["changedYao"], "shaoyang");
@@ -176,15 +183,16 @@ TEST(LiuyaoCommand, JsonReadsEachLineAndTheHexagram) {
     EXPECT_EQ(line3["hua"], nlohmann::json::array());
     EXPECT_EQ(line3["words"], "三爻午火 相；日克、暗动");
     // Where schools differ, a key gives the other reading: 午火 is weak in a 辰 month.
-    const auto weak = nlohmann::json::parse(
-        run({"liuyao", "--lines", "012300", "--month", "辰", "--day", "甲子", "--json"}).out);
+    const auto weak =
+        nlohmann::json::parse(run({"liuyao", "--lines", "012300", "--month", "辰", "--day", "甲子", "--json"}).out);
     EXPECT_EQ(weak["readings"][3]["ri"], (nlohmann::json{"日克", "日破"}));
     const auto all = nlohmann::json::parse(run({"liuyao", "--lines", "012300", "--month", "辰", "--day", "甲子",
                                                 "--school", "liuyao.andong=all", "--json"})
                                                .out);
     EXPECT_EQ(all["readings"][3]["ri"], (nlohmann::json{"日克", "暗动"}));
     // 坎为水 turning wholly into 离为火: both trigrams turn to their opposite.
-    const auto kan = nlohmann::json::parse(run({"liuyao", "--lines", "030030", "--month", "寅", "--day", "甲子", "--json"}).out);
+    const auto kan =
+        nlohmann::json::parse(run({"liuyao", "--lines", "030030", "--month", "寅", "--day", "甲子", "--json"}).out);
     ASSERT_EQ(kan["guaMarks"].size(), 4u) << kan["guaMarks"].dump();
     EXPECT_EQ(kan["guaMarks"][0], (nlohmann::json{{"name", "六冲"}, {"why", "本卦六冲"}}));
     EXPECT_EQ(kan["guaMarks"][2], (nlohmann::json{{"name", "反吟"}, {"why", "内卦坎化离，方位相冲"}}));

@@ -24,10 +24,13 @@ TEST(QimenCommand, JsonBoard) {
     EXPECT_EQ(j["horse"], "申");
     EXPECT_EQ(j["header"], "值符:天蓬  值使:休门   日空:戌亥  时空:戌亥  驿马:申");
     ASSERT_EQ(j["palaces"].size(), 9u);
-    EXPECT_EQ(j["palaces"]["5"], (nlohmann::json{{"earth", "壬"}, {"heaven", ""}, {"star", ""}, {"door", ""},
-                                                 {"god", ""}, {"marks", ""}}));
-    EXPECT_EQ(j["palaces"]["2"], (nlohmann::json{{"earth", "己壬"}, {"heaven", "乙"}, {"star", "天英"},
-                                                 {"door", "杜门"}, {"god", "白虎"}, {"marks", "🐴"}}));
+    EXPECT_EQ(
+        j["palaces"]["5"],
+        (nlohmann::json{{"earth", "壬"}, {"heaven", ""}, {"star", ""}, {"door", ""}, {"god", ""}, {"marks", ""}}));
+    EXPECT_EQ(
+        j["palaces"]["2"],
+        (nlohmann::json{
+            {"earth", "己壬"}, {"heaven", "乙"}, {"star", "天英"}, {"door", "杜门"}, {"god", "白虎"}, {"marks", "🐴"}}));
     EXPECT_EQ(j["palaces"]["7"]["heaven"], "己壬");
     EXPECT_EQ(j["palaces"]["7"]["star"], "芮禽");
     EXPECT_EQ(j["palaces"]["6"]["marks"], "〇");
@@ -88,10 +91,12 @@ TEST(QimenCommand, JsonNamesTheTermThePatternsAndTheHiddenStems) {
     EXPECT_EQ(j["anGan"]["2"], "辛");
     EXPECT_TRUE(j["anGanRule"].get<std::string>().starts_with("暗干：时干加值使门落宫"));
     ASSERT_TRUE(j["geju"].is_array());
-    EXPECT_EQ(j["geju"][0], (nlohmann::json{{"name", "五不遇时"}, {"palace", nullptr}, {"why", "庚午时，时干庚克日干甲"}}));
+    EXPECT_EQ(j["geju"][0],
+              (nlohmann::json{{"name", "五不遇时"}, {"palace", nullptr}, {"why", "庚午时，时干庚克日干甲"}}));
     bool menPo = false;
     for (const auto& g : j["geju"]) {
-        menPo = menPo || g == nlohmann::json{{"name", "门迫"}, {"palace", 8}, {"why", "杜门（木）临艮八宫（土），门克宫"}};
+        menPo =
+            menPo || g == nlohmann::json{{"name", "门迫"}, {"palace", 8}, {"why", "杜门（木）临艮八宫（土），门克宫"}};
     }
     EXPECT_TRUE(menPo) << j["geju"].dump();
     // The leap method names the term whose ju is used and its 超神 days.

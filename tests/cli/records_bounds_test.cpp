@@ -20,16 +20,19 @@ TEST(CliBounds, InvalidUtf8AndOverlongTextAreRefused) {
     const Row rows[] = {
         {"InvalidUtf8Question", {"--question", "\xFF\xFE"}, "问题含有无效的文字编码（不是UTF-8）"},
         {"InvalidUtf8Tag", {"--question", "好", "--tags", "a,\xC0\xAF"}, "标签含有无效的文字编码（不是UTF-8）"},
-        {"TooManyTags", {"--question", "好", "--tags", [] {
-             std::string tags = "t";
-             for (int i = 1; i < 60; ++i) tags += ",t" + std::to_string(i);
-             return tags;
-         }()},
+        {"TooManyTags",
+         {"--question", "好", "--tags",
+          [] {
+              std::string tags = "t";
+              for (int i = 1; i < 60; ++i) tags += ",t" + std::to_string(i);
+              return tags;
+          }()},
          "标签超过50个的上限"},
         {"LongQuestion", {"--question", std::string(2001, 'q')}, "问题超过2000个字的上限"},
     };
     for (const auto& row : rows) {
-        std::vector<std::string> args{"--data-dir", dir, "records", "add", "--kind", "qimen", "--date", "2024-05-01 10:00"};
+        std::vector<std::string> args{"--data-dir", dir,     "records", "add",
+                                      "--kind",     "qimen", "--date",  "2024-05-01 10:00"};
         args.insert(args.end(), row.extra.begin(), row.extra.end());
         const auto r = runTarnelCli(args);
         EXPECT_NE(r.code, 0) << row.name;

@@ -33,8 +33,10 @@ struct RecordsCli : ::testing::Test {
 }  // namespace
 
 TEST_F(RecordsCli, AddListSearchAndRanges) {
-    ASSERT_EQ(run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "问财运", "--tags", "工作,50%_off"})
-                  .code, 0);
+    ASSERT_EQ(
+        run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "问财运", "--tags", "工作,50%_off"})
+            .code,
+        0);
     ASSERT_EQ(run({"add", "--kind", "qimen", "--date", "2024-06-01 23:30", "--question", "Job"}).code, 0);
 
     auto all = listJson({"--kind", "qimen"});
@@ -42,10 +44,13 @@ TEST_F(RecordsCli, AddListSearchAndRanges) {
     EXPECT_EQ(all[0]["question"], "Job");  // newest first
     EXPECT_EQ(listJson({"--kind", "qimen", "--oldest-first"})[0]["question"], "问财运");
 
-    struct Case { std::vector<std::string> args; std::vector<std::string> questions; };
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> questions;
+    };
     const Case cases[] = {
-        {{"--search", "%_"}, {"问财运"}},   // wildcards are plain characters
-        {{"--search", "job"}, {}},           // case-sensitive
+        {{"--search", "%_"}, {"问财运"}},  // wildcards are plain characters
+        {{"--search", "job"}, {}},  // case-sensitive
         {{"--search", "工作"}, {"问财运"}},  // a tag
         {{"--date-from", "2024-06-01", "--date-to", "2024-06-01"}, {"Job"}},
         {{"--date-from", "2024-05-02", "--date-to", "2024-05-31"}, {}},
@@ -65,8 +70,10 @@ TEST_F(RecordsCli, BaziAndLiuyaoRecordsAreCompleted) {
     EXPECT_EQ(bazi["siZhu"], "甲辰 丙寅 己亥 己巳");
     EXPECT_EQ(bazi["gender"], 0);
 
-    ASSERT_EQ(run({"add", "--kind", "liuyao", "--lines", "012300", "--month", "丙寅", "--day", "甲子", "--question", "能成否"})
-                  .code, 0);
+    ASSERT_EQ(run({"add", "--kind", "liuyao", "--lines", "012300", "--month", "丙寅", "--day", "甲子", "--question",
+                   "能成否"})
+                  .code,
+              0);
     const auto liuyao = listJson({"--kind", "liuyao"}).at(0);
     EXPECT_EQ(liuyao["ganZhiDate"], "丙寅-甲子");
     EXPECT_EQ(liuyao["zhuaGua"], "解");
@@ -120,7 +127,8 @@ TEST_F(RecordsCli, OptionWithoutValueAndStoredInvalidUtf8) {
     {
         const auto paths = tarnel::store::resolveDataPaths(dir.path);
         SQLite::Database db(tarnel::store::databaseFile(paths, "default").string(), SQLite::OPEN_READWRITE);
-        db.exec("INSERT INTO Qimen (createdAt, date, question) VALUES (1, '2024-05-01T10:00:00', CAST(x'fffe' AS TEXT))");
+        db.exec(
+            "INSERT INTO Qimen (createdAt, date, question) VALUES (1, '2024-05-01T10:00:00', CAST(x'fffe' AS TEXT))");
     }
     const auto list = run({"list", "--kind", "qimen", "--json"});
     EXPECT_EQ(list.code, 0) << list.err;
@@ -132,8 +140,10 @@ TEST_F(RecordsCli, DatabaseIsClosedOnExitSoTheMainFileAloneHoldsEveryRecord) {
     // copying only the .sqlite file would lose them.
     ASSERT_EQ(run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "一"}).code, 0);
     ASSERT_EQ(run({"add", "--kind", "bazi", "--name", "张三", "--gender", "男", "--date", "1990-05-17 10:20"}).code, 0);
-    ASSERT_EQ(run({"add", "--kind", "liuyao", "--lines", "012300", "--month", "寅", "--day", "甲子", "--question", "二"})
-                  .code, 0);
+    ASSERT_EQ(
+        run({"add", "--kind", "liuyao", "--lines", "012300", "--month", "寅", "--day", "甲子", "--question", "二"})
+            .code,
+        0);
     const auto paths = tarnel::store::resolveDataPaths(dir.path);
     const auto file = tarnel::store::databaseFile(paths, tarnel::store::getCurrentDBName(paths));
     ASSERT_TRUE(std::filesystem::exists(file)) << file;

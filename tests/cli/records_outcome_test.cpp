@@ -28,8 +28,8 @@ struct OutcomeCli : ::testing::Test {
 
 /// The counts object of the JSON output as one comparable row.
 std::vector<long long> counts(const nlohmann::json& c) {
-    return {c["records"].get<long long>(), c["settled"].get<long long>(), c["应验"].get<long long>(),
-            c["部分应验"].get<long long>(), c["不验"].get<long long>(), c["hitRateOf"].get<long long>()};
+    return {c["records"].get<long long>(),  c["settled"].get<long long>(), c["应验"].get<long long>(),
+            c["部分应验"].get<long long>(), c["不验"].get<long long>(),    c["hitRateOf"].get<long long>()};
 }
 
 }  // namespace
@@ -78,11 +78,21 @@ TEST_F(OutcomeCli, BadInputIsRefusedAndChangesNothing) {
     };
     const Row rows[] = {
         {"no verdict", {"outcome", idText, "--kind", "bazi"}, 2, "缺少 --set"},
-        {"unknown verdict", {"outcome", idText, "--kind", "bazi", "--set", "灵"}, 2, "--set 应为 未验、应验、部分应验 或 不验"},
-        {"day of an unsettled one", {"outcome", idText, "--kind", "bazi", "--set", "未验", "--date", "2024-01-01"}, 2,
+        {"unknown verdict",
+         {"outcome", idText, "--kind", "bazi", "--set", "灵"},
+         2,
+         "--set 应为 未验、应验、部分应验 或 不验"},
+        {"day of an unsettled one",
+         {"outcome", idText, "--kind", "bazi", "--set", "未验", "--date", "2024-01-01"},
+         2,
          "未验的记录没有应验日期"},
-        {"bad day", {"outcome", idText, "--kind", "bazi", "--set", "不验", "--date", "2024-13-01"}, 2, "--date 应为 YYYY-MM-DD"},
-        {"note too long", {"outcome", idText, "--kind", "bazi", "--set", "不验", "--note", std::string(501, 'x')}, 2,
+        {"bad day",
+         {"outcome", idText, "--kind", "bazi", "--set", "不验", "--date", "2024-13-01"},
+         2,
+         "--date 应为 YYYY-MM-DD"},
+        {"note too long",
+         {"outcome", idText, "--kind", "bazi", "--set", "不验", "--note", std::string(501, 'x')},
+         2,
          "应验备注超过500个字"},
         {"no id", {"outcome", "--kind", "bazi", "--set", "不验"}, 2, "缺少记录编号"},
         {"unknown id", {"outcome", "999", "--kind", "bazi", "--set", "不验"}, 1, "八字记录中没有编号为 999 的记录"},
@@ -93,7 +103,8 @@ TEST_F(OutcomeCli, BadInputIsRefusedAndChangesNothing) {
         EXPECT_EQ(r.code, row.code) << row.name;
         EXPECT_NE(r.err.find(row.message), std::string::npos) << row.name << ": " << r.err;
     }
-    EXPECT_EQ(open()->baziByIds({id}).at(0).outcome(), (store::Outcome{"应验", CivilDateTime{2024, 1, 2}, std::nullopt}));
+    EXPECT_EQ(open()->baziByIds({id}).at(0).outcome(),
+              (store::Outcome{"应验", CivilDateTime{2024, 1, 2}, std::nullopt}));
 }
 
 TEST_F(OutcomeCli, StatsOfAnArchiveWhoseRatesAreKnown) {
@@ -155,7 +166,8 @@ TEST_F(OutcomeCli, StatsOfAnArchiveWhoseRatesAreKnown) {
     ASSERT_EQ(text.code, 0) << text.err;
     EXPECT_NE(text.out.find("奇门  5 条记录，已验 4：应验 2，部分应验 1，不验 1；应验率 2/4（50%）"), std::string::npos)
         << text.out;
-    EXPECT_NE(text.out.find("标签 财运：3 条记录，已验 3：应验 2，部分应验 0，不验 1；应验率 2/3（67%）"), std::string::npos)
+    EXPECT_NE(text.out.find("标签 财运：3 条记录，已验 3：应验 2，部分应验 0，不验 1；应验率 2/3（67%）"),
+              std::string::npos)
         << text.out;
     EXPECT_EQ(text.out.find("八字"), std::string::npos) << "--kind qimen shows Qimen alone";
     const auto bazi = run({"stats", "--kind", "bazi"});

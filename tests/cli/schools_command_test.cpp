@@ -88,7 +88,7 @@ TEST(SchoolOption, DefaultOutputHasNoSchoolAndNamingDefaultsChangesNothing) {
 TEST(SchoolOption, OnlyTheChoicesOfTheChartKindShow) {
     // A script may pass one set of choices to every subcommand: a chart shows
     // (and is changed by) only its own kind's.
-    const std::vector<std::string> mixed = {"--school", "qimen.gods=gouchen", "--school", "bazi.shishen=derived",
+    const std::vector<std::string> mixed = {"--school", "qimen.gods=gouchen",    "--school", "bazi.shishen=derived",
                                             "--school", "liuyao.fushen=missing", "--json"};
     const auto with = [&](std::vector<std::string> args) {
         args.insert(args.end(), mixed.begin(), mixed.end());
@@ -128,15 +128,16 @@ TEST(SchoolOption, ChartsFollowTheChoiceAndSayWhichIsInEffect) {
     EXPECT_EQ(chart["school"], (json{{"liuyao.fushen", "missing"}}));
 
     // bazi: two keys at once; the palace row and the school both show.
-    const auto b = runTarnelCli({"bazi", "--date", "1999-12-31 23:30", "--year", "2025", "--school",
-                                 "bazi.zishi=0000", "--school", "bazi.minggong=classical", "--json"});
+    const auto b = runTarnelCli({"bazi", "--date", "1999-12-31 23:30", "--year", "2025", "--school", "bazi.zishi=0000",
+                                 "--school", "bazi.minggong=classical", "--json"});
     ASSERT_EQ(b.code, 0) << b.err;
     const auto bazi = json::parse(b.out);
     EXPECT_EQ(bazi["pillars"]["day"], "丁巳");
     EXPECT_EQ(bazi["pillars"]["hour"], "壬子");
     EXPECT_EQ(bazi["siZhu"], "己卯 丙子 丁巳 壬子");
     EXPECT_EQ(bazi["school"], (json{{"bazi.minggong", "classical"}, {"bazi.zishi", "0000"}}));
-    const auto house = json::parse(runTarnelCli({"bazi", "--date", "1999-12-31 23:30", "--year", "2025", "--json"}).out);
+    const auto house =
+        json::parse(runTarnelCli({"bazi", "--date", "1999-12-31 23:30", "--year", "2025", "--json"}).out);
     EXPECT_EQ(house["pillars"]["day"], "戊午");
 
     // calendar: the day boundary and the minutes count of the start of luck.
@@ -165,8 +166,12 @@ TEST(SchoolOption, QimenLeapMethodShowsItsRun) {
     const auto leap = json::parse(r.out);
     EXPECT_EQ(leap["dunJu"], "阴遁3局");
     EXPECT_EQ(leap["term"], "芒种");  // the term in force stays what it is
-    EXPECT_EQ(leap["zhiRun"], (json{{"term", "夏至"}, {"yuan", 1}, {"leap", false}, {"chaoShen", 9},
-                                    {"text", "夏至中元"}, {"alignment", "超神9日"}}));
+    EXPECT_EQ(leap["zhiRun"], (json{{"term", "夏至"},
+                                    {"yuan", 1},
+                                    {"leap", false},
+                                    {"chaoShen", 9},
+                                    {"text", "夏至中元"},
+                                    {"alignment", "超神9日"}}));
     EXPECT_EQ(leap["school"], (json{{"qimen.ju", "zhirun"}}));
     const auto text = runTarnelCli({"qimen", "--date", "1598-06-20 12:00", "--school", "qimen.ju=zhirun"});
     ASSERT_EQ(text.code, 0) << text.err;
@@ -174,8 +179,8 @@ TEST(SchoolOption, QimenLeapMethodShowsItsRun) {
 }
 
 TEST(SchoolOption, SweepAppliesTheSchoolToEveryLine) {
-    const auto r = runTarnelCli({"qimen", "--school", "qimen.gods=gouchen", "--json"},
-                                "2024-12-26 03:30\n2024-06-29 11:30\n");
+    const auto r =
+        runTarnelCli({"qimen", "--school", "qimen.gods=gouchen", "--json"}, "2024-12-26 03:30\n2024-06-29 11:30\n");
     ASSERT_EQ(r.code, 0) << r.err;
     std::istringstream in(r.out);
     std::string first, second;

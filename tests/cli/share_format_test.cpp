@@ -24,7 +24,7 @@ const calendar::ChineseCalendar& cal() { return calendar::ChineseCalendar::insta
 struct FormatCase {
     const char* name;
     std::vector<std::string> args;  // the chart command and its input
-    share::ChartSheet sheet;        // the same chart, drawn here
+    share::ChartSheet sheet;  // the same chart, drawn here
 };
 
 std::vector<FormatCase> formatCases() {
@@ -40,7 +40,8 @@ std::vector<FormatCase> formatCases() {
         {"Four Pillars with a longitude",
          {"bazi", "--date", "1990-03-15 08:20", "--gender", "女", "--longitude", "116.4"},
          share::sheetOf(bazi::buildBaziChart({birth, 0, true, 116.4}, localNow(), localNow().year, cal()))},
-        {"Qimen", {"qimen", "--date", "2024-02-10 08:00"},
+        {"Qimen",
+         {"qimen", "--date", "2024-02-10 08:00"},
          share::sheetOf(qimen::buildQimenBoard(CivilDateTime{2024, 2, 10, 8, 0, 0}, cal()))},
     };
 }
@@ -70,8 +71,10 @@ TEST(ShareFormat, chartCommandsPrintTheSharedTexts) {
 TEST(ShareFormat, sweepsSeparateTheirCharts) {
     const auto r = runTarnelCli({"qimen", "--format", "text"}, "2024-02-10 08:00\n2024-08-10 08:00\n");
     ASSERT_EQ(r.code, 0) << r.err;
-    const auto first = share::toPlainText(share::sheetOf(qimen::buildQimenBoard(CivilDateTime{2024, 2, 10, 8, 0, 0}, cal())));
-    const auto second = share::toPlainText(share::sheetOf(qimen::buildQimenBoard(CivilDateTime{2024, 8, 10, 8, 0, 0}, cal())));
+    const auto first =
+        share::toPlainText(share::sheetOf(qimen::buildQimenBoard(CivilDateTime{2024, 2, 10, 8, 0, 0}, cal())));
+    const auto second =
+        share::toPlainText(share::sheetOf(qimen::buildQimenBoard(CivilDateTime{2024, 8, 10, 8, 0, 0}, cal())));
     EXPECT_EQ(r.out, first + "\n" + second + "\n");
 }
 
@@ -82,8 +85,11 @@ TEST(ShareFormat, refusedFormats) {
         const char* message;
     };
     const Case cases[] = {
-        {"unknown format", {"qimen", "--date", "2024-02-10 08:00", "--format", "xml"}, "--format 应为 text、markdown 或 json"},
-        {"two formats", {"liuyao", "--lines", "012300", "--month", "寅", "--day", "甲子", "--json", "--format", "text"},
+        {"unknown format",
+         {"qimen", "--date", "2024-02-10 08:00", "--format", "xml"},
+         "--format 应为 text、markdown 或 json"},
+        {"two formats",
+         {"liuyao", "--lines", "012300", "--month", "寅", "--day", "甲子", "--json", "--format", "text"},
          "--json 与 --format text 只能选其一"},
         {"format without a value", {"bazi", "--date", "1990-03-15 08:20", "--format"}, "--format 应为"},
     };
@@ -144,7 +150,8 @@ TEST_F(RecordsShow, aRecordWithItsNotesAndSchool) {
         ASSERT_EQ(r.code, 0) << c.name << ": " << r.err;
         EXPECT_EQ(r.out, c.out) << c.name;
     }
-    EXPECT_NE(share::toPlainText(expected).find("卦题：问*升职*\n标签：工作、2024\n总结：同事推荐\n"), std::string::npos);
+    EXPECT_NE(share::toPlainText(expected).find("卦题：问*升职*\n标签：工作、2024\n总结：同事推荐\n"),
+              std::string::npos);
     EXPECT_NE(share::toPlainText(expected).find("流派：伏神：缺六亲才列\n"), std::string::npos);
 
     const auto json = run({"show", id, "--json"});

@@ -91,8 +91,10 @@ TEST(ZoneCommand, DaylightSavingIsAppliedByDefault) {
         EXPECT_EQ(s["standardTime"], "1988-08-02T22:30:00") << r.name;
         EXPECT_EQ(s["zoneNote"], "夏令时：按北京时间 22:30 排盘") << r.name;
         EXPECT_FALSE(t.contains("zone")) << r.name;
-        if (s.contains(r.pillarsKey)) EXPECT_EQ(s[r.pillarsKey], t[r.pillarsKey]) << r.name;
-        else ADD_FAILURE() << r.name << " has no " << r.pillarsKey << ": " << s.dump();
+        if (s.contains(r.pillarsKey))
+            EXPECT_EQ(s[r.pillarsKey], t[r.pillarsKey]) << r.name;
+        else
+            ADD_FAILURE() << r.name << " has no " << r.pillarsKey << ": " << s.dump();
         if (*r.dateKey) {
             EXPECT_NE(s[r.dateKey].get<std::string>().find("23:30"), std::string::npos) << r.name;
         }
@@ -193,7 +195,6 @@ TEST(ZoneCommand, UnknownHour) {
 
 }  // namespace
 
-
 namespace {
 
 // records add stores the zone (北京时间 unless --zone says otherwise) and forms
@@ -216,8 +217,8 @@ TEST(ZoneCommand, RecordsAddStoresTheZone) {
     };
     for (const auto& r : rows) {
         for (const char* kind : {"bazi", "qimen", "liuyao"}) {
-            Args add{"add", "--kind", kind, "--date", "1988-08-02 23:30", "--question", "问", "--name", "某",
-                     "--lines", "111111"};
+            Args add{"add",    "--kind", kind,      "--date", "1988-08-02 23:30", "--question", "问",
+                     "--name", "某",     "--lines", "111111"};
             add.insert(add.end(), r.zone.begin(), r.zone.end());
             const auto added = run(add);
             ASSERT_EQ(added.code, 0) << r.name << kind << added.err;
@@ -265,7 +266,8 @@ TEST(ZoneCommand, BoundariesNearAMoment) {
     EXPECT_EQ(dst["boundaries"][0]["moment"], "1988-08-03 00:00:00");
     EXPECT_EQ(dst["boundaries"][0]["standardTime"], "1988-08-02 23:00:00");
     const auto text = runTarnelCli({"boundaries", "--date", "2024-02-04 23:10", "--window", "60"});
-    EXPECT_NE(text.out.find("  2024-02-04 23:00:00  前 10分0秒  日界 23:00（子时起，本盘按23:00换日）：日柱 戊戌→己亥；时柱 癸亥→甲子\n"),
+    EXPECT_NE(text.out.find("  2024-02-04 23:00:00  前 10分0秒  日界 23:00（子时起，本盘按23:00换日）：日柱 "
+                            "戊戌→己亥；时柱 癸亥→甲子\n"),
               std::string::npos)
         << text.out;
     for (const Args& bad : {Args{"boundaries"}, Args{"boundaries", "--date", "2024-02-30"},

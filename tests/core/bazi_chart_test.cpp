@@ -12,10 +12,10 @@
 #include <nlohmann/json.hpp>
 
 #include "core/bazi/bazi_chart.h"
+#include "core/bazi/bazi_xingsha_calculator.h"
 #include "core/bazi/nayin.h"
 #include "core/bazi/shier_gong_calculator.h"
 #include "core/bazi/shishen.h"
-#include "core/bazi/bazi_xingsha_calculator.h"
 #include "core/ganzhi.h"
 
 using namespace tarnel;
@@ -142,11 +142,12 @@ TEST(BaziChartStars, EighteenInFiveRows) {
     ASSERT_EQ(c.starRows.size(), 5u);
     EXPECT_EQ(c.starRows[4].size(), 2u);
     EXPECT_EQ(c.stars[13].rfind("地网-", 0), 0u) << c.stars[13];
-    EXPECT_EQ(c.stars[0], "贵人-" + [&] {
-        std::string s;
-        for (const auto& b : BaziXingshaCalculator::calculateGuiRen(c.chart.day.stem)) s += b;
-        return s;
-    }());
+    EXPECT_EQ(
+        c.stars[0], "贵人-" + [&] {
+            std::string s;
+            for (const auto& b : BaziXingshaCalculator::calculateGuiRen(c.chart.day.stem)) s += b;
+            return s;
+        }());
 }
 
 namespace {
@@ -238,7 +239,8 @@ TEST(BaziLuckCard, MatchesReferenceLuck) {
             const auto& yun = ref["yun"][std::to_string(gender)];
             const int birthYear = std::stoi(moment.substr(0, 4));
             const int current = birthYear + 25;
-            const auto c = buildBaziChart(BirthInput{at(moment.c_str()), gender, false, std::nullopt}, kNow, current, cal());
+            const auto c =
+                buildBaziChart(BirthInput{at(moment.c_str()), gender, false, std::nullopt}, kNow, current, cal());
             const std::string where = moment + " gender " + std::to_string(gender);
             EXPECT_EQ(c.chart.day.stem, dayStem) << where;
 
@@ -254,10 +256,10 @@ TEST(BaziLuckCard, MatchesReferenceLuck) {
                     return "(" + calculateShiShenGan(dayStem, ganzhi::pillarStem(p)) + ")" + p;
                 };
                 if (!gz.empty()) {
-                    cycles.push_back(LuckRow{{std::to_string(sy) + "年" + std::to_string(sa - 1) + "岁", god(gz),
-                                              fixNaYin(calendar::nayinOf(gz)),
-                                              calculateTwelvePalaces(dayStem, ganzhi::pillarBranch(gz))},
-                                             sy <= current && current <= ey});
+                    cycles.push_back(LuckRow{
+                        {std::to_string(sy) + "年" + std::to_string(sa - 1) + "岁", god(gz),
+                         fixNaYin(calendar::nayinOf(gz)), calculateTwelvePalaces(dayStem, ganzhi::pillarBranch(gz))},
+                        sy <= current && current <= ey});
                 }
                 if (ln.empty()) continue;
                 tabs.push_back(std::to_string(sa - 1) + "岁");
@@ -279,4 +281,3 @@ TEST(BaziLuckCard, MatchesReferenceLuck) {
     }
     EXPECT_GE(checked, 40);
 }
-

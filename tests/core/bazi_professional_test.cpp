@@ -38,15 +38,16 @@ TEST(ProfessionalTable, FourPillarsRowByRow) {
         {{"己"}, {"癸"}, {"甲"}, {"壬"}},
         {{"丑"}, {"酉"}, {"子"}, {"申"}},
         {{"癸 正印", "辛 正官", "己 偏财"}, {"辛 正官"}, {"癸 正印"}, {"庚 七杀", "壬 枭神", "己 偏财"}},
-        {{"冠带"}, {"胎"}, {"沐浴"}, {"绝"}},      // 甲 on each branch
-        {{"冠带"}, {"病"}, {"沐浴"}, {"长生"}},    // each stem on its own branch
+        {{"冠带"}, {"胎"}, {"沐浴"}, {"绝"}},  // 甲 on each branch
+        {{"冠带"}, {"病"}, {"沐浴"}, {"长生"}},  // each stem on its own branch
         {{"午未"}, {"戌亥"}, {"戌亥"}, {"戌亥"}},  // 己丑 is of the 甲申 run
         {{"霹雳火"}, {"剑锋金"}, {"海中金"}, {"剑锋金"}},
         // 贵人 of 甲 丑未; 桃花 of 丑 午 and of 子 酉; 将星 of 子 子; 天医 of 酉 申.
         {{"贵人"}, {"桃花"}, {"将星"}, {"天医"}},
     };
     for (std::size_t r = 0; r < expected.size(); ++r) {
-        for (std::size_t c = 0; c < 4; ++c) EXPECT_EQ(t.cells[r][c], expected[r][c]) << t.rowLabels[r] << " " << t.columns[c];
+        for (std::size_t c = 0; c < 4; ++c)
+            EXPECT_EQ(t.cells[r][c], expected[r][c]) << t.rowLabels[r] << " " << t.columns[c];
     }
     EXPECT_EQ(buildProfessionalTable(chart, 0).cells[0][2], Lines{"元女"});
 }
@@ -68,7 +69,7 @@ TEST(ProfessionalTable, LuckAndYearColumnsAndStarsOncePerPillar) {
     EXPECT_EQ(t.cells[0][5], Lines{"枭神"});  // 庚 from 壬
     EXPECT_EQ(t.cells[3][4], (Lines{"庚 枭神", "壬 比肩", "己 正官"}));
     EXPECT_EQ(t.cells[4][4], Lines{"长生"});  // 壬 on 申
-    EXPECT_EQ(t.cells[5][4], Lines{"绝"});    // 甲 on 申
+    EXPECT_EQ(t.cells[5][4], Lines{"绝"});  // 甲 on 申
     EXPECT_EQ(t.cells[6][4], Lines{"午未"});  // 甲申 run
     EXPECT_EQ(t.cells[7][5], Lines{"壁上土"});
     // 申: 驿马 of 午 (twice over), 学堂 of 壬, 孤辰 of 午. 子: 羊刃 of 壬, 灾煞 of 午.
@@ -128,7 +129,8 @@ TEST(LuckStart, SpanAndDate) {
     EXPECT_EQ(luckYearAge(real, 1996), "6岁");
     EXPECT_EQ(luckYearAge(real, 1990), "0岁");
     EXPECT_EQ(luckStartLine(real), std::to_string(real.startYears) + "年" + std::to_string(real.startMonths) + "个月" +
-                                       std::to_string(real.startDays) + "天起运，" + real.start.toDateString() + " 交运");
+                                       std::to_string(real.startDays) + "天起运，" + real.start.toDateString() +
+                                       " 交运");
 }
 
 // ---- 流月 and 流日 --------------------------------------------------------------

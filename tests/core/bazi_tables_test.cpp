@@ -41,19 +41,17 @@ TEST(BaziShiShen, NamedCells) {
         {"empty day stem", "", "甲", ""},
         {"column not a stem", "甲", "x", ""},
     };
-    for (const auto& c : gan) EXPECT_EQ(calculateShiShenGan(c.a, c.b), c.want) << c.name << " (" << c.a << "," << c.b << ")";
+    for (const auto& c : gan)
+        EXPECT_EQ(calculateShiShenGan(c.a, c.b), c.want) << c.name << " (" << c.a << "," << c.b << ")";
 
     const Pair3 zhi[] = {
-        {"壬 sees 子 as 比肩", "壬", "子", "比肩"},
-        {"壬 sees 亥 as 劫财", "壬", "亥", "劫财"},
-        {"甲 sees 丑 as 偏财", "甲", "丑", "偏财"},
-        {"甲 sees 辰 as 正财", "甲", "辰", "正财"},
-        {"甲 sees 戌 as 正财 too", "甲", "戌", "正财"},
-        {"庚 sees 丑 as 枭神", "庚", "丑", "枭神"},
-        {"癸 sees 亥 as 比肩", "癸", "亥", "比肩"},
-        {"day stem not a stem", "X", "子", ""},
+        {"壬 sees 子 as 比肩", "壬", "子", "比肩"},     {"壬 sees 亥 as 劫财", "壬", "亥", "劫财"},
+        {"甲 sees 丑 as 偏财", "甲", "丑", "偏财"},     {"甲 sees 辰 as 正财", "甲", "辰", "正财"},
+        {"甲 sees 戌 as 正财 too", "甲", "戌", "正财"}, {"庚 sees 丑 as 枭神", "庚", "丑", "枭神"},
+        {"癸 sees 亥 as 比肩", "癸", "亥", "比肩"},     {"day stem not a stem", "X", "子", ""},
     };
-    for (const auto& c : zhi) EXPECT_EQ(calculateShiShenZhi(c.a, c.b), c.want) << c.name << " (" << c.a << "," << c.b << ")";
+    for (const auto& c : zhi)
+        EXPECT_EQ(calculateShiShenZhi(c.a, c.b), c.want) << c.name << " (" << c.a << "," << c.b << ")";
 }
 
 TEST(BaziShiShen, EveryStemRowNamesEachGodOnce) {
@@ -71,17 +69,23 @@ TEST(BaziShiShen, EveryStemRowNamesEachGodOnce) {
 
 TEST(BaziShiShen, ShortForms) {
     const std::pair<const char*, const char*> cases[] = {
-        {"正财", "财"}, {"偏财", "才"}, {"正官", "官"}, {"七杀", "杀"}, {"正印", "印"}, {"枭神", "枭"},
-        {"比肩", "比"}, {"劫财", "劫"}, {"食神", "食"}, {"伤官", "伤"}, {"偏印", "枭"}, {"未知", "未知"},
-        {"", ""},
+        {"正财", "财"}, {"偏财", "才"},   {"正官", "官"}, {"七杀", "杀"}, {"正印", "印"},
+        {"枭神", "枭"}, {"比肩", "比"},   {"劫财", "劫"}, {"食神", "食"}, {"伤官", "伤"},
+        {"偏印", "枭"}, {"未知", "未知"}, {"", ""},
     };
     for (const auto& [full, shortName] : cases) EXPECT_EQ(getShishenShort(full), shortName) << full;
 }
 
 TEST(BaziHiddenStems, Table) {
     const std::pair<const char*, std::vector<std::string>> cases[] = {
-        {"寅", {"甲", "丙", "己"}}, {"丑", {"癸", "辛", "己"}}, {"子", {"癸"}},           {"卯", {"乙"}},
-        {"亥", {"壬", "甲", "戊"}}, {"戌", {"丁", "辛", "戊"}}, {"x", {}},                {"", {}},
+        {"寅", {"甲", "丙", "己"}},
+        {"丑", {"癸", "辛", "己"}},
+        {"子", {"癸"}},
+        {"卯", {"乙"}},
+        {"亥", {"壬", "甲", "戊"}},
+        {"戌", {"丁", "辛", "戊"}},
+        {"x", {}},
+        {"", {}},
         {"甲", {}},
     };
     for (const auto& [branch, want] : cases) EXPECT_EQ(getHiddenStems(branch), want) << branch;

@@ -231,8 +231,11 @@ TEST(BaziTime, ReverseLookUpRefusesWhatIsNotPillars) {
         const char* text;
     };
     const Row rows[] = {
-        {"two pillars", "甲子 丙寅"}, {"five pillars", "甲子 丙寅 戊辰 庚申 甲子"},
-        {"not of the sixty", "甲丑 丙寅 戊辰"}, {"latin", "jiazi bingyin wuchen"}, {"empty", ""},
+        {"two pillars", "甲子 丙寅"},
+        {"five pillars", "甲子 丙寅 戊辰 庚申 甲子"},
+        {"not of the sixty", "甲丑 丙寅 戊辰"},
+        {"latin", "jiazi bingyin wuchen"},
+        {"empty", ""},
     };
     for (const auto& r : rows) EXPECT_THROW((void)parsePillars(r.text), FindError) << r.name;
     EXPECT_EQ(parsePillars("甲子丙寅戊辰庚申").size(), 4u);

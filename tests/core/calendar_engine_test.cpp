@@ -98,7 +98,11 @@ TEST(CalendarEngine, DayChangesAt2300AndTheHourStemFollowsTheNextDay) {
     EXPECT_EQ(cal().dayPillar(t("2024-03-01 23:00")), late.day.pillar);
     EXPECT_EQ(cal().hourPillar(t("2024-03-01 23:00")), late.hour.pillar);
     // Five rats: a 甲 or 己 day has the 子 hour 甲子.
-    struct Row { const char* moment; const char* day; const char* hour; };
+    struct Row {
+        const char* moment;
+        const char* day;
+        const char* hour;
+    };
     const Row rows[] = {
         {"2000-01-01 12:00", "戊午", "戊午"},  // 戊 day: 子 hour is 壬子, so 午 is 戊午
         {"2024-02-10 00:10", "甲辰", "甲子"},
@@ -127,17 +131,17 @@ TEST(CalendarEngine, ChartFieldsFitTogether) {
 }
 
 TEST(CalendarEngine, KnownLunarDates) {
-    struct Row { const char* gregorian; LunarDate lunar; };
+    struct Row {
+        const char* gregorian;
+        LunarDate lunar;
+    };
     const Row rows[] = {
-        {"2024-02-10", {2024, 1, false, 1}},   // new year of 甲辰
-        {"2024-02-09", {2023, 12, false, 30}},
-        {"2023-03-22", {2023, 2, true, 1}},    // 闰二月
-        {"2020-05-23", {2020, 4, true, 1}},    // 闰四月
-        {"2033-12-22", {2033, 11, true, 1}},   // 闰十一月 (the "2033 problem")
-        {"2034-02-19", {2034, 1, false, 1}},
-        {"1984-02-02", {1984, 1, false, 1}},
-        {"2000-01-28", {1999, 12, false, 22}},
-        {"1901-01-01", {1900, 11, false, 11}},
+        {"2024-02-10", {2024, 1, false, 1}},  // new year of 甲辰
+        {"2024-02-09", {2023, 12, false, 30}}, {"2023-03-22", {2023, 2, true, 1}},  // 闰二月
+        {"2020-05-23", {2020, 4, true, 1}},  // 闰四月
+        {"2033-12-22", {2033, 11, true, 1}},  // 闰十一月 (the "2033 problem")
+        {"2034-02-19", {2034, 1, false, 1}},   {"1984-02-02", {1984, 1, false, 1}},
+        {"2000-01-28", {1999, 12, false, 22}}, {"1901-01-01", {1900, 11, false, 11}},
     };
     for (const auto& r : rows) {
         const LunarDate got = cal().lunarDate(t(r.gregorian));
@@ -151,7 +155,11 @@ TEST(CalendarEngine, KnownLunarDates) {
 TEST(CalendarEngine, PublishedCalendarExceptions) {
     // Three months of the published calendar begin a day before astronomy
     // (new moon minutes after midnight, UTC+8).
-    struct Row { const char* first; LunarDate lunar; LunarDate dayBefore; };
+    struct Row {
+        const char* first;
+        LunarDate lunar;
+        LunarDate dayBefore;
+    };
     const Row rows[] = {
         {"1914-11-17", {1914, 10, false, 1}, {1914, 9, false, 29}},
         {"1916-02-03", {1916, 1, false, 1}, {1915, 12, false, 29}},
@@ -165,7 +173,11 @@ TEST(CalendarEngine, PublishedCalendarExceptions) {
 }
 
 TEST(CalendarEngine, ImpossibleLunarDatesAreRefused) {
-    struct Row { const char* name; LunarDate lunar; const char* message; };
+    struct Row {
+        const char* name;
+        LunarDate lunar;
+        const char* message;
+    };
     const Row rows[] = {
         {"leap month the year lacks", {2024, 3, true, 1}, "农历2024年没有闰三月"},
         {"day 30 of a 29-day month", {2024, 1, false, 30}, "农历2024年正月只有29天，没有三十"},
@@ -185,13 +197,13 @@ TEST(CalendarEngine, ImpossibleLunarDatesAreRefused) {
 }
 
 TEST(CalendarEngine, BadMomentsAreRefused) {
-    struct Row { const char* name; CivilDateTime moment; };
+    struct Row {
+        const char* name;
+        CivilDateTime moment;
+    };
     const Row rows[] = {
-        {"30 February", {2023, 2, 30, 0, 0, 0}},
-        {"24:00", {2023, 1, 1, 24, 0, 0}},
-        {"year 0", {0, 6, 1, 0, 0, 0}},
-        {"year 2201", {2201, 1, 1, 0, 0, 0}},
-        {"minute 60", {2023, 1, 1, 12, 60, 0}},
+        {"30 February", {2023, 2, 30, 0, 0, 0}}, {"24:00", {2023, 1, 1, 24, 0, 0}},      {"year 0", {0, 6, 1, 0, 0, 0}},
+        {"year 2201", {2201, 1, 1, 0, 0, 0}},    {"minute 60", {2023, 1, 1, 12, 60, 0}},
     };
     for (const auto& r : rows) {
         EXPECT_THROW((void)cal().chart(r.moment), CalendarError) << r.name;
@@ -208,7 +220,10 @@ TEST(CalendarEngine, BadMomentsAreRefused) {
 }
 
 TEST(CalendarEngine, ParseMomentSaysWhatIsWrong) {
-    struct Row { const char* text; const char* message; };
+    struct Row {
+        const char* text;
+        const char* message;
+    };
     const Row rows[] = {
         {"2023-02-30", "日期无效：2023年2月没有30日（“2023-02-30”）"},
         {"2023-02-29 10:00", "日期无效：2023年2月没有29日（“2023-02-29 10:00”）"},
@@ -233,13 +248,17 @@ TEST(CalendarEngine, ParseMomentSaysWhatIsWrong) {
 }
 
 TEST(CalendarEngine, TrueSolarTimeTruncatesTowardZero) {
-    struct Row { double longitude; const char* in; const char* out; };
+    struct Row {
+        double longitude;
+        const char* in;
+        const char* out;
+    };
     const Row rows[] = {
         {120.0, "2024-03-01 13:05", "2024-03-01 13:05:00"},
-        {116.4, "2024-03-01 13:05", "2024-03-01 12:51:00"},   // −14.4 min → −14
-        {119.9, "2024-03-01 13:05", "2024-03-01 13:05:00"},   // −0.4 min → 0
-        {121.5, "2024-03-01 13:05", "2024-03-01 13:11:00"},   // +6
-        {180.0, "2024-12-31 22:00", "2025-01-01 02:00:00"},   // +240, into the next year
+        {116.4, "2024-03-01 13:05", "2024-03-01 12:51:00"},  // −14.4 min → −14
+        {119.9, "2024-03-01 13:05", "2024-03-01 13:05:00"},  // −0.4 min → 0
+        {121.5, "2024-03-01 13:05", "2024-03-01 13:11:00"},  // +6
+        {180.0, "2024-12-31 22:00", "2025-01-01 02:00:00"},  // +240, into the next year
         {-180.0, "2024-03-01 08:00", "2024-02-29 12:00:00"},  // −1200 min, back over a leap day
     };
     for (const auto& r : rows) {
@@ -254,11 +273,11 @@ TEST(CalendarEngine, NamesInChinese) {
     EXPECT_EQ(lunarYearName(2024), "二〇二四");
     EXPECT_EQ(lunarYearName(1900), "一九〇〇");
     const std::pair<std::pair<int, bool>, const char*> months[] = {
-        {{1, false}, "正"}, {{2, false}, "二"}, {{10, false}, "十"}, {{11, false}, "冬"},
+        {{1, false}, "正"},  {{2, false}, "二"},  {{10, false}, "十"},  {{11, false}, "冬"},
         {{12, false}, "腊"}, {{4, true}, "闰四"}, {{11, true}, "闰冬"}, {{13, false}, ""},
     };
     for (const auto& [m, name] : months) EXPECT_EQ(lunarMonthName(m.first, m.second), name) << m.first;
-    const std::pair<int, const char*> days[] = {{0, ""},     {1, "初一"},  {10, "初十"}, {11, "十一"},
+    const std::pair<int, const char*> days[] = {{0, ""},      {1, "初一"},  {10, "初十"}, {11, "十一"},
                                                 {20, "二十"}, {21, "廿一"}, {29, "廿九"}, {30, "三十"}};
     for (const auto& [d, name] : days) EXPECT_EQ(lunarDayName(d), name) << d;
     EXPECT_EQ(weekdayName(0), "日");

@@ -173,6 +173,5 @@ TEST(CalendarGolden, EveryReferenceMomentAgrees) {
     ASSERT_EQ(rows.size(), 2768u);
     const Agreement a = checkRows(rows, 1);
     std::cout << "[golden] rows " << a.rows << ", boundary lines with our term on the other side "
-              << a.boundaryOtherSide << ", max term deviation " << a.maxTermDeviation << " s (" << a.worstTerm
-              << ")\n";
+              << a.boundaryOtherSide << ", max term deviation " << a.maxTermDeviation << " s (" << a.worstTerm << ")\n";
 }

@@ -38,7 +38,12 @@ int genderFor(const CivilDateTime& birth, bool forward) {
 }  // namespace
 
 TEST(CalendarLuck, DirectionByYearStemAndGender) {
-    struct Row { const char* name; const char* birth; int gender; bool forward; };
+    struct Row {
+        const char* name;
+        const char* birth;
+        int gender;
+        bool forward;
+    };
     const Row rows[] = {
         {"man, 甲 year", "2024-03-01 08:00", 1, true},
         {"woman, 甲 year", "2024-03-01 08:00", 0, false},
@@ -143,7 +148,8 @@ TEST(CalendarLuck, ElevenCyclesWithTheirYears) {
             ASSERT_EQ(c.years.size(), 10u);
             ASSERT_EQ(c.smallLuck.size(), 10u);
             for (int j = 0; j < 10; ++j) {
-                EXPECT_EQ(c.smallLuck[static_cast<std::size_t>(j)], tarnel::ganzhi::pillar(hour + sign * (j + c.startAge)));
+                EXPECT_EQ(c.smallLuck[static_cast<std::size_t>(j)],
+                          tarnel::ganzhi::pillar(hour + sign * (j + c.startAge)));
             }
         }
     }

@@ -24,7 +24,9 @@ class UniformAstronomy : public Astronomy {
 public:
     static constexpr double kSun0 = 280.46646, kSunRate = 0.98564736;
     static constexpr double kMoon0 = 218.3164477, kMoonRate = 13.17639648;
-    [[nodiscard]] double sunLongitude(double jd) const override { return norm(kSun0 + kSunRate * (jd - detail::kJdJ2000)); }
+    [[nodiscard]] double sunLongitude(double jd) const override {
+        return norm(kSun0 + kSunRate * (jd - detail::kJdJ2000));
+    }
     [[nodiscard]] double moonLongitude(double jd) const override {
         return norm(kMoon0 + kMoonRate * (jd - detail::kJdJ2000));
     }
@@ -45,8 +47,7 @@ TEST(CalendarRules, CrossingSolversFindTheClosedFormOnUniformMotion) {
     // New moon: elongation zero; the exact solution for uniform motion.
     const double rate = UniformAstronomy::kMoonRate - UniformAstronomy::kSunRate;
     const double k = std::ceil((2460000.0 - detail::kJdJ2000) * rate / 360.0);
-    const double exact =
-        detail::kJdJ2000 + (k * 360.0 - (UniformAstronomy::kMoon0 - UniformAstronomy::kSun0)) / rate;
+    const double exact = detail::kJdJ2000 + (k * 360.0 - (UniformAstronomy::kMoon0 - UniformAstronomy::kSun0)) / rate;
     EXPECT_NEAR(detail::newMoonNear(fake, exact - 5.0), exact, 1e-6);
     EXPECT_NEAR(detail::newMoonNear(fake, exact + 5.0), exact, 1e-6);
 }
@@ -56,9 +57,9 @@ TEST(CalendarRules, DeltaTModel) {
         double year, seconds, tolerance;
     };
     const Row rows[] = {
-        {1900.0, -2.3, 1e-9},    // row start
-        {2000.0, 63.87, 1e-9},   // row start
-        {2050.0, 71.0457, 1e-9}, // the table's end point, where the parabola is blended in
+        {1900.0, -2.3, 1e-9},  // row start
+        {2000.0, 63.87, 1e-9},  // row start
+        {2050.0, 71.0457, 1e-9},  // the table's end point, where the parabola is blended in
         {2250.0, -20.0 + 31.0 * 4.3 * 4.3, 1e-9},  // pure parabola after 2150
         {2024.0, 69.1752, 1e-9},
     };

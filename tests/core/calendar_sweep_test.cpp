@@ -28,11 +28,11 @@ TEST(CalendarSweep, LunarGregorianRoundTripEveryDay1901To2099) {
         // month (a leap month after its namesake, the year turning at month 1).
         const bool sameMonth = lunar.year == previous.year && lunar.month == previous.month &&
                                lunar.leap == previous.leap && lunar.day == previous.day + 1;
-        const bool nextMonth = lunar.day == 1 && (previous.day == 29 || previous.day == 30) &&
-                               ((lunar.leap && !previous.leap && lunar.month == previous.month &&
-                                 lunar.year == previous.year) ||
-                                (!lunar.leap && lunar.month == previous.month % 12 + 1 &&
-                                 lunar.year == previous.year + (lunar.month == 1 ? 1 : 0)));
+        const bool nextMonth =
+            lunar.day == 1 && (previous.day == 29 || previous.day == 30) &&
+            ((lunar.leap && !previous.leap && lunar.month == previous.month && lunar.year == previous.year) ||
+             (!lunar.leap && lunar.month == previous.month % 12 + 1 &&
+              lunar.year == previous.year + (lunar.month == 1 ? 1 : 0)));
         if (!sameMonth && !nextMonth) {
             ++failures;
             ADD_FAILURE() << day.toDateString() << ": " << previous.year << "/" << previous.month << "/" << previous.day

@@ -40,8 +40,10 @@ std::size_t nearestNewMoon(std::int64_t second) {
     std::size_t lo = 0, hi = tables().newMoonCount - 1;
     while (lo < hi) {
         const std::size_t mid = lo + (hi - lo) / 2;
-        if (tables().newMoonSecond(mid) < second) lo = mid + 1;
-        else hi = mid;
+        if (tables().newMoonSecond(mid) < second)
+            lo = mid + 1;
+        else
+            hi = mid;
     }
     if (lo > 0 && second - tables().newMoonSecond(lo - 1) < tables().newMoonSecond(lo) - second) --lo;
     return lo;

@@ -87,7 +87,8 @@ TEST(ChartBoundaries, ListsWhatChangesNearAMoment) {
          40,
          {},
          {{"2024-02-19 23:00:00", "日界 23:00",
-           "元 上元→中元；局 阳遁9局→阳遁6局；四柱 甲辰 丙寅 癸丑 癸亥→甲辰 丙寅 甲寅 甲子；值符 天禽→天心；值使 死门→开门"}}},
+           "元 上元→中元；局 阳遁9局→阳遁6局；四柱 甲辰 丙寅 癸丑 癸亥→甲辰 丙寅 甲寅 甲子；值符 天禽→天心；值使 "
+           "死门→开门"}}},
         {"daylight saving begins: the clock jumps, the hours follow standard time",
          school::ChartKind::bazi,
          "1988-04-17 03:10",
@@ -96,13 +97,7 @@ TEST(ChartBoundaries, ListsWhatChangesNearAMoment) {
          {},
          {{"1988-04-17 03:00:00", "夏令时开始（02:00→03:00）", "钟面时间 1988-04-17 01:59:59→1988-04-17 03:00:00"},
           {"1988-04-17 04:00:00", "时辰 丑→寅", "时柱 辛丑→壬寅"}}},
-        {"fixed UTC+8 has no such change",
-         school::ChartKind::bazi,
-         "1988-04-17 02:10",
-         "Etc/GMT-8",
-         30,
-         {},
-         {}},
+        {"fixed UTC+8 has no such change", school::ChartKind::bazi, "1988-04-17 02:10", "Etc/GMT-8", 30, {}, {}},
     };
     for (const auto& r : rows) {
         const auto list = chartBoundaries(r.kind, at(r.moment), r.zone, r.window, cal(), r.school);

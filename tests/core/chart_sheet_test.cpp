@@ -51,7 +51,8 @@ struct TextCase {
 const TextCase kTextCases[] = {
     {"six lines on 寅月 甲子日, with notes and a zone",
      [] {
-         return liuyaoSheet({"今年换工作顺利吗", {"工作", "", "2024"}, "背景：同事推荐\n反馈：三月入职", "Asia/Shanghai"});
+         return liuyaoSheet(
+             {"今年换工作顺利吗", {"工作", "", "2024"}, "背景：同事推荐\n反馈：三月入职", "Asia/Shanghai"});
      },
      R"(【六爻排盘】
 时间：寅月甲子日
@@ -89,7 +90,9 @@ const TextCase kTextCases[] = {
 反馈：三月入职
 )"},
     {"Four Pillars of a woman, true solar time",
-     [] { return baziSheet({"张三", {}, "", std::nullopt}); },
+     [] {
+         return baziSheet({"张三", {}, "", std::nullopt});
+     },
      R"(【八字排盘】
 生日：1990-03-15 08:20 马 1990-03-15 08:06
 排盘时刻：1990-03-15 08:06（真太阳时）
@@ -189,8 +192,8 @@ TEST(ChartSheet, everyGridTextIsShared) {
     // reaches the shared texts without the formatter knowing it: a grid with a
     // section of its own is printed whole.
     auto extended = qimenSheet();
-    extended.grid.sections.push_back(school::GridSection{
-        "格局", {"宫位", "格局"}, {{"", {"坎一宫", "青龙返首"}}, {"", {"离九宫", "飞鸟跌穴|吉"}}}});
+    extended.grid.sections.push_back(
+        school::GridSection{"格局", {"宫位", "格局"}, {{"", {"坎一宫", "青龙返首"}}, {"", {"离九宫", "飞鸟跌穴|吉"}}}});
     const std::pair<const char*, share::ChartSheet> sheets[] = {
         {"six lines", liuyaoSheet()}, {"Four Pillars", baziSheet()}, {"Qimen", qimenSheet()}, {"extended", extended}};
     for (const auto& [name, sheet] : sheets) {

@@ -5,7 +5,11 @@
 using tarnel::CivilDateTime;
 
 TEST(CivilTime, ParseAndFormat) {
-    struct Row { const char* text; bool ok; const char* iso; };
+    struct Row {
+        const char* text;
+        bool ok;
+        const char* iso;
+    };
     const Row rows[] = {
         {"2024-02-04 16:26:53", true, "2024-02-04T16:26:53"},
         {"2024-02-04T16:26", true, "2024-02-04T16:26:00"},

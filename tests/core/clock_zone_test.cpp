@@ -25,7 +25,7 @@ TEST(ClockZone, DaylightSavingYearsOfShanghai) {
         const char* name;
         int year;
         const char* begins;  // clock just before it is put forward, "" when none that year
-        const char* ends;    // clock just before it is put back
+        const char* ends;  // clock just before it is put back
     };
     const Row rows[] = {
         {"1919", 1919, "1919-04-13 00:00:00", "1919-10-01 00:00:00"},
@@ -48,8 +48,8 @@ TEST(ClockZone, DaylightSavingYearsOfShanghai) {
         {"none in 1950", 1950, "", ""},
     };
     for (const auto& r : rows) {
-        const auto changes = zoneChanges(kBeijing, CivilDateTime{r.year, 1, 1, 0, 0, 0},
-                                         CivilDateTime{r.year, 12, 31, 23, 59, 59});
+        const auto changes =
+            zoneChanges(kBeijing, CivilDateTime{r.year, 1, 1, 0, 0, 0}, CivilDateTime{r.year, 12, 31, 23, 59, 59});
         std::string begins, ends;
         for (const auto& c : changes) {
             if (c.daylightSavingBegins) {
@@ -84,12 +84,12 @@ TEST(ClockZone, ClockTimesInAndAroundDaylightSaving) {
          ClockKind::unique, "", true},
         {"summer reading crosses midnight", "Asia/Shanghai", "1988-08-03 00:30:00", "1988-08-02 23:30:00",
          ClockKind::unique, "", true},
-        {"last minute before forward", "Asia/Shanghai", "1988-04-17 01:59:00", "1988-04-17 01:59:00",
-         ClockKind::unique, "", false},
+        {"last minute before forward", "Asia/Shanghai", "1988-04-17 01:59:00", "1988-04-17 01:59:00", ClockKind::unique,
+         "", false},
         {"skipped hour 1988", "Asia/Shanghai", "1988-04-17 02:30:00", "1988-04-17 02:30:00", ClockKind::skipped,
          "1988-04-17 01:30:00", false},
-        {"first minute after forward", "Asia/Shanghai", "1988-04-17 03:00:00", "1988-04-17 02:00:00",
-         ClockKind::unique, "", true},
+        {"first minute after forward", "Asia/Shanghai", "1988-04-17 03:00:00", "1988-04-17 02:00:00", ClockKind::unique,
+         "", true},
         {"repeated hour 1988", "Asia/Shanghai", "1988-09-11 01:30:00", "1988-09-11 00:30:00", ClockKind::repeated,
          "1988-09-11 01:30:00", true},
         {"after the repeat", "Asia/Shanghai", "1988-09-11 02:00:00", "1988-09-11 02:00:00", ClockKind::unique, "",
@@ -98,14 +98,13 @@ TEST(ClockZone, ClockTimesInAndAroundDaylightSaving) {
          ClockKind::skipped, "1940-05-31 23:20:00", false},
         {"repeated hour 1949", "Asia/Shanghai", "1949-05-27 23:40:00", "1949-05-27 22:40:00", ClockKind::repeated,
          "1949-05-27 23:40:00", true},
-        {"war years 1943", "Asia/Shanghai", "1943-12-25 08:00:00", "1943-12-25 07:00:00", ClockKind::unique, "",
-         true},
+        {"war years 1943", "Asia/Shanghai", "1943-12-25 08:00:00", "1943-12-25 07:00:00", ClockKind::unique, "", true},
         {"winter 1988", "Asia/Shanghai", "1988-12-01 12:00:00", "1988-12-01 12:00:00", ClockKind::unique, "", false},
         // Before 1901 the database has Shanghai's local mean time; 北京时间 stays UTC+8.
         {"nineteenth century", "Asia/Shanghai", "1850-03-01 12:00:00", "1850-03-01 12:00:00", ClockKind::unique, "",
          false},
-        {"fixed UTC+8 in summer 1988", "Etc/GMT-8", "1988-08-02 23:30:00", "1988-08-02 23:30:00", ClockKind::unique,
-         "", false},
+        {"fixed UTC+8 in summer 1988", "Etc/GMT-8", "1988-08-02 23:30:00", "1988-08-02 23:30:00", ClockKind::unique, "",
+         false},
         {"fixed UTC+8 in the skipped hour", "Etc/GMT-8", "1988-04-17 02:30:00", "1988-04-17 02:30:00",
          ClockKind::unique, "", false},
     };
@@ -247,8 +246,10 @@ TEST(SolarTime, EquationOfTimeAtItsExtremes) {
         EXPECT_NEAR(e, r.almanacSeconds, 10.0) << r.name;
         for (int days : {-2, 2}) {
             const double side = solar::equationOfTimeSeconds(t.addDays(days));
-            if (r.maximum) EXPECT_LT(side, e) << r.name << " " << days;
-            else EXPECT_GT(side, e) << r.name << " " << days;
+            if (r.maximum)
+                EXPECT_LT(side, e) << r.name << " " << days;
+            else
+                EXPECT_GT(side, e) << r.name << " " << days;
         }
     }
 }

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <iostream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -104,8 +104,8 @@ TEST(GuaCatalogue, TrigramFieldAndFullNameFollowTheCode) {
         const auto& upper = factsOfLines(gua.c.substr(0, 3));
         const auto& lower = factsOfLines(gua.c.substr(3, 3));
         EXPECT_EQ(gua.o, upper.name + lower.name) << gua.n << " " << gua.c;
-        const auto expectedFull = upper.name == lower.name ? gua.n + "为" + upper.image
-                                                           : upper.image + lower.image + gua.n;
+        const auto expectedFull =
+            upper.name == lower.name ? gua.n + "为" + upper.image : upper.image + lower.image + gua.n;
         EXPECT_EQ(gua.f, expectedFull) << gua.n;
     }
 }
@@ -172,7 +172,7 @@ TEST(GuaCatalogue, ClashAndHarmonyRemarksFollowTheBranches) {
 }
 
 TEST(GuaFromJson, RemarkMissingOrNullReadsEmpty) {
-    const auto base = nlohmann::json{{"n", "姤"}, {"c", "111110"}, {"p", "乾宫"}, {"f", "天风姤"},
+    const auto base = nlohmann::json{{"n", "姤"},   {"c", "111110"}, {"p", "乾宫"}, {"f", "天风姤"},
                                      {"o", "乾巽"}, {"e", "金"},     {"s", 1},      {"y", 4}};
     EXPECT_EQ(Gua::fromJson(base).a, "");
     auto withNull = base;
@@ -188,7 +188,7 @@ TEST(GuaFromJson, RemarkMissingOrNullReadsEmpty) {
 }
 
 TEST(GuaFromJson, MissingOrMistypedRequiredKeyIsAnError) {
-    const auto base = nlohmann::json{{"n", "姤"}, {"c", "111110"}, {"p", "乾宫"}, {"f", "天风姤"},
+    const auto base = nlohmann::json{{"n", "姤"},   {"c", "111110"}, {"p", "乾宫"}, {"f", "天风姤"},
                                      {"o", "乾巽"}, {"e", "金"},     {"s", 1},      {"y", 4}};
     for (const char* key : {"n", "c", "p", "f", "o", "e", "s", "y"}) {
         auto missing = base;

@@ -46,12 +46,9 @@ TEST(LiuyaoTime, PillarChecks) {
         std::optional<std::string> monthError, dayError;
     };
     const Case cases[] = {
-        {"寅", "甲子", std::nullopt, std::nullopt},
-        {"丙寅", "甲子", std::nullopt, std::nullopt},
-        {"寅", "甲丑", std::nullopt, "干支日期不正确"},
-        {"", "甲子", "地支月份不能为空", std::nullopt},
-        {"寅月", "甲子", "地支月份不正确", std::nullopt},
-        {"寅", "", std::nullopt, "干支日期不能为空"},
+        {"寅", "甲子", std::nullopt, std::nullopt},       {"丙寅", "甲子", std::nullopt, std::nullopt},
+        {"寅", "甲丑", std::nullopt, "干支日期不正确"},   {"", "甲子", "地支月份不能为空", std::nullopt},
+        {"寅月", "甲子", "地支月份不正确", std::nullopt}, {"寅", "", std::nullopt, "干支日期不能为空"},
         {"寅", "甲子日", std::nullopt, "干支日期不正确"},
     };
     for (const auto& c : cases) {
@@ -68,8 +65,8 @@ TEST(LiuyaoTime, DateLineWithCalendarPillars) {
     EXPECT_EQ(time.dayBranch, "子");
     EXPECT_EQ(time.monthBranch, "巳");
     EXPECT_EQ(time.voidBranches, "辰巳");
-    const auto sunday = liuyaoTimeFromDate(*tarnel::CivilDateTime::parse("2024-05-05 23:30"), "甲辰", "己巳", "庚子",
-                                           "丙子");
+    const auto sunday =
+        liuyaoTimeFromDate(*tarnel::CivilDateTime::parse("2024-05-05 23:30"), "甲辰", "己巳", "庚子", "丙子");
     EXPECT_EQ(sunday.dateLine, "2024-05-05 23:30  星期日  甲辰年 丙子时");
 }
 
@@ -90,7 +87,10 @@ TEST(LiuyaoTimeCalendar, PillarsFromTheCalendar) {
         {"2024-05-06 23:30", "2024-05-06 23:30  星期一  甲辰年 戊子时", "[己巳月  辛未日]", "[旬空：戌亥]"},
     };
     for (const auto& c : cases) {
-        const auto chart = buildLiuyaoChart(kEmptyYaoList, liuyaoTimeFromDate(*tarnel::CivilDateTime::parse(c.moment), tarnel::calendar::ChineseCalendar::instance()), catalogue());
+        const auto chart = buildLiuyaoChart(
+            kEmptyYaoList,
+            liuyaoTimeFromDate(*tarnel::CivilDateTime::parse(c.moment), tarnel::calendar::ChineseCalendar::instance()),
+            catalogue());
         EXPECT_EQ(chart.time.dateLine, c.dateLine) << c.moment;
         EXPECT_EQ(chart.monthDayCell(), c.monthDay) << c.moment;
         EXPECT_EQ(chart.voidCell(), c.voidCell) << c.moment;
@@ -101,7 +101,8 @@ TEST(LiuyaoTimeCalendar, PillarsFromTheCalendar) {
 // old yin. Main 雷水解 (震宫 wood, world 2), changed 风泽中孚 (艮宫, 游魂).
 class SampleChart : public ::testing::Test {
 protected:
-    LiuyaoChart chart = buildLiuyaoChart(*yaoListFromDigits("012300"), liuyaoTimeFromPillars("寅", "甲子"), catalogue());
+    LiuyaoChart chart =
+        buildLiuyaoChart(*yaoListFromDigits("012300"), liuyaoTimeFromPillars("寅", "甲子"), catalogue());
 };
 
 TEST_F(SampleChart, Hexagrams) {

@@ -30,7 +30,7 @@ TEST(NaDiZhi, TableRowsAndErrors) {
         const char* expected;
     };
     const Case cases[] = {
-        {"乾", 1, "子水"}, {"乾", 6, "戌土"}, {"坎", 1, "寅木"}, {"艮", 4, "戌土"}, {"巽", 2, "亥水"},
+        {"乾", 1, "子水"}, {"乾", 6, "戌土"}, {"坎", 1, "寅木"}, {"艮", 4, "戌土"},       {"巽", 2, "亥水"},
         {"离", 6, "巳火"}, {"坤", 1, "未土"}, {"兑", 5, "酉金"}, {"X", 1, "Invalid Gua"}, {"", 3, "Invalid Gua"},
     };
     for (const auto& c : cases) EXPECT_EQ(getNaDiZhi(c.trigram, c.line), c.expected) << c.trigram << c.line;

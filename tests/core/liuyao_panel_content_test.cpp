@@ -92,13 +92,15 @@ TEST(LiuyaoPanelContent, YearPillarChangesOnTheDayOfLichun) {
 
 TEST(LiuyaoPanelContent, MarksAtTheCataloguesWorldAndResponseLines) {
     // A doubled trigram holds the world on line 6 and the response on line 3.
-    const auto qian = ofPillars({Y::shaoyang, Y::shaoyang, Y::shaoyang, Y::shaoyang, Y::shaoyang, Y::shaoyang}, "寅", "甲子");
+    const auto qian =
+        ofPillars({Y::shaoyang, Y::shaoyang, Y::shaoyang, Y::shaoyang, Y::shaoyang, Y::shaoyang}, "寅", "甲子");
     EXPECT_EQ(qian.rows[0].mark, "世");
     EXPECT_EQ(qian.rows[3].mark, "应");
     // Every hexagram: "世" on line s, "应" on line y, nothing elsewhere.
     for (int code = 0; code < 64; ++code) {
         YaoList lines{};
-        for (int i = 0; i < 6; ++i) lines[static_cast<std::size_t>(i)] = (code >> (5 - i)) & 1 ? Y::shaoyang : Y::shaoyin;
+        for (int i = 0; i < 6; ++i)
+            lines[static_cast<std::size_t>(i)] = (code >> (5 - i)) & 1 ? Y::shaoyang : Y::shaoyin;
         const auto c = ofPillars(lines, "寅", "甲子");
         ASSERT_TRUE(c.chart.main) << code;
         for (const auto& row : c.rows) {
@@ -134,11 +136,7 @@ TEST(LiuyaoPanelContent, StoredGanZhiDate) {
         const char* day;
     };
     const Case cases[] = {
-        {"寅-甲子", "寅", "甲子"},
-        {"丙寅-甲子", "丙寅", "甲子"},
-        {"寅", "寅", ""},
-        {"", "", ""},
-        {"-甲子", "", "甲子"},
+        {"寅-甲子", "寅", "甲子"}, {"丙寅-甲子", "丙寅", "甲子"}, {"寅", "寅", ""}, {"", "", ""}, {"-甲子", "", "甲子"},
     };
     for (const auto& c : cases) {
         const auto input = LiuyaoTimeInput::fromGanZhiDate(c.stored);

@@ -66,9 +66,10 @@ TEST(LiuyaoReading, MonthBreakAndDayRelations) {
         {"辰土 with a 辰 day: no relation", "辰", false, "寅", "辰", false, {}},
     };
     for (const auto& r : rows) {
-        const std::string element(tarnel::ganzhi::kBranchElements[static_cast<std::size_t>(tarnel::ganzhi::branchIndex(r.branch))]);
-        const auto reading = readYao(r.branch, element, r.moving, r.moving ? "子" : "", r.moving ? "水" : "", r.month,
-                                     r.day, "");
+        const std::string element(
+            tarnel::ganzhi::kBranchElements[static_cast<std::size_t>(tarnel::ganzhi::branchIndex(r.branch))]);
+        const auto reading =
+            readYao(r.branch, element, r.moving, r.moving ? "子" : "", r.moving ? "水" : "", r.month, r.day, "");
         EXPECT_EQ(reading.yuePo, r.yuePo) << r.name;
         EXPECT_EQ(reading.ri, r.ri) << r.name;
     }
@@ -113,7 +114,8 @@ TEST(LiuyaoReading, ChangesOfAMovingLine) {
     };
     for (const auto& r : rows) {
         const auto elementOf = [](const char* b) {
-            return std::string(tarnel::ganzhi::kBranchElements[static_cast<std::size_t>(tarnel::ganzhi::branchIndex(b))]);
+            return std::string(
+                tarnel::ganzhi::kBranchElements[static_cast<std::size_t>(tarnel::ganzhi::branchIndex(b))]);
         };
         const auto reading = readYao(r.from, elementOf(r.from), true, r.to, elementOf(r.to), r.month, "辰", r.voids);
         EXPECT_EQ(reading.hua, r.hua) << r.name;
@@ -137,14 +139,16 @@ TEST(LiuyaoReading, GuaShenOfAllSixtyFourHexagrams) {
     // Counted by hand: the world line's polarity, then 子 (yang) or 午 (yin) as
     // line 1 up to the world line.
     const std::map<std::string, std::string> table = {
-        {"乾", "巳"}, {"姤", "午"}, {"遁", "未"}, {"否", "申"}, {"观", "酉"}, {"剥", "戌"}, {"晋", "卯"}, {"大有", "寅"},
-        {"兑", "亥"}, {"困", "午"}, {"萃", "未"}, {"咸", "寅"}, {"蹇", "酉"}, {"谦", "戌"}, {"小过", "卯"}, {"归妹", "申"},
-        {"离", "巳"}, {"旅", "午"}, {"鼎", "丑"}, {"未济", "申"}, {"蒙", "酉"}, {"涣", "辰"}, {"讼", "卯"}, {"同人", "寅"},
-        {"震", "亥"}, {"豫", "午"}, {"解", "丑"}, {"恒", "寅"}, {"升", "酉"}, {"井", "辰"}, {"大过", "卯"}, {"随", "申"},
-        {"巽", "巳"}, {"小畜", "子"}, {"家人", "未"}, {"益", "申"}, {"无妄", "卯"}, {"噬嗑", "戌"}, {"颐", "酉"}, {"蛊", "寅"},
-        {"坎", "亥"}, {"节", "子"}, {"屯", "未"}, {"既济", "寅"}, {"革", "卯"}, {"丰", "戌"}, {"明夷", "酉"}, {"师", "申"},
-        {"艮", "巳"}, {"贲", "子"}, {"大畜", "丑"}, {"损", "申"}, {"睽", "卯"}, {"履", "辰"}, {"中孚", "酉"}, {"渐", "寅"},
-        {"坤", "亥"}, {"复", "子"}, {"临", "丑"}, {"泰", "寅"}, {"大壮", "卯"}, {"夬", "辰"}, {"需", "酉"}, {"比", "申"},
+        {"乾", "巳"},   {"姤", "午"},   {"遁", "未"},   {"否", "申"}, {"观", "酉"},   {"剥", "戌"},   {"晋", "卯"},
+        {"大有", "寅"}, {"兑", "亥"},   {"困", "午"},   {"萃", "未"}, {"咸", "寅"},   {"蹇", "酉"},   {"谦", "戌"},
+        {"小过", "卯"}, {"归妹", "申"}, {"离", "巳"},   {"旅", "午"}, {"鼎", "丑"},   {"未济", "申"}, {"蒙", "酉"},
+        {"涣", "辰"},   {"讼", "卯"},   {"同人", "寅"}, {"震", "亥"}, {"豫", "午"},   {"解", "丑"},   {"恒", "寅"},
+        {"升", "酉"},   {"井", "辰"},   {"大过", "卯"}, {"随", "申"}, {"巽", "巳"},   {"小畜", "子"}, {"家人", "未"},
+        {"益", "申"},   {"无妄", "卯"}, {"噬嗑", "戌"}, {"颐", "酉"}, {"蛊", "寅"},   {"坎", "亥"},   {"节", "子"},
+        {"屯", "未"},   {"既济", "寅"}, {"革", "卯"},   {"丰", "戌"}, {"明夷", "酉"}, {"师", "申"},   {"艮", "巳"},
+        {"贲", "子"},   {"大畜", "丑"}, {"损", "申"},   {"睽", "卯"}, {"履", "辰"},   {"中孚", "酉"}, {"渐", "寅"},
+        {"坤", "亥"},   {"复", "子"},   {"临", "丑"},   {"泰", "寅"}, {"大壮", "卯"}, {"夬", "辰"},   {"需", "酉"},
+        {"比", "申"},
     };
     ASSERT_EQ(table.size(), 64u);
     ASSERT_EQ(catalogue().guaList().size(), 64u);
@@ -178,15 +182,19 @@ TEST(LiuyaoReading, FanYinAndFuYin) {
         std::vector<GuaMark> fan, fu;
     };
     const Row rows[] = {
-        {"坎为水 turning wholly to 离为火", "030030",
-         {{"反吟", "内卦坎化离，方位相冲"}, {"反吟", "外卦坎化离，方位相冲"}}, {}},
+        {"坎为水 turning wholly to 离为火",
+         "030030",
+         {{"反吟", "内卦坎化离，方位相冲"}, {"反吟", "外卦坎化离，方位相冲"}},
+         {}},
         {"乾为天 turning its inner 乾 to 震", "133111", {}, {{"伏吟", "内卦乾化震，地支不变"}}},
         {"乾为天 turning to 同人: neither", "131111", {}, {}},
         {"乾为天 turning to 姤: 乾 to 巽 is opposite", "311111", {{"反吟", "内卦乾化巽，方位相冲"}}, {}},
         {"still lines: neither", "111111", {}, {}},
         // 巽 inner 丑亥酉 turning to 坤 inner 未巳卯 clashes line by line.
-        {"巽为风 lines 2 and 3 turning: each clashes", "233111",
-         {{"反吟", "二爻亥化巳，相冲"}, {"反吟", "三爻酉化卯，相冲"}}, {}},
+        {"巽为风 lines 2 and 3 turning: each clashes",
+         "233111",
+         {{"反吟", "二爻亥化巳，相冲"}, {"反吟", "三爻酉化卯，相冲"}},
+         {}},
     };
     for (const auto& r : rows) {
         const auto chart = chartOf(r.digits);

@@ -111,8 +111,9 @@ TEST(Xingsha, UnknownKeysGiveEmptyResults) {
 }
 
 TEST(Xingsha, StarRowText) {
-    EXPECT_EQ(tarnel::liuyao::displayXingsha("甲", "子", "寅"),
-              "禄神-寅 羊刃-卯 文昌-巳 驿马-寅 桃花-酉 将星-子 劫煞-巳 灾煞-午 华盖-辰 谋星-戌 天医-丑 天喜-戌 贵人-丑未");
+    EXPECT_EQ(
+        tarnel::liuyao::displayXingsha("甲", "子", "寅"),
+        "禄神-寅 羊刃-卯 文昌-巳 驿马-寅 桃花-酉 将星-子 劫煞-巳 灾煞-午 华盖-辰 谋星-戌 天医-丑 天喜-戌 贵人-丑未");
     EXPECT_EQ(tarnel::liuyao::displayXingsha("", "", ""),
               "禄神- 羊刃- 文昌- 驿马- 桃花- 将星- 劫煞- 灾煞- 华盖- 谋星- 天医- 天喜- 贵人-");
 }

@@ -46,8 +46,8 @@ TEST(LunarMonths, Year2023HasItsLeapSecondMonthAfterTheSecond) {
     };
     const std::vector<Row> expected = {
         {"正", "2023-01-22", 29}, {"二", "2023-02-20", 30}, {"闰二", "2023-03-22", 29}, {"三", "2023-04-20", 29},
-        {"四", "2023-05-19", 30}, {"五", "2023-06-18", 30}, {"六", "2023-07-18", 29}, {"七", "2023-08-16", 30},
-        {"八", "2023-09-15", 30}, {"九", "2023-10-15", 29}, {"十", "2023-11-13", 30}, {"冬", "2023-12-13", 29},
+        {"四", "2023-05-19", 30}, {"五", "2023-06-18", 30}, {"六", "2023-07-18", 29},   {"七", "2023-08-16", 30},
+        {"八", "2023-09-15", 30}, {"九", "2023-10-15", 29}, {"十", "2023-11-13", 30},   {"冬", "2023-12-13", 29},
         {"腊", "2024-01-11", 30},
     };
     for (std::size_t i = 0; i < expected.size(); ++i) {
@@ -141,8 +141,7 @@ TEST(LunarMonths, TheSpanBeginsOnTheFirstOfJanuaryOfYearOne) {
     }
     // Months of lunar year 0 before that one are outside the span.
     EXPECT_EQ(lunar.indexOf(0, 1, false), -1);
-    EXPECT_NE(errorOf([&] { (void)lunar.toMoment({-1, 1, false, 1}, 0, 0); }).find("超出可选范围"),
-              std::string::npos);
+    EXPECT_NE(errorOf([&] { (void)lunar.toMoment({-1, 1, false, 1}, 0, 0); }).find("超出可选范围"), std::string::npos);
 }
 
 TEST(LunarMonths, TheSpanEndsAtMidnightOn2200January1) {
@@ -197,7 +196,9 @@ TEST(LunarMonths, ANarrowSpanClipsItsFirstAndLastMonths) {
     EXPECT_EQ(lunar.firstDayOf(months[0]), 4);
     EXPECT_EQ(lunar.lastDayOf(months[2]), 13);
     EXPECT_EQ(lunar.toMoment({2023, 2, true, 4}, 10, 0), t("2023-03-25 10:00"));
-    EXPECT_NE(errorOf([&] { (void)lunar.toMoment({2023, 2, false, 1}, 0, 0); }).find("超出可选范围"),
+    EXPECT_NE(errorOf([&] {
+                  (void)lunar.toMoment({2023, 2, false, 1}, 0, 0);
+              }).find("超出可选范围"),
               std::string::npos);
     EXPECT_NE(errorOf([] { LunarMonths bad(cal(), t("2023-05-01 00:00"), t("2023-03-25 00:00")); }).find("范围无效"),
               std::string::npos);

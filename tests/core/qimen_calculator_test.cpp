@@ -110,9 +110,9 @@ TEST(Horse, TableAndUnknown) {
         const char* horse;
         int palace;
     };
-    const Case cases[] = {{"子", "寅", 1}, {"丑", "亥", 8}, {"寅", "申", 8}, {"卯", "巳", 3}, {"辰", "寅", 4},
-                          {"巳", "亥", 4}, {"午", "申", 9}, {"未", "巳", 2}, {"申", "寅", 2}, {"酉", "亥", 7},
-                          {"戌", "申", 6}, {"亥", "巳", 6}};
+    const Case cases[] = {{"子", "寅", 1}, {"丑", "亥", 8}, {"寅", "申", 8}, {"卯", "巳", 3},
+                          {"辰", "寅", 4}, {"巳", "亥", 4}, {"午", "申", 9}, {"未", "巳", 2},
+                          {"申", "寅", 2}, {"酉", "亥", 7}, {"戌", "申", 6}, {"亥", "巳", 6}};
     for (const auto& c : cases) {
         EXPECT_EQ(getYima(c.branch), c.horse) << c.branch;
         EXPECT_EQ(calculatePalace(c.branch), c.palace) << c.branch;
@@ -193,8 +193,11 @@ TEST(HeadHour, EverythingStandsAtHome) {
         const char* day;
         const char* hour;
     };
-    const Case cases[] = {{"冬至", "甲子", "甲子"}, {"夏至", "丙寅", "甲午"}, {"立秋", "庚午", "甲申"},
-                          {"清明", "己巳", "甲戌"}, {"冬至", "丁卯", "甲辰"}};
+    const Case cases[] = {{"冬至", "甲子", "甲子"},
+                          {"夏至", "丙寅", "甲午"},
+                          {"立秋", "庚午", "甲申"},
+                          {"清明", "己巳", "甲戌"},
+                          {"冬至", "丁卯", "甲辰"}};
     std::set<std::string> dutyStars;
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.term) + c.day + c.hour);

@@ -25,8 +25,7 @@ namespace {
 
 /// A board from the term and the pillars of a 冬至 甲子 day (阳遁一局: earth 1戊 2己
 /// 3庚 4辛 5壬 6癸 7丁 8丙 9乙) unless another day is given.
-QimenBoard boardOf(const char* hour, const char* day = "甲子", const char* term = "冬至",
-                   const School& school = {}) {
+QimenBoard boardOf(const char* hour, const char* day = "甲子", const char* term = "冬至", const School& school = {}) {
     QimenInput input;
     input.termName = term;
     input.yearPillar = "癸卯";
@@ -82,8 +81,8 @@ TEST(QimenGeJu, EachPatternOnABoardThatHasItAndOneThatLacksIt) {
 TEST(QimenGeJu, AWonderMayMeetItsEnvoyInSeveralPalaces) {
     // 丙寅: 乙 over 己 in 坤二, 丙 over 庚 in 震三, 丁 over 癸 in 乾六.
     EXPECT_EQ(named(boardOf("丙寅"), "三奇得使"), (std::vector<GeJu>{{"三奇得使", 2, "乙奇加己（甲戌）于坤二宫"},
-                                                                      {"三奇得使", 3, "丙奇加庚（甲申）于震三宫"},
-                                                                      {"三奇得使", 6, "丁奇加癸（甲寅）于乾六宫"}}));
+                                                                     {"三奇得使", 3, "丙奇加庚（甲申）于震三宫"},
+                                                                     {"三奇得使", 6, "丁奇加癸（甲寅）于乾六宫"}}));
 }
 
 TEST(QimenGeJu, VoidAndHorseStandWhereTheCellMarksThem) {
@@ -108,13 +107,16 @@ TEST(QimenAnGan, HourStemFromTheDutyDoorForwardOrBackward) {
     };
     const Row rows[] = {
         // 丙寅: 休门 on 震三 (earth 庚), 丙 starts there and runs forward 3 4 5 … 2.
-        {"yang", boardOf("丙寅"),
+        {"yang",
+         boardOf("丙寅"),
          {{3, "丙"}, {4, "乙"}, {5, "戊"}, {6, "己"}, {7, "庚"}, {8, "辛"}, {9, "壬"}, {1, "癸"}, {2, "丁"}}},
         // 夏至 甲子 庚午 (阴遁九局): 景门 on 震三 (earth 丁), 庚 runs backward 3 2 1 9 ….
-        {"yin", boardOf("庚午", "甲子", "夏至"),
+        {"yin",
+         boardOf("庚午", "甲子", "夏至"),
          {{3, "庚"}, {2, "辛"}, {1, "壬"}, {9, "癸"}, {8, "丁"}, {7, "丙"}, {6, "乙"}, {5, "戊"}, {4, "己"}}},
         // 甲子 hour: 戊 stands on 坎一 under 休门 itself, so it starts in the centre.
-        {"hour stem under its door", boardOf("甲子"),
+        {"hour stem under its door",
+         boardOf("甲子"),
          {{5, "戊"}, {6, "己"}, {7, "庚"}, {8, "辛"}, {9, "壬"}, {1, "癸"}, {2, "丁"}, {3, "丙"}, {4, "乙"}}},
     };
     for (const auto& r : rows) {

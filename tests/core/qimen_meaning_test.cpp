@@ -43,8 +43,10 @@ TEST(MeaningMap, TextsCharacterForCharacter) {
 
 TEST(ComposeMeaning, LinesAreHeavenMajor) {
     EXPECT_EQ(composeMeaning("戊", "丙"), "戊+丙：青龙返首，为事所谋，大吉大利，若逢迫墓击刑，吉事也凶。\n");
-    EXPECT_EQ(composeMeaning("己壬", "乙"), "己+乙：" + meaningMap().at("己乙") + "\n壬+乙：" + meaningMap().at("壬乙") + "\n");
-    EXPECT_EQ(composeMeaning("乙", "己壬"), "乙+己：" + meaningMap().at("乙己") + "\n乙+壬：" + meaningMap().at("乙壬") + "\n");
+    EXPECT_EQ(composeMeaning("己壬", "乙"),
+              "己+乙：" + meaningMap().at("己乙") + "\n壬+乙：" + meaningMap().at("壬乙") + "\n");
+    EXPECT_EQ(composeMeaning("乙", "己壬"),
+              "乙+己：" + meaningMap().at("乙己") + "\n乙+壬：" + meaningMap().at("乙壬") + "\n");
     const auto four = composeMeaning("丙壬", "丁戊");
     ASSERT_TRUE(four.has_value());
     EXPECT_EQ(*four, "丙+丁：" + meaningMap().at("丙丁") + "\n丙+戊：" + meaningMap().at("丙戊") + "\n壬+丁：" +

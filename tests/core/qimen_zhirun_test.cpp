@@ -123,7 +123,7 @@ TEST(QimenZhiRun, RunsOverDecadesKeepTheirShape) {
     ASSERT_GE(leapDays.size(), 12u);
     for (std::size_t i = 1; i < leapDays.size(); ++i) {
         const auto gap = leapDays[i] - leapDays[i - 1];
-        EXPECT_GE(gap, 700) << i;   // never closer than about two years
+        EXPECT_GE(gap, 700) << i;  // never closer than about two years
         EXPECT_LE(gap, 1300) << i;  // never further than about three and a half
     }
 }

@@ -50,10 +50,10 @@ TEST(RegionCodes, ACodeOpensTheWheelsAtItsRegion) {
         const char* names;
     };
     const Row rows[] = {
-        {"110000", "北京市/北京市/东城区"},      // a province: its first city and area
-        {"110105", "北京市/北京市/朝阳区"},      // an area
-        {"440300", "广东省/深圳市/罗湖区"},      // a city: its first area
-        {"441900", "广东省/东莞市/东莞市"},      // city and area share the code: the area
+        {"110000", "北京市/北京市/东城区"},  // a province: its first city and area
+        {"110105", "北京市/北京市/朝阳区"},  // an area
+        {"440300", "广东省/深圳市/罗湖区"},  // a city: its first area
+        {"441900", "广东省/东莞市/东莞市"},  // city and area share the code: the area
         {"810100", "香港特别行政区/香港特别行政区/中西区"},
         {"650000", "新疆维吾尔自治区/乌鲁木齐市/天山区"},
     };

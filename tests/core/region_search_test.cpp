@@ -34,13 +34,12 @@ TEST(RegionSearch, ByNameIsPreOrderFromTheStart) {
         std::optional<double> want;
     };
     const Case cases[] = {
-        {"国", 100},        // the start district itself
-        {"省B", 107},       // a province
-        {"市X", 102},       // first of two cities of that name, in file order
-        {"区1", 103},       // first of two areas of that name, depth first
-        {"区4", 112.5},     // three levels down
-        {"区9", std::nullopt},
-        {"", std::nullopt},
+        {"国", 100},  // the start district itself
+        {"省B", 107},  // a province
+        {"市X", 102},  // first of two cities of that name, in file order
+        {"区1", 103},  // first of two areas of that name, depth first
+        {"区4", 112.5},  // three levels down
+        {"区9", std::nullopt}, {"", std::nullopt},
     };
     for (const auto& c : cases) {
         const auto got = getRegionLongitude(fixture(), c.name);
@@ -68,8 +67,8 @@ TEST(RegionSearch, ByNameAndParent) {
     };
     for (const auto& c : cases) {
         const auto got = getRegionLongitude(fixture(), c.name, c.parent);
-        EXPECT_EQ(got, c.want) << c.label << " (" << c.name << "/" << c.parent << "): got " << show(got)
-                               << ", want " << show(c.want);
+        EXPECT_EQ(got, c.want) << c.label << " (" << c.name << "/" << c.parent << "): got " << show(got) << ", want "
+                               << show(c.want);
     }
     const auto point = findCoordinatesByRegionAndParent(fixture(), "区3", "市X");
     ASSERT_TRUE(point);
@@ -83,10 +82,10 @@ TEST(RegionSearch, ShippedDataSpotValues) {
         double longitude;
     };
     const Case cases[] = {
-        {"东城区", "北京市", 116.416334},          {"天山区", "乌鲁木齐市", 87.631986},
-        {"渝中区", "重庆市", 106.568955},          {"城关区", "拉萨市", 91.140368},
-        {"喀什市", "喀什地区", 75.993936},         {"中西区", "香港特别行政区", 114.1543731},
-        {"中正区", "台北市", 121.520076},          {"天门市", "省直辖县级行政区划", 113.166545},
+        {"东城区", "北京市", 116.416334},  {"天山区", "乌鲁木齐市", 87.631986},
+        {"渝中区", "重庆市", 106.568955},  {"城关区", "拉萨市", 91.140368},
+        {"喀什市", "喀什地区", 75.993936}, {"中西区", "香港特别行政区", 114.1543731},
+        {"中正区", "台北市", 121.520076},  {"天门市", "省直辖县级行政区划", 113.166545},
         {"东莞市", "东莞市", 113.751884},
     };
     for (const auto& c : cases) {
@@ -120,10 +119,10 @@ TEST(RegionSearch, ShippedDataShape) {
 TEST(RegionSearch, BrokenDataIsATypedError) {
     using nlohmann::json;
     const char* broken[] = {
-        R"({"center":{"longitude":1,"latitude":2},"districts":[]})",                  // no name
-        R"({"name":"a","districts":[]})",                                             // no centre
-        R"({"name":"a","center":{"longitude":"1","latitude":2},"districts":[]})",     // text longitude
-        R"({"name":"a","center":{"longitude":1,"latitude":2}})",                      // no districts
+        R"({"center":{"longitude":1,"latitude":2},"districts":[]})",  // no name
+        R"({"name":"a","districts":[]})",  // no centre
+        R"({"name":"a","center":{"longitude":"1","latitude":2},"districts":[]})",  // text longitude
+        R"({"name":"a","center":{"longitude":1,"latitude":2}})",  // no districts
         R"({"name":"a","center":{"longitude":1,"latitude":2},"districts":[{"name":"b"}]})",  // broken child
         R"([1,2])",
     };
@@ -183,8 +182,7 @@ void expectIndexAgreesWithTheWalks(const std::shared_ptr<const District>& tree, 
 TEST(RegionSearch, TheIndexFindsWhatTheWalksFind) {
     // The fixture holds the cases where the first of several wins (two 市X,
     // two 区1, an area found under the second city of its parent's name).
-    expectIndexAgreesWithTheWalks(loadJson(std::filesystem::path(TARNEL_TEST_DATA) / "region_fixture.json"),
-                                  "fixture");
+    expectIndexAgreesWithTheWalks(loadJson(std::filesystem::path(TARNEL_TEST_DATA) / "region_fixture.json"), "fixture");
     // The same city and area names twice, at different depths: the first
     // pair in pre-order wins, and the start's own name is no parent.
     expectIndexAgreesWithTheWalks(std::make_shared<const District>(District::fromJson(nlohmann::json::parse(R"(

@@ -73,9 +73,9 @@ struct Sample {
 struct DiffCase {
     const char* name;
     school::ChartKind kind;
-    CivilDateTime moment;            // bazi: the birth (male); qimen: the board's moment
-    liuyao::YaoList lines;           // liuyao: the lines, cast on 寅月 甲子日
-    const char* key;                 // flipped to its other choice
+    CivilDateTime moment;  // bazi: the birth (male); qimen: the board's moment
+    liuyao::YaoList lines;  // liuyao: the lines, cast on 寅月 甲子日
+    const char* key;  // flipped to its other choice
     std::vector<std::string> cells;  // exactly the cells that change, in patterns (see expand)
     std::vector<Sample> samples;
 };
@@ -104,14 +104,16 @@ std::set<std::string> expand(const std::vector<std::string>& patterns, const Gri
         for (const auto& section : comparison.sections) {
             if (section.title != title) continue;
             for (std::size_t r = 0; r < section.rows.size(); ++r) {
-                const std::string rowName = section.rows[r].label.empty() ? "#" + std::to_string(r) : section.rows[r].label;
+                const std::string rowName =
+                    section.rows[r].label.empty() ? "#" + std::to_string(r) : section.rows[r].label;
                 for (std::size_t c = 0; c < section.rows[r].changed.size(); ++c) {
                     const std::string columnName = c < section.columns.size() ? section.columns[c] : std::to_string(c);
                     const auto names = [](const std::string& list) { return split(list); };
                     const auto rowNames = names(rows), columnNames = names(columns);
-                    const bool rowIn = rows == "*" || std::find(rowNames.begin(), rowNames.end(), rowName) != rowNames.end();
-                    const bool colIn = columns == "*" ||
-                                       std::find(columnNames.begin(), columnNames.end(), columnName) != columnNames.end();
+                    const bool rowIn =
+                        rows == "*" || std::find(rowNames.begin(), rowNames.end(), rowName) != rowNames.end();
+                    const bool colIn = columns == "*" || std::find(columnNames.begin(), columnNames.end(),
+                                                                   columnName) != columnNames.end();
                     if (rowIn && colIn) cells.insert(title + "/" + rowName + "/" + columnName);
                 }
             }
@@ -126,8 +128,9 @@ std::pair<std::string, std::string> textsAt(const GridComparison& comparison, co
         for (std::size_t r = 0; r < section.rows.size(); ++r) {
             const auto& row = section.rows[r];
             for (std::size_t c = 0; c < row.changed.size(); ++c) {
-                const std::string here = section.title + "/" + (row.label.empty() ? "#" + std::to_string(r) : row.label) +
-                                         "/" + (c < section.columns.size() ? section.columns[c] : std::to_string(c));
+                const std::string here = section.title + "/" +
+                                         (row.label.empty() ? "#" + std::to_string(r) : row.label) + "/" +
+                                         (c < section.columns.size() ? section.columns[c] : std::to_string(c));
                 if (here == name) return {row.left[c], row.right[c]};
             }
         }
@@ -183,15 +186,30 @@ INSTANTIATE_TEST_SUITE_P(
         // 甲 sees 戊 as 正财 in the table, 偏财 derived (same polarity); 己 the other way
         // round. Only the cells of 戊 and 己 move: the hour stem, the 辰 branches (本气 戊),
         // every hidden-stem row (辰 and 寅 hide one of them) and the 戊辰, 己巳 cycles.
-        DiffCase{"甲 day ten gods", school::ChartKind::bazi, kJiaDay, {}, "bazi.shishen",
+        DiffCase{"甲 day ten gods",
+                 school::ChartKind::bazi,
+                 kJiaDay,
+                 {},
+                 "bazi.shishen",
                  {"四柱/天干十神/时柱", "四柱/地支十神/年柱,日柱,时柱", "四柱/藏干十神/*", "大运/第2运,第3运/干支十神"},
-                 {{"四柱/天干十神/时柱", "正财", "偏财"}, {"四柱/地支十神/年柱", "正财", "偏财"},
+                 {{"四柱/天干十神/时柱", "正财", "偏财"},
+                  {"四柱/地支十神/年柱", "正财", "偏财"},
                   {"大运/第3运/干支十神", "(偏财)己巳", "(正财)己巳"}}},
-        DiffCase{"寅 hidden stems", school::ChartKind::bazi, kJiaDay, {}, "bazi.canggan",
-                 {"四柱/藏干,藏干十神/月柱"}, {{"四柱/藏干/月柱", "甲丙己", "甲丙戊"}}},
+        DiffCase{"寅 hidden stems",
+                 school::ChartKind::bazi,
+                 kJiaDay,
+                 {},
+                 "bazi.canggan",
+                 {"四柱/藏干,藏干十神/月柱"},
+                 {{"四柱/藏干/月柱", "甲丙己", "甲丙戊"}}},
         DiffCase{"life palace", school::ChartKind::bazi, kJiaDay, {}, "bazi.minggong", {"四柱/命宫胎元/年柱"}, {}},
         DiffCase{"start of luck", school::ChartKind::bazi, kJiaDay, {}, "bazi.qiyun", {"命盘/起运/0"}, {}},
-        DiffCase{"甲辰 sound", school::ChartKind::bazi, kJiaDay, {}, "bazi.nayin", {"四柱/纳音长生/年柱,日柱"},
+        DiffCase{"甲辰 sound",
+                 school::ChartKind::bazi,
+                 kJiaDay,
+                 {},
+                 "bazi.nayin",
+                 {"四柱/纳音长生/年柱,日柱"},
                  {{"四柱/纳音长生/年柱", "佛灯火-衰", "覆灯火-衰"}}},
         // The growth stages of 戊 and 己 are read for a 戊 or 己 day only.
         DiffCase{"戊己 stages on a 甲 day", school::ChartKind::bazi, kJiaDay, {}, "bazi.wuji", {}, {}},
@@ -199,49 +217,88 @@ INSTANTIATE_TEST_SUITE_P(
         // 23:30: the day pillar is 乙巳 from 23:00, 甲辰 until 00:00; the hour pillar is
         // the next day's 子 hour either way. The day column moves, and with the day
         // stem every ten god, growth stage and star read from it; the start of luck does not.
-        DiffCase{"late 子 hour", school::ChartKind::bazi, kLateZi, {}, "bazi.zishi",
+        DiffCase{"late 子 hour",
+                 school::ChartKind::bazi,
+                 kLateZi,
+                 {},
+                 "bazi.zishi",
                  {"命盘/四柱/0", "四柱/天干,地支,藏干/日柱", "四柱/天干十神/年柱,月柱,时柱",
                   "四柱/地支十神,纳音长生,藏干十神/*", "四柱/命宫胎元/时柱", "大运/*/干支十神,长生", "神煞/#0,#1/*",
                   "神煞/#2/0,1", "神煞/#3/1", "刑冲合会/#0/0"},
                  {{"四柱/天干/日柱", "乙", "甲"}, {"四柱/地支/日柱", "巳", "辰"}}},
         // The relations: 寅巳 punish as a pair of 寅巳申 by default, not with bazi.xing=full.
-        DiffCase{"a pair of 三刑", school::ChartKind::bazi, {1984, 2, 2, 9, 0, 0}, {}, "bazi.xing", {"刑冲合会/#0/0"},
-                 {{"刑冲合会/#0/0", "亥寅合木（年—日）、亥巳冲（年—时）、寅巳相刑（日—时）、寅巳害（日—时）、亥寅破（年—日）",
+        DiffCase{"a pair of 三刑",
+                 school::ChartKind::bazi,
+                 {1984, 2, 2, 9, 0, 0},
+                 {},
+                 "bazi.xing",
+                 {"刑冲合会/#0/0"},
+                 {{"刑冲合会/#0/0",
+                   "亥寅合木（年—日）、亥巳冲（年—时）、寅巳相刑（日—时）、寅巳害（日—时）、亥寅破（年—日）",
                    "亥寅合木（年—日）、亥巳冲（年—时）、寅巳害（日—时）、亥寅破（年—日）"}}},
         DiffCase{"no 三刑 in the chart", school::ChartKind::bazi, kJiaDay, {}, "bazi.xing", {}, {}},
         // 申 and 辰 without 子: no 半合 by default, two with bazi.banhe=mu.
-        DiffCase{"申辰 without 子", school::ChartKind::bazi, {2016, 10, 1, 8, 0, 0}, {}, "bazi.banhe", {"刑冲合会/#0/0"},
+        DiffCase{"申辰 without 子",
+                 school::ChartKind::bazi,
+                 {2016, 10, 1, 8, 0, 0},
+                 {},
+                 "bazi.banhe",
+                 {"刑冲合会/#0/0"},
                  {{"刑冲合会/#0/0",
-                   "丁壬合化木（月—时）、丙壬冲（年—时）、丙壬冲（日—时）、酉辰合金（月—日）、酉辰合金（月—时）、辰辰自刑（日—时）",
+                   "丁壬合化木（月—时）、丙壬冲（年—时）、丙壬冲（日—时）、酉辰合金（月—日）、酉辰合金（月—时）、辰辰自"
+                   "刑（日—时）",
                    "丁壬合化木（月—时）、丙壬冲（年—时）、丙壬冲（日—时）、酉辰合金（月—日）、酉辰合金（月—时）、"
                    "申辰半合水局（年—日）、申辰半合水局（年—时）、辰辰自刑（日—时）"}}},
         // 庚乙 would become 金, but the month is 巳 (火): under bazi.hehua=month it stays a 合.
-        DiffCase{"庚乙 in a 巳 month", school::ChartKind::bazi, {1990, 5, 17, 10, 20, 0}, {}, "bazi.hehua",
+        DiffCase{"庚乙 in a 巳 month",
+                 school::ChartKind::bazi,
+                 {1990, 5, 17, 10, 20, 0},
+                 {},
+                 "bazi.hehua",
                  {"刑冲合会/#0/0"},
                  {{"刑冲合会/#0/0", "庚乙合化金（年—时）、辛乙冲（月—时）、午午自刑（年—日）",
                    "庚乙合（年—时）、辛乙冲（月—时）、午午自刑（年—日）"}}},
-        DiffCase{"yang escape gods", school::ChartKind::qimen, kYangEscape, {}, "qimen.gods", {"九宫/震三宫,艮八宫/八神"},
+        DiffCase{"yang escape gods",
+                 school::ChartKind::qimen,
+                 kYangEscape,
+                 {},
+                 "qimen.gods",
+                 {"九宫/震三宫,艮八宫/八神"},
                  {{"九宫/震三宫/八神", "玄武", "朱雀"}, {"九宫/艮八宫/八神", "白虎", "勾陈"}}},
         DiffCase{"yin escape gods", school::ChartKind::qimen, kYinEscape, {}, "qimen.gods", {}, {}},
         // 2024-06-05 12:00, just after 芒种: 拆补 reads 芒种 上元 (阳遁2局), 置闰 still
         // the run before it (阳遁3局): every plate moves, only the pillars stay.
-        DiffCase{"ju before 芒种", school::ChartKind::qimen, {2024, 6, 5, 12, 0, 0}, {}, "qimen.ju",
+        DiffCase{"ju before 芒种",
+                 school::ChartKind::qimen,
+                 {2024, 6, 5, 12, 0, 0},
+                 {},
+                 "qimen.ju",
                  {"定局/局数,值符,值使/0", "九宫/坎一宫,坤二宫,震三宫,巽四宫,乾六宫,兑七宫,艮八宫,离九宫/*",
                   "九宫/中五宫/地盘"},
                  {{"定局/局数/0", "阳遁2局", "阳遁3局"}}},
         DiffCase{"ju agreeing", school::ChartKind::qimen, {2024, 6, 8, 12, 0, 0}, {}, "qimen.ju", {}, {}},
         // 噬嗑 lacks no relation: under "missing" it has no hidden spirit at all.
-        DiffCase{"噬嗑 hidden spirits", school::ChartKind::liuyao, {}, kShiHe, "liuyao.fushen", {"六爻/*/伏神"},
+        DiffCase{"噬嗑 hidden spirits",
+                 school::ChartKind::liuyao,
+                 {},
+                 kShiHe,
+                 "liuyao.fushen",
+                 {"六爻/*/伏神"},
                  {{"六爻/初爻/伏神", "妻财丑土", ""}}},
         // 未济 lacks 官鬼: line 3 keeps it under both rules, lines 1 and 2 lose theirs.
-        DiffCase{"未济 hidden spirits", school::ChartKind::liuyao, {}, kWeiJi, "liuyao.fushen", {"六爻/二爻,初爻/伏神"},
+        DiffCase{"未济 hidden spirits",
+                 school::ChartKind::liuyao,
+                 {},
+                 kWeiJi,
+                 "liuyao.fushen",
+                 {"六爻/二爻,初爻/伏神"},
                  {}}),
     [](const ::testing::TestParamInfo<DiffCase>& row) { return "case" + std::to_string(row.index); });
 
 TEST(SchoolComparison, cellsOnOneSideOnlyCountAsChanged) {
     const ChartGrid left{{{"A", {"x", "y"}, {{"r1", {"1", "2"}}, {"r2", {"3"}}}}}};
-    const ChartGrid right{{{"A", {"x", "y"}, {{"r1", {"1", "9"}}, {"r2", {"3", "4"}}, {"r3", {"5"}}}},
-                           {"B", {}, {{"", {""}}}}}};
+    const ChartGrid right{
+        {{"A", {"x", "y"}, {{"r1", {"1", "9"}}, {"r2", {"3", "4"}}, {"r3", {"5"}}}}, {"B", {}, {{"", {""}}}}}};
     const auto comparison = school::compareGrids(left, right);
     ASSERT_EQ(comparison.sections.size(), 2U);
     const auto& a = comparison.sections[0];
@@ -264,7 +321,8 @@ TEST(SchoolComparison, gridsFollowThePanelsShape) {
     const auto bazi = baziGrid(kJiaDay, {});
     ASSERT_EQ(bazi.sections.size(), 5U);
     EXPECT_EQ(bazi.sections[4].title, "刑冲合会");
-    EXPECT_EQ(bazi.sections[4].rows[0].cells, (std::vector<std::string>{"辰辰自刑（年—日）、辰辰自刑（年—时）、辰辰自刑（日—时）"}));
+    EXPECT_EQ(bazi.sections[4].rows[0].cells,
+              (std::vector<std::string>{"辰辰自刑（年—日）、辰辰自刑（年—时）、辰辰自刑（日—时）"}));
     EXPECT_EQ(bazi.sections[1].rows.size(), 8U);
     EXPECT_EQ(bazi.sections[1].rows[1].cells, (std::vector<std::string>{"甲", "丙", "甲", "戊"}));
     EXPECT_EQ(bazi.sections[2].rows.size(), 10U);
@@ -294,7 +352,8 @@ TEST(SchoolComparison, theSixLineReadingsShowWhereAChoiceMovesThem) {
     const auto other = school::withOtherChoice({}, "liuyao.andong");
     const auto comparison = school::compareGrids(grid({}, true), grid(other, true));
     EXPECT_EQ(changedCells(comparison), (std::set<std::string>{"旺衰动变/三爻/日辰"}));
-    EXPECT_EQ(textsAt(comparison, "旺衰动变/三爻/日辰"), (std::pair<std::string, std::string>{"日克、日破", "日克、暗动"}));
+    EXPECT_EQ(textsAt(comparison, "旺衰动变/三爻/日辰"),
+              (std::pair<std::string, std::string>{"日克、日破", "日克、暗动"}));
     // Without the readings (a shared sheet) the grid keeps its two sections.
     EXPECT_EQ(grid({}, false).sections.size(), 2U);
 }

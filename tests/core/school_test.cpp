@@ -148,8 +148,7 @@ TEST(SchoolValue, RefusedInputSaysWhatIsWrongInChinese) {
             row.act();
             ADD_FAILURE() << row.name << ": accepted";
         } catch (const school::SchoolError& e) {
-            EXPECT_NE(std::string(e.what()).find(row.mustContain), std::string::npos)
-                << row.name << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find(row.mustContain), std::string::npos) << row.name << ": " << e.what();
         }
     }
 }
@@ -311,8 +310,7 @@ TEST(SchoolMingGong, ClassicalCount) {
     };
     for (const auto& r : rows) {
         EXPECT_EQ(bazi::calculateMingGong(r.yearStem, r.month, r.hour, MingGongRule::formula), r.formula) << r.name;
-        EXPECT_EQ(bazi::calculateMingGong(r.yearStem, r.month, r.hour, MingGongRule::classical), r.classical)
-            << r.name;
+        EXPECT_EQ(bazi::calculateMingGong(r.yearStem, r.month, r.hour, MingGongRule::classical), r.classical) << r.name;
         EXPECT_EQ(bazi::calculateMingGong(r.yearStem, r.month, r.hour), r.formula) << r.name << " (default)";
     }
 }
@@ -538,15 +536,14 @@ TEST(SchoolBaziChart, EveryKeyReachesThePanel) {
     const Row rows[] = {
         {"bazi.minggong=classical", {4}},
         {"bazi.nayin=fudeng", {}},  // no 甲辰/乙巳 pillar in this chart: agrees
-        {"qimen.gods=gouchen", {}},   // not a Four Pillars key
+        {"qimen.gods=gouchen", {}},  // not a Four Pillars key
         {"liuyao.fushen=missing", {}},
     };
     for (const auto& r : rows) {
         const auto c = bazi::buildBaziChart(birth, now, 2025, cal(), with(r.assignment));
         // The chart keeps only the Four Pillars choices.
         EXPECT_EQ(c.school, school::schoolFor(with(r.assignment), school::ChartKind::bazi)) << r.assignment;
-        EXPECT_EQ(c.school.isDefault(), std::string_view(r.assignment).starts_with("bazi.") == false)
-            << r.assignment;
+        EXPECT_EQ(c.school.isDefault(), std::string_view(r.assignment).starts_with("bazi.") == false) << r.assignment;
         const auto t = rowsOf(c);
         for (int i = 0; i < 8; ++i) {
             const bool changed = std::find(r.changedRows.begin(), r.changedRows.end(), i) != r.changedRows.end();
@@ -575,8 +572,9 @@ TEST(SchoolBaziChart, TenGodsHiddenStemsAndSoundsInTheTableAndLuckCard) {
         EXPECT_EQ(derived.table.stemGods[i], bazi::calculateShiShenGan(d, p.stem, school::ShiShenRule::derived));
     }
     EXPECT_EQ(derived.luckCard.cycles.front().texts[1],
-              "(" + bazi::calculateShiShenGan(d, ganzhi::pillarStem(house.luck.cycles[1].pillar),
-                                              school::ShiShenRule::derived) +
+              "(" +
+                  bazi::calculateShiShenGan(d, ganzhi::pillarStem(house.luck.cycles[1].pillar),
+                                            school::ShiShenRule::derived) +
                   ")" + house.luck.cycles[1].pillar);
 
     // The year 甲辰 sounds 覆灯火: the house writes 佛灯火.

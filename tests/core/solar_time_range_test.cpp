@@ -18,14 +18,10 @@ TEST(SolarTimeRange, LongitudesOffTheEarthLeaveTheClockTime) {
         double longitude;
     };
     const Row rows[] = {
-        {"huge", 1e300},
-        {"hundredThousand", 110000.0},
-        {"justEast", 180.000001},
-        {"justWest", -180.000001},
-        {"hugeNegative", -1e300},
-        {"infinity", std::numeric_limits<double>::infinity()},
-        {"nan", std::nan("")},
-        {"largestDouble", std::numeric_limits<double>::max()},
+        {"huge", 1e300},          {"hundredThousand", 110000.0},
+        {"justEast", 180.000001}, {"justWest", -180.000001},
+        {"hugeNegative", -1e300}, {"infinity", std::numeric_limits<double>::infinity()},
+        {"nan", std::nan("")},    {"largestDouble", std::numeric_limits<double>::max()},
     };
     for (const auto& r : rows) EXPECT_EQ(getSolarTime(moment, r.longitude).toString(), moment.toString()) << r.name;
     // The edges themselves are places and still move the clock.

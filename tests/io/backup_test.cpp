@@ -144,8 +144,8 @@ TEST(Backup, ReplacesAnOldBackupAndRefusesTheOpenFile) {
 
     // Backing up onto the open database or its WAL would wreck it.
     const auto before = snapshotFolder(home.dir.path);
-    for (const fs::path& self : {home.db->path(), fs::path(home.db->path().string() + "-wal"),
-                                 home.dir.path / "." / "default.sqlite"}) {
+    for (const fs::path& self :
+         {home.db->path(), fs::path(home.db->path().string() + "-wal"), home.dir.path / "." / "default.sqlite"}) {
         const auto r = io::backupDatabase(*home.db, self);
         ASSERT_FALSE(r.ok()) << self;
         const auto& e = r.error();
@@ -283,12 +283,17 @@ struct RefusalRow {
 
 TEST(Restore, RefusedFilesChangeNothing) {
     const std::vector<RefusalRow> rows = {
-        {"empty file", [](const fs::path& d) { writeBytes(d / "empty.sqlite", ""); return d / "empty.sqlite"; },
+        {"empty file",
+         [](const fs::path& d) {
+             writeBytes(d / "empty.sqlite", "");
+             return d / "empty.sqlite";
+         },
          IoErrorKind::BadFormat, "不是有效的数据库文件"},
         {"text file",
          [](const fs::path& d) {
-             writeBytes(d / "notes.sqlite", "这不是数据库。\nJust some text that is long enough to fill a header, "
-                                            "more than one hundred bytes of it, really, quite a lot of text.\n");
+             writeBytes(d / "notes.sqlite",
+                        "这不是数据库。\nJust some text that is long enough to fill a header, "
+                        "more than one hundred bytes of it, really, quite a lot of text.\n");
              return d / "notes.sqlite";
          },
          IoErrorKind::BadFormat, "不是有效的数据库文件"},
@@ -329,8 +334,9 @@ TEST(Restore, RefusedFilesChangeNothing) {
         {"foreign tables with our names",
          [](const fs::path& d) {
              SQLite::Database db((d / "same-names.sqlite").string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
-             db.exec("CREATE TABLE Liuyao (x); CREATE TABLE Bazi (x); CREATE TABLE Setting (x); "
-                     "CREATE TABLE Qimen (x); PRAGMA user_version = 1");
+             db.exec(
+                 "CREATE TABLE Liuyao (x); CREATE TABLE Bazi (x); CREATE TABLE Setting (x); "
+                 "CREATE TABLE Qimen (x); PRAGMA user_version = 1");
              return d / "same-names.sqlite";
          },
          IoErrorKind::Foreign, "不是本程序的数据库"},
@@ -345,7 +351,8 @@ TEST(Restore, RefusedFilesChangeNothing) {
         {"wrong extension", [](const fs::path& d) { return goodBackup(d, "good.db"); }, IoErrorKind::WrongExtension,
          "请选择.sqlite格式的文件"},
         {"missing file", [](const fs::path& d) { return d / "gone.sqlite"; }, IoErrorKind::Unreadable, nullptr},
-        {"folder", [](const fs::path& d) {
+        {"folder",
+         [](const fs::path& d) {
              fs::create_directories(d / "dir.sqlite");
              return d / "dir.sqlite";
          },
@@ -372,8 +379,10 @@ TEST(Restore, RefusedFilesChangeNothing) {
         const auto r = io::restoreDatabase(home.paths, file, 5000, home.db.get());
         ASSERT_FALSE(r.ok());
         EXPECT_EQ(r.error().kind, row.problem) << r.error().message;
-        if (row.message) EXPECT_EQ(r.error().message, row.message);
-        else EXPECT_NE(r.error().message.find(file.filename().string()), std::string::npos) << r.error().message;
+        if (row.message)
+            EXPECT_EQ(r.error().message, row.message);
+        else
+            EXPECT_NE(r.error().message.find(file.filename().string()), std::string::npos) << r.error().message;
         EXPECT_TRUE(r.error().isRefusal());
 
         // Name, files (the database's and its WAL's bytes, the preferences, no

@@ -34,16 +34,18 @@ struct BoundRow {
     std::size_t rows;
     std::size_t summaryChars;
     std::uint64_t importBytes;  ///< the import's text budget for the row
-    std::uint64_t rowBytes;     ///< the row's text budget
-    const char* error;          ///< nothing: imported
+    std::uint64_t rowBytes;  ///< the row's text budget
+    const char* error;  ///< nothing: imported
 };
 
 TEST(ImportBounds, OneSharedStringForEveryRowIsBounded) {
     const BoundRow rows[] = {
         // The summary's own bound fails the first data row: nothing is copied ten thousand times.
-        {"OverTheFieldsBound", 10000, 32767, 64ull << 20, 256 << 10, "hs3 第1行 E列：摘要超过20000个字的上限（现有32767个字）"},
+        {"OverTheFieldsBound", 10000, 32767, 64ull << 20, 256 << 10,
+         "hs3 第1行 E列：摘要超过20000个字的上限（现有32767个字）"},
         // Within the field's bound, the rows together pass the import's budget.
-        {"OverTheImportsBudget", 400, 15000, 1ull << 20, 256 << 10, "hs3 第70行：导入的文字共超过1 MB的上限，请拆分工作簿后分批导入"},
+        {"OverTheImportsBudget", 400, 15000, 1ull << 20, 256 << 10,
+         "hs3 第70行：导入的文字共超过1 MB的上限，请拆分工作簿后分批导入"},
         {"OverTheRowsBudget", 3, 15000, 64ull << 20, 10 << 10, "hs3 第1行：这一行的文字共超过10 KB的上限"},
         {"WithinEveryBound", 60, 15000, 1ull << 20, 256 << 10, nullptr},
     };
@@ -55,7 +57,8 @@ TEST(ImportBounds, OneSharedStringForEveryRowIsBounded) {
         services.calendar = &calendar::ChineseCalendar::instance();
         services.maxImportTextBytes = row.importBytes;
         services.maxRowTextBytes = row.rowBytes;
-        const auto workbook = xlsx::Workbook::fromBytes(sharedSummaryBook(row.rows, std::string(row.summaryChars, 's')));
+        const auto workbook =
+            xlsx::Workbook::fromBytes(sharedSummaryBook(row.rows, std::string(row.summaryChars, 's')));
         const auto report = importWorkbook(db, workbook, services);
         ASSERT_TRUE(report.decoded) << report.error;
         ASSERT_EQ(report.sheets.size(), 1u);

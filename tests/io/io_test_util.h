@@ -47,7 +47,8 @@ inline std::string makeZip(const std::vector<ZipEntry>& entries) {
         zip_source_t* source = zip_source_buffer(archive, e.data.data(), e.data.size(), 0);
         const auto index = zip_file_add(archive, e.name.c_str(), source, ZIP_FL_OVERWRITE);
         if (index < 0) throw std::runtime_error("zip_file_add failed");
-        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE, 9);
+        zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), e.stored ? ZIP_CM_STORE : ZIP_CM_DEFLATE,
+                                 9);
     }
     if (zip_close(archive) != 0) throw std::runtime_error("zip_close failed");
     return readBytes(path);
@@ -57,37 +58,41 @@ inline std::string makeZip(const std::vector<ZipEntry>& entries) {
 /// replaced or added by name afterwards.
 struct MiniWorkbook {
     std::string sheetName = "hs1";
-    std::string sheetData;          ///< the inside of <sheetData>
-    std::string sharedStrings;      ///< the inside of <sst>, none when empty
-    std::string styles;             ///< whole styles part, none when empty
-    std::string workbookPr;         ///< e.g. R"(<workbookPr date1904="1"/>)"
+    std::string sheetData;  ///< the inside of <sheetData>
+    std::string sharedStrings;  ///< the inside of <sst>, none when empty
+    std::string styles;  ///< whole styles part, none when empty
+    std::string workbookPr;  ///< e.g. R"(<workbookPr date1904="1"/>)"
     std::string sheetTarget = "worksheets/sheet1.xml";  ///< relationship target as written
-    std::string sheetPart = "xl/worksheets/sheet1.xml"; ///< where the sheet is stored
+    std::string sheetPart = "xl/worksheets/sheet1.xml";  ///< where the sheet is stored
 
     [[nodiscard]] std::vector<ZipEntry> entries() const {
         const std::string ns = R"(xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
         const std::string rns = R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships")";
         const std::string relType = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
         std::vector<ZipEntry> out;
-        out.push_back({"[Content_Types].xml",
-                       R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"});
-        out.push_back({"_rels/.rels",
-                       R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
-                           relType + R"(officeDocument" Target="xl/workbook.xml"/></Relationships>)"});
+        out.push_back(
+            {"[Content_Types].xml",
+             R"(<?xml version="1.0" encoding="UTF-8"?><Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"/>)"});
+        out.push_back(
+            {"_rels/.rels",
+             R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
+                 relType + R"(officeDocument" Target="xl/workbook.xml"/></Relationships>)"});
         out.push_back({"xl/workbook.xml", R"(<?xml version="1.0" encoding="UTF-8"?><workbook )" + ns + " " + rns + ">" +
                                               workbookPr + R"(<sheets><sheet name=")" + sheetName +
                                               R"(" sheetId="1" r:id="rId1"/></sheets></workbook>)"});
-        std::string rels = R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
-                           relType + R"(worksheet" Target=")" + sheetTarget + R"("/>)";
+        std::string rels =
+            R"(<?xml version="1.0" encoding="UTF-8"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type=")" +
+            relType + R"(worksheet" Target=")" + sheetTarget + R"("/>)";
         if (!sharedStrings.empty())
             rels += R"(<Relationship Id="rId2" Type=")" + relType + R"(sharedStrings" Target="sharedStrings.xml"/>)";
         if (!styles.empty()) rels += R"(<Relationship Id="rId3" Type=")" + relType + R"(styles" Target="styles.xml"/>)";
         rels += "</Relationships>";
         out.push_back({"xl/_rels/workbook.xml.rels", rels});
-        out.push_back({sheetPart, R"(<?xml version="1.0" encoding="UTF-8"?><worksheet )" + ns + "><sheetData>" + sheetData +
-                                      "</sheetData></worksheet>"});
+        out.push_back({sheetPart, R"(<?xml version="1.0" encoding="UTF-8"?><worksheet )" + ns + "><sheetData>" +
+                                      sheetData + "</sheetData></worksheet>"});
         if (!sharedStrings.empty())
-            out.push_back({"xl/sharedStrings.xml", R"(<?xml version="1.0" encoding="UTF-8"?><sst )" + ns + ">" + sharedStrings + "</sst>"});
+            out.push_back({"xl/sharedStrings.xml",
+                           R"(<?xml version="1.0" encoding="UTF-8"?><sst )" + ns + ">" + sharedStrings + "</sst>"});
         if (!styles.empty()) out.push_back({"xl/styles.xml", styles});
         return out;
     }

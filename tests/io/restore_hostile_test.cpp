@@ -82,8 +82,10 @@ TEST(RestoreHostile, TheFilesOwnSchemaObjectsStayBehind) {
     const ForeignObjectRow rows[] = {
         {"TriggerThatEmptiesOtherKinds",
          "CREATE TRIGGER wipe AFTER INSERT ON Qimen BEGIN DELETE FROM Liuyao; DELETE FROM Bazi; END"},
-        {"RaiseTriggerWithTheFilesText", "CREATE TRIGGER shout BEFORE INSERT ON Qimen BEGIN SELECT RAISE(ABORT, 'text from the file'); END"},
-        {"ViewAndExtraTable", "CREATE TABLE extra(x); INSERT INTO extra VALUES (1); CREATE VIEW v AS SELECT * FROM Liuyao"},
+        {"RaiseTriggerWithTheFilesText",
+         "CREATE TRIGGER shout BEFORE INSERT ON Qimen BEGIN SELECT RAISE(ABORT, 'text from the file'); END"},
+        {"ViewAndExtraTable",
+         "CREATE TABLE extra(x); INSERT INTO extra VALUES (1); CREATE VIEW v AS SELECT * FROM Liuyao"},
         {"ExtraColumnAndIndex", "ALTER TABLE Qimen ADD COLUMN payload TEXT; CREATE INDEX theirs ON Qimen(payload)"},
     };
     for (const auto& row : rows) {

@@ -11,8 +11,7 @@
 
 namespace {
 
-const std::filesystem::path kCorpus =
-    std::filesystem::path(TARNEL_TEST_DATA) / ".." / ".." / "fuzz" / "scanner_corpus";
+const std::filesystem::path kCorpus = std::filesystem::path(TARNEL_TEST_DATA) / ".." / ".." / "fuzz" / "scanner_corpus";
 
 TEST(ScannerCorpus, BothReadersAgreeOnEveryInput) {
     ASSERT_TRUE(std::filesystem::is_directory(kCorpus)) << kCorpus;
@@ -23,7 +22,8 @@ TEST(ScannerCorpus, BothReadersAgreeOnEveryInput) {
         const auto input = tarnel::io::testing::readBytes(entry.path());
         const auto differ = tarnel::fuzz::disagreement(input);
         EXPECT_FALSE(differ) << entry.path().filename() << "\nscanner:\n"
-                             << (differ ? differ->first : "") << "\nstreaming parser:\n" << (differ ? differ->second : "");
+                             << (differ ? differ->first : "") << "\nstreaming parser:\n"
+                             << (differ ? differ->second : "");
         const auto parts = tarnel::fuzz::splitInput(input);
         if (tarnel::fuzz::outcome(tarnel::fuzz::packWorkbook(parts), 0).rfind("refused", 0) != 0) ++read;
     }

@@ -60,7 +60,8 @@ std::string shape(const Liuyao& r) {
                     r.ganZhiDate.value_or("-") + "|" + r.question + "|" + r.summary.value_or("-") + "|";
     for (auto y : r.yaoList) s += std::to_string(static_cast<int>(y));
     s += "|";
-    if (r.tags) for (const auto& t : *r.tags) s += "[" + t + "]";
+    if (r.tags)
+        for (const auto& t : *r.tags) s += "[" + t + "]";
     return s;
 }
 std::string shape(const Bazi& r) {
@@ -121,7 +122,8 @@ TEST(SpreadsheetExport, EveryFieldShapeComesBack) {
     const std::string longText(5000, 'x');
     std::vector<Liuyao> sixLines = {
         liuyao("乾", std::nullopt, at(2024, 3, 5, 0, 0), std::nullopt, "问事", store::Tags{{"甲", "乙"}}),
-        liuyao("姤", "乾", at(2023, 12, 31, 23, 59), std::nullopt, "问财运 😀", store::Tags{std::vector<std::string>{}}, "总结"),
+        liuyao("姤", "乾", at(2023, 12, 31, 23, 59), std::nullopt, "问财运 😀", store::Tags{std::vector<std::string>{}},
+               "总结"),
         liuyao("坤", std::nullopt, std::nullopt, "寅-甲子", "三字干支", std::nullopt),
         liuyao("坤", "复", std::nullopt, "丙寅-甲子", "四字干支", store::Tags{{"单"}}, longText),
         liuyao("乾", std::nullopt, at(1850, 6, 1, 8, 30), std::nullopt, "早年", std::nullopt),
@@ -161,7 +163,8 @@ TEST(SpreadsheetExport, EveryFieldShapeComesBack) {
 
     // An empty tag list is written as no cell and comes back absent: the same
     // "no tags" to every screen and search.
-    for (auto& r : sixLines) if (r.tags && r.tags->empty()) r.tags.reset();
+    for (auto& r : sixLines)
+        if (r.tags && r.tags->empty()) r.tags.reset();
     for (auto& r : births)
         if (r.tags() && r.tags()->empty()) r = r.withTags(std::nullopt);
     for (auto& r : boards)
@@ -216,9 +219,7 @@ TEST(SpreadsheetExport, AFailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(std::filesystem::exists(blocked));
 
     // An existing workbook is replaced whole: no temporary file is left.
-    {
-        std::ofstream(dir / "out.xlsx") << "old";
-    }
+    { std::ofstream(dir / "out.xlsx") << "old"; }
     ASSERT_TRUE(io::exportWorkbook(db, dir / "out.xlsx").ok());
     EXPECT_FALSE(std::filesystem::exists(dir / "out.xlsx.part"));
     EXPECT_GT(std::filesystem::file_size(dir / "out.xlsx"), 100u);
@@ -232,7 +233,8 @@ namespace {
 // gives a datetime for the date column and text for the time column.
 TEST(SpreadsheetExport, OpenpyxlReadsDatesAsDates) {
     using namespace tarnel;
-    if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0) GTEST_SKIP() << "python3-openpyxl is missing";
+    if (std::system("/usr/bin/python3 -c 'import openpyxl' 2>/dev/null") != 0)
+        GTEST_SKIP() << "python3-openpyxl is missing";
     tests::TempDir dir;
     store::Database db((dir / "db.sqlite").string());
     db.store(qimen(at(2024, 3, 5, 9, 5), "问", store::Tags{{"甲", "乙"}}));
@@ -274,7 +276,8 @@ TEST(SpreadsheetExport, SchoolChoicesAndSecondsComeBack) {
     b.siZhu = "庚午 辛巳 壬午 乙巳";
     b.school = baziSchool;
     db.store(store::Bazi(std::move(b)));
-    db.store(store::Qimen(1).withQuestion("奇").withDate(CivilDateTime{2024, 6, 1, 23, 30, 59, 0}).withSchool(qimenSchool));
+    db.store(
+        store::Qimen(1).withQuestion("奇").withDate(CivilDateTime{2024, 6, 1, 23, 30, 59, 0}).withSchool(qimenSchool));
     // One without choices and seconds stays as it was.
     db.store(store::Qimen(2).withQuestion("平").withDate(at(2024, 6, 2, 8, 0)));
 
@@ -318,7 +321,8 @@ TEST(SpreadsheetExport, ATextOverTheCellLimitIsReportedPerRecord) {
     db.store(store::Qimen(1).withQuestion("短").withDate(at(2024, 1, 1, 10, 0)));
     {
         SQLite::Database raw((dir / "db.sqlite").string(), SQLite::OPEN_READWRITE);
-        SQLite::Statement st(raw, "INSERT INTO Qimen (createdAt, date, question, summary) VALUES (9, '2024-01-02T10:00:00', '长', ?1)");
+        SQLite::Statement st(
+            raw, "INSERT INTO Qimen (createdAt, date, question, summary) VALUES (9, '2024-01-02T10:00:00', '长', ?1)");
         st.bind(1, std::string(40000, 'x'));
         st.exec();
     }

@@ -51,7 +51,8 @@ void writeSheets(const std::filesystem::path& file, const std::vector<std::pair<
                     const auto row = static_cast<lxw_row_t>(r);
                     const auto col = static_cast<lxw_col_t>(c);
                     const auto& v = rows[r][c];
-                    if (const auto* s = std::get_if<std::string>(&v)) worksheet_write_string(ws, row, col, s->c_str(), nullptr);
+                    if (const auto* s = std::get_if<std::string>(&v))
+                        worksheet_write_string(ws, row, col, s->c_str(), nullptr);
                     if (const auto* n = std::get_if<double>(&v)) worksheet_write_number(ws, row, col, *n, nullptr);
                     if (const auto* b = std::get_if<bool>(&v)) worksheet_write_boolean(ws, row, col, *b, nullptr);
                     if (const auto* m = std::get_if<Moment>(&v)) {
@@ -64,7 +65,8 @@ void writeSheets(const std::filesystem::path& file, const std::vector<std::pair<
 }
 
 const SheetRows kHs1Header = {{T("序号"), T("日期"), T("时间"), T("主卦"), T("变卦"), T("问题"), T("备注"), T("标签")}};
-const SheetRows kHs2Header = {{T("序号"), T("姓名"), T("性别"), T("日期"), T("时间"), T("出生地"), T("备注"), T("标签")}};
+const SheetRows kHs2Header = {
+    {T("序号"), T("姓名"), T("性别"), T("日期"), T("时间"), T("出生地"), T("备注"), T("标签")}};
 const SheetRows kHs3Header = {{T("序号"), T("日期"), T("时间"), T("问题"), T("备注"), T("标签")}};
 
 SheetRows withHeader(const SheetRows& header, const SheetRows& rows) {
@@ -119,19 +121,21 @@ std::optional<std::string> dateIso(const std::optional<CivilDateTime>& d) {
 }
 
 TEST_F(SpreadsheetImport, LiuyaoColumns) {
-    const auto report = importRows({{"hs1", withHeader(kHs1Header, {
-        /*2*/ {N(1), Date(2023, 5, 6), Time(9, 5), T("乾"), T("姤"), T("问事业"), T("备注"), T("a，b,,c")},
-        /*3*/ {N(2), T("2023/5/6"), T("9:05"), T("坤"), _, _, _, T("a, b")},
-        /*4*/ {N(3), T("丙寅甲子"), T("10:00"), T("乾")},
-        /*5*/ {N(4), T("寅甲子"), _, T("乾"), T("不存在的卦")},
-        /*6*/ {N(5), _, _, T("乾")},
-        /*7*/ {N(6), N(45052), _, T("乾")},
-        /*8*/ {N(7), T("2023-05-06"), _, T("乾")},
-        /*9*/ {N(8), T("2023/5/6")},
-        /*10*/ {},
-        /*11*/ {N(9), DateTime(2023, 5, 6, 9, 5, 30), _, T("乾")},
-        /*12*/ {N(10), DateTime(2023, 5, 6, 9, 5), T("10:00"), T("乾")},
-    })}});
+    const auto report = importRows(
+        {{"hs1", withHeader(kHs1Header, {
+                                            /*2*/ {N(1), Date(2023, 5, 6), Time(9, 5), T("乾"), T("姤"), T("问事业"),
+                                                   T("备注"), T("a，b,,c")},
+                                            /*3*/ {N(2), T("2023/5/6"), T("9:05"), T("坤"), _, _, _, T("a, b")},
+                                            /*4*/ {N(3), T("丙寅甲子"), T("10:00"), T("乾")},
+                                            /*5*/ {N(4), T("寅甲子"), _, T("乾"), T("不存在的卦")},
+                                            /*6*/ {N(5), _, _, T("乾")},
+                                            /*7*/ {N(6), N(45052), _, T("乾")},
+                                            /*8*/ {N(7), T("2023-05-06"), _, T("乾")},
+                                            /*9*/ {N(8), T("2023/5/6")},
+                                            /*10*/ {},
+                                            /*11*/ {N(9), DateTime(2023, 5, 6, 9, 5, 30), _, T("乾")},
+                                            /*12*/ {N(10), DateTime(2023, 5, 6, 9, 5), T("10:00"), T("乾")},
+                                        })}});
     ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
     ASSERT_EQ(report.sheets.size(), 1u);
     const auto& sheet = report.sheets[0];
@@ -151,7 +155,8 @@ TEST_F(SpreadsheetImport, LiuyaoColumns) {
     EXPECT_EQ(dateIso(records[0].date), "2023-05-06T09:05:00");
     EXPECT_EQ(records[0].zhuaGua, "乾");
     EXPECT_EQ(records[0].bianGua, "姤");
-    const auto lines = liuyao::GuaRepository::getYaoList(*catalogue().getGuaByName("乾"), catalogue().getGuaByName("姤"));
+    const auto lines =
+        liuyao::GuaRepository::getYaoList(*catalogue().getGuaByName("乾"), catalogue().getGuaByName("姤"));
     EXPECT_EQ(records[0].yaoList, std::vector<store::YaoType>(lines.begin(), lines.end()));
     EXPECT_EQ(records[0].question, "问事业");
     EXPECT_EQ(records[0].summary, "备注");
@@ -174,18 +179,20 @@ TEST_F(SpreadsheetImport, LiuyaoColumns) {
 }
 
 TEST_F(SpreadsheetImport, BaziColumns) {
-    const auto report = importRows({{"hs2", withHeader(kHs2Header, {
-        {N(1), T("张三"), T("女"), Date(1990, 2, 4), Time(23, 30), T("116.4"), T("备注"), T("家人")},
-        {N(2), T("李四"), T("男"), Date(1990, 2, 4), T("9:05"), N(116.4)},
-        {N(3), T("王五"), _, _, _, N(120)},
-        {N(4), T("赵六"), N(0), _, _, T("区1")},
-        {N(5), T("钱七"), _, _, _, T("无此地")},
-        {N(6), T("孙八"), _, _, _, _, T("只有备注")},
-        {N(7), N(8), T("女")},
-        {N(8), T("周九"), _, DateTime(1990, 2, 4, 23, 30, 15)},
-        {N(9), T("吴十"), _, DateTime(1990, 2, 4, 23, 30), T("9:05")},
-        {N(10), T("郑十一"), _, Date(2200, 12, 31), Time(23, 30)},
-    })}});
+    const auto report = importRows(
+        {{"hs2", withHeader(kHs2Header, {
+                                            {N(1), T("张三"), T("女"), Date(1990, 2, 4), Time(23, 30), T("116.4"),
+                                             T("备注"), T("家人")},
+                                            {N(2), T("李四"), T("男"), Date(1990, 2, 4), T("9:05"), N(116.4)},
+                                            {N(3), T("王五"), _, _, _, N(120)},
+                                            {N(4), T("赵六"), N(0), _, _, T("区1")},
+                                            {N(5), T("钱七"), _, _, _, T("无此地")},
+                                            {N(6), T("孙八"), _, _, _, _, T("只有备注")},
+                                            {N(7), N(8), T("女")},
+                                            {N(8), T("周九"), _, DateTime(1990, 2, 4, 23, 30, 15)},
+                                            {N(9), T("吴十"), _, DateTime(1990, 2, 4, 23, 30), T("9:05")},
+                                            {N(10), T("郑十一"), _, Date(2200, 12, 31), Time(23, 30)},
+                                        })}});
     ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
     EXPECT_EQ(report.sheets[0].imported, 9u);
     EXPECT_EQ(report.sheets[0].skipped, 1u);
@@ -235,17 +242,19 @@ TEST_F(SpreadsheetImport, BaziColumns) {
     EXPECT_EQ(records[6].siZhu(), pillars(late));
     EXPECT_EQ(dateIso(records[7].date()), "1990-02-04T09:05:00") << "a time in E sets the hour and minute";
     const CivilDateTime lastNight{2200, 12, 31, 23, 30};
-    EXPECT_EQ(records[8].siZhu(), pillars(lastNight)) << "the calendar's last evening, its day pillar that of 2201-01-01";
+    EXPECT_EQ(records[8].siZhu(), pillars(lastNight))
+        << "the calendar's last evening, its day pillar that of 2201-01-01";
 }
 
 TEST_F(SpreadsheetImport, QimenColumns) {
-    const auto report = importRows({{"hs3", withHeader(kHs3Header, {
-        {N(1), T("2023/5/6"), T("9:05"), T("问"), T("备注"), T("x,y")},
-        {N(2), T("2023-05-06"), T("9:05"), T("无日期")},
-        {N(3), Date(2024, 2, 10), Time(0, 30)},
-        {N(4), Value(true), _, T("布尔")},
-        {N(5), DateTime(2024, 2, 10, 8, 15)},
-    })}});
+    const auto report =
+        importRows({{"hs3", withHeader(kHs3Header, {
+                                                       {N(1), T("2023/5/6"), T("9:05"), T("问"), T("备注"), T("x,y")},
+                                                       {N(2), T("2023-05-06"), T("9:05"), T("无日期")},
+                                                       {N(3), Date(2024, 2, 10), Time(0, 30)},
+                                                       {N(4), Value(true), _, T("布尔")},
+                                                       {N(5), DateTime(2024, 2, 10, 8, 15)},
+                                                   })}});
     ASSERT_TRUE(report.ok());
     EXPECT_EQ(report.sheets[0].imported, 4u);
     EXPECT_EQ(report.sheets[0].skipped, 1u);
@@ -288,7 +297,9 @@ TEST_P(SheetFailure, FailsTheSheetAndStoresNothingOfIt) {
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.error, row.error);
     EXPECT_EQ(failed.imported, 0u);
-    const auto kind = row.sheet == "hs1" ? RecordKind::liuyao : row.sheet == "hs2" ? RecordKind::bazi : RecordKind::qimen;
+    const auto kind = row.sheet == "hs1"   ? RecordKind::liuyao
+                      : row.sheet == "hs2" ? RecordKind::bazi
+                                           : RecordKind::qimen;
     EXPECT_EQ(db->count(kind), 0);
     if (row.sheet != "hs3") {
         ASSERT_EQ(report.sheets.size(), 2u);
@@ -301,29 +312,58 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, SheetFailure,
     ::testing::Values(
         FailureRow{"TimeWithoutColon", "hs1", {{N(1), T("2023/5/6"), T("905"), T("乾")}}, "hs1 第3行 C列：时间缺少“:”"},
-        FailureRow{"HourNotANumber", "hs1", {{N(1), T("2023/5/6"), T("九:05"), T("乾")}}, "hs1 第3行 C列：“九”不是整数"},
+        FailureRow{
+            "HourNotANumber", "hs1", {{N(1), T("2023/5/6"), T("九:05"), T("乾")}}, "hs1 第3行 C列：“九”不是整数"},
         FailureRow{"HourOutOfRange", "hs3", {{N(1), T("2023/5/6"), T("25:00")}}, "hs3 第3行 C列：时间“25:00”无效"},
         FailureRow{"DatePartNotANumber", "hs1", {{N(1), T("2023/五/6"), _, T("乾")}}, "hs1 第3行 B列：“五”不是整数"},
         FailureRow{"NoSuchDay", "hs3", {{N(1), T("2023/2/30")}}, "hs3 第3行 B列：日期“2023/2/30”不存在"},
-        FailureRow{"UnknownMainHexagram", "hs1", {{N(1), T("2023/5/6"), _, T("无此卦")}}, "hs1 第3行 D列：未知的主卦名“无此卦”"},
-        FailureRow{"BirthTimeWithoutDate", "hs2", {{N(1), T("某"), _, _, T("9:05")}}, "hs2 第3行 E列：有出生时间但D列没有出生日期"},
-        FailureRow{"BirthTimeCellWithoutDate", "hs2", {{N(1), T("某"), _, _, Time(9, 5)}}, "hs2 第3行 E列：有出生时间但D列没有出生日期"},
-        FailureRow{"BirthDateAfterTheCalendar", "hs2", {{N(1), T("某"), _, Date(2201, 1, 1)}},
+        FailureRow{"UnknownMainHexagram",
+                   "hs1",
+                   {{N(1), T("2023/5/6"), _, T("无此卦")}},
+                   "hs1 第3行 D列：未知的主卦名“无此卦”"},
+        FailureRow{"BirthTimeWithoutDate",
+                   "hs2",
+                   {{N(1), T("某"), _, _, T("9:05")}},
+                   "hs2 第3行 E列：有出生时间但D列没有出生日期"},
+        FailureRow{"BirthTimeCellWithoutDate",
+                   "hs2",
+                   {{N(1), T("某"), _, _, Time(9, 5)}},
+                   "hs2 第3行 E列：有出生时间但D列没有出生日期"},
+        FailureRow{"BirthDateAfterTheCalendar",
+                   "hs2",
+                   {{N(1), T("某"), _, Date(2201, 1, 1)}},
                    "hs2 第3行 D列：出生日期2201-01-01超出历法范围（1–2200年）"},
-        FailureRow{"LongitudeTextOffTheEarth", "hs2", {{N(1), T("某"), _, Date(1990, 2, 4), _, T("110000")}},
+        FailureRow{"LongitudeTextOffTheEarth",
+                   "hs2",
+                   {{N(1), T("某"), _, Date(1990, 2, 4), _, T("110000")}},
                    "hs2 第3行 F列：经度必须在-180~180之间（收到“110000”）"},
-        FailureRow{"LongitudeNumberOffTheEarth", "hs2", {{N(1), T("某"), _, Date(1990, 2, 4), _, N(1e300)}},
+        FailureRow{"LongitudeNumberOffTheEarth",
+                   "hs2",
+                   {{N(1), T("某"), _, Date(1990, 2, 4), _, N(1e300)}},
                    "hs2 第3行 F列：经度必须在-180~180之间（收到“1E+300”）"},
-        FailureRow{"QuestionOverItsBound", "hs3", {{N(1), T("2023/5/6"), _, Value(std::string(2001, 'x'))}},
+        FailureRow{"QuestionOverItsBound",
+                   "hs3",
+                   {{N(1), T("2023/5/6"), _, Value(std::string(2001, 'x'))}},
                    "hs3 第3行 D列：问题超过2000个字的上限（现有2001个字）"},
-        FailureRow{"SummaryOverItsBound", "hs1", {{N(1), T("2023/5/6"), _, T("乾"), _, T("问"), Value(std::string(20001, 'y'))}},
+        FailureRow{"SummaryOverItsBound",
+                   "hs1",
+                   {{N(1), T("2023/5/6"), _, T("乾"), _, T("问"), Value(std::string(20001, 'y'))}},
                    "hs1 第3行 G列：摘要超过20000个字的上限（现有20001个字）"},
-        FailureRow{"NameOverItsBound", "hs2", {{N(1), Value(std::string(201, 'n'))}}, "hs2 第3行 B列：姓名超过200个字的上限（现有201个字）"},
-        FailureRow{"TooManyTags", "hs1", {{N(1), T("2023/5/6"), _, T("乾"), _, T("问"), _, Value(std::string(50, ','))}},
+        FailureRow{"NameOverItsBound",
+                   "hs2",
+                   {{N(1), Value(std::string(201, 'n'))}},
+                   "hs2 第3行 B列：姓名超过200个字的上限（现有201个字）"},
+        FailureRow{"TooManyTags",
+                   "hs1",
+                   {{N(1), T("2023/5/6"), _, T("乾"), _, T("问"), _, Value(std::string(50, ','))}},
                    "hs1 第3行 H列：标签超过50个的上限（现有51个）"},
-        FailureRow{"TagOverItsBound", "hs3", {{N(1), T("2023/5/6"), _, T("问"), _, Value("好," + std::string(51, 't'))}},
+        FailureRow{"TagOverItsBound",
+                   "hs3",
+                   {{N(1), T("2023/5/6"), _, T("问"), _, Value("好," + std::string(51, 't'))}},
                    "hs3 第3行 F列：标签超过50个字的上限（现有51个字）"},
-        FailureRow{"LongitudeJustWest", "hs2", {{N(1), T("某"), _, Date(1990, 2, 4), _, N(-180.5)}},
+        FailureRow{"LongitudeJustWest",
+                   "hs2",
+                   {{N(1), T("某"), _, Date(1990, 2, 4), _, N(-180.5)}},
                    "hs2 第3行 F列：经度必须在-180~180之间（收到“-180.5”）"}),
     [](const auto& row) { return std::string(row.param.name); });
 
@@ -386,7 +426,8 @@ TEST_F(SpreadsheetImport, EverySheetReportsItsOwnWriteFailureInOrder) {
     for (std::size_t i = 0; i < 3; ++i) {
         EXPECT_EQ(report.sheets[i].sheet, order[i]);
         EXPECT_FALSE(report.sheets[i].ok);
-        EXPECT_EQ(report.sheets[i].error.rfind(std::string(order[i]) + " 写入数据库失败：", 0), 0u) << report.sheets[i].error;
+        EXPECT_EQ(report.sheets[i].error.rfind(std::string(order[i]) + " 写入数据库失败：", 0), 0u)
+            << report.sheets[i].error;
     }
     EXPECT_EQ(db->count(RecordKind::liuyao) + db->count(RecordKind::bazi) + db->count(RecordKind::qimen), 0);
 }
@@ -433,14 +474,19 @@ TEST_F(SpreadsheetImport, BrokenWorkbookImportsNothing) {
     book.sheetName = "hs3";
     book.sheetData = R"(<row r="1"><c r="A1" t="s"><v>9</v></c></row>)";
     auto entries = book.entries();
-    entries = withEntry(entries, {"xl/workbook.xml",
-                                  R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
-                                  R"(<sheet name="hs1" sheetId="1" r:id="rId9"/><sheet name="hs3" sheetId="2" r:id="rId1"/></sheets></workbook>)"});
-    entries = withEntry(entries, {"xl/_rels/workbook.xml.rels",
-                                  R"(<Relationships><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
-                                  R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/good.xml"/></Relationships>)"});
-    entries.push_back({"xl/worksheets/good.xml",
-                       R"(<worksheet><sheetData><row r="2"><c r="B2" t="inlineStr"><is><t>2023/5/6</t></is></c><c r="D2" t="inlineStr"><is><t>乾</t></is></c></row></sheetData></worksheet>)"});
+    entries = withEntry(
+        entries,
+        {"xl/workbook.xml",
+         R"(<workbook xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)"
+         R"(<sheet name="hs1" sheetId="1" r:id="rId9"/><sheet name="hs3" sheetId="2" r:id="rId1"/></sheets></workbook>)"});
+    entries = withEntry(
+        entries,
+        {"xl/_rels/workbook.xml.rels",
+         R"(<Relationships><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/>)"
+         R"(<Relationship Id="rId9" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/good.xml"/></Relationships>)"});
+    entries.push_back(
+        {"xl/worksheets/good.xml",
+         R"(<worksheet><sheetData><row r="2"><c r="B2" t="inlineStr"><is><t>2023/5/6</t></is></c><c r="D2" t="inlineStr"><is><t>乾</t></is></c></row></sheetData></worksheet>)"});
     writeBytes((dir / "broken.xlsx"), makeZip(entries));
     const auto report = importWorkbook(*db, (dir / "broken.xlsx"), services);
     EXPECT_FALSE(report.decoded);

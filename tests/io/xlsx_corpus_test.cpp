@@ -18,9 +18,15 @@ const std::filesystem::path kCorpus = std::filesystem::path(TARNEL_TEST_DATA) / 
 // The seeds of make_seeds.py and whether each is a sound workbook. Files added
 // later (inputs the fuzzer found worth keeping) only have to read or be refused.
 const std::map<std::string, bool> kSeeds = {
-    {"kinds.xlsx", true},         {"inline_1904.xlsx", true},       {"absolute_target.xlsx", true},
-    {"doctype.xlsx", false},      {"broken_xml.xlsx", false},       {"bad_shared_index.xlsx", false},
-    {"truncated.xlsx", false},    {"not_a_zip.txt", false},         {"compound.bin", false},
+    {"kinds.xlsx", true},
+    {"inline_1904.xlsx", true},
+    {"absolute_target.xlsx", true},
+    {"doctype.xlsx", false},
+    {"broken_xml.xlsx", false},
+    {"bad_shared_index.xlsx", false},
+    {"truncated.xlsx", false},
+    {"not_a_zip.txt", false},
+    {"compound.bin", false},
     // Found by the fuzzer: an entry declaring 16 MB from 4 GB of compressed data in a 2 KB file.
     {"lying_sizes.xlsx", false}};
 

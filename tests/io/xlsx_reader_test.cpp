@@ -93,7 +93,8 @@ TEST(XlsxReader, SharedStringsRichTextPhoneticAndEscapes) {
         R"(<si><t>甲子</t></si>)"
         R"(<si><r><rPr><b/></rPr><t xml:space="preserve">丙寅 </t></r><r><t>甲子</t></r><rPh sb="0" eb="1"><t>ピン</t></rPh></si>)"
         R"(<si><t>a_x000D_b_x005F_x0041_</t></si>)";
-    book.sheetData = R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c></row>)";
+    book.sheetData =
+        R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="s"><v>1</v></c><c r="C1" t="s"><v>2</v></c></row>)";
     const auto rows = Workbook::fromBytes(book.bytes()).readAll("hs1");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(at(rows[0], 0).text, "甲子");
@@ -155,9 +156,10 @@ TEST(XlsxReader, RelativeTargetWithDotsAndPrefixedElements) {
     book.sheetData = R"(<row r="2"><c r="B2"><v>7</v></c></row>)";
     auto entries = book.entries();
     // The same sheet written with a namespace prefix on every element.
-    entries = withEntry(entries, {"xl/worksheets/data.xml",
-                                  R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>)"
-                                  R"(<x:row r="2"><x:c r="B2"><x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>)"});
+    entries = withEntry(
+        entries, {"xl/worksheets/data.xml",
+                  R"(<x:worksheet xmlns:x="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><x:sheetData>)"
+                  R"(<x:row r="2"><x:c r="B2"><x:v>7</x:v></x:c></x:row></x:sheetData></x:worksheet>)"});
     const auto rows = Workbook::fromBytes(makeZip(entries)).readAll("hs1");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].index, 1u);
@@ -171,10 +173,11 @@ TEST(XlsxReader, AnExceptionFromTheCallerEndsTheRead) {
     const auto extent = workbook.scan("hs1");
     EXPECT_EQ(extent.rows, 2u);
     int seen = 0;
-    EXPECT_THROW(workbook.readRows("hs1", extent, [&](const Row&) {
-        ++seen;
-        throw std::logic_error("stop");
-    }),
+    EXPECT_THROW(workbook.readRows("hs1", extent,
+                                   [&](const Row&) {
+                                       ++seen;
+                                       throw std::logic_error("stop");
+                                   }),
                  std::logic_error);
     EXPECT_EQ(seen, 1);
 }
@@ -206,7 +209,8 @@ std::string billionLaughs() {
             for (int k = 0; k < 10; ++k) s += "&l" + std::to_string(i - 1) + ";";
             return s;
         }() + "\">";
-    return dtd + R"(]><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>&l9;</t></si></sst>)";
+    return dtd +
+           R"(]><sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>&l9;</t></si></sst>)";
 }
 
 struct MalformedRow {
@@ -258,17 +262,23 @@ INSTANTIATE_TEST_SUITE_P(
     Files, MalformedWorkbook,
     ::testing::Values(
         MalformedRow{"Empty", [] { return std::string(); }, IoErrorKind::BadFormat, "文件为空"},
-        MalformedRow{"NotAZip", [] { return std::string("姓名,性别\n张三,男\n"); }, IoErrorKind::BadFormat, "不是Excel工作簿"},
+        MalformedRow{"NotAZip", [] { return std::string("姓名,性别\n张三,男\n"); }, IoErrorKind::BadFormat,
+                     "不是Excel工作簿"},
         MalformedRow{"Truncated",
                      [] {
                          const auto bytes = withData(R"(<row r="1"><c r="A1"><v>1</v></c></row>)").bytes();
                          return bytes.substr(0, bytes.size() / 2);
                      },
                      IoErrorKind::Damaged, "不完整"},
-        MalformedRow{"MissingWorkbook", [] { return makeZip({{"[Content_Types].xml", "<Types/>"}}); },
+        MalformedRow{"MissingWorkbook",
+                     [] {
+                         return makeZip({{"[Content_Types].xml", "<Types/>"}});
+                     },
                      IoErrorKind::BadFormat, "缺少工作簿内容"},
         MalformedRow{"BrokenWorkbookXml",
-                     [] { return makeZip(withEntry(MiniWorkbook{}.entries(), {"xl/workbook.xml", "<workbook><sheets>"})); },
+                     [] {
+                         return makeZip(withEntry(MiniWorkbook{}.entries(), {"xl/workbook.xml", "<workbook><sheets>"}));
+                     },
                      IoErrorKind::Damaged, "XML格式错误"},
         MalformedRow{"BrokenSheetXml", [] { return withSheet("<worksheet><sheetData><row><c><v>1</v></row>"); },
                      IoErrorKind::Damaged, "XML格式错误"},
@@ -288,18 +298,23 @@ INSTANTIATE_TEST_SUITE_P(
                      IoErrorKind::Damaged, "共享文字“5”不存在"},
         MalformedRow{"SharedStringWithoutTable", [] { return withData(R"(<row><c t="s"><v>0</v></c></row>)").bytes(); },
                      IoErrorKind::Damaged, "共享文字“0”不存在"},
-        MalformedRow{"ExternalEntityInSheet",
-                     [] {
-                         return withSheet(R"(<?xml version="1.0"?><!DOCTYPE worksheet [<!ENTITY x SYSTEM "file:///etc/passwd">]>)"
-                                          R"(<worksheet><sheetData><row><c t="inlineStr"><is><t>&x;</t></is></c></row></sheetData></worksheet>)");
-                     },
-                     IoErrorKind::BadFormat, "DTD"},
-        MalformedRow{"ExternalEntityInWorkbook",
-                     [] {
-                         return makeZip(withEntry(MiniWorkbook{}.entries(),
-                                                  {"xl/workbook.xml", R"(<?xml version="1.0"?><!DOCTYPE w SYSTEM "http://example.invalid/w.dtd"><workbook/>)"}));
-                     },
-                     IoErrorKind::BadFormat, "DTD"},
+        MalformedRow{
+            "ExternalEntityInSheet",
+            [] {
+                return withSheet(
+                    R"(<?xml version="1.0"?><!DOCTYPE worksheet [<!ENTITY x SYSTEM "file:///etc/passwd">]>)"
+                    R"(<worksheet><sheetData><row><c t="inlineStr"><is><t>&x;</t></is></c></row></sheetData></worksheet>)");
+            },
+            IoErrorKind::BadFormat, "DTD"},
+        MalformedRow{
+            "ExternalEntityInWorkbook",
+            [] {
+                return makeZip(withEntry(
+                    MiniWorkbook{}.entries(),
+                    {"xl/workbook.xml",
+                     R"(<?xml version="1.0"?><!DOCTYPE w SYSTEM "http://example.invalid/w.dtd"><workbook/>)"}));
+            },
+            IoErrorKind::BadFormat, "DTD"},
         MalformedRow{"EntityExpansion",
                      [] {
                          auto book = withData(R"(<row><c t="s"><v>0</v></c></row>)");
@@ -310,7 +325,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedRow{"ZipBomb",
                      [] {
                          // 8 MiB of blanks inside a valid sheet compresses about a thousandfold.
-                         return withSheet("<worksheet><sheetData>" + std::string(8u << 20, ' ') + "</sheetData></worksheet>");
+                         return withSheet("<worksheet><sheetData>" + std::string(8u << 20, ' ') +
+                                          "</sheetData></worksheet>");
                      },
                      IoErrorKind::TooLarge, "压缩炸弹"},
         MalformedRow{"LyingCompressedSize",
@@ -326,7 +342,9 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedRow{"LegacyXls", [] { return compoundFile(false); }, IoErrorKind::BadFormat, ".xls"},
         MalformedRow{"StringTooLong",
                      [] {
-                         return withData(R"(<row><c t="inlineStr"><is><t>)" + std::string(32768, 'a') + "</t></is></c></row>").bytes();
+                         return withData(R"(<row><c t="inlineStr"><is><t>)" + std::string(32768, 'a') +
+                                         "</t></is></c></row>")
+                             .bytes();
                      },
                      IoErrorKind::TooLarge, "32767个字符"},
         MalformedRow{"SharedStringTooLong",
@@ -339,11 +357,14 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedRow{"TooManyCells",
                      [] { return withData(R"(<row><c><v>1</v></c><c><v>2</v></c><c><v>3</v></c></row>)").bytes(); },
                      IoErrorKind::TooLarge, "单元格超过2个的上限", smallLimits([](Limits& l) { l.maxCells = 2; })},
-        MalformedRow{"GridTooLarge",
-                     [] { return withData(R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="XFD2"><v>1</v></c></row>)").bytes(); },
-                     IoErrorKind::TooLarge, "单元格的上限", smallLimits([](Limits& l) { l.maxGridCells = 10000; })},
-        MalformedRow{"SheetPartTooLarge",
-                     [] { return withData(R"(<row><c><v>1</v></c></row>)").bytes(); },
+        MalformedRow{
+            "GridTooLarge",
+            [] {
+                return withData(R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="2"><c r="XFD2"><v>1</v></c></row>)")
+                    .bytes();
+            },
+            IoErrorKind::TooLarge, "单元格的上限", smallLimits([](Limits& l) { l.maxGridCells = 10000; })},
+        MalformedRow{"SheetPartTooLarge", [] { return withData(R"(<row><c><v>1</v></c></row>)").bytes(); },
                      IoErrorKind::TooLarge, "超过上限", smallLimits([](Limits& l) { l.maxSheetBytes = 64; })},
         MalformedRow{"TooManyEntries", [] { return withData("").bytes(); }, IoErrorKind::TooLarge, "文件过多",
                      smallLimits([](Limits& l) { l.maxEntries = 3; })},

@@ -79,8 +79,9 @@ INSTANTIATE_TEST_SUITE_P(
     Parts, Scanner,
     ::testing::Values(
         // What it reads.
-        ScannerRow{"Cells", R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
-                            "\n<x:sheetData><row r=\"1\"><c r=\"A1\" s=\"2\" t='s'><v>0</v></c><c/></row></x:sheetData>",
+        ScannerRow{"Cells",
+                   R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>)"
+                   "\n<x:sheetData><row r=\"1\"><c r=\"A1\" s=\"2\" t='s'><v>0</v></c><c/></row></x:sheetData>",
                    "<sheetData><row r=1><c r=A1 s=2 t=s><v>[0]</v></c><c></c></row></sheetData>"},
         ScannerRow{"NoDeclarationBomAndBlanks", "\xEF\xBB\xBF  <a\n b = \"1\"\t/>\n ", "<a b=1></a>"},
         ScannerRow{"Entities", "<t>a&amp;b&lt;&gt;&quot;&apos;&#233;&#x4E2D;&#x1F600;</t>",
@@ -94,16 +95,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScannerRow{"CarriageReturn", "<a>x\r\ny</a>", std::nullopt},
         ScannerRow{"EntityInAttribute", R"(<a b="&amp;"/>)", std::nullopt},
         ScannerRow{"OtherEncoding", R"(<?xml version="1.0" encoding="ISO-8859-1"?><a/>)", std::nullopt},
-        ScannerRow{"NonAsciiName", "<表/>", std::nullopt},
-        ScannerRow{"DeepNesting", nested(300), std::nullopt},
+        ScannerRow{"NonAsciiName", "<表/>", std::nullopt}, ScannerRow{"DeepNesting", nested(300), std::nullopt},
         // ... and everything malformed or hostile.
         ScannerRow{"Doctype", R"(<?xml version="1.0"?><!DOCTYPE a [<!ENTITY x "y">]><a>&x;</a>)", std::nullopt},
         ScannerRow{"UndeclaredEntity", "<a>&x;</a>", std::nullopt},
         ScannerRow{"BareAmpersand", "<a>a & b</a>", std::nullopt},
-        ScannerRow{"MismatchedTag", "<a><b></a></b>", std::nullopt},
-        ScannerRow{"Unclosed", "<a><b></b>", std::nullopt},
-        ScannerRow{"Empty", "", std::nullopt},
-        ScannerRow{"TwoRoots", "<a/><b/>", std::nullopt},
+        ScannerRow{"MismatchedTag", "<a><b></a></b>", std::nullopt}, ScannerRow{"Unclosed", "<a><b></b>", std::nullopt},
+        ScannerRow{"Empty", "", std::nullopt}, ScannerRow{"TwoRoots", "<a/><b/>", std::nullopt},
         ScannerRow{"TextOutsideRoot", "x<a/>", std::nullopt},
         ScannerRow{"RepeatedAttribute", R"(<a b="1" b="2"/>)", std::nullopt},
         ScannerRow{"AttributesWithoutSpace", R"(<a b="1"c="2"/>)", std::nullopt},
@@ -171,10 +169,9 @@ std::string outcome(const std::string& bytes, std::uint64_t inMemoryPartBytes) {
                         out += " -";
                         continue;
                     }
-                    for (const auto& field :
-                         {std::to_string(static_cast<int>(cell->kind)), cell->text, std::to_string(cell->number),
-                          std::to_string(cell->integer), std::to_string(cell->boolean), cell->dateTime.toIso(),
-                          cell->cachedValue})
+                    for (const auto& field : {std::to_string(static_cast<int>(cell->kind)), cell->text,
+                                              std::to_string(cell->number), std::to_string(cell->integer),
+                                              std::to_string(cell->boolean), cell->dateTime.toIso(), cell->cachedValue})
                         out.append(field).append("|");
                     out += " ";
                 }
@@ -195,7 +192,8 @@ const std::string kStyles =
 MiniWorkbook everyKind(std::string sheetData) {
     MiniWorkbook book;
     book.sheetData = std::move(sheetData);
-    book.sharedStrings = R"(<si><t xml:space="preserve"> 丙寅 </t></si><si><r><t>甲</t></r><r><t>子</t></r><rPh><t>x</t></rPh></si>)";
+    book.sharedStrings =
+        R"(<si><t xml:space="preserve"> 丙寅 </t></si><si><r><t>甲</t></r><r><t>子</t></r><rPh><t>x</t></rPh></si>)";
     book.styles = kStyles;
     return book;
 }
@@ -227,14 +225,22 @@ INSTANTIATE_TEST_SUITE_P(
         SameRow{"EveryKind", [] { return everyKind(kEveryKind).bytes(); }},
         SameRow{"EveryKindWithComments", [] { return everyKind("<!-- a -->" + kEveryKind + "<!-- b -->").bytes(); }},
         SameRow{"CdataAndCarriageReturns",
-                [] { return everyKind(R"(<row><c t="inlineStr"><is><t><![CDATA[<x>]]>a&#13;b)" "\r\n" "c</t></is></c></row>)").bytes(); }},
+                [] {
+                    return everyKind(R"(<row><c t="inlineStr"><is><t><![CDATA[<x>]]>a&#13;b)"
+                                     "\r\n"
+                                     "c</t></is></c></row>)")
+                        .bytes();
+                }},
         SameRow{"MalformedAfterRows", [] { return everyKind(kEveryKind + "<row><c><v>1</v></row>").bytes(); }},
         SameRow{"SharedStringIndexOutOfRange", [] { return everyKind(R"(<row><c t="s"><v>2</v></c></row>)").bytes(); }},
-        SameRow{"BadNumberAfterGoodRows", [] { return everyKind(kEveryKind + R"(<row r="9"><c><v>1x</v></c></row>)").bytes(); }},
+        SameRow{"BadNumberAfterGoodRows",
+                [] { return everyKind(kEveryKind + R"(<row r="9"><c><v>1x</v></c></row>)").bytes(); }},
         SameRow{"DoctypeInSheet",
                 [] {
-                    return makeZip(withEntry(everyKind("").entries(),
-                                             {"xl/worksheets/sheet1.xml", R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY e "x">]><worksheet><sheetData/></worksheet>)"}));
+                    return makeZip(withEntry(
+                        everyKind("").entries(),
+                        {"xl/worksheets/sheet1.xml",
+                         R"(<?xml version="1.0"?><!DOCTYPE w [<!ENTITY e "x">]><worksheet><sheetData/></worksheet>)"}));
                 }},
         SameRow{"UndeclaredEntityInSharedStrings",
                 [] {
@@ -259,22 +265,27 @@ std::string manySheets(int count, int rows) {
     for (int i = 1; i <= count; ++i) {
         const auto n = std::to_string(i);
         sheets += R"(<sheet name="s)" + n + R"(" sheetId=")" + n + R"(" r:id="rId)" + n + R"("/>)";
-        rels += R"(<Relationship Id="rId)" + n + R"(" Type=")" + relType + R"(worksheet" Target="worksheets/sheet)" + n + R"(.xml"/>)";
+        rels += R"(<Relationship Id="rId)" + n + R"(" Type=")" + relType + R"(worksheet" Target="worksheets/sheet)" +
+                n + R"(.xml"/>)";
         std::string data;
         for (int r = 1; r <= rows; ++r)
-            data += R"(<row r=")" + std::to_string(r) + R"("><c r="A)" + std::to_string(r) + R"(" t="inlineStr"><is><t>表)" + n +
-                    "第" + std::to_string(r) + R"(行</t></is></c><c r="C)" + std::to_string(r) + R"("><v>)" +
-                    std::to_string(i * 1000 + r) + ".5</v></c></row>";
-        entries = withEntry(entries, {"xl/worksheets/sheet" + n + ".xml",
-                                      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
-                                          data + "</sheetData></worksheet>"});
+            data += R"(<row r=")" + std::to_string(r) + R"("><c r="A)" + std::to_string(r) +
+                    R"(" t="inlineStr"><is><t>表)" + n + "第" + std::to_string(r) + R"(行</t></is></c><c r="C)" +
+                    std::to_string(r) + R"("><v>)" + std::to_string(i * 1000 + r) + ".5</v></c></row>";
+        entries = withEntry(
+            entries, {"xl/worksheets/sheet" + n + ".xml",
+                      R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+                          data + "</sheetData></worksheet>"});
     }
-    entries = withEntry(entries, {"xl/workbook.xml",
-                                  R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)" +
-                                      sheets + "</sheets></workbook>"});
-    entries = withEntry(entries, {"xl/_rels/workbook.xml.rels",
-                                  R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" + rels +
-                                      "</Relationships>"});
+    entries = withEntry(
+        entries,
+        {"xl/workbook.xml",
+         R"(<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)" +
+             sheets + "</sheets></workbook>"});
+    entries =
+        withEntry(entries, {"xl/_rels/workbook.xml.rels",
+                            R"(<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)" +
+                                rels + "</Relationships>"});
     return makeZip(entries);
 }
 
@@ -303,7 +314,9 @@ TEST(BothReaders, AgreeWhenScannedSheetsAreNotAllKept) {
         const auto& sheet = scanner.sheetNames()[i];
         std::vector<Row> rows, unscanned;
         scanner.readRows(sheet, extents[i], [&](const Row& row) { rows.push_back(row); });
-        Workbook::fromBytes(bytes, small).readRows(sheet, extents[i], [&](const Row& row) { unscanned.push_back(row); });
+        Workbook::fromBytes(bytes, small).readRows(sheet, extents[i], [&](const Row& row) {
+            unscanned.push_back(row);
+        });
         const auto expected = reference.readAll(sheet);
         ASSERT_EQ(expected.size(), 14u);
         EXPECT_EQ(extents[i].rows, 14u);
@@ -321,17 +334,18 @@ TEST(BothReaders, AgreeOnDamagedSheets) {
     for (const auto& e : entries)
         if (e.name == book.sheetPart) sheet = e.data;
     ASSERT_FALSE(sheet.empty());
-    static const std::string kReplacements[] = {"<", ">", "&", "\"", "'", "/", " ", "=", "\r", std::string(1, '\0'),
-                                                "\x01", "\xC3", "\xFF", "]", "!", "?", ":", "x", "1", "\xE4\xB8"};
+    static const std::string kReplacements[] = {
+        "<",    ">",    "&",    "\"", "'", "/", " ", "=", "\r", std::string(1, '\0'),
+        "\x01", "\xC3", "\xFF", "]",  "!", "?", ":", "x", "1",  "\xE4\xB8"};
     std::mt19937 random(20240615);  // fixed: the same variants every run
     int refused = 0, read = 0;
     for (int i = 0; i < 200; ++i) {
         auto damaged = sheet;
         const auto at = std::uniform_int_distribution<std::size_t>(0, damaged.size() - 1)(random);
         switch (i % 3) {
-            case 0: damaged.replace(at, 1, kReplacements[random() % std::size(kReplacements)]); break;
-            case 1: damaged.erase(at, 1); break;
-            default: damaged.insert(at, 1, damaged[at]); break;
+        case 0: damaged.replace(at, 1, kReplacements[random() % std::size(kReplacements)]); break;
+        case 1: damaged.erase(at, 1); break;
+        default: damaged.insert(at, 1, damaged[at]); break;
         }
         const auto bytes = makeZip(withEntry(entries, {book.sheetPart, damaged}));
         const auto streamed = outcome(bytes, 0);

@@ -41,8 +41,8 @@ TEST_F(StoreFixture, MarkerInsertsAndStoredIdReplaces) {
     Liuyao l;
     l.question = "问";
     l.zhuaGua = "乾";
-    l.yaoList = {YaoType::laoyang, YaoType::shaoyang, YaoType::shaoyang, YaoType::shaoyang, YaoType::shaoyang,
-                 YaoType::shaoyang};
+    l.yaoList = {YaoType::laoyang,  YaoType::shaoyang, YaoType::shaoyang,
+                 YaoType::shaoyang, YaoType::shaoyang, YaoType::shaoyang};
     db.store(l);
     EXPECT_NE(l.id, kAutoIncrement);
     l.question = "改";
@@ -111,7 +111,8 @@ TEST_F(StoreFixture, ReadDefaultsForMissingColumnsAndUnknownNames) {
 TEST_F(StoreFixture, AbsentAndEmptyListsStayApartAndValuesRoundTrip) {
     const auto absentId = db.store(Qimen(5).withQuestion("q"));
     const auto emptyId = db.store(Qimen(5).withQuestion("q").withTags(std::vector<std::string>{}));
-    const auto fullId = db.store(Qimen(5).withTags(std::vector<std::string>{"b", "a"}).withDate(at("0001-01-01 00:00")));
+    const auto fullId =
+        db.store(Qimen(5).withTags(std::vector<std::string>{"b", "a"}).withDate(at("0001-01-01 00:00")));
     const auto rows = db.qimenByIds({absentId, emptyId, fullId});
     EXPECT_FALSE(rows[0].tags().has_value());
     ASSERT_TRUE(rows[1].tags().has_value());
@@ -142,8 +143,9 @@ TEST_F(StoreFixture, LargeBatchKeepsIndexesAndFailsWhole) {
     SQLite::Database raw((dir.path / "t.sqlite").string(), SQLite::OPEN_READWRITE);
     const auto indexes = [&] {
         std::vector<std::string> out;
-        SQLite::Statement st(raw, "SELECT name || ':' || sql FROM sqlite_master "
-                                  "WHERE type = 'index' AND tbl_name = 'Qimen' AND sql IS NOT NULL ORDER BY name");
+        SQLite::Statement st(raw,
+                             "SELECT name || ':' || sql FROM sqlite_master "
+                             "WHERE type = 'index' AND tbl_name = 'Qimen' AND sql IS NOT NULL ORDER BY name");
         while (st.executeStep()) out.push_back(st.getColumn(0).getString());
         return out;
     };
@@ -164,13 +166,15 @@ TEST_F(StoreFixture, LargeBatchKeepsIndexesAndFailsWhole) {
     EXPECT_EQ(indexes(), before);
     EXPECT_EQ(raw.execAndGet("PRAGMA integrity_check").getString(), "ok");
     // The question index answers an equality look-up of an imported row.
-    EXPECT_EQ(raw.execAndGet("SELECT COUNT(*) FROM Qimen INDEXED BY Qimen_question WHERE question = '问1499'").getInt(), 1);
+    EXPECT_EQ(raw.execAndGet("SELECT COUNT(*) FROM Qimen INDEXED BY Qimen_question WHERE question = '问1499'").getInt(),
+              1);
     RecordQuery q;
     q.search = "问1499";
     EXPECT_EQ(db.queryIds(RecordKind::qimen, q).size(), 1u);
 
-    raw.exec("CREATE TRIGGER boom BEFORE INSERT ON Qimen WHEN NEW.question = 'x1999' "
-             "BEGIN SELECT RAISE(ABORT, 'boom'); END");
+    raw.exec(
+        "CREATE TRIGGER boom BEFORE INSERT ON Qimen WHEN NEW.question = 'x1999' "
+        "BEGIN SELECT RAISE(ABORT, 'boom'); END");
     EXPECT_THROW(db.store(batch(2000, "x")), StoreError);  // larger than the table: rebuild path, fails at the end
     EXPECT_THROW(db.store(batch(2000, "x").at(1999)), StoreError);
     EXPECT_EQ(db.count(RecordKind::qimen), 1500);
@@ -234,15 +238,19 @@ TEST_F(StoreFixture, QueryRangesSearchAndOrder) {
 
     RecordQuery range;
     range.dateRange = {at("2024-05-02 00:00"), at("2024-05-02 23:59:59")};
-    EXPECT_EQ(db.queryIds(RecordKind::qimen, range), (std::vector<std::int64_t>{b}));  // ends included, no-date excluded
+    EXPECT_EQ(db.queryIds(RecordKind::qimen, range),
+              (std::vector<std::int64_t>{b}));  // ends included, no-date excluded
     range.dateRange.reset();
     range.createdAtRange = {200, 300};
     EXPECT_EQ(db.queryIds(RecordKind::qimen, range), (std::vector<std::int64_t>{b, c}));
 
-    struct Row { const char* text; std::vector<std::int64_t> want; };
+    struct Row {
+        const char* text;
+        std::vector<std::int64_t> want;
+    };
     const Row rows[] = {
-        {"财", {a}}, {"offer", {b}}, {"Offer", {}}, {"工作", {a}}, {"%", {a}}, {"_", {a}}, {"50%_", {a}},
-        {"'", {}},   {"\\", {}},     {"日期", {c}},
+        {"财", {a}}, {"offer", {b}}, {"Offer", {}}, {"工作", {a}}, {"%", {a}},
+        {"_", {a}},  {"50%_", {a}},  {"'", {}},     {"\\", {}},    {"日期", {c}},
     };
     for (const auto& r : rows) {
         RecordQuery s;
@@ -278,20 +286,32 @@ TEST(DatabaseOpen, SchemaVersionAndBadFiles) {
     // Reopening keeps the data and the version.
     EXPECT_NO_THROW(Database(dir.path / "a.sqlite"));
 
-    struct Case { const char* name; std::function<void(const std::filesystem::path&)> make; const char* message; };
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* message;
+    };
     const Case cases[] = {
         {"text file",
          [](const auto& p) { std::ofstream(p) << "this is not a database, just some text that is long enough......"; },
          "不是数据库文件"},
         {"newer schema",
-         [](const auto& p) { SQLite::Database(p.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE).exec("PRAGMA user_version = 99"); },
+         [](const auto& p) {
+             SQLite::Database(p.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE)
+                 .exec("PRAGMA user_version = 99");
+         },
          "更新版本"},
         {"foreign database",
-         [](const auto& p) { SQLite::Database(p.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE).exec("CREATE TABLE people(x)"); },
+         [](const auto& p) {
+             SQLite::Database(p.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE).exec("CREATE TABLE people(x)");
+         },
          "不是本程序的数据库"},
         {"damaged database",
          [](const auto& p) {
-             { Database db(p); for (int i = 0; i < 200; ++i) db.store(Qimen(i).withQuestion(std::string(500, 'x'))); }
+             {
+                 Database db(p);
+                 for (int i = 0; i < 200; ++i) db.store(Qimen(i).withQuestion(std::string(500, 'x')));
+             }
              std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
              f.seekp(4096 + 8);  // past the first page: the schema stays readable, the tables do not
              const std::string junk(4096 * 8, '\x5a');
@@ -303,7 +323,10 @@ TEST(DatabaseOpen, SchemaVersionAndBadFiles) {
         const auto p = dir.path / (std::string(c.name) + ".sqlite");
         c.make(p);
         std::string before;
-        { std::ifstream in(p, std::ios::binary); before.assign(std::istreambuf_iterator<char>(in), {}); }
+        {
+            std::ifstream in(p, std::ios::binary);
+            before.assign(std::istreambuf_iterator<char>(in), {});
+        }
         try {
             Database db(p);
             ADD_FAILURE() << c.name << " opened";
@@ -311,7 +334,10 @@ TEST(DatabaseOpen, SchemaVersionAndBadFiles) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << c.name << ": " << e.what();
         }
         std::string after;
-        { std::ifstream in(p, std::ios::binary); after.assign(std::istreambuf_iterator<char>(in), {}); }
+        {
+            std::ifstream in(p, std::ios::binary);
+            after.assign(std::istreambuf_iterator<char>(in), {});
+        }
         EXPECT_EQ(before, after) << c.name << " was changed";
     }
 }

@@ -76,7 +76,8 @@ TEST(FilterOptionModel, OrderLeadsByCreationUnlessDateIsChosen) {
         {"defaults", base, {{SortField::createdAt, true}}},
         {"oldest first", base.withSortByCreatedAtDesc(false), {{SortField::createdAt, false}}},
         {"date order set but not leading", base.withSortByDateDesc(false), {{SortField::createdAt, true}}},
-        {"date leads, ascending", base.withSortByDateFirst(true).withSortByDateDesc(false),
+        {"date leads, ascending",
+         base.withSortByDateFirst(true).withSortByDateDesc(false),
          {{SortField::date, false}, {SortField::createdAt, true}}},
     };
     for (const auto& c : cases) {

@@ -25,8 +25,8 @@ void makeVersion3File(const std::filesystem::path& file) {
     SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
     for (const char* table : {"Liuyao", "Bazi", "Qimen"}) {
         const std::string t(table);
-        db.exec("ALTER TABLE " + t + " DROP COLUMN outcome; ALTER TABLE " + t +
-                " DROP COLUMN settledOn; ALTER TABLE " + t + " DROP COLUMN outcomeNote;");
+        db.exec("ALTER TABLE " + t + " DROP COLUMN outcome; ALTER TABLE " + t + " DROP COLUMN settledOn; ALTER TABLE " +
+                t + " DROP COLUMN outcomeNote;");
     }
     db.exec(R"sql(
 PRAGMA user_version = 3;
@@ -128,7 +128,9 @@ TEST_F(OutcomeFixture, BadOutcomesAreRefusedBeforeAnythingIsWritten) {
     const Row rows[] = {
         {"unknown verdict", {"大验", std::nullopt, std::nullopt}, "应验结果“大验”无效"},
         {"empty verdict", {"", std::nullopt, std::nullopt}, "应验结果“”无效"},
-        {"note too long", {"应验", day("2024-01-01"), std::string(kMaxOutcomeNoteChars + 1, 'x')}, "应验备注超过500个字"},
+        {"note too long",
+         {"应验", day("2024-01-01"), std::string(kMaxOutcomeNoteChars + 1, 'x')},
+         "应验备注超过500个字"},
     };
     for (const auto& r : rows) {
         try {

@@ -34,7 +34,12 @@ TEST(PreferencesHostile, AnythingInItsPlaceGivesTheDefaults) {
     };
     const PlaceRow rows[] = {
         {"Missing", [](const fs::path& d) { return d / "preferences.json"; }, nullptr},
-        {"Folder", [](const fs::path& d) { fs::create_directory(d / "preferences.json"); return d / "preferences.json"; }, "是文件夹"},
+        {"Folder",
+         [](const fs::path& d) {
+             fs::create_directory(d / "preferences.json");
+             return d / "preferences.json";
+         },
+         "是文件夹"},
         {"FifoWithoutWriter",
          [](const fs::path& d) {
              EXPECT_EQ(::mkfifo((d / "preferences.json").c_str(), 0600), 0);
@@ -45,7 +50,9 @@ TEST(PreferencesHostile, AnythingInItsPlaceGivesTheDefaults) {
         {"CutShort", [&](const fs::path& d) { return file(d, R"({"dbname": "ab)"); }, "已损坏"},
         {"NotAnObject", [&](const fs::path& d) { return file(d, R"(["dbname", "x"])"); }, "已损坏"},
         {"Binary", [&](const fs::path& d) { return file(d, std::string("\x00\xff\xfe{", 4)); }, "已损坏"},
-        {"Huge", [&](const fs::path& d) { return file(d, "{\"a\":\"" + std::string(Preferences::kMaxBytes, 'x') + "\"}"); }, "过大"},
+        {"Huge",
+         [&](const fs::path& d) { return file(d, "{\"a\":\"" + std::string(Preferences::kMaxBytes, 'x') + "\"}"); },
+         "过大"},
     };
     for (const auto& row : rows) {
         TempDir dir;

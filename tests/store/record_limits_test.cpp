@@ -46,10 +46,13 @@ TEST(RecordLimits, TheStoreRefusesWhatItMayNotHold) {
     const std::vector<std::string> manyTags(51, "t");
     const Row rows[] = {
         {"InvalidUtf8", Qimen(1).withQuestion("问\xFF"), "无法保存：问题含有无效的文字编码（不是UTF-8），请重新输入"},
-        {"LongQuestion", Qimen(1).withQuestion(std::string(2001, 'q')), "无法保存：问题超过2000个字的上限（现有2001个字）"},
-        {"LongSummary", Qimen(1).withSummary(std::string(20001, 's')), "无法保存：摘要超过20000个字的上限（现有20001个字）"},
+        {"LongQuestion", Qimen(1).withQuestion(std::string(2001, 'q')),
+         "无法保存：问题超过2000个字的上限（现有2001个字）"},
+        {"LongSummary", Qimen(1).withSummary(std::string(20001, 's')),
+         "无法保存：摘要超过20000个字的上限（现有20001个字）"},
         {"TooManyTags", Qimen(1).withTags(manyTags), "无法保存：标签超过50个的上限（现有51个）"},
-        {"LongTag", Qimen(1).withTags(std::vector<std::string>{std::string(51, 't')}), "无法保存：标签超过50个字的上限（现有51个字）"},
+        {"LongTag", Qimen(1).withTags(std::vector<std::string>{std::string(51, 't')}),
+         "无法保存：标签超过50个字的上限（现有51个字）"},
     };
     for (const auto& r : rows) {
         try {

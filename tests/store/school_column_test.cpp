@@ -194,7 +194,8 @@ TEST_F(SchoolFixture, EmptyOrMissingTextIsTheHouseConvention) {
     // An empty text is stored as "{}"; a row written without the column, or
     // with NULL by a foreign writer, reads as "{}".
     const auto id = db.store(Qimen(1).withSchool(""));
-    EXPECT_EQ(db.connection().execAndGet("SELECT school FROM Qimen WHERE id = " + std::to_string(id)).getString(), "{}");
+    EXPECT_EQ(db.connection().execAndGet("SELECT school FROM Qimen WHERE id = " + std::to_string(id)).getString(),
+              "{}");
     db.connection().exec("INSERT INTO Bazi (id) VALUES (40)");
     EXPECT_EQ(db.baziByIds({40}).at(0).school(), "{}");
     EXPECT_THROW(db.connection().exec("INSERT INTO Liuyao (id, school) VALUES (41, NULL)"), SQLite::Exception);

@@ -28,10 +28,11 @@ void makeVersion2File(const std::filesystem::path& file) {
     SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
     // Back past version 4 first: the outcome columns came after the zone.
     for (const std::string t : {"Liuyao", "Bazi", "Qimen"})
-        db.exec("ALTER TABLE " + t + " DROP COLUMN outcome; ALTER TABLE " + t +
-                " DROP COLUMN settledOn; ALTER TABLE " + t + " DROP COLUMN outcomeNote;");
-    db.exec("ALTER TABLE Liuyao DROP COLUMN zone; ALTER TABLE Bazi DROP COLUMN zone; "
-            "ALTER TABLE Qimen DROP COLUMN zone; PRAGMA user_version = 2;");
+        db.exec("ALTER TABLE " + t + " DROP COLUMN outcome; ALTER TABLE " + t + " DROP COLUMN settledOn; ALTER TABLE " +
+                t + " DROP COLUMN outcomeNote;");
+    db.exec(
+        "ALTER TABLE Liuyao DROP COLUMN zone; ALTER TABLE Bazi DROP COLUMN zone; "
+        "ALTER TABLE Qimen DROP COLUMN zone; PRAGMA user_version = 2;");
     db.exec(R"sql(
 INSERT INTO Liuyao (id, bianGua, createdAt, date, ganZhiDate, question, summary, tags, yaoList, zhuaGua, school)
   VALUES (7, NULL, 1718000000000, '1988-08-02T23:30:00', NULL, '问', NULL, NULL,

@@ -2,8 +2,8 @@
 // A row in which every child gets an equal share of the width, in order,
 // whatever its content; the row is as tall as its tallest child.
 
-#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
+#include <QQuickItem>
 
 class ChildrenEvenlyRow : public QQuickItem {
     Q_OBJECT

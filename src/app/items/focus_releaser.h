@@ -2,10 +2,10 @@
 // Ends text editing when the user presses anywhere outside the field being
 // edited (empty space, a card): the field loses its cursor and keyboard focus.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
-#include <QtQml/qqmlregistration.h>
 
 class FocusReleaser : public QObject {
     Q_OBJECT

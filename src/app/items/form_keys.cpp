@@ -39,8 +39,7 @@ bool FormKeys::leaveMultiLineField(QQuickItem* focused, const QKeyEvent& key) {
     if (key.type() == QEvent::KeyPress) {
         const bool forward = key.key() == Qt::Key_Tab && !(key.modifiers() & Qt::ShiftModifier);
         QQuickItem* next = focused->nextItemInFocusChain(forward);
-        if (next && next != focused)
-            next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        if (next && next != focused) next->forceActiveFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
     }
     return true;  // the release too: the field never sees the key
 }

@@ -13,10 +13,10 @@
 //   A button whose Enter means more than its press (a picker's day: choose and
 //   confirm) says so with a true `handlesEnter` property and gets the key itself.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QQuickWindow>
-#include <QtQml/qqmlregistration.h>
 
 class QKeyEvent;
 class QQuickItem;

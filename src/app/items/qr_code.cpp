@@ -36,7 +36,8 @@ QImage qrImage(const QrMatrix& matrix, int scale) {
     QPainter p(&image);
     for (int y = 0; y < matrix.side; ++y) {
         for (int x = 0; x < matrix.side; ++x) {
-            if (matrix.at(x, y)) p.fillRect((x + kQuietZone) * scale, (y + kQuietZone) * scale, scale, scale, Qt::black);
+            if (matrix.at(x, y))
+                p.fillRect((x + kQuietZone) * scale, (y + kQuietZone) * scale, scale, scale, Qt::black);
         }
     }
     return image;

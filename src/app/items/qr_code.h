@@ -4,11 +4,11 @@
 // alike. Encoded with libqrencode (byte mode, error correction level M: about
 // 15 % of the code may be covered or smudged and it still reads).
 
+#include <QtQml/qqmlregistration.h>
 #include <QImage>
 #include <QQuickPaintedItem>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 #include <vector>
 
 /// The modules of one QR code, row by row (true = dark), side × side.

@@ -10,4 +10,3 @@
 AppInfo::AppInfo(QObject* parent) : QObject(parent) {}
 
 QString AppInfo::version() const { return QCoreApplication::applicationVersion(); }
-

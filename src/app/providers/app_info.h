@@ -1,9 +1,9 @@
 #pragma once
 // What the program says about itself: its version.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
 class QJSEngine;

@@ -65,8 +65,8 @@ T* qmlSingleton(T* holder) {
 // Each holder's `instance()` and the `create()` Qt calls for its QML singleton.
 // (`Type` names a class, which cannot stand in parentheses.)
 // NOLINTBEGIN(bugprone-macro-parentheses)
-#define TARNEL_ROOT_SINGLETON(Type, getter)                                                        \
-    Type* Type::instance() { return AppRoot::get().getter(); }                                     \
+#define TARNEL_ROOT_SINGLETON(Type, getter)                    \
+    Type* Type::instance() { return AppRoot::get().getter(); } \
     Type* Type::create(QQmlEngine*, QJSEngine*) { return qmlSingleton(instance()); }
 // NOLINTEND(bugprone-macro-parentheses)
 

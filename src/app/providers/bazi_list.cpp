@@ -4,9 +4,9 @@
 
 #include "database_client.h"
 #include "filter_options.h"
+#include "record_count.h"
 #include "record_maps.h"
 #include "record_texts.h"
-#include "record_count.h"
 
 using tarnel::store::Bazi;
 using tarnel::store::Database;

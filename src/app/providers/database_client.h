@@ -3,9 +3,9 @@
 // documents folder and hands it to every list, count and the theme. Watchers
 // reload on databaseChanged (the database was opened anew, e.g. after a restore).
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 #include "store/data_paths.h"

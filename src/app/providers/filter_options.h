@@ -5,9 +5,9 @@
 // them on "确定"; the record list of that kind watches optionsChanged and runs
 // its base query again.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 #include <array>
 
 #include "store/model/filter_option_model.h"

@@ -4,9 +4,9 @@
 
 #include "database_client.h"
 #include "filter_options.h"
+#include "record_count.h"
 #include "record_maps.h"
 #include "record_texts.h"
-#include "record_count.h"
 
 using tarnel::store::Database;
 using tarnel::store::Liuyao;
@@ -21,7 +21,8 @@ QList<QByteArray> LiuyaoList::rowRoles() const {
     return {"recordId", "title", "question", "tags", "hasTags", "dateText"};
 }
 
-std::vector<std::vector<QVariant>> LiuyaoList::loadRows(const Database& db, const std::vector<std::int64_t>& ids) const {
+std::vector<std::vector<QVariant>> LiuyaoList::loadRows(const Database& db,
+                                                        const std::vector<std::int64_t>& ids) const {
     std::vector<std::vector<QVariant>> rows;
     auto records = db.liuyaoByIds(ids);
     rows.reserve(records.size());

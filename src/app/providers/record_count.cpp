@@ -28,4 +28,3 @@ void RecordCount::refresh() {
     }
     emit valueChanged();
 }
-

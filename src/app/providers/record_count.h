@@ -4,9 +4,9 @@
 // after every change made through the kind's record list, and again when the
 // database is reopened.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include "store/database.h"
 

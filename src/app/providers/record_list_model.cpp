@@ -8,9 +8,9 @@
 
 #include "database_client.h"
 #include "filter_options.h"
+#include "record_count.h"
 #include "record_maps.h"
 #include "record_texts.h"
-#include "record_count.h"
 
 using tarnel::store::Database;
 using tarnel::store::StoreError;
@@ -33,8 +33,8 @@ SharedSearchTexts& sharedTextsOf(tarnel::store::FilterOptionType kind) {
 
 }  // namespace
 
-RecordListModel::RecordListModel(tarnel::store::FilterOptionType type, DatabaseClient* client,
-                                 FilterOptions* options, RecordCount* count, QObject* parent)
+RecordListModel::RecordListModel(tarnel::store::FilterOptionType type, DatabaseClient* client, FilterOptions* options,
+                                 RecordCount* count, QObject* parent)
     : QAbstractListModel(parent), type_(type), client_(client), options_(options), count_(count) {
     searchTimer_.setSingleShot(true);
     searchTimer_.setInterval(kSearchDelayMs);

@@ -18,12 +18,12 @@
 // search waits 100 ms after the last keystroke; the search text is not kept,
 // so any later rebuild shows the base query again.
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QCache>
 #include <QString>
 #include <QTimer>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -227,21 +227,29 @@ public:
 
 protected:
     static std::int64_t idOf(const R& r) {
-        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>) return r.id;
-        else return r.id();
+        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>)
+            return r.id;
+        else
+            return r.id();
     }
     static std::vector<R> byIds(const tarnel::store::Database& db, const std::vector<std::int64_t>& ids) {
-        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>) return db.liuyaoByIds(ids);
-        else if constexpr (std::is_same_v<R, tarnel::store::Bazi>) return db.baziByIds(ids);
-        else return db.qimenByIds(ids);
+        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>)
+            return db.liuyaoByIds(ids);
+        else if constexpr (std::is_same_v<R, tarnel::store::Bazi>)
+            return db.baziByIds(ids);
+        else
+            return db.qimenByIds(ids);
     }
     [[nodiscard]] QVariantMap recordMapOf(qint64 id) const override {
         const auto r = record(id);
         return r ? tarnel::app::toMap(*r) : QVariantMap();
     }
     void addRecordMap(const QVariantMap& map) override {
-        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>) add(tarnel::app::liuyaoFromMap(map));
-        else if constexpr (std::is_same_v<R, tarnel::store::Bazi>) add(tarnel::app::baziFromMap(map));
-        else add(tarnel::app::qimenFromMap(map));
+        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>)
+            add(tarnel::app::liuyaoFromMap(map));
+        else if constexpr (std::is_same_v<R, tarnel::store::Bazi>)
+            add(tarnel::app::baziFromMap(map));
+        else
+            add(tarnel::app::qimenFromMap(map));
     }
 };

@@ -34,8 +34,7 @@ school::School readStored(const std::filesystem::path& file) {
         if (!it.value().isString()) continue;
         try {
             out = school::withChoice(out, it.key().toStdString(), it.value().toString().toStdString());
-        } catch (const school::SchoolError&) {
-        }
+        } catch (const school::SchoolError&) {}
     }
     return out;
 }
@@ -50,8 +49,11 @@ QVariantMap describe(const school::SchoolKey& k) {
         choices.push_back(QVariantMap{{"value", qs(c.value)}, {"name", qs(c.name)}, {"isDefault", isDefault}});
         labels << (isDefault ? qs(c.name) + QStringLiteral("（默认）") : qs(c.name));
     }
-    return QVariantMap{{"key", qs(k.key)}, {"title", qs(k.title)}, {"changes", qs(k.changes)},
-                       {"labels", labels}, {"choices", choices}};
+    return QVariantMap{{"key", qs(k.key)},
+                       {"title", qs(k.title)},
+                       {"changes", qs(k.changes)},
+                       {"labels", labels},
+                       {"choices", choices}};
 }
 
 int indexOf(const school::SchoolKey& k, std::string_view value) {

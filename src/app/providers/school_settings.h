@@ -16,11 +16,11 @@
 // choice never rebuilds the controls and the keyboard focus stays put) and
 // shows each key's choice from `currentIndexes`.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 #include <filesystem>
 
 #include "core/school/school.h"

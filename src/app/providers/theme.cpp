@@ -99,8 +99,7 @@ Theme::Theme(DatabaseClient* client, QObject* parent)
     reload();
 }
 
-Theme::Theme(DatabaseClient* client, std::filesystem::path preferencesFile, QObject* parent)
-    : Theme(client, parent) {
+Theme::Theme(DatabaseClient* client, std::filesystem::path preferencesFile, QObject* parent) : Theme(client, parent) {
     preferencesFile_ = std::move(preferencesFile);
     // Reading never throws: a damaged file gives the default zoom.
     textZoom_ = parseTextZoom(tarnel::store::Preferences(preferencesFile_).getString(kTextZoomKey));

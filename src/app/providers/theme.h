@@ -4,10 +4,10 @@
 // every screen draws with — the colours of the current mode and the type
 // sizes at the current text scale.
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QDBusVariant>
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -78,21 +78,22 @@ class Theme : public QObject {
 
     // Colour tokens (Material 3, deep purple seed), each for the current mode.
     // Screens take their colours from here, never from literals.
-    Q_PROPERTY(QColor background READ background NOTIFY isDarkModeChanged)       ///< page surface
-    Q_PROPERTY(QColor onBackground READ onBackground NOTIFY isDarkModeChanged)   ///< text on it
-    Q_PROPERTY(QColor card READ card NOTIFY isDarkModeChanged)                   ///< raised card
+    Q_PROPERTY(QColor background READ background NOTIFY isDarkModeChanged)  ///< page surface
+    Q_PROPERTY(QColor onBackground READ onBackground NOTIFY isDarkModeChanged)  ///< text on it
+    Q_PROPERTY(QColor card READ card NOTIFY isDarkModeChanged)  ///< raised card
     Q_PROPERTY(QColor surfaceVariant READ surfaceVariant NOTIFY isDarkModeChanged)
     Q_PROPERTY(QColor outline READ outline NOTIFY isDarkModeChanged)
     Q_PROPERTY(QColor outlineVariant READ outlineVariant NOTIFY isDarkModeChanged)
-    Q_PROPERTY(QColor primary READ primary NOTIFY isDarkModeChanged)             ///< accent text, focus
+    Q_PROPERTY(QColor primary READ primary NOTIFY isDarkModeChanged)  ///< accent text, focus
     Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY isDarkModeChanged)
-    Q_PROPERTY(QColor primaryFill READ primaryFill NOTIFY isDarkModeChanged)     ///< filled buttons (Material's white text)
+    Q_PROPERTY(
+        QColor primaryFill READ primaryFill NOTIFY isDarkModeChanged)  ///< filled buttons (Material's white text)
     Q_PROPERTY(QColor primaryContainer READ primaryContainer NOTIFY isDarkModeChanged)
     Q_PROPERTY(QColor onPrimaryContainer READ onPrimaryContainer NOTIFY isDarkModeChanged)
     Q_PROPERTY(QColor inverseSurface READ inverseSurface NOTIFY isDarkModeChanged)  ///< message bar
     Q_PROPERTY(QColor inverseOnSurface READ inverseOnSurface NOTIFY isDarkModeChanged)
-    Q_PROPERTY(QColor mark READ mark NOTIFY isDarkModeChanged)     ///< the red of the charts' marks
-    Q_PROPERTY(QColor muted READ muted NOTIFY isDarkModeChanged)   ///< grey secondary chart text
+    Q_PROPERTY(QColor mark READ mark NOTIFY isDarkModeChanged)  ///< the red of the charts' marks
+    Q_PROPERTY(QColor muted READ muted NOTIFY isDarkModeChanged)  ///< grey secondary chart text
     /// What a modal popup (dialog, sheet, picker, drawer) lays over the
     /// window beneath it: black, so it dims the page in both modes.
     Q_PROPERTY(QColor scrim READ scrim NOTIFY isDarkModeChanged)
@@ -107,14 +108,14 @@ class Theme : public QObject {
     /// The user's text zoom in percent (80–160), kept in the preferences.
     Q_PROPERTY(int textZoom READ textZoom NOTIFY textScaleChanged)
     // Type sizes in pixels, already scaled. Every text of the app uses one.
-    Q_PROPERTY(int displaySize READ displaySize NOTIFY textScaleChanged)    ///< 72: the die
+    Q_PROPERTY(int displaySize READ displaySize NOTIFY textScaleChanged)  ///< 72: the die
     Q_PROPERTY(int headlineSize READ headlineSize NOTIFY textScaleChanged)  ///< 22: page headings
-    Q_PROPERTY(int titleSize READ titleSize NOTIFY textScaleChanged)        ///< 20: bar titles, wheels
+    Q_PROPERTY(int titleSize READ titleSize NOTIFY textScaleChanged)  ///< 20: bar titles, wheels
     Q_PROPERTY(int titleSmallSize READ titleSmallSize NOTIFY textScaleChanged)  ///< 18: list titles
-    Q_PROPERTY(int bodyLargeSize READ bodyLargeSize NOTIFY textScaleChanged)    ///< 16: inputs, chart rows
-    Q_PROPERTY(int bodySize READ bodySize NOTIFY textScaleChanged)          ///< 14: default text
-    Q_PROPERTY(int labelSize READ labelSize NOTIFY textScaleChanged)        ///< 13: chips
-    Q_PROPERTY(int captionSize READ captionSize NOTIFY textScaleChanged)    ///< 12: hints, small marks
+    Q_PROPERTY(int bodyLargeSize READ bodyLargeSize NOTIFY textScaleChanged)  ///< 16: inputs, chart rows
+    Q_PROPERTY(int bodySize READ bodySize NOTIFY textScaleChanged)  ///< 14: default text
+    Q_PROPERTY(int labelSize READ labelSize NOTIFY textScaleChanged)  ///< 13: chips
+    Q_PROPERTY(int captionSize READ captionSize NOTIFY textScaleChanged)  ///< 12: hints, small marks
 
 public:
     static Theme* instance();
@@ -203,7 +204,5 @@ private:
     int textZoom_ = 100;
     std::filesystem::path preferencesFile_;  ///< empty: the zoom is not kept
 
-    [[nodiscard]] QColor pick(const char* light, const char* dark) const {
-        return QColor(isDarkMode() ? dark : light);
-    }
+    [[nodiscard]] QColor pick(const char* light, const char* dark) const { return QColor(isDarkMode() ? dark : light); }
 };

@@ -10,23 +10,21 @@ namespace {
 
 bool isControlRole(QAccessible::Role role) {
     switch (role) {
-        case QAccessible::Button:
-        case QAccessible::CheckBox:
-        case QAccessible::RadioButton:
-        case QAccessible::ComboBox:
-        case QAccessible::EditableText:
-        case QAccessible::SpinBox:
-        case QAccessible::Slider:
-        case QAccessible::Dial:
-        case QAccessible::PageTab:
-        case QAccessible::MenuItem:
-        case QAccessible::Link:
-        case QAccessible::ButtonMenu:
-        case QAccessible::ButtonDropDown:
-        case QAccessible::ButtonDropGrid:
-            return true;
-        default:
-            return false;
+    case QAccessible::Button:
+    case QAccessible::CheckBox:
+    case QAccessible::RadioButton:
+    case QAccessible::ComboBox:
+    case QAccessible::EditableText:
+    case QAccessible::SpinBox:
+    case QAccessible::Slider:
+    case QAccessible::Dial:
+    case QAccessible::PageTab:
+    case QAccessible::MenuItem:
+    case QAccessible::Link:
+    case QAccessible::ButtonMenu:
+    case QAccessible::ButtonDropDown:
+    case QAccessible::ButtonDropGrid: return true;
+    default: return false;
     }
 }
 
@@ -44,9 +42,9 @@ QString roleName(QAccessible::Role role) {
 QString label(QAccessibleInterface* node) {
     QString text = roleName(node->role());
     if (QObject* o = node->object()) {
-        text += QStringLiteral(" %1 (%2)").arg(o->objectName().isEmpty() ? QStringLiteral("<no objectName>")
-                                                                         : o->objectName(),
-                                                 QString::fromLatin1(o->metaObject()->className()));
+        text += QStringLiteral(" %1 (%2)")
+                    .arg(o->objectName().isEmpty() ? QStringLiteral("<no objectName>") : o->objectName(),
+                         QString::fromLatin1(o->metaObject()->className()));
     }
     return text;
 }

@@ -16,9 +16,9 @@ namespace tarnel::app {
 
 struct AccessibleCensus {
     bool rootFound = false;  ///< the window (or the node walked) has an accessible node
-    int nodes = 0;           ///< visible nodes visited, the root included
-    int controls = 0;        ///< of them, controls a user can act on (see isControl)
-    int namedControls = 0;   ///< controls with a non-blank accessible name
+    int nodes = 0;  ///< visible nodes visited, the root included
+    int controls = 0;  ///< of them, controls a user can act on (see isControl)
+    int namedControls = 0;  ///< controls with a non-blank accessible name
     /// One line per control without a name: its role, object name, type and
     /// its place in the tree.
     QStringList unnamed;

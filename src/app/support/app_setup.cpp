@@ -24,9 +24,12 @@ void installQtTranslations(QCoreApplication& app) {
                               QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
     for (const char* name : {"qtbase_zh_CN", "qtdeclarative_zh_CN"}) {
         auto* tr = new QTranslator(&app);
-        const bool loaded = std::any_of(dirs.begin(), dirs.end(), [&](const QString& dir) { return tr->load(name, dir); });
-        if (loaded) QCoreApplication::installTranslator(tr);
-        else delete tr;
+        const bool loaded =
+            std::any_of(dirs.begin(), dirs.end(), [&](const QString& dir) { return tr->load(name, dir); });
+        if (loaded)
+            QCoreApplication::installTranslator(tr);
+        else
+            delete tr;
     }
 }
 

@@ -41,9 +41,11 @@ int exportChart(const ChartExportRequest& request, const store::DataPaths& paths
                 sheet = io::sheetOfRecord(r.front(), liuyao::GuaRepository::instance(), calendar);
             }
         } else if (request.kind == QLatin1String("bazi")) {
-            if (const auto r = db->baziByIds({id}); !r.empty()) sheet = io::sheetOfRecord(r.front(), calendar, localNow());
+            if (const auto r = db->baziByIds({id}); !r.empty())
+                sheet = io::sheetOfRecord(r.front(), calendar, localNow());
         } else if (request.kind == QLatin1String("qimen")) {
-            if (const auto r = db->qimenByIds({id}); !r.empty()) sheet = io::sheetOfRecord(r.front(), calendar, localNow());
+            if (const auto r = db->qimenByIds({id}); !r.empty())
+                sheet = io::sheetOfRecord(r.front(), calendar, localNow());
         } else {
             return refuse(QStringLiteral("--kind 应为 liuyao、bazi 或 qimen"), 2);
         }
@@ -61,7 +63,7 @@ int exportChart(const ChartExportRequest& request, const store::DataPaths& paths
         return 0;
     }
     const ChartSheetPainter painter(*sheet, request.dark ? SheetColors::dark() : SheetColors::light(), footer,
-                                   QGuiApplication::font());
+                                    QGuiApplication::font());
     const QImage image = painter.image(2);
     if (image.isNull()) return refuse(QStringLiteral("无法生成图片"), 1);
     QSaveFile out(request.out);

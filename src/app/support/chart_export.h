@@ -12,9 +12,9 @@
 namespace tarnel::app {
 
 struct ChartExportRequest {
-    QString id;    ///< the record's id, as typed
+    QString id;  ///< the record's id, as typed
     QString kind;  ///< "liuyao", "bazi" or "qimen"
-    QString out;   ///< ends in ".png" or ".pdf"
+    QString out;  ///< ends in ".png" or ".pdf"
     bool dark = false;
 };
 

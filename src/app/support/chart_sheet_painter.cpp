@@ -5,11 +5,11 @@
 #include <QFontMetricsF>
 #include <QHash>
 #include <QPageLayout>
+#include <QPainter>
 #include <QPdfWriter>
+#include <QPen>
 #include <QRawFont>
 #include <QSaveFile>
-#include <QPainter>
-#include <QPen>
 #include <QTextLayout>
 #include <algorithm>
 #include <cmath>
@@ -186,18 +186,17 @@ std::vector<ChartSheetPainter::Block> ChartSheetPainter::blocks(qreal width) con
             const qreal height = QFontMetricsF(body).height() * 1.35;
             const QString& line = lines[i];
             const bool first = i == 0;
-            out.push_back(Block{height, [=](QPainter& p, qreal w) {
-                                    if (first && !lead.isEmpty()) {
-                                        p.setFont(bold);
-                                        p.setPen(colors.text);
-                                        p.drawText(QRectF(0, 0, leadWidth, height), Qt::AlignLeft | Qt::AlignVCenter,
-                                                   lead);
-                                    }
-                                    p.setFont(body);
-                                    p.setPen(colors.text);
-                                    p.drawText(QRectF(leadWidth, 0, w - leadWidth, height),
-                                               Qt::AlignLeft | Qt::AlignVCenter, line);
-                                }});
+            out.push_back(Block{
+                height, [=](QPainter& p, qreal w) {
+                    if (first && !lead.isEmpty()) {
+                        p.setFont(bold);
+                        p.setPen(colors.text);
+                        p.drawText(QRectF(0, 0, leadWidth, height), Qt::AlignLeft | Qt::AlignVCenter, lead);
+                    }
+                    p.setFont(body);
+                    p.setPen(colors.text);
+                    p.drawText(QRectF(leadWidth, 0, w - leadWidth, height), Qt::AlignLeft | Qt::AlignVCenter, line);
+                }});
         }
     };
 
@@ -213,7 +212,8 @@ std::vector<ChartSheetPainter::Block> ChartSheetPainter::blocks(qreal width) con
                             [sectionTitle, section, colors, titleHeight](QPainter& p, qreal w) {
                                 p.setFont(section);
                                 p.setPen(colors.text);
-                                p.drawText(QRectF(0, 0, w, titleHeight), Qt::AlignLeft | Qt::AlignVCenter, sectionTitle);
+                                p.drawText(QRectF(0, 0, w, titleHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                                           sectionTitle);
                             },
                             true});
         if (!isTable(grid)) {
@@ -251,7 +251,8 @@ std::vector<ChartSheetPainter::Block> ChartSheetPainter::blocks(qreal width) con
                                         p.setFont(head || labelColumn ? bold : body);
                                         p.setPen(labelColumn ? colors.muted : colors.text);
                                         p.drawText(QRectF(x + kCellPadX, 0, w - 2 * kCellPadX, rowHeight),
-                                                   static_cast<int>(Qt::AlignVCenter | (labelColumn ? Qt::AlignLeft : Qt::AlignHCenter)),
+                                                   static_cast<int>(Qt::AlignVCenter |
+                                                                    (labelColumn ? Qt::AlignLeft : Qt::AlignHCenter)),
                                                    texts[c]);
                                         x += w;
                                     }
@@ -391,7 +392,9 @@ int ChartSheetPainter::mendTextMap(QByteArray& pdf, const QFont& font) {
     for (char32_t cp = 0x2E80; cp <= 0x2FDF; ++cp) {
         const quint32 glyph = raw.glyphIndexesForString(QString::fromUcs4(&cp, 1)).value(0);
         if (glyph == 0 || !ideographOfGlyph.contains(glyph)) continue;
-        const auto hex = [](char32_t c) { return QByteArray::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, '0'); };
+        const auto hex = [](char32_t c) {
+            return QByteArray::number(static_cast<uint>(c), 16).toUpper().rightJustified(4, '0');
+        };
         replacement.insert('<' + hex(cp) + '>', '<' + hex(ideographOfGlyph.value(glyph)) + '>');
     }
     int mended = 0;

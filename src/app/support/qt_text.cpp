@@ -15,7 +15,9 @@ QStringList qsList(const std::vector<std::string>& texts) {
     return out;
 }
 
-QStringList tagList(const std::optional<std::vector<std::string>>& tags) { return tags ? qsList(*tags) : QStringList(); }
+QStringList tagList(const std::optional<std::vector<std::string>>& tags) {
+    return tags ? qsList(*tags) : QStringList();
+}
 
 std::vector<std::string> stdList(const QStringList& texts) {
     std::vector<std::string> out;

@@ -41,8 +41,7 @@ std::string liuyaoHeading(const store::Liuyao& r) {
     if (r.date || !r.ganZhiDate) {
         // A record with neither date is shown at the present moment (not stored).
         const CivilDateTime moment = r.date ? *r.date : tarnel::localNow();
-        return pillarsOr(
-            [&] { return calendar.monthPillar(moment) + "月" + calendar.dayPillar(moment) + "日"; });
+        return pillarsOr([&] { return calendar.monthPillar(moment) + "月" + calendar.dayPillar(moment) + "日"; });
     }
     const std::string& g = *r.ganZhiDate;
     const auto dash = g.find('-');

@@ -1,5 +1,6 @@
 #include "single_instance.h"
 
+#include <unistd.h>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
@@ -7,7 +8,6 @@
 #include <QLocalSocket>
 #include <QLockFile>
 #include <QRegularExpression>
-#include <unistd.h>
 
 namespace {
 

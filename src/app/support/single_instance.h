@@ -17,7 +17,7 @@ class SingleInstance : public QObject {
 
 public:
     enum class Outcome {
-        Primary,     ///< no other instance: this one listens and keeps the window
+        Primary,  ///< no other instance: this one listens and keeps the window
         HandedOver,  ///< another instance showed its window: this one should exit
         Unavailable  ///< neither worked (errorText says why): run without the guard
     };

@@ -31,8 +31,7 @@ void quitOnTerminationSignals(QCoreApplication& app) {
     auto* notifier = new QSocketNotifier(signalPipe[0], QSocketNotifier::Read, &app);
     QObject::connect(notifier, &QSocketNotifier::activated, &app, [] {
         char buf[16];
-        while (::read(signalPipe[0], buf, sizeof buf) > 0) {
-        }
+        while (::read(signalPipe[0], buf, sizeof buf) > 0) {}
         QCoreApplication::quit();
     });
     struct sigaction action {};

@@ -47,8 +47,7 @@ QString WindowState::formatGeometry(const QRect& rect) {
 WindowState::Stored WindowState::load() const {
     const tarnel::store::Preferences prefs(file_);
     Stored stored;
-    if (const auto text = prefs.getString(kGeometryKey))
-        stored.geometry = parseGeometry(QString::fromStdString(*text));
+    if (const auto text = prefs.getString(kGeometryKey)) stored.geometry = parseGeometry(QString::fromStdString(*text));
     stored.maximized = prefs.getString(kMaximizedKey).value_or("") == "true";
     return stored;
 }
@@ -84,8 +83,10 @@ void WindowState::track(QWindow* window) {
     connect(window, &QWindow::widthChanged, this, restart);
     connect(window, &QWindow::heightChanged, this, restart);
     connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
-        if (state != Qt::WindowNoState) settle_.stop();
-        else settle_.start();
+        if (state != Qt::WindowNoState)
+            settle_.stop();
+        else
+            settle_.start();
     });
     connect(qApp, &QCoreApplication::aboutToQuit, this, &WindowState::save);
 }
@@ -105,6 +106,5 @@ void WindowState::save() {
         tarnel::store::Preferences prefs(file_);
         if (normal_.isValid()) prefs.setString(kGeometryKey, formatGeometry(normal_).toStdString());
         prefs.setString(kMaximizedKey, maximized ? "true" : "false");
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
 }

@@ -1,7 +1,7 @@
 #include "about_section.h"
 #include <QDesktopServices>
-#include "database_client.h"
 #include <QDir>
+#include "database_client.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>

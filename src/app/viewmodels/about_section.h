@@ -3,11 +3,11 @@
 // whose QR code the page shows, and the privacy policy's address. All three
 // come from the build (see about.cmake), none is typed into the code.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
-#include <functional>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
+#include <functional>
 
 class AboutSection : public QObject {
     Q_OBJECT

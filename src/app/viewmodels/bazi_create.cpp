@@ -26,7 +26,8 @@ BaziCreate::BaziCreate(QObject* parent) : BaziCreate(Clock(), parent) {
 }
 
 BaziCreate::BaziCreate(Clock now, QObject* parent)
-    : ChartSessionOf(tarnel::ChartKind::bazi, parent), record_(Bazi(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing))) {
+    : ChartSessionOf(tarnel::ChartKind::bazi, parent),
+      record_(Bazi(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing))) {
     setClock(std::move(now));
 }
 
@@ -195,7 +196,8 @@ Bazi BaziCreate::recordForSave() const {
     if (!record.date()) return record;
     try {
         // The pillars text follows the chart's day boundary, as its table does.
-        return record.withSiZhu(tarnel::bazi::siZhuOf(tarnel::app::birthInputOf(record), now(), calendar(), choices.zishi));
+        return record.withSiZhu(
+            tarnel::bazi::siZhuOf(tarnel::app::birthInputOf(record), now(), calendar(), choices.zishi));
     } catch (const std::invalid_argument&) {
         // An imported moment outside the calendar (or a zone this system
         // lacks) keeps the text it came with.

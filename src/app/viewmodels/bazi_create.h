@@ -7,17 +7,17 @@
 // A record without `date` is drawn for the current moment, taken afresh at
 // every use, until "开始排盘" (or the picker, or the dice) fixes it.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 
-#include "core/time/clock_zone.h"
 #include "core/common/civil_time.h"
 #include "core/school/school.h"
+#include "core/time/clock_zone.h"
 #include "store/model/bazi_model.h"
 #include "viewmodels/chart_session.h"
 

@@ -144,7 +144,8 @@ QString BaziInputModel::regionPicked(const QString& areaCode, const QString& are
         // The pick stores nothing when the region data cannot be read.
         return QStringLiteral("无法取得经度：") + QString::fromUtf8(e.what());
     }
-    if (source_) source_->setRegion(placeText(provinceName, cityName, areaName), longitude.value_or(kFallbackLongitude));
+    if (source_)
+        source_->setRegion(placeText(provinceName, cityName, areaName), longitude.value_or(kFallbackLongitude));
     syncLongitudeText();
     return {};
 }

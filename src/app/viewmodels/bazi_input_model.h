@@ -4,11 +4,11 @@
 // the dice's turn, the last area chosen in the region picker, and the checks
 // run by "开始排盘". Every value of the chart itself lives in BaziCreate.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <exception>
 
-#include "record_maps.h"
 #include "bazi_create.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/time/chart_boundaries.h"
 #include "core/time/clock_zone.h"
+#include "record_maps.h"
 #include "record_texts.h"
 
 namespace {
@@ -66,8 +66,8 @@ void BaziPanelModel::rebuild() {
         const tarnel::school::School school = source_->school();
         schoolDifferences_ = tarnel::app::schoolDifferenceList(school);
         try {
-            content_ = tarnel::bazi::buildBaziChart(input, now, now.year,
-                                                    tarnel::calendar::ChineseCalendar::instance(), school);
+            content_ = tarnel::bazi::buildBaziChart(input, now, now.year, tarnel::calendar::ChineseCalendar::instance(),
+                                                    school);
         } catch (const std::exception& e) {
             // Only a moment outside the calendar's years (an imported record, or
             // true solar time pushing year 1 back into year 0) gets here.

@@ -5,12 +5,12 @@
 // rebuilt when a field the chart is drawn from changes (date, gender, true
 // solar time, longitude), not when the summary or the tags are typed.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 #include "core/bazi/bazi_chart.h"

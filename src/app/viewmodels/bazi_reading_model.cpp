@@ -239,9 +239,9 @@ void BaziReadingModel::rebuild() {
             flowError_ = QStringLiteral("无法列出流月：") + QString::fromUtf8(e.what());
         }
         for (const auto& m : flowMonths_) {
-            months_.append(QStringList{q(std::string(tarnel::ganzhi::kMonthBranches[static_cast<std::size_t>(m.number - 1)]) +
-                                         "月 " + m.term),
-                                       monthDayTime(m.start), withGod(m.god, m.pillar), q(m.nayin)});
+            months_.append(QStringList{
+                q(std::string(tarnel::ganzhi::kMonthBranches[static_cast<std::size_t>(m.number - 1)]) + "月 " + m.term),
+                monthDayTime(m.start), withGod(m.god, m.pillar), q(m.nayin)});
         }
         if (selectedMonth_ >= static_cast<int>(flowMonths_.size())) selectedMonth_ = -1;
     }

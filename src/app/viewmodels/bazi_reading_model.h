@@ -10,12 +10,12 @@
 // It reads the chart the panel model has drawn (BaziPanelModel::content) and
 // follows its rebuilds and its luck tab, so the chart is computed once.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 #include <vector>
 

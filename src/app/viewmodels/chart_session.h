@@ -15,10 +15,10 @@
 // A new chart follows the school settings while it is on screen; a stored one
 // keeps the choices it was saved with (its `school` column).
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 #include <optional>
 #include <string_view>
@@ -164,8 +164,10 @@ protected:
 
     [[nodiscard]] std::optional<std::int64_t> openedId() const override {
         if (!opened() || !opening_) return std::nullopt;
-        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>) return opening_->id;
-        else return opening_->id();
+        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>)
+            return opening_->id;
+        else
+            return opening_->id();
     }
 
     /// Stores `record` through the list; false when there is none or the write failed.

@@ -95,9 +95,9 @@ std::optional<tarnel::share::ChartSheet> ChartShare::sheet(QString* error) const
     ChartSession* holder = session_;
     try {
         if (auto* liuyao = qobject_cast<LiuyaoCreate*>(holder)) {
-            const auto content = tarnel::liuyao::buildLiuyaoPanelContent(
-                liuyao->yaoList(), liuyao->timeInput(), tarnel::liuyao::GuaRepository::instance(), calendar,
-                liuyao->school());
+            const auto content = tarnel::liuyao::buildLiuyaoPanelContent(liuyao->yaoList(), liuyao->timeInput(),
+                                                                         tarnel::liuyao::GuaRepository::instance(),
+                                                                         calendar, liuyao->school());
             if (!content.error.empty()) throw std::runtime_error(content.error);
             return tarnel::share::sheetOf(content, notesOf(liuyao->question(), liuyao->tags(), liuyao->summary()));
         }
@@ -164,7 +164,7 @@ bool ChartShare::savePicture(const QUrl& file, bool printable) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     const qreal scale = 2 * (screen ? screen->devicePixelRatio() : 1.0);
     const ChartSheetPainter painter(*sheet, printable ? SheetColors::light() : themeColors(), footerOf(*sheet),
-                                   QGuiApplication::font());
+                                    QGuiApplication::font());
     const QImage image = painter.image(scale);
     if (image.isNull()) return fail(QStringLiteral("无法生成图片"));
     // Written beside the target and put in its place at the end, so that a
@@ -176,13 +176,13 @@ bool ChartShare::savePicture(const QUrl& file, bool printable) {
     return done(QStringLiteral("已保存图片"));
 }
 
-
 bool ChartShare::exportPdf(const QUrl& file) {
     QString error;
     const auto sheet = this->sheet(&error);
     if (!sheet) return fail(error);
     const ChartSheetPainter painter(*sheet, SheetColors::light(), footerOf(*sheet), QGuiApplication::font());
-    if (const QString why = ChartSheetPainter::writePdf({painter}, localPath(file), footerOf(*sheet)); !why.isEmpty()) return fail(why);
+    if (const QString why = ChartSheetPainter::writePdf({painter}, localPath(file), footerOf(*sheet)); !why.isEmpty())
+        return fail(why);
     return done(QStringLiteral("已导出PDF"));
 }
 
@@ -207,7 +207,8 @@ bool ChartShare::print() {
 QString ChartShare::suggestedName(const QString& suffix) const {
     const auto sheet = this->sheet();
     QString question;
-    if (sheet && !sheet->notes.empty() && (sheet->notes.front().label == "卦题" || sheet->notes.front().label == "姓名")) {
+    if (sheet && !sheet->notes.empty() &&
+        (sheet->notes.front().label == "卦题" || sheet->notes.front().label == "姓名")) {
         question = QString::fromStdString(sheet->notes.front().text);
     }
     // Characters no file system takes, control characters and path separators
@@ -266,7 +267,8 @@ bool ChartShare::exportRecords(int kind, const QVariantList& ids, const QUrl& fi
         return fail(QStringLiteral("无法排盘：") + QString::fromUtf8(e.what()));
     }
     if (sheets.isEmpty()) return fail(QStringLiteral("选中的记录已不存在"));
-    if (const QString why = ChartSheetPainter::writePdf(sheets, localPath(file), QStringLiteral("Tarnel排盘")); !why.isEmpty()) {
+    if (const QString why = ChartSheetPainter::writePdf(sheets, localPath(file), QStringLiteral("Tarnel排盘"));
+        !why.isEmpty()) {
         return fail(why);
     }
     return done(QStringLiteral("已导出%1条记录").arg(sheets.size()));

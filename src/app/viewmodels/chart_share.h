@@ -8,12 +8,12 @@
 // The operations answer through `finished`: a short Chinese message for the
 // page's message bar and whether it worked.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QUrl>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 #include "core/share/chart_sheet.h"

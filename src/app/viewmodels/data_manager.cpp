@@ -63,7 +63,8 @@ bool DataManager::backup(const QUrl& file) {
 }
 
 bool DataManager::restore(const QUrl& file) {
-    return startRestore(localPath(file), tarnel::io::kBeforeRestore, QString::fromUtf8(tarnel::io::kRestoreDoneMessage));
+    return startRestore(localPath(file), tarnel::io::kBeforeRestore,
+                        QString::fromUtf8(tarnel::io::kRestoreDoneMessage));
 }
 
 bool DataManager::restoreSnapshot(int index) {
@@ -78,14 +79,15 @@ void DataManager::refreshSnapshots() {
     snapshotFiles_.clear();
     for (const auto& s : tarnel::io::listSnapshots(client_->paths().documentsDir)) {
         const QString operation = QString::fromStdString(s.operation);
-        snapshots_.append(QVariantMap{{QStringLiteral("text"), QString::fromStdString(tarnel::io::snapshotText(s))},
-                                      {QStringLiteral("title"), QStringLiteral("恢复到") + operation + QStringLiteral("之前")},
-                                      {QStringLiteral("time"), QString::fromStdString(tarnel::io::snapshotTime(s))},
-                                      {QStringLiteral("question"),
-                                       QStringLiteral("要恢复到") + QString::fromStdString(tarnel::io::snapshotText(s)) +
-                                           QStringLiteral("的数据吗？现在的数据会先存为一份快照。")},
-                                      {QStringLiteral("operation"), operation},
-                                      {QStringLiteral("takenAt"), static_cast<qint64>(s.takenAtMs)}});
+        snapshots_.append(
+            QVariantMap{{QStringLiteral("text"), QString::fromStdString(tarnel::io::snapshotText(s))},
+                        {QStringLiteral("title"), QStringLiteral("恢复到") + operation + QStringLiteral("之前")},
+                        {QStringLiteral("time"), QString::fromStdString(tarnel::io::snapshotTime(s))},
+                        {QStringLiteral("question"), QStringLiteral("要恢复到") +
+                                                         QString::fromStdString(tarnel::io::snapshotText(s)) +
+                                                         QStringLiteral("的数据吗？现在的数据会先存为一份快照。")},
+                        {QStringLiteral("operation"), operation},
+                        {QStringLiteral("takenAt"), static_cast<qint64>(s.takenAtMs)}});
         snapshotFiles_.push_back(s.file);
     }
     emit snapshotsChanged();
@@ -127,34 +129,36 @@ bool DataManager::startRestore(const std::filesystem::path& source, const std::s
         client_->invalidate();
         refreshSnapshots();
         QString text = doneMessage;
-        if (!result->note.empty()) text += QStringLiteral("（") + QString::fromStdString(result->note) + QStringLiteral("）");
+        if (!result->note.empty())
+            text += QStringLiteral("（") + QString::fromStdString(result->note) + QStringLiteral("）");
         emit messageRequested(text, result->note.empty() ? kShortMs : kLongMs);
     });
-    watcher->setFuture(QtConcurrent::run([paths, source, current, operation, self]() -> tarnel::io::Result<tarnel::io::Restored> {
-        std::unique_ptr<tarnel::store::Database> db;
-        if (current) {
-            try {
-                db = std::make_unique<tarnel::store::Database>(*current);
-            } catch (const std::exception&) {
-                // A broken current database does not stop a restore from replacing it.
+    watcher->setFuture(
+        QtConcurrent::run([paths, source, current, operation, self]() -> tarnel::io::Result<tarnel::io::Restored> {
+            std::unique_ptr<tarnel::store::Database> db;
+            if (current) {
+                try {
+                    db = std::make_unique<tarnel::store::Database>(*current);
+                } catch (const std::exception&) {
+                    // A broken current database does not stop a restore from replacing it.
+                }
             }
-        }
-        std::int64_t shown = -1;
-        const auto progress = [&](std::int64_t done, std::int64_t total) {
-            const std::int64_t percent = total > 0 ? done * 100 / total : 0;
-            if (percent == shown) return;
-            shown = percent;
-            QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
-                [self, done, total] {
-                    if (!self) return;
-                    self->restoreDone_ = done;
-                    self->restoreTotal_ = total;
-                    emit self->restoringChanged();
-                },
-                Qt::QueuedConnection);
-        };
-        return tarnel::io::restoreDatabase(paths, source, db.get(), progress, operation);
-    }));
+            std::int64_t shown = -1;
+            const auto progress = [&](std::int64_t done, std::int64_t total) {
+                const std::int64_t percent = total > 0 ? done * 100 / total : 0;
+                if (percent == shown) return;
+                shown = percent;
+                QMetaObject::invokeMethod(
+                    QCoreApplication::instance(),
+                    [self, done, total] {
+                        if (!self) return;
+                        self->restoreDone_ = done;
+                        self->restoreTotal_ = total;
+                        emit self->restoringChanged();
+                    },
+                    Qt::QueuedConnection);
+            };
+            return tarnel::io::restoreDatabase(paths, source, db.get(), progress, operation);
+        }));
     return true;
 }

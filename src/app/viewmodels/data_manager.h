@@ -11,10 +11,10 @@
 #include <QUrl>
 #include <QVariantList>
 
+#include <QtQml/qqmlregistration.h>
 #include <filesystem>
 #include <string>
 #include <vector>
-#include <QtQml/qqmlregistration.h>
 
 class DatabaseClient;
 

@@ -117,7 +117,9 @@ void DateHelper::choose(int fromKey, int toKey) {
 
 bool DateHelper::pick(int key) {
     if (!selectable(key)) return false;
-    if (!range_ || fromKey_ == 0 || toKey_ != 0 || key < fromKey_) setSelection(key, 0);
-    else setSelection(fromKey_, key);
+    if (!range_ || fromKey_ == 0 || toKey_ != 0 || key < fromKey_)
+        setSelection(key, 0);
+    else
+        setSelection(fromKey_, key);
     return true;
 }

@@ -13,9 +13,9 @@
 // static functions for C++ callers, and serve any other picker (the lunar
 // picker takes its years, typed year and solar keys from here).
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include "core/common/civil_time.h"
 
@@ -64,8 +64,8 @@ class DateHelper : public QObject {
 public:
     static constexpr int kMinimumYear = 1;
     static constexpr int kMaximumYear = 2200;
-    static constexpr int kFirstKey = 10101;     ///< 0001-01-01
-    static constexpr int kLastKey = 22000101;   ///< 2200-01-01
+    static constexpr int kFirstKey = 10101;  ///< 0001-01-01
+    static constexpr int kLastKey = 22000101;  ///< 2200-01-01
 
     // ---- stateless -------------------------------------------------------
     /// The key of a day; 0 for a day that does not exist (2023-02-30, month 13, year 0).

@@ -146,7 +146,8 @@ void DateTimePickerModel::setYearIndex(int index) {
     const int year = std::clamp(firstYear() + index, firstYear(), lastYear());
     if (lunar_) {
         const auto& months = lunarMonths_->months(p.year);
-        const auto& wanted = months[static_cast<std::size_t>(std::clamp(p.month, 0, static_cast<int>(months.size()) - 1))];
+        const auto& wanted =
+            months[static_cast<std::size_t>(std::clamp(p.month, 0, static_cast<int>(months.size()) - 1))];
         int i = lunarMonths_->indexOf(year, wanted.month, wanted.leap);
         if (i < 0) i = lunarMonths_->indexOf(year, wanted.month, false);
         if (i < 0) {

@@ -14,10 +14,10 @@
 // changes that moment (a day that no longer exists in the new month or year
 // becomes the last one that does), and switching the mode keeps it.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 #include "core/calendar/lunar_months.h"
@@ -98,9 +98,9 @@ signals:
 private:
     // The wheel positions of the chosen moment in the current mode.
     struct Position {
-        int year = 0;   // Gregorian year or lunar year number
+        int year = 0;  // Gregorian year or lunar year number
         int month = 0;  // index among the year's (clipped) months
-        int day = 1;    // day number
+        int day = 1;  // day number
         int hour = 0;
         int minute = 0;
     };

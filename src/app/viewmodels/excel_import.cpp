@@ -14,8 +14,8 @@
 #include "core/liuyao/gua_repository.h"
 #include "core/region/region_search.h"
 #include "database_client.h"
-#include "io/spreadsheet_export.h"
 #include "io/snapshots.h"
+#include "io/spreadsheet_export.h"
 #include "io/spreadsheet_import.h"
 #include "liuyao_list.h"
 #include "qimen_list.h"
@@ -27,7 +27,7 @@ namespace io = tarnel::io;
 namespace {
 
 constexpr int kShortMs = 2000;  // success
-constexpr int kLongMs = 4000;   // failures and explanations
+constexpr int kLongMs = 4000;  // failures and explanations
 /// How often the page reads the worker's position: often enough for a
 /// smooth bar, rarely enough to cost nothing.
 constexpr int kPollMs = 100;
@@ -230,8 +230,10 @@ void ExcelImport::pollProgress() {
     const auto total = running_->total.load();
     const double share = total > 0 ? static_cast<double>(done) / static_cast<double>(total) : -1;
     if (running_->exporting) {
-        if (total == 0) setProgress(QStringLiteral("正在导出…"), -1);
-        else setProgress(QStringLiteral("正在导出：已写 %1 / %2 条").arg(done).arg(total), share);
+        if (total == 0)
+            setProgress(QStringLiteral("正在导出…"), -1);
+        else
+            setProgress(QStringLiteral("正在导出：已写 %1 / %2 条").arg(done).arg(total), share);
         return;
     }
     const int sheet = running_->sheet.load();
@@ -258,8 +260,10 @@ void ExcelImport::finish() {
     if (result.exporting) {
         reportTitle_ = QStringLiteral("导出结果：") + fileName;
         QString failure;
-        if (result.openError) failure = utf8(*result.openError);
-        else if (!*result.exported) failure = utf8(result.exported->error().message);
+        if (result.openError)
+            failure = utf8(*result.openError);
+        else if (!*result.exported)
+            failure = utf8(result.exported->error().message);
         if (!failure.isEmpty()) {
             // Some reasons already say that the export failed.
             if (!failure.startsWith(QStringLiteral("导出失败"))) failure.prepend(QStringLiteral("导出失败："));
@@ -267,10 +271,8 @@ void ExcelImport::finish() {
             emit messageRequested(failure, kLongMs, true);
         } else {
             const auto& done = result.exported->value();
-            QStringList lines{QStringLiteral("六爻 %1 条、八字 %2 条、奇门 %3 条")
-                                  .arg(done.liuyao)
-                                  .arg(done.bazi)
-                                  .arg(done.qimen)};
+            QStringList lines{
+                QStringLiteral("六爻 %1 条、八字 %2 条、奇门 %3 条").arg(done.liuyao).arg(done.bazi).arg(done.qimen)};
             for (const auto& loss : done.losses) lines << QStringLiteral("注意：") + utf8(loss);
             if (done.losses.empty()) lines << QStringLiteral("所有记录都能原样导入回来");
             lines << QStringLiteral("保存位置：") + QString::fromStdString(result.file.string());
@@ -293,7 +295,8 @@ void ExcelImport::finish() {
             report << entry(QStringLiteral("数据库"), false, {text});
             emit messageRequested(text, kLongMs, true);
         } else if (!imported.decoded) {
-            report << entry(QStringLiteral("工作簿"), false, {utf8(imported.error), QStringLiteral("没有导入任何记录")});
+            report << entry(QStringLiteral("工作簿"), false,
+                            {utf8(imported.error), QStringLiteral("没有导入任何记录")});
             emit messageRequested(utf8(io::decodeFailureMessage(imported.error)), kLongMs, false);
         } else if (imported.sheets.empty()) {
             // Nothing to read: say so rather than leave the user guessing.

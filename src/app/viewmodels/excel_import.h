@@ -19,6 +19,7 @@
 // The file dialogs belong to the page; this object takes the chosen path, so
 // tests hand it files directly.
 
+#include <QtQml/qqmlregistration.h>
 #include <QFutureWatcher>
 #include <QObject>
 #include <QPointer>
@@ -26,7 +27,6 @@
 #include <QTimer>
 #include <QUrl>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 #include <array>
 #include <functional>
 #include <memory>

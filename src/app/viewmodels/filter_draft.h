@@ -8,10 +8,10 @@
 // The defaults are the store's (FilterOptionModel::Fields): no ranges, both
 // orders newest first, the creation order leading.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include "store/model/filter_option_model.h"
 

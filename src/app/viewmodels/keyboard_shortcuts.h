@@ -8,10 +8,10 @@
 //   Esc              back from a chart page
 //   Ctrl+= / Ctrl+- / Ctrl+0   text larger / smaller / as the system sets it
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 class KeyboardShortcuts : public QObject {
     Q_OBJECT

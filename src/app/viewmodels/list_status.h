@@ -7,10 +7,10 @@
 // rather than inviting the user to add a first record. The empty-kind prompt
 // is only for a kind with no records at all.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 #include "record_count.h"
 #include "record_list_model.h"

@@ -7,10 +7,10 @@
 #include <stdexcept>
 
 #include "core/calendar/chinese_calendar.h"
-#include "core/time/clock_zone.h"
 #include "core/common/random_date.h"
 #include "core/ganzhi.h"
 #include "core/liuyao/gua_repository.h"
+#include "core/time/clock_zone.h"
 #include "providers/app_root.h"
 #include "providers/liuyao_list.h"
 #include "support/qt_text.h"
@@ -65,8 +65,10 @@ LiuyaoCreate::LiuyaoCreate(Clock now, QObject* parent) : ChartSessionOf(tarnel::
 }
 
 void LiuyaoCreate::noteInputMoved() {
-    if (inputSteps_ > 0) inputMoved_ = true;
-    else emit chartInputChanged();
+    if (inputSteps_ > 0)
+        inputMoved_ = true;
+    else
+        emit chartInputChanged();
 }
 
 LiuyaoCreate::InputStep::~InputStep() {
@@ -254,9 +256,7 @@ void LiuyaoCreate::throwCoins(int position) {
 
 void LiuyaoCreate::pressCoinButton() {
     switch (coinPhase_) {
-    case Done:
-        setCoin(coinCounter_, Cycling);
-        break;
+    case Done: setCoin(coinCounter_, Cycling); break;
     case Cycling: {
         // The first throw fills the bottom line (position 5), the sixth the top.
         const int counter = std::clamp(coinCounter_, 0, 5);
@@ -315,7 +315,8 @@ tarnel::liuyao::LiuyaoTimeInput LiuyaoCreate::timeInput() const {
     } else {
         // The clock time read in the cast's zone: 北京时间 for a new cast, fixed
         // UTC+8 for one saved before casts had a zone.
-        const std::string zone = opening_ ? tarnel::zone::storedZone(opening_->zone) : std::string(tarnel::zone::kBeijing);
+        const std::string zone =
+            opening_ ? tarnel::zone::storedZone(opening_->zone) : std::string(tarnel::zone::kBeijing);
         try {
             input.date = tarnel::zone::toStandardTime(date_, zone).standard;
         } catch (const tarnel::zone::ZoneError&) {

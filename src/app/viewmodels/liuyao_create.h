@@ -10,19 +10,19 @@
 // 5 the bottom line (line 1). In QML a kind is its index in YaoType order
 // (0 少阴, 1 少阳, 2 老阳, 3 老阴).
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 #include <array>
 #include <functional>
 #include <optional>
 
-#include "core/school/school.h"
 #include "core/common/civil_time.h"
 #include "core/liuyao/liuyao_panel_content.h"
 #include "core/liuyao/yao_type.h"
+#include "core/school/school.h"
 #include "store/model/liuyao_model.h"
 #include "viewmodels/chart_session.h"
 

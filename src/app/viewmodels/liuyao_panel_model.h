@@ -5,12 +5,12 @@
 // object `tarnel-cli liuyao` prints. The chart is rebuilt when the lines or the
 // time change; question, summary and tags do not touch it.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 #include "core/liuyao/liuyao_panel_content.h"
 

@@ -4,10 +4,10 @@
 // `show` queues behind the message on screen; `replace` removes every message,
 // shown or waiting, and shows the new one at once (the palace meanings do so).
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 #include <deque>
 
 class MessageQueue : public QObject {
@@ -24,7 +24,7 @@ class MessageQueue : public QObject {
 
 public:
     static constexpr int kShort = 2000;  ///< success and refusal
-    static constexpr int kLong = 4000;   ///< errors and explanations
+    static constexpr int kLong = 4000;  ///< errors and explanations
 
     explicit MessageQueue(QObject* parent = nullptr);
 

@@ -3,9 +3,9 @@
 #include <random>
 
 #include "core/calendar/chinese_calendar.h"
-#include "core/time/clock_zone.h"
 #include "core/common/random_date.h"
 #include "core/qimen/qimen_board.h"
+#include "core/time/clock_zone.h"
 #include "providers/app_root.h"
 #include "providers/qimen_list.h"
 #include "support/qt_text.h"
@@ -20,7 +20,8 @@ QimenCreate::QimenCreate(QObject* parent) : QimenCreate(Clock(), parent) {
 }
 
 QimenCreate::QimenCreate(Clock now, QObject* parent)
-    : ChartSessionOf(tarnel::ChartKind::qimen, parent), record_(Qimen(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing))) {
+    : ChartSessionOf(tarnel::ChartKind::qimen, parent),
+      record_(Qimen(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing))) {
     setClock(std::move(now));
 }
 
@@ -90,9 +91,7 @@ void QimenCreate::setQuestion(const QString& text) { replace(record_.withQuestio
 
 void QimenCreate::setSummary(const QString& text) { replace(record_.withSummary(text.toStdString())); }
 
-void QimenCreate::setTags(const QStringList& tags) {
-    replace(record_.withTags(tarnel::app::stdList(tags)));
-}
+void QimenCreate::setTags(const QStringList& tags) { replace(record_.withTags(tarnel::app::stdList(tags))); }
 
 void QimenCreate::reset() {
     opening_.reset();

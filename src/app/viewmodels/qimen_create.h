@@ -7,10 +7,10 @@
 // A record without `date` is drawn for the current moment, which is never
 // stored until the user fixes it ("开始起卦", a picker, the die).
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 #include <functional>
 
 #include "core/common/civil_time.h"

@@ -148,8 +148,8 @@ void QimenPanelModel::rebuild() {
         const tarnel::school::School school = source_->school();
         schoolDifferences_ = tarnel::app::schoolDifferenceList(school);
         try {
-            board_ = tarnel::qimen::buildQimenBoard(source_->standardMoment(), tarnel::calendar::ChineseCalendar::instance(),
-                                                    school);
+            board_ = tarnel::qimen::buildQimenBoard(source_->standardMoment(),
+                                                    tarnel::calendar::ChineseCalendar::instance(), school);
         } catch (const std::exception& e) {
             // Only a moment outside the calendar's years (a record imported from
             // a spreadsheet) gets here; the panel says so instead of a board.

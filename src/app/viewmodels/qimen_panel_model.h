@@ -5,12 +5,12 @@
 // of a palace. The board is rebuilt whenever the moment changes; the other
 // fields of the record (question, summary, tags) do not touch it.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 #include "core/common/civil_time.h"

@@ -13,9 +13,9 @@
 // After a reset the view is asked back to the first row (`replaced`), as a
 // reset of its model would have put it.
 
+#include <QtQml/qqmlregistration.h>
 #include <QAbstractListModel>
 #include <QPointer>
-#include <QtQml/qqmlregistration.h>
 #include <cstdint>
 #include <vector>
 

@@ -3,10 +3,10 @@
 // unmarks it instead of opening it, and the marked records (in the order they
 // were marked) go out together — as one PDF, one record a page.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
 class RecordSelection : public QObject {
     Q_OBJECT

@@ -55,9 +55,7 @@ bool RegionPickerModel::openAt(const QString& code) {
     return !provinces_.isEmpty();
 }
 
-RegionCodes::Picked RegionPickerModel::picked() const {
-    return tree_ ? tree_->at(path_) : RegionCodes::Picked{};
-}
+RegionCodes::Picked RegionPickerModel::picked() const { return tree_ ? tree_->at(path_) : RegionCodes::Picked{}; }
 
 void RegionPickerModel::place(RegionPath path) {
     if (!tree_) {
@@ -66,8 +64,7 @@ void RegionPickerModel::place(RegionPath path) {
         // Clamp each level to what exists under the level above.
         const auto& provinces = tree_->provinces();
         path.province = provinces.empty() ? -1 : std::clamp(path.province, 0, static_cast<int>(provinces.size()) - 1);
-        const auto* cities =
-            path.province < 0 ? nullptr : &provinces[static_cast<std::size_t>(path.province)].children;
+        const auto* cities = path.province < 0 ? nullptr : &provinces[static_cast<std::size_t>(path.province)].children;
         path.city = !cities || cities->empty() ? -1 : std::clamp(path.city, 0, static_cast<int>(cities->size()) - 1);
         const auto* areas = path.city < 0 ? nullptr : &(*cities)[static_cast<std::size_t>(path.city)].children;
         path.area = !areas || areas->empty() ? -1 : std::clamp(path.area, 0, static_cast<int>(areas->size()) - 1);

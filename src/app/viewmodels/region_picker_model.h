@@ -6,11 +6,11 @@
 // is the chosen province, city and area, each as a code and a name; the area is
 // missing where the data has no area level.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
-#include <QtQml/qqmlregistration.h>
 #include <memory>
 
 #include "core/region/region_codes.h"

@@ -46,9 +46,11 @@ QVariantList sectionsOf(const school::GridComparison& comparison) {
                                     {"right", tarnel::app::qsList(row.right)},
                                     {"changed", changed}});
         }
-        sections.append(QVariantMap{
-            {"title", QString::fromStdString(section.title)}, {"columns", tarnel::app::qsList(section.columns)},
-            {"cellCount", static_cast<int>(cellCount)}, {"hasLabels", hasLabels}, {"rows", rows}});
+        sections.append(QVariantMap{{"title", QString::fromStdString(section.title)},
+                                    {"columns", tarnel::app::qsList(section.columns)},
+                                    {"cellCount", static_cast<int>(cellCount)},
+                                    {"hasLabels", hasLabels},
+                                    {"rows", rows}});
     }
     return sections;
 }

@@ -8,12 +8,12 @@
 //
 // Every text the screen shows is made here; QML lays the sections out.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 #include "core/school/school.h"

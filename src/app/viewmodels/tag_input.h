@@ -8,10 +8,10 @@
 // text the same way; a lone separator adds nothing. Equal tags may repeat;
 // tags keep the order of entry.
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 #include <optional>
 
 namespace tarnel::app {

@@ -4,10 +4,10 @@
 // soft white on light, and transparent on dark so the card shows through.
 // And what a screen reader says of a line: its place and its kind.
 
+#include <QtQml/qqmlregistration.h>
 #include <QColor>
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
 
 class YaoStyle : public QObject {
     Q_OBJECT

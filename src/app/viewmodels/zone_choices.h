@@ -4,10 +4,10 @@
 // 固定东八区 leading), narrowed by a search text that matches the Chinese name
 // or any part of the IANA name ("tokyo", "东京", "America/").
 
+#include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QtQml/qqmlregistration.h>
 
 class ZoneChoices : public QObject {
     Q_OBJECT

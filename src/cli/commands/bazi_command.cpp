@@ -32,11 +32,15 @@ using bazi::LuckRow;
 using nlohmann::json;
 
 constexpr const char* kUsage =
-    "用法: tarnel-cli bazi --date \"YYYY-MM-DD HH:MM\" [--gender 男|女] [--solar (--longitude 经度 | --city 市 --area 区)]\n"
+    "用法: tarnel-cli bazi --date \"YYYY-MM-DD HH:MM\" [--gender 男|女] [--solar (--longitude 经度 | --city 市 --area "
+    "区)]\n"
     "                      [--year 年份] [--luck 步数] [--months | --month 月序 --days] [--pro]\n"
-    "                      [--zone 时区] [--hour-unknown] [--school 选项=取值]... [--json | --format text|markdown|json]\n"
-    "      tarnel-cli bazi --find \"甲子 丙寅 戊辰 庚申\" [--from 年 --to 年] [--zone 时区] [--school 选项=取值]... [--json]\n"
-    "      不带 --date 时从标准输入逐行读取“YYYY-MM-DD HH:MM|男或女|经度”（经度留空则不用真太阳时），每行输出一个结果。\n"
+    "                      [--zone 时区] [--hour-unknown] [--school 选项=取值]... [--json | --format "
+    "text|markdown|json]\n"
+    "      tarnel-cli bazi --find \"甲子 丙寅 戊辰 庚申\" [--from 年 --to 年] [--zone 时区] [--school 选项=取值]... "
+    "[--json]\n"
+    "      不带 --date 时从标准输入逐行读取“YYYY-MM-DD "
+    "HH:MM|男或女|经度”（经度留空则不用真太阳时），每行输出一个结果。\n"
     "      --year 决定大运、流年中哪一行标红（文本中以“*”开头），默认今年。\n"
     "      --luck 选定第几步大运（1至10），刑冲合会与专业排盘表加上该步大运；同时给出 --year 时再加上该年流年\n"
     "      （该年须在这步大运之内）。\n"
@@ -96,11 +100,11 @@ CivilDateTime parseDate(const std::string& text) {
 /// What the options select beyond the chart itself.
 struct Selection {
     int currentYear = 0;
-    bool yearGiven = false;         ///< --year was given: it is also the selected 流年
-    std::optional<int> luck;        ///< --luck N
-    bool months = false;            ///< --months
-    std::optional<int> month;       ///< --month M (with --days)
-    bool professional = false;      ///< --pro (text; JSON always has the table)
+    bool yearGiven = false;  ///< --year was given: it is also the selected 流年
+    std::optional<int> luck;  ///< --luck N
+    bool months = false;  ///< --months
+    std::optional<int> month;  ///< --month M (with --days)
+    bool professional = false;  ///< --pro (text; JSON always has the table)
 };
 
 /// The readings that depend on the selection, for one chart.
@@ -109,7 +113,7 @@ struct Reading {
     std::vector<bazi::Relation> relations;
     bazi::ProfessionalTable table;
     std::vector<bazi::FlowMonth> months;  ///< with --months, or the one month of --month
-    std::vector<bazi::FlowDay> days;      ///< with --month M --days
+    std::vector<bazi::FlowDay> days;  ///< with --month M --days
 };
 
 int parseNumber(const std::string& text, const char* option, int low, int high) {
@@ -144,8 +148,8 @@ Reading readingOf(const BirthInput& input, const BaziChartContent& c, const Sele
     r.table = bazi::buildProfessionalTable(c.chart, input.gender, c.school, r.luck);
     if (sel.months || sel.month) {
         try {
-            r.months = bazi::flowMonths(sel.currentYear, c.chart.day.stem, calendar::ChineseCalendar::instance(),
-                                        c.school);
+            r.months =
+                bazi::flowMonths(sel.currentYear, c.chart.day.stem, calendar::ChineseCalendar::instance(), c.school);
         } catch (const calendar::CalendarError& e) {
             throw BadInput{e.what()};
         }
@@ -181,13 +185,14 @@ json relationJson(const bazi::Relation& r) {
 
 json professionalJson(const bazi::ProfessionalTable& t) {
     json rows = json::array();
-    for (std::size_t i = 0; i < t.rowLabels.size(); ++i) rows.push_back({{"label", t.rowLabels[i]}, {"cells", t.cells[i]}});
+    for (std::size_t i = 0; i < t.rowLabels.size(); ++i)
+        rows.push_back({{"label", t.rowLabels[i]}, {"cells", t.cells[i]}});
     return json{{"columns", t.columns}, {"rows", rows}};
 }
 
 json monthJson(const bazi::FlowMonth& m) {
-    return json{{"number", m.number}, {"term", m.term},   {"start", m.start.toMinuteString()},
-                {"pillar", m.pillar}, {"god", m.god},     {"nayin", m.nayin}};
+    return json{{"number", m.number}, {"term", m.term}, {"start", m.start.toMinuteString()},
+                {"pillar", m.pillar}, {"god", m.god},   {"nayin", m.nayin}};
 }
 
 json contentJson(const BirthInput& input, const BaziChartContent& c, const Reading& reading) {
@@ -209,11 +214,14 @@ json contentJson(const BirthInput& input, const BaziChartContent& c, const Readi
         {"isSolar", input.isSolar},
         {"longitude", input.longitude ? json(*input.longitude) : json(nullptr)},
         {"pillars",
-         {{"year", c.chart.year.pillar}, {"month", c.chart.month.pillar}, {"day", c.chart.day.pillar},
+         {{"year", c.chart.year.pillar},
+          {"month", c.chart.month.pillar},
+          {"day", c.chart.day.pillar},
           {"hour", c.chart.hour.pillar}}},
         {"rows", rows},
         {"stars", c.stars},
-        {"luck", {{"tabs", c.luckCard.tabs}, {"cycles", cycles}, {"years", years}, {"start", bazi::luckStartLine(c.luck)}}},
+        {"luck",
+         {{"tabs", c.luckCard.tabs}, {"cycles", cycles}, {"years", years}, {"start", bazi::luckStartLine(c.luck)}}},
     };
     json relations = json::array();
     for (const auto& r : reading.relations) relations.push_back(relationJson(r));
@@ -296,7 +304,8 @@ void printReading(std::ostream& out, const Reading& r, const Selection& sel) {
     }
     if (!r.days.empty()) {
         const auto& m = r.months.front();
-        out << '\n' << "[" << sel.currentYear << "年第" << m.number << "个流月 " << m.pillar << "（" << m.startText()
+        out << '\n'
+            << "[" << sel.currentYear << "年第" << m.number << "个流月 " << m.pillar << "（" << m.startText()
             << " 起）流日]\n";
         std::vector<std::vector<std::string>> rows{{"日期", "干支", "十神", "纳音"}};
         for (const auto& d : r.days) rows.push_back({d.date.toDateString(), d.pillar, d.god, d.nayin});
@@ -319,7 +328,8 @@ void printText(std::ostream& out, const BirthInput& input, const BaziChartConten
     out << "四柱（输入时刻）："
         << bazi::siZhuOf(input, c.enteredMoment, calendar::ChineseCalendar::instance(), c.school.zishi) << '\n';
     out << "排盘时刻：" << c.chartMoment.toMinuteString() << "  "
-        << (c.hourUnknown ? c.chart.year.pillar + " " + c.chart.month.pillar + " " + c.chart.day.pillar : c.chart.siZhu())
+        << (c.hourUnknown ? c.chart.year.pillar + " " + c.chart.month.pillar + " " + c.chart.day.pillar
+                          : c.chart.siZhu())
         << '\n';
     if (c.solarTimeWithoutLongitude) out << "（未设经度，未作真太阳时校正）\n";
     if (c.hourUnknown) out << bazi::kHourUnknown << "，" << c.luckNote << '\n';
@@ -349,13 +359,13 @@ void emit(CliContext& ctx, const BirthInput& input, const BaziChartContent& cont
           const Selection& sel) {
     const Reading reading = readingOf(input, content, sel);
     switch (format) {
-        case OutputFormat::json: ctx.out << dumpLine(contentJson(input, content, reading)) << '\n'; break;
-        case OutputFormat::terminal: printText(ctx.out, input, content, reading, sel); break;
-        case OutputFormat::text:
-        case OutputFormat::markdown:
-            if (!content.zoneNote.empty()) ctx.out << content.zoneNote << '\n';
-            ctx.out << sheetText(share::sheetOf(content), format);
-            break;
+    case OutputFormat::json: ctx.out << dumpLine(contentJson(input, content, reading)) << '\n'; break;
+    case OutputFormat::terminal: printText(ctx.out, input, content, reading, sel); break;
+    case OutputFormat::text:
+    case OutputFormat::markdown:
+        if (!content.zoneNote.empty()) ctx.out << content.zoneNote << '\n';
+        ctx.out << sheetText(share::sheetOf(content), format);
+        break;
     }
 }
 
@@ -412,16 +422,17 @@ int runOne(CliContext& ctx, const std::string& dateText, OutputFormat format, co
         if ((city && city->empty()) || (area && area->empty())) throw BadInput{"--city 和 --area 需要地名"};
         std::optional<double> found;
         try {
-            found = area ? region::getRegionLongitude(*area, city ? std::optional<std::string_view>(*city)
-                                                                  : std::nullopt)
-                         : region::getRegionLongitude(*city);
+            found =
+                area ? region::getRegionLongitude(*area, city ? std::optional<std::string_view>(*city) : std::nullopt)
+                     : region::getRegionLongitude(*city);
         } catch (const region::RegionDataError& e) {
             ctx.err << "错误: " << e.what() << '\n';
             return kExitFailure;
         }
         if (!found) {
-            ctx.err << "提示: 地区数据中没有“" << (city ? *city : "") << (city && area ? " " : "") << (area ? *area : "")
-                    << "”，按默认经度 " << json(region::kFallbackLongitude).dump() << " 计算真太阳时\n";
+            ctx.err << "提示: 地区数据中没有“" << (city ? *city : "") << (city && area ? " " : "")
+                    << (area ? *area : "") << "”，按默认经度 " << json(region::kFallbackLongitude).dump()
+                    << " 计算真太阳时\n";
         }
         input.longitude = found.value_or(region::kFallbackLongitude);
     } else if (input.isSolar) {

@@ -47,10 +47,10 @@ int windowOf(const std::string& text) {
 
 const char* kindName(boundary::BoundaryKind k) {
     switch (k) {
-        case boundary::BoundaryKind::term: return "term";
-        case boundary::BoundaryKind::hour: return "hour";
-        case boundary::BoundaryKind::day: return "day";
-        case boundary::BoundaryKind::zone: return "zone";
+    case boundary::BoundaryKind::term: return "term";
+    case boundary::BoundaryKind::hour: return "hour";
+    case boundary::BoundaryKind::day: return "day";
+    case boundary::BoundaryKind::zone: return "zone";
     }
     return "";
 }
@@ -76,7 +76,8 @@ int runBoundaries(CliContext& ctx) {
         ordered_json items = ordered_json::array();
         for (const auto& b : list) {
             ordered_json changes = ordered_json::array();
-            for (const auto& c : b.changes) changes.push_back({{"field", c.field}, {"before", c.before}, {"after", c.after}});
+            for (const auto& c : b.changes)
+                changes.push_back({{"field", c.field}, {"before", c.before}, {"after", c.after}});
             items.push_back({{"kind", kindName(b.kind)},
                              {"name", b.name},
                              {"moment", b.clock.toString()},
@@ -108,7 +109,8 @@ int runBoundaries(CliContext& ctx) {
     return kExitOk;
 }
 
-const CliCommandRegistrar kRegistrar{{"boundaries", "界限：时刻前后改变盘面的节气、时辰、日界、元局与夏令时", runBoundaries, kUsage}};
+const CliCommandRegistrar kRegistrar{
+    {"boundaries", "界限：时刻前后改变盘面的节气、时辰、日界、元局与夏令时", runBoundaries, kUsage}};
 
 }  // namespace
 

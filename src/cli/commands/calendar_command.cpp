@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "      不带 --date 时从标准输入逐行读取时刻，每行输出一个结果（JSON 模式下无效的行输出 error 字段，继续处理）。\n"
     "      时刻按 --zone 的时区理解（IANA 名，默认 Asia/Shanghai 北京时间，含夏令时；Etc/GMT-8 为固定东八区），\n"
     "      换算为北京时间（UTC+8）后排盘；--luck 同时给出男、女两命的大运、流年与小运。\n"
-    "      --school 选用排盘流派（可重复）：bazi.zishi 影响日柱，bazi.qiyun 影响起运；tarnel-cli schools 列出全部选项。\n";
+    "      --school 选用排盘流派（可重复）：bazi.zishi 影响日柱，bazi.qiyun 影响起运；tarnel-cli schools "
+    "列出全部选项。\n";
 
 // The JSON is written by hand rather than through nlohmann::json, for two
 // reasons. Other tools read these lines, some as plain text, so the keys stand
@@ -85,8 +86,10 @@ public:
     }
     void number(int v) { p_ = std::to_chars(p_, p_ + 12, v).ptr; }
     void boolean(bool b) {
-        if (b) lit("true");
-        else lit("false");
+        if (b)
+            lit("true");
+        else
+            lit("false");
     }
     /// ["甲子","乙丑"]: room for it must have been made (pillarListRoom).
     void pillarList(const std::vector<std::string>& pillars) {
@@ -180,8 +183,8 @@ std::size_t writeChartJson(std::string& buffer, std::size_t at, const MomentChar
         const std::string termMoment = c.prevTerm.moment.toString();
         // Every text of the chart block: the engine's, a few dozen bytes each.
         std::size_t texts = moment.size() + lunarText.size() + termMoment.size() + c.prevTerm.name.size() +
-                            c.year.pillar.size() + c.month.pillar.size() + c.day.pillar.size() +
-                            c.hour.pillar.size() + c.yearByLichunDay.size() + c.dayVoid.size() + c.hourVoid.size() +
+                            c.year.pillar.size() + c.month.pillar.size() + c.day.pillar.size() + c.hour.pillar.size() +
+                            c.yearByLichunDay.size() + c.dayVoid.size() + c.hourVoid.size() +
                             c.conceptionPalace.size() + c.year.nayin.size() + c.month.nayin.size() +
                             c.day.nayin.size() + c.hour.nayin.size() + c.conceptionNayin.size();
         w.room(kBlockRoom + texts + 64);
@@ -331,7 +334,7 @@ struct Options {
     bool json = false;
     bool luck = false;
     bool leap = false;  ///< --leap: the --lunar month is a leap month
-    std::string zone;   ///< --zone, 北京时间 by default
+    std::string zone;  ///< --zone, 北京时间 by default
 };
 
 // One moment: the output text (without the final newline for JSON); a
@@ -431,8 +434,9 @@ CivilDateTime lunarMoment(const std::string& dateText, bool leap, const std::opt
     const auto dash1 = dateText.find('-');
     const auto dash2 = dash1 == std::string::npos ? std::string::npos : dateText.find('-', dash1 + 1);
     const int year = dash1 == std::string::npos ? -1 : digitsValue(std::string_view(dateText).substr(0, dash1), 4);
-    const int month = dash2 == std::string::npos ? -1
-                                                 : digitsValue(std::string_view(dateText).substr(dash1 + 1, dash2 - dash1 - 1), 2);
+    const int month = dash2 == std::string::npos
+                          ? -1
+                          : digitsValue(std::string_view(dateText).substr(dash1 + 1, dash2 - dash1 - 1), 2);
     const int day = dash2 == std::string::npos ? -1 : digitsValue(std::string_view(dateText).substr(dash2 + 1), 2);
     if (year < 0 || month < 0 || day < 0) {
         throw BadInput{withUsage("无法识别的农历日期“" + dateText + "”：应写作 YYYY-MM-DD，例如 2023-02-01")};
@@ -509,7 +513,8 @@ int runCalendar(CliContext& ctx) {
         echoKey);
 }
 
-const CliCommandRegistrar kRegistrar{{"calendar", "历法：农历、干支四柱、节气、旬空、胎元、纳音、大运", runCalendar, kUsage}};
+const CliCommandRegistrar kRegistrar{
+    {"calendar", "历法：农历、干支四柱、节气、旬空、胎元、纳音、大运", runCalendar, kUsage}};
 
 }  // namespace
 

@@ -3,9 +3,9 @@
 // restore, through the same code (io/backup.h), with the same checks and
 // messages; a refused file is bad input (exit 2) and changes nothing.
 
-#include <nlohmann/json.hpp>
 #include <charconv>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <ostream>
 
 #include "cli/cli_support.h"
@@ -158,8 +158,10 @@ int runUndo(cli::CliContext& ctx) {
     const auto result = io::restoreDatabase(paths, chosen.file, current.get(), {}, io::kBeforeUndo);
     if (!result.ok()) return report(ctx, result.error());
     if (ctx.hasFlag("--json")) {
-        ctx.out << cli::dumpLine(nlohmann::json{{"name", result->name}, {"database", result->file.string()},
-                                                {"operation", chosen.operation}, {"takenAt", chosen.takenAtMs}})
+        ctx.out << cli::dumpLine(nlohmann::json{{"name", result->name},
+                                                {"database", result->file.string()},
+                                                {"operation", chosen.operation},
+                                                {"takenAt", chosen.takenAtMs}})
                 << '\n';
     } else {
         ctx.out << "已恢复到" << io::snapshotText(chosen) << "：当前数据库 " << result->name << '\n';
@@ -222,6 +224,9 @@ int runDb(cli::CliContext& ctx) {
     return j.contains("error") ? cli::kExitFailure : cli::kExitOk;
 }
 
-const cli::CliCommandRegistrar reg{{"db", "记录库：db info 显示数据目录、数据库文件、版本和各类记录数；db backup / db restore 备份与导入；db merge 合并导入；db snapshots / db undo 自动快照与撤销", runDb, kUsage}};
+const cli::CliCommandRegistrar reg{{"db",
+                                    "记录库：db info 显示数据目录、数据库文件、版本和各类记录数；db backup / db "
+                                    "restore 备份与导入；db merge 合并导入；db snapshots / db undo 自动快照与撤销",
+                                    runDb, kUsage}};
 
 }  // namespace

@@ -18,7 +18,8 @@ constexpr const char* kUsage =
     "  默认导出三类记录。无法原样导回的内容（如含逗号的标签）会逐项列出。\n";
 
 int runExport(cli::CliContext& ctx) {
-    if (ctx.args.empty() || ctx.args[0].starts_with("--")) throw cli::BadInput("缺少导出文件名\n" + std::string(kUsage));
+    if (ctx.args.empty() || ctx.args[0].starts_with("--"))
+        throw cli::BadInput("缺少导出文件名\n" + std::string(kUsage));
     const std::filesystem::path target = ctx.args[0];
     io::ExportOptions options;
     if (const auto kind = ctx.option("--kind")) {
@@ -41,8 +42,10 @@ int runExport(cli::CliContext& ctx) {
         }
     }();
     if (!result) {
-        if (asJson) ctx.out << cli::dumpLine(nlohmann::json{{"ok", false}, {"error", result.error().message}}) << '\n';
-        else ctx.err << "导出失败：" << result.error().message << '\n';
+        if (asJson)
+            ctx.out << cli::dumpLine(nlohmann::json{{"ok", false}, {"error", result.error().message}}) << '\n';
+        else
+            ctx.err << "导出失败：" << result.error().message << '\n';
         return cli::kExitFailure;
     }
     const auto& report = result.value();

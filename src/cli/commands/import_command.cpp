@@ -5,11 +5,11 @@
 #include <nlohmann/json.hpp>
 #include <ostream>
 
-#include "io/snapshots.h"
 #include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/region/region_search.h"
+#include "io/snapshots.h"
 #include "io/spreadsheet_import.h"
 #include "store/database.h"
 #include "store/database_client.h"
@@ -55,7 +55,8 @@ void printText(std::ostream& out, const io::ImportReport& report) {
             out << io::sheetFailureMessage(sheet) << '\n';
             continue;
         }
-        out << io::sheetSuccessMessage(sheet.sheet) << "：导入" << sheet.imported << "条，跳过" << sheet.skipped << "行\n";
+        out << io::sheetSuccessMessage(sheet.sheet) << "：导入" << sheet.imported << "条，跳过" << sheet.skipped
+            << "行\n";
         for (const auto& skipped : sheet.firstSkipped)
             out << "  跳过第" << skipped.row << "行：" << skipped.reason << '\n';
         if (sheet.skipped > sheet.firstSkipped.size())
@@ -67,7 +68,8 @@ int runImport(cli::CliContext& ctx) {
     std::vector<std::string> files;
     for (const auto& arg : ctx.args)
         if (arg != "--json") files.push_back(arg);
-    if (files.size() != 1 || files[0].rfind("--", 0) == 0) throw cli::BadInput{std::string("需要一个Excel文件\n") + kUsage};
+    if (files.size() != 1 || files[0].rfind("--", 0) == 0)
+        throw cli::BadInput{std::string("需要一个Excel文件\n") + kUsage};
 
     auto services = io::ImportServices::withSystemClock();
     // The catalogue and the region data are the program's shared ones; a
@@ -100,6 +102,7 @@ int runImport(cli::CliContext& ctx) {
     return report.ok() ? cli::kExitOk : cli::kExitFailure;
 }
 
-const cli::CliCommandRegistrar reg{{"import", "导入：从Excel工作簿（hs1 六爻、hs2 八字、hs3 奇门）导入记录", runImport, kUsage}};
+const cli::CliCommandRegistrar reg{
+    {"import", "导入：从Excel工作簿（hs1 六爻、hs2 八字、hs3 奇门）导入记录", runImport, kUsage}};
 
 }  // namespace

@@ -29,7 +29,8 @@ constexpr const char* kUsage =
     "                        [--zone 时区] [--school 选项=取值]... [--json | --format text|markdown|json]\n"
     "      六位阳面数从初爻到上爻，每位0-3（0老阴 1少阳 2少阴 3老阳），例如 --lines 012300。\n"
     "      --month 可写地支（寅）或干支（丙寅），--day 为干支（甲子）。\n"
-    "      不带 --lines 与日期时从标准输入逐行读取“六位阳面数|YYYY-MM-DD HH:MM”或“六位阳面数|月|日”，每行输出一个结果。\n"
+    "      不带 --lines 与日期时从标准输入逐行读取“六位阳面数|YYYY-MM-DD "
+    "HH:MM”或“六位阳面数|月|日”，每行输出一个结果。\n"
     "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n"
     "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n"
     "      --zone 时刻所用的时区（IANA 名），默认 Asia/Shanghai（北京时间，含夏令时）；Etc/GMT-8 为固定东八区。\n";
@@ -70,8 +71,7 @@ liuyao::LiuyaoTimeInput timeFromPillars(const std::string& month, const std::str
 }
 
 /// The chart as the panel shows it, from the same code the window uses.
-LiuyaoPanelContent contentOf(const YaoList& lines, const liuyao::LiuyaoTimeInput& time,
-                             const school::School& school) {
+LiuyaoPanelContent contentOf(const YaoList& lines, const liuyao::LiuyaoTimeInput& time, const school::School& school) {
     auto content = liuyao::buildLiuyaoPanelContent(lines, time, liuyao::GuaRepository::instance(),
                                                    calendar::ChineseCalendar::instance(), school);
     if (!content.error.empty()) throw BadInput{content.error};
@@ -101,17 +101,17 @@ json contentJson(const LiuyaoPanelContent& content) {
     json rows = json::array();
     json readings = json::array();
     for (const auto& row : content.rows) {
-        rows.push_back(json{{"line", row.line},
-                            {"yao", std::string(liuyao::yaoTypeName(row.yao))},
-                            {"spirit", row.spirit},
-                            {"hidden", row.hidden},
-                            {"main", row.main},
-                            {"mark", row.mark},
-                            {"moving", liuyao::isMoving(row.yao)},
-                            {"movingMark", row.movingMark},
-                            {"changedYao", row.changedYao ? json(std::string(liuyao::yaoTypeName(*row.changedYao)))
-                                                          : json(nullptr)},
-                            {"changed", row.changed}});
+        rows.push_back(json{
+            {"line", row.line},
+            {"yao", std::string(liuyao::yaoTypeName(row.yao))},
+            {"spirit", row.spirit},
+            {"hidden", row.hidden},
+            {"main", row.main},
+            {"mark", row.mark},
+            {"moving", liuyao::isMoving(row.yao)},
+            {"movingMark", row.movingMark},
+            {"changedYao", row.changedYao ? json(std::string(liuyao::yaoTypeName(*row.changedYao))) : json(nullptr)},
+            {"changed", row.changed}});
         // The reading by the month and the day, and of a moving line's change:
         // one entry per line, in the rows' order, beside the rows' own texts.
         readings.push_back(json{{"line", row.line},
@@ -187,7 +187,8 @@ void printText(std::ostream& out, const LiuyaoPanelContent& content) {
     }
     for (const auto& cells : table) {
         std::string line;
-        for (std::size_t i = 0; i < kColumns; ++i) line += i + 1 < kColumns ? padRight(cells[i], widths[i] + 2) : cells[i];
+        for (std::size_t i = 0; i < kColumns; ++i)
+            line += i + 1 < kColumns ? padRight(cells[i], widths[i] + 2) : cells[i];
         while (!line.empty() && line.back() == ' ') line.pop_back();
         out << line << '\n';
     }
@@ -197,25 +198,25 @@ void emit(CliContext& ctx, const LiuyaoPanelContent& content, OutputFormat forma
           const std::optional<zone::StandardTime>& time) {
     const std::string note = time ? zone::zoneNote(*time) : std::string();
     switch (format) {
-        case OutputFormat::json: {
-            json out = contentJson(content);
-            if (time) {
-                // "date" stays the clock time as typed; the chart is of its standard time.
-                if (time->converted()) out["date"] = time->clock.toMinuteString();
-                addZoneJson(out, *time);
-            }
-            ctx.out << dumpLine(out) << '\n';
-            break;
+    case OutputFormat::json: {
+        json out = contentJson(content);
+        if (time) {
+            // "date" stays the clock time as typed; the chart is of its standard time.
+            if (time->converted()) out["date"] = time->clock.toMinuteString();
+            addZoneJson(out, *time);
         }
-        case OutputFormat::terminal:
-            if (!note.empty()) ctx.out << note << '\n';
-            printText(ctx.out, content);
-            break;
-        case OutputFormat::text:
-        case OutputFormat::markdown:
-            if (!note.empty()) ctx.out << note << '\n';
-            ctx.out << sheetText(share::sheetOf(content), format);
-            break;
+        ctx.out << dumpLine(out) << '\n';
+        break;
+    }
+    case OutputFormat::terminal:
+        if (!note.empty()) ctx.out << note << '\n';
+        printText(ctx.out, content);
+        break;
+    case OutputFormat::text:
+    case OutputFormat::markdown:
+        if (!note.empty()) ctx.out << note << '\n';
+        ctx.out << sheetText(share::sheetOf(content), format);
+        break;
     }
 }
 
@@ -267,7 +268,8 @@ int runLiuyao(CliContext& ctx) {
     return kExitOk;
 }
 
-const CliCommandRegistrar kRegistrar{{"liuyao", "六爻：本卦、变卦、六亲、六神、伏神、神煞、旺衰动变、卦身", runLiuyao, kUsage}};
+const CliCommandRegistrar kRegistrar{
+    {"liuyao", "六爻：本卦、变卦、六亲、六神、伏神、神煞、旺衰动变、卦身", runLiuyao, kUsage}};
 
 }  // namespace
 

@@ -21,7 +21,8 @@ using nlohmann::json;
 using qimen::QimenBoard;
 
 constexpr const char* kUsage =
-    "用法: tarnel-cli qimen --date \"YYYY-MM-DD HH:MM\" [--zone 时区] [--school 选项=取值]... [--json | --format text|markdown|json]\n"
+    "用法: tarnel-cli qimen --date \"YYYY-MM-DD HH:MM\" [--zone 时区] [--school 选项=取值]... [--json | --format "
+    "text|markdown|json]\n"
     "      不带 --date 时从标准输入逐行读取时刻“YYYY-MM-DD HH:MM”，每行输出一个结果。\n"
     "      --school 选用排盘流派（可重复），tarnel-cli schools 列出全部选项。\n"
     "      --format text 输出适合粘贴到聊天窗口的文本，markdown 输出 Markdown，json 同 --json。\n"
@@ -56,7 +57,8 @@ json anGanJson(const qimen::Plate& plate) {
 json gejuJson(const std::vector<qimen::GeJu>& geju) {
     json list = json::array();
     for (const auto& g : geju) {
-        list.push_back(json{{"name", g.name}, {"palace", g.palace == 0 ? json(nullptr) : json(g.palace)}, {"why", g.why}});
+        list.push_back(
+            json{{"name", g.name}, {"palace", g.palace == 0 ? json(nullptr) : json(g.palace)}, {"why", g.why}});
     }
     return list;
 }
@@ -95,12 +97,9 @@ json boardJson(const QimenBoard& board) {
     if (board.zhiRun) {
         // The run of the leap method: the term whose ju is used, its yuan, and
         // how its fu tou stands to that term.
-        out["zhiRun"] = json{{"term", board.zhiRun->termName()},
-                             {"yuan", board.zhiRun->yuan},
-                             {"leap", board.zhiRun->leap},
-                             {"chaoShen", board.zhiRun->chaoShen},
-                             {"text", board.zhiRun->text()},
-                             {"alignment", board.zhiRun->alignment()}};
+        out["zhiRun"] = json{{"term", board.zhiRun->termName()}, {"yuan", board.zhiRun->yuan},
+                             {"leap", board.zhiRun->leap},       {"chaoShen", board.zhiRun->chaoShen},
+                             {"text", board.zhiRun->text()},     {"alignment", board.zhiRun->alignment()}};
     }
     if (!board.school.isDefault()) out["school"] = schoolJson(board.school);
     return out;
@@ -152,23 +151,23 @@ void emit(CliContext& ctx, const ZonedBoard& zoned, OutputFormat format) {
     const QimenBoard& board = zoned.board;
     const std::string note = zone::zoneNote(zoned.time);
     switch (format) {
-        case OutputFormat::json: {
-            json out = boardJson(board);
-            // "date" stays the clock time as typed; the board is of its standard time.
-            if (board.moment && zoned.time.converted()) out["date"] = zoned.time.clock.toMinuteString();
-            addZoneJson(out, zoned.time);
-            ctx.out << dumpLine(out) << '\n';
-            break;
-        }
-        case OutputFormat::terminal:
-            if (!note.empty()) ctx.out << note << '\n';
-            printText(ctx.out, board);
-            break;
-        case OutputFormat::text:
-        case OutputFormat::markdown:
-            if (!note.empty()) ctx.out << note << '\n';
-            ctx.out << sheetText(share::sheetOf(board), format);
-            break;
+    case OutputFormat::json: {
+        json out = boardJson(board);
+        // "date" stays the clock time as typed; the board is of its standard time.
+        if (board.moment && zoned.time.converted()) out["date"] = zoned.time.clock.toMinuteString();
+        addZoneJson(out, zoned.time);
+        ctx.out << dumpLine(out) << '\n';
+        break;
+    }
+    case OutputFormat::terminal:
+        if (!note.empty()) ctx.out << note << '\n';
+        printText(ctx.out, board);
+        break;
+    case OutputFormat::text:
+    case OutputFormat::markdown:
+        if (!note.empty()) ctx.out << note << '\n';
+        ctx.out << sheetText(share::sheetOf(board), format);
+        break;
     }
 }
 
@@ -194,7 +193,8 @@ int runQimen(CliContext& ctx) {
     return kExitOk;
 }
 
-const CliCommandRegistrar kRegistrar{{"qimen", "奇门遁甲：阴阳遁局、九宫天地盘、九星八门八神、暗干、格局", runQimen, kUsage}};
+const CliCommandRegistrar kRegistrar{
+    {"qimen", "奇门遁甲：阴阳遁局、九宫天地盘、九星八门八神、暗干、格局", runQimen, kUsage}};
 
 }  // namespace
 

@@ -7,7 +7,6 @@
 #include <ostream>
 #include <sstream>
 
-#include "io/snapshots.h"
 #include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
@@ -15,6 +14,7 @@
 #include "core/liuyao/yao_type.h"
 #include "io/outcome_stats.h"
 #include "io/record_sheet.h"
+#include "io/snapshots.h"
 #include "store/database_client.h"
 #include "store/model/filter_option_model.h"
 #include "store/model/record_limits.h"
@@ -32,7 +32,8 @@ constexpr const char* kUsage =
     "                           [--created-from 日期 --created-to 日期] [--oldest-first] [--json]\n"
     "                           [--outcome 未验|应验|部分应验|不验] [--by-settled（按应验日期，新的在前）]\n"
     "  tarnel-cli records count --kind 类别\n"
-    "  tarnel-cli records add   --kind qimen --date \"YYYY-MM-DD HH:MM\" --question 卦题 [--summary 总结] [--tags a,b]\n"
+    "  tarnel-cli records add   --kind qimen --date \"YYYY-MM-DD HH:MM\" --question 卦题 [--summary 总结] [--tags "
+    "a,b]\n"
     "                           （三类记录都可加 --zone 时区：时刻所用的 IANA 时区，默认 Asia/Shanghai 北京时间）\n"
     "  tarnel-cli records add   --kind bazi --name 姓名 --gender 男|女 --date \"YYYY-MM-DD HH:MM\" [--lunar]\n"
     "                           [--longitude 经度] [--region 地区] [--summary 总结] [--tags a,b]\n"
@@ -117,10 +118,18 @@ json outcomeJson(const store::Outcome& o) {
 json toJson(const store::Liuyao& r) {
     json lines = json::array();
     for (auto y : r.yaoList) lines.push_back(std::string(store::yaoTypeName(y)));
-    return {{"id", r.id},           {"date", dateJson(r.date)},         {"ganZhiDate", optionalJson(r.ganZhiDate)},
-            {"question", r.question}, {"zhuaGua", r.zhuaGua},           {"bianGua", optionalJson(r.bianGua)},
-            {"summary", optionalJson(r.summary)}, {"yaoList", lines}, {"tags", tagsJson(r.tags)},
-            {"createdAt", r.createdAt}, {"zone", optionalJson(r.zone)}, {"outcome", outcomeJson(r.outcome)}};
+    return {{"id", r.id},
+            {"date", dateJson(r.date)},
+            {"ganZhiDate", optionalJson(r.ganZhiDate)},
+            {"question", r.question},
+            {"zhuaGua", r.zhuaGua},
+            {"bianGua", optionalJson(r.bianGua)},
+            {"summary", optionalJson(r.summary)},
+            {"yaoList", lines},
+            {"tags", tagsJson(r.tags)},
+            {"createdAt", r.createdAt},
+            {"zone", optionalJson(r.zone)},
+            {"outcome", outcomeJson(r.outcome)}};
 }
 
 json toJson(const store::Bazi& r) {
@@ -141,8 +150,12 @@ json toJson(const store::Bazi& r) {
 }
 
 json toJson(const store::Qimen& r) {
-    return {{"id", r.id()},       {"date", dateJson(r.date())},         {"question", optionalJson(r.question())},
-            {"summary", optionalJson(r.summary())}, {"tags", tagsJson(r.tags())}, {"createdAt", r.createdAt()},
+    return {{"id", r.id()},
+            {"date", dateJson(r.date())},
+            {"question", optionalJson(r.question())},
+            {"summary", optionalJson(r.summary())},
+            {"tags", tagsJson(r.tags())},
+            {"createdAt", r.createdAt()},
             {"zone", optionalJson(r.zone())},
             {"outcome", outcomeJson(r.outcome())}};
 }
@@ -179,9 +192,9 @@ int list(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {
     }
     if (ctx.hasFlag("--by-settled")) query.order = {{store::SortField::settledOn, true}};
     switch (kind) {
-        case store::RecordKind::liuyao: printRecords(ctx, db.queryLiuyao(query)); break;
-        case store::RecordKind::bazi: printRecords(ctx, db.queryBazi(query)); break;
-        case store::RecordKind::qimen: printRecords(ctx, db.queryQimen(query)); break;
+    case store::RecordKind::liuyao: printRecords(ctx, db.queryLiuyao(query)); break;
+    case store::RecordKind::bazi: printRecords(ctx, db.queryBazi(query)); break;
+    case store::RecordKind::qimen: printRecords(ctx, db.queryQimen(query)); break;
     }
     return cli::kExitOk;
 }
@@ -240,31 +253,30 @@ std::optional<R> single(std::vector<R> records) {
 std::optional<FoundRecord> findRecord(const store::Database& db, store::RecordKind kind, std::int64_t id) {
     const auto& calendar = calendar::ChineseCalendar::instance();
     switch (kind) {
-        case store::RecordKind::liuyao:
-            if (auto r = single(db.liuyaoByIds({id}))) {
-                return FoundRecord{kind, io::sheetOfRecord(*r, liuyao::GuaRepository::instance(), calendar),
-                                   toJson(*r)};
-            }
-            break;
-        case store::RecordKind::bazi:
-            if (auto r = single(db.baziByIds({id}))) {
-                return FoundRecord{kind, io::sheetOfRecord(*r, calendar, localNow()), toJson(*r)};
-            }
-            break;
-        case store::RecordKind::qimen:
-            if (auto r = single(db.qimenByIds({id}))) {
-                return FoundRecord{kind, io::sheetOfRecord(*r, calendar, localNow()), toJson(*r)};
-            }
-            break;
+    case store::RecordKind::liuyao:
+        if (auto r = single(db.liuyaoByIds({id}))) {
+            return FoundRecord{kind, io::sheetOfRecord(*r, liuyao::GuaRepository::instance(), calendar), toJson(*r)};
+        }
+        break;
+    case store::RecordKind::bazi:
+        if (auto r = single(db.baziByIds({id}))) {
+            return FoundRecord{kind, io::sheetOfRecord(*r, calendar, localNow()), toJson(*r)};
+        }
+        break;
+    case store::RecordKind::qimen:
+        if (auto r = single(db.qimenByIds({id}))) {
+            return FoundRecord{kind, io::sheetOfRecord(*r, calendar, localNow()), toJson(*r)};
+        }
+        break;
     }
     return std::nullopt;
 }
 
 const char* kindName(store::RecordKind kind) {
     switch (kind) {
-        case store::RecordKind::liuyao: return "liuyao";
-        case store::RecordKind::bazi: return "bazi";
-        case store::RecordKind::qimen: return "qimen";
+    case store::RecordKind::liuyao: return "liuyao";
+    case store::RecordKind::bazi: return "bazi";
+    case store::RecordKind::qimen: return "qimen";
     }
     return "";
 }
@@ -290,7 +302,8 @@ int show(cli::CliContext& ctx, const store::Database& db, std::optional<store::R
     }
     const auto& r = found.front();
     if (format == cli::OutputFormat::json) {
-        ctx.out << cli::dumpLine(json{{"kind", kindName(r.kind)}, {"record", r.record}, {"sheet", cli::sheetJson(r.sheet)}})
+        ctx.out << cli::dumpLine(
+                       json{{"kind", kindName(r.kind)}, {"record", r.record}, {"sheet", cli::sheetJson(r.sheet)}})
                 << '\n';
     } else {
         ctx.out << cli::sheetText(r.sheet, format);
@@ -394,8 +407,10 @@ store::Outcome outcomeOf(const cli::CliContext& ctx, const store::Outcome& befor
         out.settledOn = CivilDateTime{today.year, today.month, today.day};
     }
     if (const auto note = ctx.option("--note")) {
-        if (note->empty()) out.note.reset();
-        else out.note = *note;
+        if (note->empty())
+            out.note.reset();
+        else
+            out.note = *note;
     }
     if (auto problem = store::outcomeProblem(out)) throw BadInput{*problem};
     return out;
@@ -408,27 +423,27 @@ int setOutcome(cli::CliContext& ctx, store::Database& db, store::RecordKind kind
     const std::int64_t id = parseId(*idText);
     std::optional<store::Outcome> stored;
     switch (kind) {
-        case store::RecordKind::liuyao:
-            if (auto r = single(db.liuyaoByIds({id}))) {
-                r->outcome = outcomeOf(ctx, r->outcome);
-                db.store(*r);
-                stored = r->outcome;
-            }
-            break;
-        case store::RecordKind::bazi:
-            if (auto r = single(db.baziByIds({id}))) {
-                const auto changed = r->withOutcome(outcomeOf(ctx, r->outcome()));
-                db.store(changed);
-                stored = changed.outcome();
-            }
-            break;
-        case store::RecordKind::qimen:
-            if (auto r = single(db.qimenByIds({id}))) {
-                const auto changed = r->withOutcome(outcomeOf(ctx, r->outcome()));
-                db.store(changed);
-                stored = changed.outcome();
-            }
-            break;
+    case store::RecordKind::liuyao:
+        if (auto r = single(db.liuyaoByIds({id}))) {
+            r->outcome = outcomeOf(ctx, r->outcome);
+            db.store(*r);
+            stored = r->outcome;
+        }
+        break;
+    case store::RecordKind::bazi:
+        if (auto r = single(db.baziByIds({id}))) {
+            const auto changed = r->withOutcome(outcomeOf(ctx, r->outcome()));
+            db.store(changed);
+            stored = changed.outcome();
+        }
+        break;
+    case store::RecordKind::qimen:
+        if (auto r = single(db.qimenByIds({id}))) {
+            const auto changed = r->withOutcome(outcomeOf(ctx, r->outcome()));
+            db.store(changed);
+            stored = changed.outcome();
+        }
+        break;
     }
     if (!stored) {
         ctx.err << "错误: " << io::kindTitle(kind) << "记录中没有编号为 " << id << " 的记录\n";
@@ -445,8 +460,9 @@ int setOutcome(cli::CliContext& ctx, store::Database& db, store::RecordKind kind
 
 json countsJson(const io::OutcomeCounts& c) {
     const auto rate = c.hitRate();
-    return {{"records", c.records}, {"settled", c.settled}, {"应验", c.hit},   {"部分应验", c.partial},
-            {"不验", c.miss},       {"hitRate", rate ? json(*rate) : json(nullptr)}, {"hitRateOf", c.settled}};
+    return {{"records", c.records},  {"settled", c.settled}, {"应验", c.hit},
+            {"部分应验", c.partial}, {"不验", c.miss},       {"hitRate", rate ? json(*rate) : json(nullptr)},
+            {"hitRateOf", c.settled}};
 }
 
 json statsJson(const io::KindOutcomeStats& s) {
@@ -533,9 +549,9 @@ int runRecords(cli::CliContext& ctx) {
         const auto db = store::openCurrentDatabase(paths);
         std::int64_t id = 0;
         switch (kind) {
-            case store::RecordKind::liuyao: id = addLiuyao(ctx, *db); break;
-            case store::RecordKind::bazi: id = addBazi(ctx, *db); break;
-            case store::RecordKind::qimen: id = addQimen(ctx, *db); break;
+        case store::RecordKind::liuyao: id = addLiuyao(ctx, *db); break;
+        case store::RecordKind::bazi: id = addBazi(ctx, *db); break;
+        case store::RecordKind::qimen: id = addQimen(ctx, *db); break;
         }
         ctx.out << id << '\n';
         return cli::kExitOk;
@@ -566,6 +582,7 @@ int runRecords(cli::CliContext& ctx) {
     throw BadInput{"未知的操作“" + action + "”\n" + kUsage};
 }
 
-const cli::CliCommandRegistrar reg{{"records", "记录：list、count、add、show、outcome、stats、remove、clear 六爻/八字/奇门记录", runRecords, kUsage}};
+const cli::CliCommandRegistrar reg{
+    {"records", "记录：list、count、add、show、outcome、stats、remove、clear 六爻/八字/奇门记录", runRecords, kUsage}};
 
 }  // namespace

@@ -26,9 +26,8 @@ ordered_json keysJson() {
     for (const auto& key : school::schoolKeys()) {
         ordered_json choices = ordered_json::array();
         for (std::size_t i = 0; i < key.choices.size(); ++i) {
-            choices.push_back(ordered_json{{"value", key.choices[i].value},
-                                           {"name", key.choices[i].name},
-                                           {"default", i == 0}});
+            choices.push_back(
+                ordered_json{{"value", key.choices[i].value}, {"name", key.choices[i].name}, {"default", i == 0}});
         }
         list.push_back(ordered_json{{"key", key.key},
                                     {"title", key.title},

@@ -63,8 +63,7 @@ std::string zodiacOfLunarYear(int lunarYear) {
 }
 
 std::string birthdayLine(const CivilDateTime& entered, std::string_view animal,
-                         const std::optional<CivilDateTime>& corrected, std::string_view solarName,
-                         bool hourUnknown) {
+                         const std::optional<CivilDateTime>& corrected, std::string_view solarName, bool hourUnknown) {
     std::string line =
         "生日：" + (hourUnknown ? entered.toDateString() + " " + std::string(kHourUnknown) : entered.toMinuteString()) +
         " ";
@@ -134,11 +133,11 @@ LuckCard buildLuckCard(const calendar::Luck& luck, std::string_view dayStem, int
     for (const auto& cycle : luck.cycles) {
         if (cycle.pillar.empty()) continue;  // the time before luck starts has no pillar
         const bool red = cycle.startYear <= currentYear && currentYear <= cycle.endYear;
-        card.cycles.push_back(LuckRow{{std::to_string(cycle.startYear) + "年" + std::to_string(cycle.startAge - 1) + "岁",
-                                       withGod(dayStem, cycle.pillar),
-                                       fixNaYin(calendar::nayinOf(cycle.pillar), school.nayin),
-                                       calculateTwelvePalaces(dayStem, ganzhi::pillarBranch(cycle.pillar), school.wuji)},
-                                      red});
+        card.cycles.push_back(
+            LuckRow{{std::to_string(cycle.startYear) + "年" + std::to_string(cycle.startAge - 1) + "岁",
+                     withGod(dayStem, cycle.pillar), fixNaYin(calendar::nayinOf(cycle.pillar), school.nayin),
+                     calculateTwelvePalaces(dayStem, ganzhi::pillarBranch(cycle.pillar), school.wuji)},
+                    red});
     }
     for (const auto& cycle : luck.cycles) {
         // A tab per cycle that has years: every real cycle, and the time before
@@ -190,7 +189,8 @@ BaziChartContent buildBaziChart(const BirthInput& input, const CivilDateTime& no
         c.table.hiddenStems[3].clear();
         c.table.hiddenGods[3].clear();
         c.table.palaces[0] = "命宫:" + std::string(kHourUnknown);
-        c.table.palaces[3] = countAndSortCharacters(c.chart.year.elements + c.chart.month.elements + c.chart.day.elements);
+        c.table.palaces[3] =
+            countAndSortCharacters(c.chart.year.elements + c.chart.month.elements + c.chart.day.elements);
     }
     c.stars = buildStars(c.chart, input.gender, input.hourUnknown);
     c.starRows = splitArray(c.stars, 4);

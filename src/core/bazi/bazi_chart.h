@@ -20,14 +20,14 @@ using Row4 = std::array<std::string, 4>;  ///< year, month, day, hour columns
 
 /// The text rows of the chart table, columns year, month, day, hour.
 struct ChartTable {
-    Row4 stemGods;     ///< ten gods of the stems; the day column is "男"/"女"
+    Row4 stemGods;  ///< ten gods of the stems; the day column is "男"/"女"
     Row4 stems;
     Row4 branches;
-    Row4 branchGods;   ///< ten gods of the branches
-    Row4 palaces;      ///< "命宫:…", "胎元:…", "旬空-…", the five-element count
-    Row4 sounds;       ///< sound (display form) + "-" + growth stage, e.g. "海中金-沐浴"
+    Row4 branchGods;  ///< ten gods of the branches
+    Row4 palaces;  ///< "命宫:…", "胎元:…", "旬空-…", the five-element count
+    Row4 sounds;  ///< sound (display form) + "-" + growth stage, e.g. "海中金-沐浴"
     Row4 hiddenStems;  ///< e.g. "癸辛己"
-    Row4 hiddenGods;   ///< short ten gods of the hidden stems, e.g. "印官才"
+    Row4 hiddenGods;  ///< short ten gods of the hidden stems, e.g. "印官才"
 
     /// Which columns of the stem-god row are red: every column but the day's.
     static constexpr std::array<bool, 4> kStemGodRed = {true, true, false, true};
@@ -48,9 +48,9 @@ struct LuckRow {
 /// The tabbed luck card: the "大运" tab with the ten cycles, then one tab of
 /// years per cycle that has years.
 struct LuckCard {
-    std::vector<std::string> tabs;             ///< "大运", then "<start age − 1>岁" per tab cycle
-    std::vector<LuckRow> cycles;               ///< the ten rows of the "大运" tab
-    std::vector<std::vector<LuckRow>> years;   ///< one list per tab after "大运", in tab order
+    std::vector<std::string> tabs;  ///< "大运", then "<start age − 1>岁" per tab cycle
+    std::vector<LuckRow> cycles;  ///< the ten rows of the "大运" tab
+    std::vector<std::vector<LuckRow>> years;  ///< one list per tab after "大运", in tab order
 };
 
 /// The note of a chart whose hour is not known.
@@ -61,9 +61,9 @@ inline constexpr std::string_view kHourUnknown = "时辰不详";
 /// What the chart is drawn from (the record's birth fields).
 struct BirthInput {
     std::optional<CivilDateTime> date;  ///< absent: the current moment
-    std::int64_t gender = 1;            ///< 1 male, anything else female
+    std::int64_t gender = 1;  ///< 1 male, anything else female
     bool isSolar = false;
-    std::optional<double> longitude;    ///< degrees east; needed for true solar time
+    std::optional<double> longitude;  ///< degrees east; needed for true solar time
     /// The IANA zone of the clock time; fixed UTC+8 reads it as it always was
     /// (a record saved before zones existed), a new chart defaults to 北京时间.
     std::string zone = std::string(zone::kFixedUtc8);
@@ -73,7 +73,7 @@ struct BirthInput {
 };
 
 struct BaziChartContent {
-    school::School school;        ///< the Four Pillars choices the chart was drawn under (schoolFor)
+    school::School school;  ///< the Four Pillars choices the chart was drawn under (schoolFor)
     CivilDateTime enteredMoment;  ///< the record's date, or now (12:00 of the date when the hour is unknown)
     /// The entered clock time read in its zone: the UTC+8 standard time every
     /// calendar role is asked about, whether daylight saving applied, and how.
@@ -81,18 +81,18 @@ struct BaziChartContent {
     /// zone::zoneNote of it: "夏令时：按北京时间 22:30 排盘", a skipped or repeated
     /// clock time, a zone abroad; "" for a plain UTC+8 clock time.
     std::string zoneNote;
-    CivilDateTime chartMoment;    ///< the standard time after true-solar-time correction
+    CivilDateTime chartMoment;  ///< the standard time after true-solar-time correction
     /// 时辰不详: three pillars; the hour column says kHourUnknown and the luck
     /// start is estimated from 12:00 (luckNote).
     bool hourUnknown = false;
-    std::string luckNote;         ///< kNoonLuckNote when the hour is unknown, else ""
+    std::string luckNote;  ///< kNoonLuckNote when the hour is unknown, else ""
     /// True solar time was asked for but no usable longitude is known: the chart
     /// is drawn for the clock time as entered (the screen says so).
     bool solarTimeWithoutLongitude = false;
     calendar::MomentChart chart;  ///< of the chart moment, with the School's day boundary
-    std::string birthday;         ///< the whole line, from "生日：" on
+    std::string birthday;  ///< the whole line, from "生日：" on
     ChartTable table;
-    std::vector<std::string> stars;                  ///< eighteen texts
+    std::vector<std::string> stars;  ///< eighteen texts
     std::vector<std::vector<std::string>> starRows;  ///< rows of 4, 4, 4, 4 and 2
     calendar::Luck luck;
     LuckCard luckCard;

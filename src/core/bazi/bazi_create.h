@@ -27,16 +27,16 @@ inline constexpr std::int64_t kNewRecordId = std::numeric_limits<std::int64_t>::
 struct BaziDraft {
     std::int64_t id = kNewRecordId;
     std::optional<std::string> name;
-    std::int64_t gender = 1;             ///< 1 male, 0 female
-    std::optional<CivilDateTime> date;   ///< birth moment as entered; absent means "now" at every use
-    bool isLunar = false;                ///< the date was last chosen in lunar mode (display only)
-    bool isSolar = false;                ///< draw the chart for true solar time
-    std::optional<std::string> region;   ///< birthplace name, display only
-    std::optional<double> longitude;     ///< degrees, east positive
+    std::int64_t gender = 1;  ///< 1 male, 0 female
+    std::optional<CivilDateTime> date;  ///< birth moment as entered; absent means "now" at every use
+    bool isLunar = false;  ///< the date was last chosen in lunar mode (display only)
+    bool isSolar = false;  ///< draw the chart for true solar time
+    std::optional<std::string> region;  ///< birthplace name, display only
+    std::optional<double> longitude;  ///< degrees, east positive
     std::optional<std::string> summary;
     std::optional<std::vector<std::string>> tags;
-    std::int64_t createdAt = 0;          ///< instant, UTC milliseconds
-    std::optional<std::string> siZhu;    ///< "甲辰 丙寅 戊辰 庚申" of the clock time as entered, read in its zone
+    std::int64_t createdAt = 0;  ///< instant, UTC milliseconds
+    std::optional<std::string> siZhu;  ///< "甲辰 丙寅 戊辰 庚申" of the clock time as entered, read in its zone
     /// IANA zone of `date`; absent for a record saved before zones existed,
     /// which reads as fixed UTC+8 (zone::storedZone). A fresh draft has 北京时间.
     std::optional<std::string> zone = std::nullopt;

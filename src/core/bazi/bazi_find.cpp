@@ -87,8 +87,10 @@ std::vector<PillarSpan> findPillars(const std::vector<std::string>& pillars, int
             if (withHour && calendar.hourPillar(at) != pillars[3]) continue;
             if (calendar.monthPillar(at) != pillars[1]) continue;
             const CivilDateTime until = CivilDateTime::fromSecondsSinceEpoch(cuts[i + 1]);
-            if (!spans.empty() && spans.back().to == at) spans.back().to = until;
-            else spans.push_back({at, until});
+            if (!spans.empty() && spans.back().to == at)
+                spans.back().to = until;
+            else
+                spans.push_back({at, until});
         }
     }
     return spans;

@@ -19,7 +19,7 @@ namespace tarnel::bazi {
 /// One span of UTC+8 standard time with constant pillars, [from, to).
 struct PillarSpan {
     CivilDateTime from;  ///< first second with these pillars
-    CivilDateTime to;    ///< first second after them
+    CivilDateTime to;  ///< first second after them
 };
 
 /// The query refused: not three or four pillars of the sixty, or years outside

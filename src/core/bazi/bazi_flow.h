@@ -18,13 +18,13 @@
 namespace tarnel::bazi {
 
 struct FlowMonth {
-    int number = 1;        ///< 1 (寅 month) .. 12 (丑 month)
-    std::string term;      ///< the jie that begins it, "立春" .. "小寒"
-    CivilDateTime start;   ///< the jie's moment, China Standard Time, to the second
-    CivilDateTime end;     ///< the next jie's moment (the next month's start)
-    std::string pillar;    ///< e.g. "丙寅"
-    std::string god;       ///< ten god of the pillar's stem seen from the day stem
-    std::string nayin;     ///< display form of the pillar's sound
+    int number = 1;  ///< 1 (寅 month) .. 12 (丑 month)
+    std::string term;  ///< the jie that begins it, "立春" .. "小寒"
+    CivilDateTime start;  ///< the jie's moment, China Standard Time, to the second
+    CivilDateTime end;  ///< the next jie's moment (the next month's start)
+    std::string pillar;  ///< e.g. "丙寅"
+    std::string god;  ///< ten god of the pillar's stem seen from the day stem
+    std::string nayin;  ///< display form of the pillar's sound
 
     /// "立春 2024-02-04 16:27": the jie and its moment to the minute.
     [[nodiscard]] std::string startText() const;

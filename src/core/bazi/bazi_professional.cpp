@@ -43,8 +43,8 @@ const std::vector<std::string>& professionalRowLabels() {
     return labels;
 }
 
-std::vector<std::string> pillarStars(const calendar::MomentChart& chart, std::int64_t gender,
-                                     const std::string& pillar, int column) {
+std::vector<std::string> pillarStars(const calendar::MomentChart& chart, std::int64_t gender, const std::string& pillar,
+                                     int column) {
     using C = BaziXingshaCalculator;
     const std::string_view branch = ganzhi::pillarBranch(pillar);
     const std::string& d = chart.day.stem;

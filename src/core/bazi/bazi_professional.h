@@ -26,7 +26,7 @@ struct LuckSelection {
 /// The table: columns × rows, every cell a list of lines (one for most rows;
 /// one per hidden stem in 藏干, one per star in 神煞, possibly none there).
 struct ProfessionalTable {
-    std::vector<std::string> columns;    ///< "年柱", "月柱", "日柱", "时柱"[, "大运", "流年"]
+    std::vector<std::string> columns;  ///< "年柱", "月柱", "日柱", "时柱"[, "大运", "流年"]
     std::vector<std::string> rowLabels;  ///< "主星" … "神煞"
     /// cells[row][column]: the lines of one cell.
     std::vector<std::vector<std::vector<std::string>>> cells;
@@ -54,8 +54,8 @@ ProfessionalTable buildProfessionalTable(const calendar::MomentChart& chart, std
 /// branches when the chart has both; 阴差阳错 on the day pillar. `column` is 0..3
 /// for the chart's own pillars and anything else for a luck cycle or a year
 /// (which take no 天罗/地网 or 阴差阳错). Names in the order of the star list.
-std::vector<std::string> pillarStars(const calendar::MomentChart& chart, std::int64_t gender,
-                                     const std::string& pillar, int column);
+std::vector<std::string> pillarStars(const calendar::MomentChart& chart, std::int64_t gender, const std::string& pillar,
+                                     int column);
 
 /// The age shown beside a year of the luck card, "6岁": the years since the
 /// birth year, as the card's tabs count them ("<start age − 1>岁").

@@ -30,7 +30,8 @@ struct Triple {
 // 天干五合, after 《渊海子平·论十干合》 and 《三命通会·论十干合》: 甲己合化土,
 // 乙庚合化金, 丙辛合化水, 丁壬合化木, 戊癸合化火 — each yang stem with the yin
 // stem five places on.
-constexpr std::array<Pair, 5> kStemCombinations = {{{0, 5, "土"}, {1, 6, "金"}, {2, 7, "水"}, {3, 8, "木"}, {4, 9, "火"}}};
+constexpr std::array<Pair, 5> kStemCombinations = {
+    {{0, 5, "土"}, {1, 6, "金"}, {2, 7, "水"}, {3, 8, "木"}, {4, 9, "火"}}};
 
 // 天干相冲 (the four clashes of the stems in the 子平 books): 甲庚, 乙辛, 丙壬,
 // 丁癸 — stems of opposite directions; 戊己 stand in the centre and clash with none.
@@ -54,7 +55,8 @@ constexpr std::array<Triple, 4> kThreeMeetings = {
 
 // 地支六冲, after 《三命通会·论冲击》: branches six places apart, 子午, 丑未,
 // 寅申, 卯酉, 辰戌, 巳亥.
-constexpr std::array<Pair, 6> kBranchClashes = {{{0, 6, ""}, {1, 7, ""}, {2, 8, ""}, {3, 9, ""}, {4, 10, ""}, {5, 11, ""}}};
+constexpr std::array<Pair, 6> kBranchClashes = {
+    {{0, 6, ""}, {1, 7, ""}, {2, 8, ""}, {3, 9, ""}, {4, 10, ""}, {5, 11, ""}}};
 
 // 三刑, after 《三命通会·论三刑》: 寅巳申 (无恩之刑) and 丑戌未 (恃势之刑) among
 // three, 子卯 (无礼之刑) between two, and 辰午酉亥 each with itself (自刑).
@@ -64,12 +66,14 @@ constexpr std::array<int, 4> kSelfPunishment = {4, 6, 9, 11};
 
 // 地支六害 (六穿), after 《三命通会·论六害》: 子未, 丑午, 寅巳, 卯辰, 申亥, 酉戌 —
 // each breaks the other's 六合 partner by a clash.
-constexpr std::array<Pair, 6> kBranchHarms = {{{0, 7, ""}, {1, 6, ""}, {2, 5, ""}, {3, 4, ""}, {8, 11, ""}, {9, 10, ""}}};
+constexpr std::array<Pair, 6> kBranchHarms = {
+    {{0, 7, ""}, {1, 6, ""}, {2, 5, ""}, {3, 4, ""}, {8, 11, ""}, {9, 10, ""}}};
 
 // 地支相破 (六破), as the 子平 books list them: 子酉, 卯午, 辰丑, 未戌, 寅亥, 巳申 —
 // each yang branch with the branch three places before it (子酉 寅亥 辰丑 午卯
 // 申巳 戌未).
-constexpr std::array<Pair, 6> kBranchBreaks = {{{0, 9, ""}, {3, 6, ""}, {4, 1, ""}, {7, 10, ""}, {2, 11, ""}, {5, 8, ""}}};
+constexpr std::array<Pair, 6> kBranchBreaks = {
+    {{0, 9, ""}, {3, 6, ""}, {4, 1, ""}, {7, 10, ""}, {2, 11, ""}, {5, 8, ""}}};
 
 const Pair* findPair(const auto& table, int x, int y) {
     for (const Pair& p : table) {

@@ -37,9 +37,9 @@ struct Relation {
     /// "地支六冲", "地支三刑", "地支相刑", "地支自刑", "地支六害", "地支相破".
     std::string type;
     std::vector<std::string> pillars;  ///< the labels it ties, in pillar order
-    std::string stems;                 ///< a stem relation: its stems in pillar order, e.g. "甲己"
-    std::string branches;              ///< a branch relation: its branches in pillar order, e.g. "寅申"
-    std::string element;               ///< the element it is said to become or form; "" when none is named
+    std::string stems;  ///< a stem relation: its stems in pillar order, e.g. "甲己"
+    std::string branches;  ///< a branch relation: its branches in pillar order, e.g. "寅申"
+    std::string element;  ///< the element it is said to become or form; "" when none is named
 
     bool operator==(const Relation&) const = default;
 

@@ -27,8 +27,18 @@ struct GuGua {
     std::string_view gu, gua;
 };
 constexpr std::array<GuGua, 12> kGuGua = {{
-    {"寅", "戌"}, {"寅", "戌"}, {"巳", "丑"}, {"巳", "丑"}, {"巳", "丑"}, {"申", "辰"},
-    {"申", "辰"}, {"申", "辰"}, {"亥", "未"}, {"亥", "未"}, {"亥", "未"}, {"寅", "戌"},
+    {"寅", "戌"},
+    {"寅", "戌"},
+    {"巳", "丑"},
+    {"巳", "丑"},
+    {"巳", "丑"},
+    {"申", "辰"},
+    {"申", "辰"},
+    {"申", "辰"},
+    {"亥", "未"},
+    {"亥", "未"},
+    {"亥", "未"},
+    {"寅", "戌"},
 }};
 
 /// A star keyed by a branch, read for the year branch and again for the day branch.
@@ -67,8 +77,12 @@ std::string BaziXingshaCalculator::calculateHuaGai(std::string_view dayBranch) {
 std::string BaziXingshaCalculator::calculateJiangXing(std::string_view dayBranch) {
     return xingsha::jiangXing(dayBranch);
 }
-std::string BaziXingshaCalculator::calculateTianYi(std::string_view monthBranch) { return xingsha::tianYi(monthBranch); }
-std::string BaziXingshaCalculator::calculateTianXi(std::string_view monthBranch) { return xingsha::tianXi(monthBranch); }
+std::string BaziXingshaCalculator::calculateTianYi(std::string_view monthBranch) {
+    return xingsha::tianYi(monthBranch);
+}
+std::string BaziXingshaCalculator::calculateTianXi(std::string_view monthBranch) {
+    return xingsha::tianXi(monthBranch);
+}
 
 std::string BaziXingshaCalculator::calculateTianLuoDiWang(int gender, std::string_view yearBranch,
                                                           std::string_view monthBranch, std::string_view dayBranch,
@@ -78,7 +92,9 @@ std::string BaziXingshaCalculator::calculateTianLuoDiWang(int gender, std::strin
     const std::string_view first = gender == 1 ? "辰" : "戌";
     const std::string_view second = gender == 1 ? "巳" : "亥";
     const std::array<std::string_view, 4> branches = {yearBranch, monthBranch, dayBranch, hourBranch};
-    const auto has = [&](std::string_view b) { return std::find(branches.begin(), branches.end(), b) != branches.end(); };
+    const auto has = [&](std::string_view b) {
+        return std::find(branches.begin(), branches.end(), b) != branches.end();
+    };
     if (has(first) && has(second)) return std::string(first) + std::string(second);
     return "";
 }

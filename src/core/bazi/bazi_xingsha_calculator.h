@@ -17,21 +17,21 @@ class BaziXingshaCalculator {
 public:
     // Keyed by the day stem.
     static std::vector<std::string> calculateGuiRen(std::string_view dayStem);  ///< 天乙贵人, two branches
-    static std::string calculateYangRen(std::string_view dayStem);              ///< 羊刃
-    static std::string calculateShiLu(std::string_view dayStem);                ///< 食禄
-    static std::string calculateWenChang(std::string_view dayStem);             ///< 文昌
-    static std::string calculateXueTang(std::string_view dayStem);             ///< 学堂
+    static std::string calculateYangRen(std::string_view dayStem);  ///< 羊刃
+    static std::string calculateShiLu(std::string_view dayStem);  ///< 食禄
+    static std::string calculateWenChang(std::string_view dayStem);  ///< 文昌
+    static std::string calculateXueTang(std::string_view dayStem);  ///< 学堂
 
     // Keyed by the year branch and again by the day branch: the two values joined.
-    static std::string calculateYiMa(std::string_view yearBranch, std::string_view dayBranch);    ///< 驿马
+    static std::string calculateYiMa(std::string_view yearBranch, std::string_view dayBranch);  ///< 驿马
     static std::string calculateTaoHua(std::string_view yearBranch, std::string_view dayBranch);  ///< 桃花
     static std::string calculateJieSha(std::string_view yearBranch, std::string_view dayBranch);  ///< 劫煞
     static std::string calculateZaiSha(std::string_view yearBranch, std::string_view dayBranch);  ///< 灾煞
 
-    static std::string calculateHuaGai(std::string_view dayBranch);     ///< 华盖
+    static std::string calculateHuaGai(std::string_view dayBranch);  ///< 华盖
     static std::string calculateJiangXing(std::string_view dayBranch);  ///< 将星
-    static std::string calculateTianYi(std::string_view monthBranch);   ///< 天医
-    static std::string calculateTianXi(std::string_view monthBranch);   ///< 天喜
+    static std::string calculateTianYi(std::string_view monthBranch);  ///< 天医
+    static std::string calculateTianXi(std::string_view monthBranch);  ///< 天喜
 
     /// 天罗 (gender 1: 辰巳) or 地网 (any other gender: 戌亥): the pair joined when
     /// both of its branches are among the four branches, otherwise "".

@@ -15,10 +15,10 @@ namespace {
 constexpr std::array<const char*, 10> kDigits = {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
 constexpr std::array<const char*, 12> kMonthNames = {"正", "二", "三", "四", "五", "六",
                                                      "七", "八", "九", "十", "冬", "腊"};
-constexpr std::array<const char*, 31> kDayNames = {
-    "",     "初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
-    "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
-    "廿一", "廿二", "廿三", "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
+constexpr std::array<const char*, 31> kDayNames = {"",     "初一", "初二", "初三", "初四", "初五", "初六", "初七",
+                                                   "初八", "初九", "初十", "十一", "十二", "十三", "十四", "十五",
+                                                   "十六", "十七", "十八", "十九", "二十", "廿一", "廿二", "廿三",
+                                                   "廿四", "廿五", "廿六", "廿七", "廿八", "廿九", "三十"};
 constexpr std::array<const char*, 7> kWeekdays = {"日", "一", "二", "三", "四", "五", "六"};
 constexpr std::array<const char*, 12> kAnimals = {"鼠", "牛", "虎", "兔", "龙", "蛇",
                                                   "马", "羊", "猴", "鸡", "狗", "猪"};
@@ -53,9 +53,7 @@ std::string weekdayName(int weekday) {
     return kWeekdays[static_cast<std::size_t>(weekday)];
 }
 
-std::string lunarAnimal(int lunarYear) {
-    return kAnimals[static_cast<std::size_t>(((lunarYear - 4) % 12 + 12) % 12)];
-}
+std::string lunarAnimal(int lunarYear) { return kAnimals[static_cast<std::size_t>(((lunarYear - 4) % 12 + 12) % 12)]; }
 
 std::string zodiacAnimal(const CivilDateTime& moment, const ChineseCalendar& calendar) {
     return lunarAnimal(calendar.lunarDate(moment).year);

@@ -24,14 +24,14 @@ inline constexpr int kFirstTableYear = 0;
 inline constexpr int kLastTableYear = kMaxYear;
 
 struct TermMoment {
-    int index = 0;              ///< position in ganzhi::kTermNames (0 = 冬至)
-    std::int64_t second = 0;    ///< CST clock, seconds since 1970-01-01 00:00, rounded
+    int index = 0;  ///< position in ganzhi::kTermNames (0 = 冬至)
+    std::int64_t second = 0;  ///< CST clock, seconds since 1970-01-01 00:00, rounded
 };
 
 struct MonthStart {
     std::int64_t day = 0;  ///< first day, days since 1970-01-01 (CST date)
-    int year = 0;          ///< lunar year the month belongs to
-    int month = 0;         ///< 1..12
+    int year = 0;  ///< lunar year the month belongs to
+    int month = 0;  ///< 1..12
     bool leap = false;
 };
 

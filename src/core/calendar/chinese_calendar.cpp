@@ -193,7 +193,8 @@ PillarInfo pillarInfo(int k) {
 detail::YearTerms ChineseCalendar::Impl::termsOf(int year) const {
     if (precomputed && precomputed->holdsYear(year)) {
         detail::YearTerms out;
-        for (int n = 0; n < 24; ++n) out[static_cast<std::size_t>(n)] = {(n + 1) % 24, precomputed->termSecond(year, n)};
+        for (int n = 0; n < 24; ++n)
+            out[static_cast<std::size_t>(n)] = {(n + 1) % 24, precomputed->termSecond(year, n)};
         return out;
     }
     return detail::computeYearTerms(*astronomy, year);
@@ -212,8 +213,10 @@ detail::LunarCycle ChineseCalendar::Impl::cycleOf(int year, const detail::YearTe
         std::size_t lo = 0, hi = t.newMoonCount;
         while (lo < hi) {
             const std::size_t mid = lo + (hi - lo) / 2;
-            if (dayAt(mid) <= firstDay) lo = mid + 1;
-            else hi = mid;
+            if (dayAt(mid) <= firstDay)
+                lo = mid + 1;
+            else
+                hi = mid;
         }
         if (lo > 0) {
             std::vector<std::int64_t> days;
@@ -230,9 +233,7 @@ detail::LunarCycle ChineseCalendar::Impl::cycleOf(int year, const detail::YearTe
 const detail::YearTable& ChineseCalendar::Impl::table(int year) const {
     if (!decltype(tables)::holds(year)) throw CalendarError(kRangeMessage);
     return tables.get(year, [&] {
-        auto yearTerms = [&](int y) -> const detail::YearTerms& {
-            return terms.get(y, [&] { return termsOf(y); });
-        };
+        auto yearTerms = [&](int y) -> const detail::YearTerms& { return terms.get(y, [&] { return termsOf(y); }); };
         auto lunarCycle = [&](int y) -> const detail::LunarCycle& {
             return cycles.get(y, [&] { return cycleOf(y, yearTerms(y - 1), yearTerms(y)); });
         };
@@ -262,7 +263,8 @@ std::vector<SolarTerm> ChineseCalendar::termsOfYear(int year) const {
     std::vector<SolarTerm> out;
     for (const auto& term : t.terms) {
         const auto moment = CivilDateTime::fromSecondsSinceEpoch(term.second);
-        if (moment.year == year) out.push_back({std::string(ganzhi::kTermNames[static_cast<std::size_t>(term.index)]), moment});
+        if (moment.year == year)
+            out.push_back({std::string(ganzhi::kTermNames[static_cast<std::size_t>(term.index)]), moment});
     }
     return out;
 }
@@ -302,7 +304,8 @@ CivilDateTime ChineseCalendar::lunarToSolar(const LunarDate& lunar) const {
         if (date.year < detail::kMinYear || date.year > detail::kMaxYear) throw CalendarError(kRangeMessage);
         return date;
     }
-    throw CalendarError("农历" + std::to_string(lunar.year) + "年没有" + lunarMonthName(lunar.month, lunar.leap) + "月");
+    throw CalendarError("农历" + std::to_string(lunar.year) + "年没有" + lunarMonthName(lunar.month, lunar.leap) +
+                        "月");
 }
 
 std::string ChineseCalendar::yearPillar(const CivilDateTime& moment) const {

@@ -28,25 +28,25 @@ public:
 };
 
 struct LunarDate {
-    int year = 0;       ///< lunar year number (the Gregorian year in which its first month begins)
-    int month = 1;      ///< 1..12
+    int year = 0;  ///< lunar year number (the Gregorian year in which its first month begins)
+    int month = 1;  ///< 1..12
     bool leap = false;  ///< a leap month (闰)
-    int day = 1;        ///< 1..30
+    int day = 1;  ///< 1..30
     bool operator==(const LunarDate&) const = default;
 };
 
 struct SolarTerm {
-    std::string name;       ///< one of ganzhi::kTermNames
-    CivilDateTime moment;   ///< China Standard Time, to the second
+    std::string name;  ///< one of ganzhi::kTermNames
+    CivilDateTime moment;  ///< China Standard Time, to the second
     bool operator==(const SolarTerm&) const = default;
 };
 
 /// One pillar of a chart with what the Four Pillars table reads from it.
 struct PillarInfo {
-    std::string pillar;    ///< stem + branch, e.g. "甲子"
-    std::string stem;      ///< "甲"
-    std::string branch;    ///< "子"
-    std::string nayin;     ///< the raw sixty-pillar sound, e.g. "海中金"
+    std::string pillar;  ///< stem + branch, e.g. "甲子"
+    std::string stem;  ///< "甲"
+    std::string branch;  ///< "子"
+    std::string nayin;  ///< the raw sixty-pillar sound, e.g. "海中金"
     std::string elements;  ///< stem element + branch element, e.g. "木水"
 };
 
@@ -56,25 +56,25 @@ struct MomentChart {
     CivilDateTime moment;
     LunarDate lunar;
     PillarInfo year, month, day, hour;
-    std::string yearByLichunDay;       ///< year pillar changing on the calendar day of 立春
-    std::string conceptionPalace;      ///< 胎元
+    std::string yearByLichunDay;  ///< year pillar changing on the calendar day of 立春
+    std::string conceptionPalace;  ///< 胎元
     std::string conceptionNayin;
-    std::string dayVoid;               ///< void branches of the day pillar, e.g. "戌亥"
-    std::string hourVoid;              ///< void branches of the hour pillar
-    SolarTerm prevTerm;                ///< latest of the 24 terms at or before the moment
+    std::string dayVoid;  ///< void branches of the day pillar, e.g. "戌亥"
+    std::string hourVoid;  ///< void branches of the hour pillar
+    SolarTerm prevTerm;  ///< latest of the 24 terms at or before the moment
 
     /// "甲辰 丙寅 戊辰 庚申"
     [[nodiscard]] std::string siZhu() const;
 };
 
 struct LuckCycle {
-    int index = 0;       ///< 0..10; 0 is the time before luck starts (no pillar)
+    int index = 0;  ///< 0..10; 0 is the time before luck starts (no pillar)
     int startYear = 0;
     int endYear = 0;
-    int startAge = 0;    ///< birth year counts as age 1
+    int startAge = 0;  ///< birth year counts as age 1
     int endAge = 0;
     std::string pillar;  ///< "" for index 0
-    std::vector<std::string> years;      ///< yearly pillars (流年), one per year startYear..endYear
+    std::vector<std::string> years;  ///< yearly pillars (流年), one per year startYear..endYear
     std::vector<std::string> smallLuck;  ///< small-luck pillars (小运), one per year
     bool operator==(const LuckCycle&) const = default;
 };
@@ -85,8 +85,8 @@ struct Luck {
     /// Hours beyond the days: only the minutes count (QiYunCount::minutes) gives
     /// any, one minute of distance to the jie being two hours of life.
     int startHours = 0;
-    CivilDateTime start;             ///< the moment luck starts
-    std::vector<LuckCycle> cycles;   ///< exactly eleven
+    CivilDateTime start;  ///< the moment luck starts
+    std::vector<LuckCycle> cycles;  ///< exactly eleven
     bool operator==(const Luck&) const = default;
 
     /// "出生后3年4个月5天起运", with "N小时" before "起运" when there are hours.
@@ -168,10 +168,10 @@ private:
 };
 
 // Names in Chinese.
-std::string lunarYearName(int year);                ///< 2024 → "二〇二四"
-std::string lunarMonthName(int month, bool leap);   ///< "正" .. "腊", "闰" before a leap month
-std::string lunarDayName(int day);                  ///< "初一" .. "三十"; "" for 0
-std::string weekdayName(int weekday);               ///< 0 → "日", 1 → "一" .. 6 → "六"
+std::string lunarYearName(int year);  ///< 2024 → "二〇二四"
+std::string lunarMonthName(int month, bool leap);  ///< "正" .. "腊", "闰" before a leap month
+std::string lunarDayName(int day);  ///< "初一" .. "三十"; "" for 0
+std::string weekdayName(int weekday);  ///< 0 → "日", 1 → "一" .. 6 → "六"
 /// Zodiac animal of the lunar year of a moment (changes at the lunar new year).
 std::string zodiacAnimal(const CivilDateTime& moment, const ChineseCalendar& calendar);
 /// Zodiac animal of a lunar year number: 鼠 for branch index (year − 4) mod 12 = 0, … 猪.

@@ -10,8 +10,8 @@ namespace tarnel::calendar::detail {
 namespace {
 
 // Mean daily motions, only used for the first step of each search.
-constexpr double kSunMeanRate = 360.0 / 365.2422;           // degrees per day
-constexpr double kMoonSunMeanRate = 360.0 / 29.530589;      // elongation, degrees per day
+constexpr double kSunMeanRate = 360.0 / 365.2422;  // degrees per day
+constexpr double kMoonSunMeanRate = 360.0 / 29.530589;  // elongation, degrees per day
 // Stop once the next correction is below this many days (0.009 s): the
 // secant steps converge faster than linearly, so the remaining error is far
 // smaller still, and the last ephemeris call (15 µs each) is saved.
@@ -59,16 +59,15 @@ double jdTTFromCstSeconds(double cstSeconds) {
 
 double sunCrossing(const Astronomy& astronomy, double targetDeg, double jdGuessTT, double* rate) {
     double r = rate && *rate > 0 ? *rate : kSunMeanRate;
-    const double jd =
-        solve([&](double x) { return wrap180(astronomy.sunLongitude(x) - targetDeg); }, jdGuessTT, r);
+    const double jd = solve([&](double x) { return wrap180(astronomy.sunLongitude(x) - targetDeg); }, jdGuessTT, r);
     if (rate) *rate = r;
     return jd;
 }
 
 double newMoonNear(const Astronomy& astronomy, double jdGuessTT) {
     double r = kMoonSunMeanRate;
-    return solve([&](double x) { return wrap180(astronomy.moonLongitude(x) - astronomy.sunLongitude(x)); },
-                 jdGuessTT, r);
+    return solve([&](double x) { return wrap180(astronomy.moonLongitude(x) - astronomy.sunLongitude(x)); }, jdGuessTT,
+                 r);
 }
 
 }  // namespace tarnel::calendar::detail

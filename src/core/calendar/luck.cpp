@@ -32,7 +32,8 @@ int step(int k, int places, bool forward) { return (((k + (forward ? places : -p
 
 std::string Luck::startText() const {
     return "出生后" + std::to_string(startYears) + "年" + std::to_string(startMonths) + "个月" +
-           std::to_string(startDays) + "天" + (startHours ? std::to_string(startHours) + "小时" : std::string()) + "起运";
+           std::to_string(startDays) + "天" + (startHours ? std::to_string(startHours) + "小时" : std::string()) +
+           "起运";
 }
 
 Luck ChineseCalendar::luck(const CivilDateTime& moment, int gender, school::QiYunCount count) const {
@@ -61,8 +62,8 @@ void ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount 
     while (t.terms[static_cast<std::size_t>(prev)].index % 2 == 0) --prev;
     int next = t.termAtOrBefore(second) + 1;
     while (t.terms[static_cast<std::size_t>(next)].index % 2 == 0) ++next;
-    const CivilDateTime jie = CivilDateTime::fromSecondsSinceEpoch(
-        t.terms[static_cast<std::size_t>(luck.forward ? next : prev)].second);
+    const CivilDateTime jie =
+        CivilDateTime::fromSecondsSinceEpoch(t.terms[static_cast<std::size_t>(luck.forward ? next : prev)].second);
     const CivilDateTime& a = luck.forward ? moment : jie;
     const CivilDateTime& b = luck.forward ? jie : moment;
 

@@ -92,8 +92,8 @@ int LunarMonths::lastDayOf(const LunarMonth& month) const {
 
 int LunarMonths::indexOf(int lunarYear, int month, bool leap) const {
     const auto& list = months(lunarYear);
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [&](const LunarMonth& m) { return m.month == month && m.leap == leap; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [&](const LunarMonth& m) { return m.month == month && m.leap == leap; });
     return it == list.end() ? -1 : static_cast<int>(it - list.begin());
 }
 

@@ -25,10 +25,10 @@ namespace tarnel::calendar {
 
 /// One month of a lunar year as the calendar made it.
 struct LunarMonth {
-    int year = 0;        ///< lunar year number
-    int month = 1;       ///< 1..12
-    bool leap = false;   ///< a leap month (闰), placed after the month it repeats
-    int days = 30;       ///< 29 or 30
+    int year = 0;  ///< lunar year number
+    int month = 1;  ///< 1..12
+    bool leap = false;  ///< a leap month (闰), placed after the month it repeats
+    int days = 30;  ///< 29 or 30
     /// Days since 1970-01-01 of its first day (初一). The month that holds the
     /// first moment of the span may begin before it (even before year 1).
     std::int64_t firstDay = 0;

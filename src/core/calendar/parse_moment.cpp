@@ -41,7 +41,8 @@ CivilDateTime parseMoment(std::string_view text) {
     if (t.year < detail::kMinYear || t.year > detail::kMaxYear) {
         throw CalendarError("日期超出历法范围：只支持公元1年至2200年（收到“" + shown + "”）");
     }
-    if (t.month < 1 || t.month > 12) throw CalendarError("日期无效：没有" + std::to_string(t.month) + "月（“" + shown + "”）");
+    if (t.month < 1 || t.month > 12)
+        throw CalendarError("日期无效：没有" + std::to_string(t.month) + "月（“" + shown + "”）");
     if (t.day < 1 || t.day > daysInMonth(t.year, t.month)) {
         throw CalendarError("日期无效：" + std::to_string(t.year) + "年" + std::to_string(t.month) + "月没有" +
                             std::to_string(t.day) + "日（“" + shown + "”）");

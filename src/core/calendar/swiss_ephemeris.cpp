@@ -29,7 +29,7 @@ namespace {
 // First and last Julian day (TT) served by the installed files sepl_18/semo_18,
 // kept two days inside their limits so that no interpolation reaches past the end.
 constexpr double kFileFirstJd = 2378496.5 + 2.0;  // 1800-01-01
-constexpr double kFileLastJd = 2597641.5 - 2.0;   // 2400-01-01
+constexpr double kFileLastJd = 2597641.5 - 2.0;  // 2400-01-01
 
 // The library's state is process-wide, so is its lock.
 std::mutex& sweMutex() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 
 namespace tarnel {
 
@@ -52,9 +52,7 @@ bool readInt(std::string_view text, std::size_t pos, std::size_t len, int& out) 
 
 }  // namespace
 
-bool isLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
-}
+bool isLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
 int daysInMonth(int year, int month) {
     static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -63,9 +61,9 @@ int daysInMonth(int year, int month) {
 }
 
 bool CivilDateTime::isValid() const {
-    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 &&
-           day <= daysInMonth(year, month) && hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 &&
-           second >= 0 && second <= 59 && millisecond >= 0 && millisecond <= 999;
+    return year >= 1 && year <= 9999 && month >= 1 && month <= 12 && day >= 1 && day <= daysInMonth(year, month) &&
+           hour >= 0 && hour <= 23 && minute >= 0 && minute <= 59 && second >= 0 && second <= 59 && millisecond >= 0 &&
+           millisecond <= 999;
 }
 
 std::int64_t CivilDateTime::daysSinceEpoch() const {
@@ -179,8 +177,8 @@ CivilDateTime localNow() {
     const std::time_t t = std::time(nullptr);
     std::tm local{};
     localtime_r(&t, &local);
-    return CivilDateTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min,
-                         std::min(local.tm_sec, 59)};  // a leap second reads as :59
+    return CivilDateTime{local.tm_year + 1900, local.tm_mon + 1,          local.tm_mday, local.tm_hour,
+                         local.tm_min,         std::min(local.tm_sec, 59)};  // a leap second reads as :59
 }
 
 }  // namespace tarnel

@@ -15,9 +15,9 @@ namespace tarnel {
 
 struct CivilDateTime {
     int year = 1970;
-    int month = 1;   // 1..12
-    int day = 1;     // 1..31
-    int hour = 0;    // 0..23
+    int month = 1;  // 1..12
+    int day = 1;  // 1..31
+    int hour = 0;  // 0..23
     int minute = 0;  // 0..59
     int second = 0;  // 0..59
     int millisecond = 0;  // 0..999; only instants read back from storage carry it

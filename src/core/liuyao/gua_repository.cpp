@@ -124,8 +124,7 @@ Gua Gua::fromJson(const nlohmann::json& object) {
 }
 
 nlohmann::json Gua::toJson() const {
-    return nlohmann::json{{"n", n}, {"c", c}, {"p", p}, {"f", f}, {"o", o},
-                          {"a", a}, {"e", e}, {"s", s}, {"y", y}};
+    return nlohmann::json{{"n", n}, {"c", c}, {"p", p}, {"f", f}, {"o", o}, {"a", a}, {"e", e}, {"s", s}, {"y", y}};
 }
 
 GuaRepository::GuaRepository(std::vector<Gua> list) : guaList_(std::move(list)) {
@@ -145,7 +144,8 @@ GuaRepository GuaRepository::fromJsonText(std::string_view text) {
         document = nlohmann::json::parse(text);
     } catch (const nlohmann::json::parse_error& e) {
         // The library's own text is English; the byte offset is what helps.
-        throw GuaCatalogueError("卦库文件不是有效的JSON（约在第" + std::to_string(e.byte) + "个字节处），请重新安装程序");
+        throw GuaCatalogueError("卦库文件不是有效的JSON（约在第" + std::to_string(e.byte) +
+                                "个字节处），请重新安装程序");
     } catch (const nlohmann::json::exception&) {
         throw GuaCatalogueError("卦库文件不是有效的JSON，请重新安装程序");
     }

@@ -31,8 +31,8 @@ struct Gua {
     std::string o;  ///< trigrams, upper then lower ("乾巽")
     std::string a;  ///< remark ("六冲", "六合", "游魂", "归魂") or empty
     std::string e;  ///< palace element
-    int s = 0;      ///< world line 1..6
-    int y = 0;      ///< response line 1..6
+    int s = 0;  ///< world line 1..6
+    int y = 0;  ///< response line 1..6
 
     bool operator==(const Gua&) const = default;
 

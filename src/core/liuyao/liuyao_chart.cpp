@@ -46,13 +46,13 @@ LiuyaoTime liuyaoTimeFromPillars(std::string_view month, std::string_view day) {
     return time;
 }
 
-LiuyaoTime liuyaoTimeFromDate(const CivilDateTime& date, std::string_view yearByLichunDay,
-                              std::string_view monthPillar, std::string_view dayPillar,
-                              std::string_view hourPillar) {
+LiuyaoTime liuyaoTimeFromDate(const CivilDateTime& date, std::string_view yearByLichunDay, std::string_view monthPillar,
+                              std::string_view dayPillar, std::string_view hourPillar) {
     LiuyaoTime time;
     time.date = date;
-    time.dateLine = date.toMinuteString() + "  星期" + std::string(kWeekdays[static_cast<std::size_t>(date.weekday())]) +
-                    "  " + std::string(yearByLichunDay) + "年 " + std::string(hourPillar) + "时";
+    time.dateLine = date.toMinuteString() + "  星期" +
+                    std::string(kWeekdays[static_cast<std::size_t>(date.weekday())]) + "  " +
+                    std::string(yearByLichunDay) + "年 " + std::string(hourPillar) + "时";
     time.month = std::string(monthPillar);
     time.day = std::string(dayPillar);
     time.dayStem = std::string(ganzhi::pillarStem(dayPillar));
@@ -135,8 +135,8 @@ LiuyaoChart buildLiuyaoChart(const YaoList& lines, LiuyaoTime time, const GuaRep
             changedBranches[i] = changedBranch;
             moving[i] = row.moving;
         }
-        chart.reading = readGua(*chart.main, chart.changed ? &*chart.changed : nullptr, mainBranches,
-                                changedBranches, moving);
+        chart.reading =
+            readGua(*chart.main, chart.changed ? &*chart.changed : nullptr, mainBranches, changedBranches, moving);
     }
     return chart;
 }

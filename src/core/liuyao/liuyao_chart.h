@@ -23,11 +23,11 @@ namespace tarnel::liuyao {
 /// The time of a divination as the chart reads it.
 struct LiuyaoTime {
     std::optional<CivilDateTime> date;  ///< the clock time; nothing for pillar input
-    std::string dateLine;               ///< the card's first line
-    std::string month;                  ///< month of the table's first row (pillar or branch)
-    std::string day;                    ///< day pillar of the table's first row
+    std::string dateLine;  ///< the card's first line
+    std::string month;  ///< month of the table's first row (pillar or branch)
+    std::string day;  ///< day pillar of the table's first row
     std::string dayStem, dayBranch, monthBranch;  ///< the star and spirit inputs
-    std::string voidBranches;           ///< 旬空 of the day pillar
+    std::string voidBranches;  ///< 旬空 of the day pillar
 };
 
 /// Casting-screen checks of pillar input: the message, or nothing when fine.
@@ -45,41 +45,40 @@ LiuyaoTime liuyaoTimeFromPillars(std::string_view month, std::string_view day);
 /// Time from a clock time and its calendar pillars: the year pillar changing on the
 /// day of 立春, the month pillar changing at the jie, the day pillar changing at
 /// 23:00 and the hour pillar. Date line "2024-05-06 09:30  星期一  甲辰年 己巳时".
-LiuyaoTime liuyaoTimeFromDate(const CivilDateTime& date, std::string_view yearByLichunDay,
-                              std::string_view monthPillar, std::string_view dayPillar,
-                              std::string_view hourPillar);
+LiuyaoTime liuyaoTimeFromDate(const CivilDateTime& date, std::string_view yearByLichunDay, std::string_view monthPillar,
+                              std::string_view dayPillar, std::string_view hourPillar);
 /// The same, asking the given calendar for the pillars. Throws
 /// calendar::CalendarError for a moment outside the calendar's range.
 LiuyaoTime liuyaoTimeFromDate(const CivilDateTime& date, const calendar::ChineseCalendar& calendar);
 
 /// One row of the chart table (one line).
 struct LiuyaoRow {
-    int line = 0;            ///< 6 (top) .. 1 (bottom)
+    int line = 0;  ///< 6 (top) .. 1 (bottom)
     YaoType yao = YaoType::shaoyin;
-    std::string spirit;      ///< 六神; "" when the day stem is not a stem
-    std::string hidden;      ///< 伏神 line text, "" when none
-    std::string main;        ///< line text of the main hexagram, "" when the hexagram is unknown
-    std::string mark;        ///< "世", "应" or ""
+    std::string spirit;  ///< 六神; "" when the day stem is not a stem
+    std::string hidden;  ///< 伏神 line text, "" when none
+    std::string main;  ///< line text of the main hexagram, "" when the hexagram is unknown
+    std::string mark;  ///< "世", "应" or ""
     bool moving = false;
     std::optional<YaoType> changedYao;  ///< only when some line moves
-    std::string changed;     ///< line text of the changed hexagram, "" when no line moves
-    YaoReading reading;      ///< 旺衰, 月破, 日辰 and 动变; empty while the hexagram is unknown
+    std::string changed;  ///< line text of the changed hexagram, "" when no line moves
+    YaoReading reading;  ///< 旺衰, 月破, 日辰 and 动变; empty while the hexagram is unknown
 };
 
 struct LiuyaoChart {
     YaoList lines{};
     LiuyaoTime time;
-    std::string stars;                    ///< the star row text
-    std::string code;                     ///< main hexagram code
+    std::string stars;  ///< the star row text
+    std::string code;  ///< main hexagram code
     std::optional<YaoList> changedLines;  ///< nothing when no line moves
     std::optional<std::string> changedCode;
     std::optional<Gua> main;
     std::optional<Gua> changed;
-    std::string mainNameLine;     ///< "乾宫:天风姤" (+ "(六冲)" …); "" when unknown
+    std::string mainNameLine;  ///< "乾宫:天风姤" (+ "(六冲)" …); "" when unknown
     std::string changedNameLine;  ///< "" when no line moves
     std::map<int, std::string> hidden;  ///< 伏神 by line number
-    std::array<LiuyaoRow, 6> rows;      ///< line 6 first
-    GuaReading reading;                 ///< 卦身, 六冲/六合, 反吟/伏吟; empty while the hexagram is unknown
+    std::array<LiuyaoRow, 6> rows;  ///< line 6 first
+    GuaReading reading;  ///< 卦身, 六冲/六合, 反吟/伏吟; empty while the hexagram is unknown
 
     /// "[" + month + "月  " + day + "日]"
     [[nodiscard]] std::string monthDayCell() const;

@@ -59,8 +59,7 @@ std::string guaLineOf(const GuaReading& reading) {
 }  // namespace
 
 LiuyaoPanelContent buildLiuyaoPanelContent(const YaoList& lines, const LiuyaoTimeInput& input,
-                                           const GuaRepository& repository,
-                                           const calendar::ChineseCalendar& calendar,
+                                           const GuaRepository& repository, const calendar::ChineseCalendar& calendar,
                                            const school::School& school) {
     LiuyaoPanelContent content;
     content.school = school::schoolFor(school, school::ChartKind::liuyao);
@@ -118,7 +117,8 @@ LiuyaoPanelContent buildLiuyaoPanelContent(const YaoList& lines, const LiuyaoTim
             row.reading = source.reading;
             row.readingMark = row.reading.mark();
             if (!row.reading.branch.empty()) {
-                row.readingWords = std::string(kLineNames[static_cast<std::size_t>(row.line - 1)]) + row.reading.words();
+                row.readingWords =
+                    std::string(kLineNames[static_cast<std::size_t>(row.line - 1)]) + row.reading.words();
             }
         }
     }

@@ -42,18 +42,18 @@ struct LiuyaoTimeInput {
 
 /// One row of the chart table, texts as drawn.
 struct LiuyaoPanelRow {
-    int line = 0;      ///< 6 (top row) .. 1 (bottom row)
+    int line = 0;  ///< 6 (top row) .. 1 (bottom row)
     int position = 0;  ///< list position 0 .. 5 (= 6 − line)
     YaoType yao = YaoType::shaoyin;
-    std::string spirit;      ///< 六神; "" when the day is not a pillar
-    std::string hidden;      ///< 伏神 line text, "" when none
-    std::string main;        ///< relation + branch + element; "" while the hexagram is unknown
-    std::string mark;        ///< "世", "应" or ""
+    std::string spirit;  ///< 六神; "" when the day is not a pillar
+    std::string hidden;  ///< 伏神 line text, "" when none
+    std::string main;  ///< relation + branch + element; "" while the hexagram is unknown
+    std::string mark;  ///< "世", "应" or ""
     std::string movingMark;  ///< "○" for 老阳, "×" for 老阴, "" for a young line
     std::optional<YaoType> changedYao;  ///< the changed line; only when some line moves
-    std::string changed;     ///< line text of the changed hexagram; "" when no line moves
-    YaoReading reading;      ///< 旺衰 and 动变; empty when the hexagram, the month or the day is unknown
-    std::string readingMark;   ///< the short mark beside the line ("旺", "死破"), reading.mark()
+    std::string changed;  ///< line text of the changed hexagram; "" when no line moves
+    YaoReading reading;  ///< 旺衰 and 动变; empty when the hexagram, the month or the day is unknown
+    std::string readingMark;  ///< the short mark beside the line ("旺", "死破"), reading.mark()
     std::string readingWords;  ///< the words of a tap: "上爻戌土：囚，月破；日生；回头克"
 };
 
@@ -99,8 +99,7 @@ inline constexpr const char* kInvalidDayText = "日干支无效";
 /// calendar's years keeps the lines and names and says why in `error`; an
 /// unknown day text is marked invalid (see above).
 LiuyaoPanelContent buildLiuyaoPanelContent(const YaoList& lines, const LiuyaoTimeInput& time,
-                                           const GuaRepository& repository,
-                                           const calendar::ChineseCalendar& calendar,
+                                           const GuaRepository& repository, const calendar::ChineseCalendar& calendar,
                                            const school::School& school = {});
 
 /// A name line in its parts: palace ":" full name, then "(" remark ")" when there is one.

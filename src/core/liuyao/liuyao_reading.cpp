@@ -114,8 +114,14 @@ std::string guaShenOf(const Gua& gua) {
 std::string huaJinTui(std::string_view from, std::string_view to, school::HuaJinList list) {
     // 《增删卜易·进神退神章》: 亥化子, 寅化卯, 巳化午, 申化酉, 丑化辰, 辰化未,
     // 未化戌, 戌化丑 are 进神; the reverse changes are 退神.
-    static constexpr std::array<std::array<std::string_view, 2>, 8> kJin = {
-        {{"亥", "子"}, {"寅", "卯"}, {"巳", "午"}, {"申", "酉"}, {"丑", "辰"}, {"辰", "未"}, {"未", "戌"}, {"戌", "丑"}}};
+    static constexpr std::array<std::array<std::string_view, 2>, 8> kJin = {{{"亥", "子"},
+                                                                             {"寅", "卯"},
+                                                                             {"巳", "午"},
+                                                                             {"申", "酉"},
+                                                                             {"丑", "辰"},
+                                                                             {"辰", "未"},
+                                                                             {"未", "戌"},
+                                                                             {"戌", "丑"}}};
     const std::size_t count = list == school::HuaJinList::fourPairs ? 4 : kJin.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (kJin[i][0] == from && kJin[i][1] == to) return "进";

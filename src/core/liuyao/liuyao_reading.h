@@ -24,10 +24,10 @@ namespace tarnel::liuyao {
 
 /// The reading of one line.
 struct YaoReading {
-    std::string branch, element;   ///< of the main hexagram's line, e.g. "子", "水"
-    std::string wangShuai;         ///< "旺", "相", "休", "囚", "死"; "" without a month
-    bool yuePo = false;            ///< the line's branch clashes the month's
-    std::vector<std::string> ri;   ///< by the day, in this order: 日生|日克, 日合, 暗动|日破|日冲
+    std::string branch, element;  ///< of the main hexagram's line, e.g. "子", "水"
+    std::string wangShuai;  ///< "旺", "相", "休", "囚", "死"; "" without a month
+    bool yuePo = false;  ///< the line's branch clashes the month's
+    std::vector<std::string> ri;  ///< by the day, in this order: 日生|日克, 日合, 暗动|日破|日冲
     std::vector<std::string> hua;  ///< moving line only: 回头生|回头克, 化进神|化退神, 化空, 化破
     /// The short mark drawn beside the line: the 旺衰 character, then "破" for 月破
     /// ("旺", "死破"); "" without a month.
@@ -40,15 +40,15 @@ struct YaoReading {
 /// A mark of the whole hexagram with the reason it holds.
 struct GuaMark {
     std::string name;  ///< "六冲", "六合", "反吟", "伏吟"
-    std::string why;   ///< e.g. "内卦坎化离，方位相冲"
+    std::string why;  ///< e.g. "内卦坎化离，方位相冲"
     bool operator==(const GuaMark&) const = default;
 };
 
 /// The reading of the hexagram as a whole.
 struct GuaReading {
-    std::string guaShen;            ///< 卦身 branch; "" when the world line is unknown
+    std::string guaShen;  ///< 卦身 branch; "" when the world line is unknown
     std::vector<int> guaShenLines;  ///< lines of the main hexagram on that branch (none: 卦身不上卦)
-    std::vector<GuaMark> marks;     ///< 六冲/六合 of the main and changed hexagram, 反吟, 伏吟
+    std::vector<GuaMark> marks;  ///< 六冲/六合 of the main and changed hexagram, 反吟, 伏吟
 };
 
 /// 旺衰 of an element in a month branch; "" when either is unknown.
@@ -65,7 +65,8 @@ std::string guaShenOf(const Gua& gua);
 
 /// 化进神 ("进"), 化退神 ("退") or neither ("") for a line of branch `from`
 /// turning into `to`, under the given list.
-std::string huaJinTui(std::string_view from, std::string_view to, school::HuaJinList list = school::HuaJinList::withEarth);
+std::string huaJinTui(std::string_view from, std::string_view to,
+                      school::HuaJinList list = school::HuaJinList::withEarth);
 
 /// The reading of one line. `changedBranch` is empty for a still line.
 /// `voidBranches` are the day's 旬空 (for 化空).

@@ -26,9 +26,7 @@ std::vector<std::string> XingshaCalculator::calculateGuiRen(std::string_view day
 
 std::string XingshaCalculator::calculateYiMa(std::string_view dayBranch) { return xingsha::yiMa(dayBranch); }
 std::string XingshaCalculator::calculateTaoHua(std::string_view dayBranch) { return xingsha::taoHua(dayBranch); }
-std::string XingshaCalculator::calculateJiangXing(std::string_view dayBranch) {
-    return xingsha::jiangXing(dayBranch);
-}
+std::string XingshaCalculator::calculateJiangXing(std::string_view dayBranch) { return xingsha::jiangXing(dayBranch); }
 std::string XingshaCalculator::calculateJieSha(std::string_view dayBranch) { return xingsha::jieSha(dayBranch); }
 std::string XingshaCalculator::calculateZaiSha(std::string_view dayBranch) { return xingsha::zaiSha(dayBranch); }
 std::string XingshaCalculator::calculateHuaGai(std::string_view dayBranch) { return xingsha::huaGai(dayBranch); }

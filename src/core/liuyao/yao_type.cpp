@@ -21,38 +21,38 @@ bool isMoving(YaoType type) { return type == YaoType::laoyang || type == YaoType
 
 YaoType changedYao(YaoType type) {
     switch (type) {
-        case YaoType::laoyang: return YaoType::shaoyin;
-        case YaoType::laoyin: return YaoType::shaoyang;
-        default: return type;
+    case YaoType::laoyang: return YaoType::shaoyin;
+    case YaoType::laoyin: return YaoType::shaoyang;
+    default: return type;
     }
 }
 
 int yangFaceCount(YaoType type) {
     switch (type) {
-        case YaoType::laoyin: return 0;
-        case YaoType::shaoyang: return 1;
-        case YaoType::shaoyin: return 2;
-        case YaoType::laoyang: return 3;
+    case YaoType::laoyin: return 0;
+    case YaoType::shaoyang: return 1;
+    case YaoType::shaoyin: return 2;
+    case YaoType::laoyang: return 3;
     }
     return 2;
 }
 
 std::optional<YaoType> yaoFromYangCount(int count) {
     switch (count) {
-        case 0: return YaoType::laoyin;
-        case 1: return YaoType::shaoyang;
-        case 2: return YaoType::shaoyin;
-        case 3: return YaoType::laoyang;
-        default: return std::nullopt;
+    case 0: return YaoType::laoyin;
+    case 1: return YaoType::shaoyang;
+    case 2: return YaoType::shaoyin;
+    case 3: return YaoType::laoyang;
+    default: return std::nullopt;
     }
 }
 
 YaoType nextYaoType(YaoType type) {
     switch (type) {
-        case YaoType::shaoyin: return YaoType::shaoyang;
-        case YaoType::shaoyang: return YaoType::laoyang;
-        case YaoType::laoyang: return YaoType::laoyin;
-        case YaoType::laoyin: return YaoType::shaoyin;
+    case YaoType::shaoyin: return YaoType::shaoyang;
+    case YaoType::shaoyang: return YaoType::laoyang;
+    case YaoType::laoyang: return YaoType::laoyin;
+    case YaoType::laoyin: return YaoType::shaoyin;
     }
     return YaoType::shaoyin;
 }

@@ -73,8 +73,7 @@ std::string QimenBoard::headerLine() const {
 std::string QimenBoard::termLine() const {
     static constexpr std::array<const char*, 10> kNumerals = {"", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
     const std::string ju = std::string(dunJu.isYang ? "阳" : "阴") + "遁" +
-                           (dunJu.ju >= 1 && dunJu.ju <= 9 ? kNumerals[static_cast<std::size_t>(dunJu.ju)] : "") +
-                           "局";
+                           (dunJu.ju >= 1 && dunJu.ju <= 9 ? kNumerals[static_cast<std::size_t>(dunJu.ju)] : "") + "局";
     if (zhiRun) return zhiRun->text() + " " + ju + "，" + zhiRun->alignment();
     const auto yuan = fuTouMap().find(getFuTou(input.dayPillar));
     return input.termName + (yuan == fuTouMap().end() ? std::string() : yuan->second) + " " + ju;
@@ -112,14 +111,14 @@ QimenBoard buildQimenBoard(const QimenInput& input, const DunJu& dunJu, const sc
     const PalaceGridItem start{board.startPalace};
     board.gods = getEightGods(start, board.dunJu.isYang, school.gods, lodge);
     board.stars = getStars(start, board.zhi.zhiFu, lodge);
-    board.doors = getEightDoors(board.zhi.xunHead, input.hourPillar, board.zhi.zhiShi, board.dunJu.isYang, stemToPalace,
-                                lodge);
+    board.doors =
+        getEightDoors(board.zhi.xunHead, input.hourPillar, board.zhi.zhiShi, board.dunJu.isYang, stemToPalace, lodge);
     board.tianPan = getTianPan(board.shiGan, board.zhi.fuShouGan, board.diPan, lodge);
     board.horse = getYima(ganzhi::pillarBranch(input.hourPillar));
     board.anGan = getAnGan(board.shiGan, board.zhi.zhiShi, board.doors, board.diPan, board.dunJu.isYang);
-    board.geju = findGeJu(GeJuInput{board.diPan, board.tianPan, board.stars, board.doors, input.dayPillar,
-                                    input.hourPillar, board.zhi.fuShouGan, board.zhi.zhiShi, board.input.hourVoid,
-                                    board.horse, lodge});
+    board.geju =
+        findGeJu(GeJuInput{board.diPan, board.tianPan, board.stars, board.doors, input.dayPillar, input.hourPillar,
+                           board.zhi.fuShouGan, board.zhi.zhiShi, board.input.hourVoid, board.horse, lodge});
 
     for (int palace = 1; palace <= 9; ++palace) {
         auto& cell = board.cells[static_cast<std::size_t>(palace - 1)];

@@ -36,10 +36,10 @@ struct MarkedText {
 /// One palace cell.
 struct QimenGridItem {
     int palace = 0;
-    std::string diPan;                   ///< earth stems (palace 2: its own + the centre's)
+    std::string diPan;  ///< earth stems (palace 2: its own + the centre's)
     std::optional<std::string> tianPan;  ///< heaven stems; nothing for the centre
     std::optional<std::string> door, god, star;
-    std::string yima;     ///< horse branch
+    std::string yima;  ///< horse branch
     std::string shiKong;  ///< void branches of the hour
     std::string zhiFu, zhiShi;
     DunJu dunJu;
@@ -85,7 +85,7 @@ struct QimenBoard {
     int startPalace = 0;  ///< palace of the hour stem on the earth plate
     std::string horse;
     int jiGong = 2;  ///< the palace the centre lodges in (qimen.jigong)
-    Plate anGan;     ///< 暗干 of the nine palaces (kAnGanRule)
+    Plate anGan;  ///< 暗干 of the nine palaces (kAnGanRule)
     std::vector<GeJu> geju;  ///< the patterns of the board (findGeJu)
     std::array<QimenGridItem, 9> cells;  ///< cells[p − 1] is palace p
 

@@ -18,11 +18,9 @@ constexpr std::array<std::string_view, 9> kHomeStars = {"天蓬", "天芮", "天
 constexpr std::array<std::string_view, 9> kHomeDoors = {"休门", "死门", "伤门", "杜门", "死门",
                                                         "开门", "惊门", "生门", "景门"};
 /// The stars in ring order from palace 6; 芮禽 is 天芮 carrying the centre's 天禽.
-constexpr std::array<std::string_view, 8> kStarRing = {"天心", "天蓬", "天任", "天冲",
-                                                       "天辅", "天英", "芮禽", "天柱"};
+constexpr std::array<std::string_view, 8> kStarRing = {"天心", "天蓬", "天任", "天冲", "天辅", "天英", "芮禽", "天柱"};
 /// The doors clockwise from palace 9.
-constexpr std::array<std::string_view, 8> kDoorRing = {"景门", "死门", "惊门", "开门",
-                                                       "休门", "生门", "伤门", "杜门"};
+constexpr std::array<std::string_view, 8> kDoorRing = {"景门", "死门", "惊门", "开门", "休门", "生门", "伤门", "杜门"};
 /// The gods after 值符, in placing order.
 constexpr std::array<std::string_view, 7> kGods = {"螣蛇", "太阴", "六合", "白虎", "玄武", "九地", "九天"};
 
@@ -102,7 +100,9 @@ DunJu getDunJu(std::string_view termName, std::string_view dayPillar) {
     const auto row = terms.find(termName);
     if (row == terms.end()) throw std::invalid_argument("无效的节气: " + std::string(termName));
     const auto yuan = fuTouMap().at(getFuTou(dayPillar));
-    const int ju = yuan == "上元" ? row->second.shangYuan : yuan == "中元" ? row->second.zhongYuan : row->second.xiaYuan;
+    const int ju = yuan == "上元"   ? row->second.shangYuan
+                   : yuan == "中元" ? row->second.zhongYuan
+                                    : row->second.xiaYuan;
     return DunJu{row->second.yinYang == "阳", ju};
 }
 
@@ -143,8 +143,8 @@ std::string safeGetShiGan(std::string_view hourPillar) {
     return std::string(ganzhi::pillarStem(hourPillar));
 }
 
-ZhiFuZhiShi getZhiFuAndZhiShi(std::string_view hourPillar,
-                              const std::map<std::string, int, std::less<>>& stemToPalace, int lodge) {
+ZhiFuZhiShi getZhiFuAndZhiShi(std::string_view hourPillar, const std::map<std::string, int, std::less<>>& stemToPalace,
+                              int lodge) {
     checkLodge(lodge);
     const int head = xunHeadIndex(checkedPillarIndex(hourPillar, "时柱"));
     const auto hidden = hiddenStemOfHead(head);

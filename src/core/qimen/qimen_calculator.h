@@ -79,10 +79,10 @@ std::map<std::string, int, std::less<>> invertPlate(const Plate& diPan);
 std::string safeGetShiGan(std::string_view hourPillar);
 
 struct ZhiFuZhiShi {
-    std::string zhiFu;      ///< duty star
-    std::string zhiShi;     ///< duty door
+    std::string zhiFu;  ///< duty star
+    std::string zhiShi;  ///< duty door
     std::string fuShouGan;  ///< hidden stem of the hour's week head
-    std::string xunHead;    ///< the hour's week head, e.g. "甲子"
+    std::string xunHead;  ///< the hour's week head, e.g. "甲子"
     bool operator==(const ZhiFuZhiShi&) const = default;
 };
 /// A week head hidden in the centre takes 天禽 as its duty star and the door of the

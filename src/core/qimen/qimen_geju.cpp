@@ -180,7 +180,8 @@ std::vector<GeJu> findGeJu(const GeJuInput& in) {
         int palace;
         std::string_view mu;
     };
-    static constexpr std::array<MuRow, 3> kMu = {{{"乙", 2, "木墓在未"}, {"丙", 6, "火墓在戌"}, {"丁", 8, "丁火墓在丑"}}};
+    static constexpr std::array<MuRow, 3> kMu = {
+        {{"乙", 2, "木墓在未"}, {"丙", 6, "火墓在戌"}, {"丁", 8, "丁火墓在丑"}}};
     // 三奇得使: 《烟波钓叟歌》“三奇得使诚堪使……乙逢犬马丙鼠猴，六丁玉女骑龙虎” — a
     // wonder on the heaven plate over the ceremony of its own week heads: 乙 over
     // 己 (甲戌) or 辛 (甲午), 丙 over 戊 (甲子) or 庚 (甲申), 丁 over 壬 (甲辰) or 癸 (甲寅).

@@ -30,8 +30,8 @@ Plate getAnGan(const std::string& shiGan, const std::string& zhiShi, const Plate
 /// One pattern on the board.
 struct GeJu {
     std::string name;  ///< "门迫", "六仪击刑", "星伏吟" …
-    int palace = 0;    ///< the palace it stands in, 0 for the board as a whole
-    std::string why;   ///< e.g. "伤门（木）临坤二宫（土），门克宫"
+    int palace = 0;  ///< the palace it stands in, 0 for the board as a whole
+    std::string why;  ///< e.g. "伤门（木）临坤二宫（土），门克宫"
     bool operator==(const GeJu&) const = default;
 };
 
@@ -40,10 +40,10 @@ struct GeJuInput {
     Plate diPan, tianPan, stars, doors;
     std::string dayPillar, hourPillar;
     std::string fuShouGan;  ///< the hour's week head's hidden stem (the duty chief's ceremony)
-    std::string zhiShi;     ///< the duty door
-    std::string hourVoid;   ///< the hour's void branches
-    std::string horse;      ///< the horse branch
-    int lodge = 2;          ///< the palace the centre lodges in
+    std::string zhiShi;  ///< the duty door
+    std::string hourVoid;  ///< the hour's void branches
+    std::string horse;  ///< the horse branch
+    int lodge = 2;  ///< the palace the centre lodges in
 };
 
 /// The board's patterns in a fixed order: 星伏吟, 星反吟, 门伏吟, 门反吟, 五不遇时,

@@ -12,7 +12,7 @@ namespace tarnel::qimen {
 namespace {
 
 constexpr int kMangZhong = 11;  // 芒种 in ganzhi::kTermNames
-constexpr int kDaXue = 23;      // 大雪
+constexpr int kDaXue = 23;  // 大雪
 constexpr std::int64_t kRunDays = 15;
 
 bool leapTerm(int term) { return term == kMangZhong || term == kDaXue; }
@@ -42,9 +42,7 @@ std::string ZhiRunJu::alignment() const {
 ZhiRunJu zhiRunJuOf(std::int64_t day, int dayPillarIndex, std::span<const TermDay> terms) {
     // The fu tou runs lie on a fixed grid: a day whose cycle index is a multiple
     // of fifteen starts one. The index of any day follows from the given one.
-    const auto runStartAtOrBefore = [&](std::int64_t d) {
-        return d - floorMod(dayPillarIndex + (d - day), kRunDays);
-    };
+    const auto runStartAtOrBefore = [&](std::int64_t d) { return d - floorMod(dayPillarIndex + (d - day), kRunDays); };
     const auto first = std::find_if(terms.begin(), terms.end(), [](const TermDay& t) { return leapTerm(t.term); });
     if (first == terms.end()) throw std::invalid_argument("置闰法需要包含芒种或大雪的节气表");
 

@@ -35,17 +35,17 @@ namespace tarnel::qimen {
 
 /// A solar term on the day numbering of the charts.
 struct TermDay {
-    int term = 0;           ///< index into ganzhi::kTermNames (冬至 = 0)
-    std::int64_t day = 0;   ///< day number (days since 1970-01-01, a day beginning at 23:00)
+    int term = 0;  ///< index into ganzhi::kTermNames (冬至 = 0)
+    std::int64_t day = 0;  ///< day number (days since 1970-01-01, a day beginning at 23:00)
 };
 
 /// The fifteen-day run a day belongs to under the leap method.
 struct ZhiRunJu {
-    int term = 0;                ///< index into ganzhi::kTermNames of the term whose ju is used
-    int yuan = 0;                ///< 0 上元, 1 中元, 2 下元
-    bool leap = false;           ///< the repeated 芒种 or 大雪 run (闰奇)
-    int chaoShen = 0;            ///< term day − run's first day: > 0 超神, < 0 接气, 0 正授
-    std::int64_t fuTouDay = 0;   ///< day number of the run's upper-yuan fu tou
+    int term = 0;  ///< index into ganzhi::kTermNames of the term whose ju is used
+    int yuan = 0;  ///< 0 上元, 1 中元, 2 下元
+    bool leap = false;  ///< the repeated 芒种 or 大雪 run (闰奇)
+    int chaoShen = 0;  ///< term day − run's first day: > 0 超神, < 0 接气, 0 正授
+    std::int64_t fuTouDay = 0;  ///< day number of the run's upper-yuan fu tou
     DunJu dunJu;
 
     [[nodiscard]] std::string termName() const;

@@ -37,7 +37,7 @@ public:
 
 struct Point {
     double longitude = 0.0;  ///< degrees, east positive
-    double latitude = 0.0;   ///< degrees, north positive (read, not used)
+    double latitude = 0.0;  ///< degrees, north positive (read, not used)
 
     /// {"longitude": real, "latitude": real}; raises RegionDataError otherwise.
     static Point fromJson(const nlohmann::json& json);

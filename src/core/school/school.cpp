@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <type_traits>
 #include <nlohmann/json.hpp>
+#include <type_traits>
 
 namespace tarnel::school {
 
@@ -36,70 +36,94 @@ const std::vector<Entry>& entries() {
     // The order is the listing order: Four Pillars, Qimen, six lines. The first
     // choice of every key is the house convention (the enum's first value).
     static const std::vector<Entry> table = {
-        {{"bazi.shishen", "八字十神",
+        {{"bazi.shishen",
+          "八字十神",
           "十神按固定表查，或按五行生克与阴阳推算（甲日见戊：固定表为正财，推算为偏财）；推算时地支取本气",
           {{"table", "固定表"}, {"derived", "生克推算"}}},
          accessOf<&School::shishen>()},
-        {{"bazi.canggan", "地支藏干",
+        {{"bazi.canggan",
+          "地支藏干",
           "寅申午亥的藏干：固定表为寅甲丙己、申庚壬己、午丁、亥壬甲戊，通行表为寅甲丙戊、申庚壬戊、午丁己、亥壬甲",
           {{"table", "固定表"}, {"common", "通行表"}}},
          accessOf<&School::canggan>()},
-        {{"bazi.minggong", "命宫",
-          "命宫地支：固定公式（寅月子时为酉），或古法子上起正月逆数至生月、再顺数生时至卯（寅月子时为卯）；宫干同用五虎遁",
+        {{"bazi.minggong",
+          "命宫",
+          "命宫地支：固定公式（寅月子时为酉），或古法子上起正月逆数至生月、再顺数生时至卯（寅月子时为卯）；宫干同用五虎"
+          "遁",
           {{"formula", "固定公式"}, {"classical", "古法"}}},
          accessOf<&School::minggong>()},
-        {{"bazi.wuji", "戊己长生",
+        {{"bazi.wuji",
+          "戊己长生",
           "戊己的十二长生：随壬癸（水土同宫，戊长生在申），或随丙丁（火土同宫，戊长生在寅）",
           {{"water", "水土同宫"}, {"fire", "火土同宫"}}},
          accessOf<&School::wuji>()},
-        {{"bazi.zishi", "子时换日",
+        {{"bazi.zishi",
+          "子时换日",
           "23:00至24:00出生：23:00换日取次日日柱，或0:00换日保留当日日柱、时柱取次日子时",
           {{"2300", "23:00换日"}, {"0000", "0:00换日"}}},
          accessOf<&School::zishi>()},
-        {{"bazi.qiyun", "起运",
+        {{"bazi.qiyun",
+          "起运",
           "起运时间：按天数与时辰折算（三天为一年，一时辰为十天），或按实际分钟数折算（十二分钟为一天）",
           {{"days", "天数时辰"}, {"minutes", "分钟折算"}}},
          accessOf<&School::qiyun>()},
-        {{"bazi.solar", "真太阳时",
-          "开启真太阳时的八字：只按经度每度4分钟校正（平太阳时），或再加上当时的均时差（真太阳时，11月初约快16分钟、2月中约慢14分钟）",
+        {{"bazi.solar",
+          "真太阳时",
+          "开启真太阳时的八字：只按经度每度4分钟校正（平太阳时），或再加上当时的均时差（真太阳时，11月初约快16分钟、2月"
+          "中约慢14分钟）",
           {{"mean", "平太阳时"}, {"apparent", "真太阳时（含均时差）"}}},
          accessOf<&School::solar>()},
-        {{"bazi.nayin", "甲辰乙巳纳音", "甲辰、乙巳的纳音写作“佛灯火”或“覆灯火”",
+        {{"bazi.nayin",
+          "甲辰乙巳纳音",
+          "甲辰、乙巳的纳音写作“佛灯火”或“覆灯火”",
           {{"fodeng", "佛灯火"}, {"fudeng", "覆灯火"}}},
          accessOf<&School::nayin>()},
-        {{"bazi.xing", "三刑成对",
-          "寅巳申、丑戌未三刑：见其中两支即算相刑（寅巳、巳申、寅申，丑戌、戌未、丑未），或三支俱全才算；子卯相刑与自刑不变",
+        {{"bazi.xing",
+          "三刑成对",
+          "寅巳申、丑戌未三刑：见其中两支即算相刑（寅巳、巳申、寅申，丑戌、戌未、丑未），或三支俱全才算；子卯相刑与自刑"
+          "不变",
           {{"pair", "两支即刑"}, {"full", "三支俱全"}}},
          accessOf<&School::xing>()},
-        {{"bazi.banhe", "半合",
+        {{"bazi.banhe",
+          "半合",
           "半合须有帝旺（子午卯酉）：申子、子辰算半合而申辰不算；或生地与墓地相见（申辰、亥未、寅戌、巳丑）也算半合",
           {{"wang", "须有帝旺"}, {"mu", "生墓亦合"}}},
          accessOf<&School::banhe>()},
-        {{"bazi.hehua", "合化",
+        {{"bazi.hehua",
+          "合化",
           "天干五合与地支六合：一律注明所化五行，或月支与所化五行相同（得月令）才注明，否则合而不化",
           {{"always", "一律论化"}, {"month", "得月令才化"}}},
          accessOf<&School::hehua>()},
-        {{"qimen.ju", "奇门定局",
-          "阴阳遁与局数：拆补法按当时节气与日的三元，或置闰法以上元符头连排节气（超神、接气），芒种、大雪超神九日以上时重排一节",
+        {{"qimen.ju",
+          "奇门定局",
+          "阴阳遁与局数：拆补法按当时节气与日的三元，或置闰法以上元符头连排节气（超神、接气），芒种、大雪超神九日以上时"
+          "重排一节",
           {{"chaibu", "拆补"}, {"zhirun", "置闰"}}},
          accessOf<&School::ju>()},
-        {{"qimen.gods", "阳遁八神", "阳遁时八神的白虎、玄武改为勾陈、朱雀（阴遁不变）",
+        {{"qimen.gods",
+          "阳遁八神",
+          "阳遁时八神的白虎、玄武改为勾陈、朱雀（阴遁不变）",
           {{"baihu", "白虎玄武"}, {"gouchen", "勾陈朱雀"}}},
          accessOf<&School::gods>()},
-        {{"qimen.jigong", "中宫寄宫",
+        {{"qimen.jigong",
+          "中宫寄宫",
           "中五宫与天禽星寄在坤二宫，或阳遁寄艮八宫（天禽随天任）、阴遁寄坤二宫（天禽随天芮）",
           {{"kun", "寄坤"}, {"genkun", "阳艮阴坤"}}},
          accessOf<&School::jigong>()},
-        {{"liuyao.fushen", "伏神",
+        {{"liuyao.fushen",
+          "伏神",
           "伏神：凡与本宫首卦不同的爻都列出，或只在本卦缺少某一六亲时列出首卦中的该六亲",
           {{"all", "逐爻列出"}, {"missing", "缺六亲才列"}}},
          accessOf<&School::fushen>()},
-        {{"liuyao.andong", "暗动",
+        {{"liuyao.andong",
+          "暗动",
           "静爻逢日辰冲：只有月令旺相时为暗动、休囚死为日破，或凡逢日冲皆为暗动",
           {{"wangxiang", "旺相方动"}, {"all", "逢冲即动"}}},
          accessOf<&School::andong>()},
-        {{"liuyao.huajin", "化进退神",
-          "进神：亥化子、寅化卯、巳化午、申化酉，连同丑化辰、辰化未、未化戌、戌化丑（退神反之），或只取前四对，土化土不论进退",
+        {{"liuyao.huajin",
+          "化进退神",
+          "进神：亥化子、寅化卯、巳化午、申化酉，连同丑化辰、辰化未、未化戌、戌化丑（退神反之），或只取前四对，土化土不"
+          "论进退",
           {{"earth", "含辰戌丑未"}, {"four", "只取四对"}}},
          accessOf<&School::huajin>()},
     };
@@ -143,29 +167,29 @@ std::string trimmed(std::string_view text) {
 School schoolFor(const School& school, ChartKind kind) {
     School result;
     switch (kind) {
-        case ChartKind::bazi:
-            result.shishen = school.shishen;
-            result.canggan = school.canggan;
-            result.minggong = school.minggong;
-            result.wuji = school.wuji;
-            result.zishi = school.zishi;
-            result.qiyun = school.qiyun;
-            result.solar = school.solar;
-            result.nayin = school.nayin;
-            result.xing = school.xing;
-            result.banhe = school.banhe;
-            result.hehua = school.hehua;
-            break;
-        case ChartKind::qimen:
-            result.ju = school.ju;
-            result.gods = school.gods;
-            result.jigong = school.jigong;
-            break;
-        case ChartKind::liuyao:
-            result.fushen = school.fushen;
-            result.andong = school.andong;
-            result.huajin = school.huajin;
-            break;
+    case ChartKind::bazi:
+        result.shishen = school.shishen;
+        result.canggan = school.canggan;
+        result.minggong = school.minggong;
+        result.wuji = school.wuji;
+        result.zishi = school.zishi;
+        result.qiyun = school.qiyun;
+        result.solar = school.solar;
+        result.nayin = school.nayin;
+        result.xing = school.xing;
+        result.banhe = school.banhe;
+        result.hehua = school.hehua;
+        break;
+    case ChartKind::qimen:
+        result.ju = school.ju;
+        result.gods = school.gods;
+        result.jigong = school.jigong;
+        break;
+    case ChartKind::liuyao:
+        result.fushen = school.fushen;
+        result.andong = school.andong;
+        result.huajin = school.huajin;
+        break;
     }
     return result;
 }
@@ -268,8 +292,8 @@ School fromText(std::string_view text) {
     std::size_t start = 0;
     while (start <= text.size()) {
         const auto comma = text.find(',', start);
-        const auto item = trimmed(text.substr(start, comma == std::string_view::npos ? std::string_view::npos
-                                                                                     : comma - start));
+        const auto item =
+            trimmed(text.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start));
         if (!item.empty()) {
             const auto key = trimmed(std::string_view(item).substr(0, item.find('=')));
             if (std::find(seen.begin(), seen.end(), key) != seen.end()) {

@@ -25,26 +25,26 @@ namespace tarnel::school {
 
 /// 八字十神 (bazi.shishen).
 enum class ShiShenRule {
-    table,    ///< the house's fixed stem and branch tables, cell by cell
+    table,  ///< the house's fixed stem and branch tables, cell by cell
     derived,  ///< by element and polarity; a branch by its main hidden stem (本气)
 };
 
 /// 地支藏干 (bazi.canggan).
 enum class CangGanTable {
-    table,   ///< house table: 寅 甲丙己, 申 庚壬己, 午 丁, 亥 壬甲戊
+    table,  ///< house table: 寅 甲丙己, 申 庚壬己, 午 丁, 亥 壬甲戊
     common,  ///< common table: 寅 甲丙戊, 申 庚壬戊, 午 丁己, 亥 壬甲
 };
 
 /// 命宫 (bazi.minggong).
 enum class MingGongRule {
-    formula,    ///< the house formula (14 − s / 26 − s counted with 子 = 1)
+    formula,  ///< the house formula (14 − s / 26 − s counted with 子 = 1)
     classical,  ///< 子 holds 正月, count back to the birth month, hours forward to 卯
 };
 
 /// 戊己十二长生 (bazi.wuji).
 enum class WuJiGrowth {
     water,  ///< 水土同宫: 戊 follows 壬, 己 follows 癸
-    fire,   ///< 火土同宫: 戊 follows 丙, 己 follows 丁
+    fire,  ///< 火土同宫: 戊 follows 丙, 己 follows 丁
 };
 
 /// 日界 (bazi.zishi): where the day pillar changes.
@@ -55,13 +55,13 @@ enum class DayBoundary {
 
 /// 起运 (bazi.qiyun): how the distance to the jie becomes the start of luck.
 enum class QiYunCount {
-    days,     ///< whole days and two-hour periods: 3 days = 1 year, 1 period = 10 days
+    days,  ///< whole days and two-hour periods: 3 days = 1 year, 1 period = 10 days
     minutes,  ///< the exact minutes: 4320 minutes = 1 year, 12 minutes = 1 day
 };
 
 /// 真太阳时 (bazi.solar): what "true solar time" adds to the clock's UTC+8 time.
 enum class SolarTime {
-    mean,      ///< 平太阳时: 4 minutes per degree from 120° E, whole minutes (local mean time)
+    mean,  ///< 平太阳时: 4 minutes per degree from 120° E, whole minutes (local mean time)
     apparent,  ///< 真太阳时（含均时差）: local mean time plus the equation of time (the real Sun)
 };
 
@@ -80,13 +80,13 @@ enum class XingPair {
 /// 半合 (bazi.banhe): which two branches of a 三合 count as a half combination.
 enum class BanHe {
     wang,  ///< the 帝旺 branch (子午卯酉) with its 长生 or its 墓 branch only: 申子, 子辰, but not 申辰
-    mu,    ///< also the 长生 branch with the 墓 branch (拱合): 申辰, 亥未, 寅戌, 巳丑
+    mu,  ///< also the 长生 branch with the 墓 branch (拱合): 申辰, 亥未, 寅戌, 巳丑
 };
 
 /// 合化 (bazi.hehua): when a 五合 or 六合 is said to become its element.
 enum class HeHua {
     always,  ///< every combination names the element it is said to become (甲己合化土)
-    month,   ///< only when the month branch is of that element (得月令); otherwise 合而不化
+    month,  ///< only when the month branch is of that element (得月令); otherwise 合而不化
 };
 
 /// 奇门定局 (qimen.ju).
@@ -97,20 +97,20 @@ enum class QimenJu {
 
 /// 阳遁八神 (qimen.gods).
 enum class QimenGods {
-    baihu,    ///< 白虎, 玄武 in both escapes
+    baihu,  ///< 白虎, 玄武 in both escapes
     gouchen,  ///< 勾陈, 朱雀 in a yang escape (白虎, 玄武 in a yin escape)
 };
 
 /// 寄宫 of the centre (qimen.jigong): where 中五 and its star 天禽 lodge.
 enum class QimenJiGong {
-    kun,     ///< 寄坤: always in 坤二 (天禽 rides with 天芮)
+    kun,  ///< 寄坤: always in 坤二 (天禽 rides with 天芮)
     genkun,  ///< 阳遁寄艮八 (天禽 rides with 天任), 阴遁寄坤二
 };
 
 /// 暗动 (liuyao.andong): which still lines the day's clash sets moving.
 enum class AnDongRule {
     wangxiang,  ///< only a line 旺 or 相 by the month; a weak one is 日破
-    all,        ///< every still line the day clashes
+    all,  ///< every still line the day clashes
 };
 
 /// 化进神/化退神 (liuyao.huajin): which changes of branch advance or retreat.
@@ -121,7 +121,7 @@ enum class HuaJinList {
 
 /// 伏神 (liuyao.fushen).
 enum class FuShenRule {
-    all,      ///< every line that differs from the palace head's line
+    all,  ///< every line that differs from the palace head's line
     missing,  ///< only the relations the main hexagram lacks
 };
 
@@ -168,13 +168,13 @@ public:
 /// One choice of a key.
 struct SchoolChoice {
     std::string_view value;  ///< ASCII spelling, e.g. "derived"
-    std::string_view name;   ///< Chinese name, e.g. "按五行生克推算"
+    std::string_view name;  ///< Chinese name, e.g. "按五行生克推算"
 };
 
 /// One key with its choices; choices.front() is the default.
 struct SchoolKey {
-    std::string_view key;      ///< e.g. "bazi.shishen"
-    std::string_view title;    ///< e.g. "八字十神"
+    std::string_view key;  ///< e.g. "bazi.shishen"
+    std::string_view title;  ///< e.g. "八字十神"
     std::string_view changes;  ///< one Chinese line saying what the choice changes
     std::vector<SchoolChoice> choices;
 };

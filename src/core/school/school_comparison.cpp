@@ -62,12 +62,11 @@ ChartGrid gridOf(const bazi::BaziChartContent& content) {
 
 ChartGrid gridOf(const qimen::QimenBoard& board) {
     ChartGrid grid;
-    grid.sections.push_back(GridSection{"定局",
-                                        {},
-                                        {GridRow{"四柱", {board.pillarsText()}},
-                                         GridRow{"局数", {board.dunJu.toString()}},
-                                         GridRow{"值符", {board.zhi.zhiFu}},
-                                         GridRow{"值使", {board.zhi.zhiShi}}}});
+    grid.sections.push_back(
+        GridSection{"定局",
+                    {},
+                    {GridRow{"四柱", {board.pillarsText()}}, GridRow{"局数", {board.dunJu.toString()}},
+                     GridRow{"值符", {board.zhi.zhiFu}}, GridRow{"值使", {board.zhi.zhiShi}}}});
 
     GridSection palaces{"九宫", {"八神", "九星", "天盘", "八门", "地盘"}, {}};
     for (const auto& boardRow : qimen::kBoardRows) {
@@ -84,8 +83,8 @@ ChartGrid gridOf(const qimen::QimenBoard& board) {
 
 ChartGrid gridOf(const liuyao::LiuyaoPanelContent& content, bool withReadings) {
     ChartGrid grid;
-    grid.sections.push_back(GridSection{
-        "卦名", {}, {GridRow{"本卦", {content.mainNameLine}}, GridRow{"变卦", {content.changedNameLine}}}});
+    grid.sections.push_back(
+        GridSection{"卦名", {}, {GridRow{"本卦", {content.mainNameLine}}, GridRow{"变卦", {content.changedNameLine}}}});
 
     GridSection lines{"六爻", {"六神", "伏神", "本卦", "世应", "变卦"}, {}};
     for (std::size_t i = 0; i < content.rows.size(); ++i) {

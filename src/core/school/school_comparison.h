@@ -20,7 +20,7 @@ namespace tarnel::school {
 
 /// One labelled row of cell texts.
 struct GridRow {
-    std::string label;               ///< e.g. "天干", "巽四宫", "上爻"; may be empty
+    std::string label;  ///< e.g. "天干", "巽四宫", "上爻"; may be empty
     std::vector<std::string> cells;  ///< one text per column
     bool operator==(const GridRow&) const = default;
 };
@@ -59,7 +59,7 @@ ChartGrid gridOf(const liuyao::LiuyaoPanelContent& content, bool withReadings = 
 struct ComparedRow {
     std::string label;
     std::vector<std::string> left, right;  ///< equally long; a missing cell is ""
-    std::vector<bool> changed;             ///< per cell: the two texts differ, or one side lacks it
+    std::vector<bool> changed;  ///< per cell: the two texts differ, or one side lacks it
 };
 
 struct ComparedSection {

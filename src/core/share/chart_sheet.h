@@ -38,14 +38,14 @@ struct SheetLine {
 struct RecordNotes {
     std::string question;  ///< the question, or the name of a birth chart
     std::vector<std::string> tags;
-    std::string summary;   ///< may hold several lines
+    std::string summary;  ///< may hold several lines
     /// The zone the record's moment was read in (an IANA name), when it keeps
     /// one; shown by its Chinese name with the IANA name beside it.
     std::optional<std::string> zone;
 };
 
 struct ChartSheet {
-    std::string title;            ///< "六爻排盘", "八字排盘", "奇门排盘"
+    std::string title;  ///< "六爻排盘", "八字排盘", "奇门排盘"
     std::vector<SheetLine> head;
     school::ChartGrid grid;
     std::vector<SheetLine> notes;  ///< "卦题"/"姓名", "标签", "总结", only those not empty

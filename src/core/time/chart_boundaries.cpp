@@ -32,26 +32,26 @@ std::string chaibuYuan(std::string_view dayPillar) {
 Fields fieldsAt(school::ChartKind kind, const CivilDateTime& standard, const calendar::ChineseCalendar& calendar,
                 const school::School& school) {
     switch (kind) {
-        case school::ChartKind::bazi: {
-            const auto c = calendar.chart(standard, school.zishi);
-            return {{"年柱", c.year.pillar}, {"月柱", c.month.pillar}, {"日柱", c.day.pillar}, {"时柱", c.hour.pillar}};
-        }
-        case school::ChartKind::liuyao: {
-            // The six-line chart reads the month (月建) and the day (日辰, its
-            // void branches) of the moment, and its hour.
-            const auto c = calendar.chart(standard);
-            return {{"月建", c.month.pillar}, {"日辰", c.day.pillar}, {"旬空", c.dayVoid}, {"时辰", c.hour.pillar}};
-        }
-        case school::ChartKind::qimen: {
-            const auto board = qimen::buildQimenBoard(standard, calendar, school);
-            const std::string yuan = board.zhiRun ? std::string(board.zhiRun->yuan == 0   ? "上元"
-                                                                : board.zhiRun->yuan == 1 ? "中元"
-                                                                                          : "下元")
-                                                  : chaibuYuan(board.input.dayPillar);
-            return {{"节气", board.input.termName}, {"元", yuan},
-                    {"局", board.dunJu.toString()},   {"四柱", board.pillarsText()},
-                    {"值符", board.zhi.zhiFu},        {"值使", board.zhi.zhiShi}};
-        }
+    case school::ChartKind::bazi: {
+        const auto c = calendar.chart(standard, school.zishi);
+        return {{"年柱", c.year.pillar}, {"月柱", c.month.pillar}, {"日柱", c.day.pillar}, {"时柱", c.hour.pillar}};
+    }
+    case school::ChartKind::liuyao: {
+        // The six-line chart reads the month (月建) and the day (日辰, its
+        // void branches) of the moment, and its hour.
+        const auto c = calendar.chart(standard);
+        return {{"月建", c.month.pillar}, {"日辰", c.day.pillar}, {"旬空", c.dayVoid}, {"时辰", c.hour.pillar}};
+    }
+    case school::ChartKind::qimen: {
+        const auto board = qimen::buildQimenBoard(standard, calendar, school);
+        const std::string yuan = board.zhiRun ? std::string(board.zhiRun->yuan == 0   ? "上元"
+                                                            : board.zhiRun->yuan == 1 ? "中元"
+                                                                                      : "下元")
+                                              : chaibuYuan(board.input.dayPillar);
+        return {{"节气", board.input.termName}, {"元", yuan},
+                {"局", board.dunJu.toString()}, {"四柱", board.pillarsText()},
+                {"值符", board.zhi.zhiFu},      {"值使", board.zhi.zhiShi}};
+    }
     }
     return {};
 }
@@ -88,7 +88,9 @@ std::vector<Boundary> chartBoundaries(school::ChartKind kind, const CivilDateTim
             const std::int64_t s = t.moment.secondsSinceEpoch();
             if (s < from || s > to) continue;
             candidates.push_back({s, BoundaryKind::term,
-                                  t.name + (t.name == "立春" ? "（节，年柱换年）" : isJie(t.name) ? "（节）" : "（气）")});
+                                  t.name + (t.name == "立春" ? "（节，年柱换年）"
+                                            : isJie(t.name)  ? "（节）"
+                                                             : "（气）")});
         }
     }
     const std::string zishi = school.zishi == school::DayBoundary::at2300 ? "23:00" : "00:00";
@@ -97,9 +99,10 @@ std::vector<Boundary> chartBoundaries(school::ChartKind kind, const CivilDateTim
             const std::int64_t s = day * 86400 + h * 3600;
             if (s < from || s > to) continue;
             if (h == 23) {
-                candidates.push_back({s, BoundaryKind::day,
-                                      std::string("日界 23:00（子时起") +
-                                          (zishi == "23:00" ? "，本盘按23:00换日）" : "；本盘按00:00换日，日柱不变）")});
+                candidates.push_back(
+                    {s, BoundaryKind::day,
+                     std::string("日界 23:00（子时起") +
+                         (zishi == "23:00" ? "，本盘按23:00换日）" : "；本盘按00:00换日，日柱不变）")});
             } else {
                 const std::string before(ganzhi::kBranches[static_cast<std::size_t>((h - 1) / 2)]);
                 const std::string after(ganzhi::kBranches[static_cast<std::size_t>((h + 1) / 2 % 12)]);
@@ -117,9 +120,9 @@ std::vector<Boundary> chartBoundaries(school::ChartKind kind, const CivilDateTim
         const std::string what = change.daylightSavingBegins ? "夏令时开始"
                                  : change.daylightSavingEnds ? "夏令时结束"
                                                              : "时区调整";
-        candidates.push_back({change.standard.secondsSinceEpoch(), BoundaryKind::zone,
-                              what + "（" + change.clockBefore.toTimeString() + "→" + change.clockAfter.toTimeString() +
-                                  "）"});
+        candidates.push_back(
+            {change.standard.secondsSinceEpoch(), BoundaryKind::zone,
+             what + "（" + change.clockBefore.toTimeString() + "→" + change.clockAfter.toTimeString() + "）"});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return a.second < b.second; });

@@ -20,7 +20,7 @@ namespace tarnel::boundary {
 enum class BoundaryKind {
     term,  ///< one of the 24 solar terms
     hour,  ///< the start of a two-hour period (时辰)
-    day,   ///< 23:00 or 00:00, where a day pillar may change
+    day,  ///< 23:00 or 00:00, where a day pillar may change
     zone,  ///< the zone's clock put forward or back
 };
 
@@ -35,7 +35,7 @@ struct FieldChange {
 struct Boundary {
     BoundaryKind kind = BoundaryKind::term;
     CivilDateTime standard;  ///< the instant, UTC+8 standard time, to the second
-    CivilDateTime clock;     ///< the same on the chart zone's clock
+    CivilDateTime clock;  ///< the same on the chart zone's clock
     /// "立春（节）", "雨水", "时辰 子→丑", "日界 23:00（子时换日）", "夏令时开始（02:00→03:00）"…
     std::string name;
     std::vector<FieldChange> changes;  ///< in the chart's field order; never empty

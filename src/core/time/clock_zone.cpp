@@ -173,8 +173,8 @@ std::string zoneNote(const StandardTime& t) {
         std::string when = "时区调整时";
         if (!changes.empty()) {
             const ZoneChange& c = changes.front();
-            change = "（时钟由 " + c.clockBefore.toTimeString() + (t.kind == ClockKind::skipped ? " 拨快到 " : " 拨回 ") +
-                     c.clockAfter.toTimeString() + "）";
+            change = "（时钟由 " + c.clockBefore.toTimeString() +
+                     (t.kind == ClockKind::skipped ? " 拨快到 " : " 拨回 ") + c.clockAfter.toTimeString() + "）";
             if (c.daylightSavingBegins) when = "夏令时开始时";
             if (c.daylightSavingEnds) when = "夏令时结束时";
         }

@@ -47,18 +47,18 @@ public:
 
 /// How a clock time stands in its zone.
 enum class ClockKind {
-    unique,    ///< the clock showed it exactly once
-    skipped,   ///< the clock jumped over it (the hour lost when daylight saving began)
+    unique,  ///< the clock showed it exactly once
+    skipped,  ///< the clock jumped over it (the hour lost when daylight saving began)
     repeated,  ///< the clock showed it twice (the hour gained when daylight saving ended)
 };
 
 /// A clock time read in a zone, and the China Standard Time it stands for.
 struct StandardTime {
-    CivilDateTime clock;     ///< as entered
-    std::string zone;        ///< the IANA name it was read in
+    CivilDateTime clock;  ///< as entered
+    std::string zone;  ///< the IANA name it was read in
     CivilDateTime standard;  ///< the same instant on a UTC+8 clock; what the calendar is asked about
     int offsetSeconds = 8 * 3600;  ///< the zone's offset from UTC at that instant, daylight saving included
-    bool daylightSaving = false;   ///< the zone kept daylight saving at that instant
+    bool daylightSaving = false;  ///< the zone kept daylight saving at that instant
     ClockKind kind = ClockKind::unique;
     /// For a skipped or repeated hour: the UTC+8 standard time of the other
     /// reading (the one not taken), so a screen can offer it.
@@ -89,9 +89,9 @@ std::string zoneNote(const StandardTime& time);
 
 /// A change of the zone's offset (daylight saving beginning or ending).
 struct ZoneChange {
-    CivilDateTime standard;     ///< the instant, on the UTC+8 clock
+    CivilDateTime standard;  ///< the instant, on the UTC+8 clock
     CivilDateTime clockBefore;  ///< the zone's clock just before the change, e.g. 02:00
-    CivilDateTime clockAfter;   ///< what the clock was set to, e.g. 03:00
+    CivilDateTime clockAfter;  ///< what the clock was set to, e.g. 03:00
     bool daylightSavingBegins = false;
     bool daylightSavingEnds = false;
 };

@@ -10,19 +10,38 @@ NumberFormatKind builtinFormatKind(int id) {
     // 14..22 and 45..47 are the same in every locale; 27..36 and 50..58 are
     // the East Asian ones (in Chinese: 年/月/日 dates and 时/分/秒 times).
     switch (id) {
-        case 14: case 15: case 16: case 17:
-        case 27: case 28: case 29: case 30: case 31: case 36:
-        case 50: case 51: case 52: case 53: case 54: case 57: case 58:
-            return NumberFormatKind::date;
-        case 18: case 19: case 20: case 21:
-        case 32: case 33: case 34: case 35:
-        case 45: case 46: case 47:
-        case 55: case 56:
-            return NumberFormatKind::time;
-        case 22:
-            return NumberFormatKind::dateTime;
-        default:
-            return NumberFormatKind::number;
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 36:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 57:
+    case 58: return NumberFormatKind::date;
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 45:
+    case 46:
+    case 47:
+    case 55:
+    case 56: return NumberFormatKind::time;
+    case 22: return NumberFormatKind::dateTime;
+    default: return NumberFormatKind::number;
     }
 }
 
@@ -99,43 +118,45 @@ NumberFormatKind formatCodeKind(std::string_view code) {
             continue;
         }
         switch (lower(c)) {
-            case 'y': case 'd': case 'g': case 'b':
-                resolvePending(false);
-                hasDate = true;
-                lastToken = lower(c);
+        case 'y':
+        case 'd':
+        case 'g':
+        case 'b':
+            resolvePending(false);
+            hasDate = true;
+            lastToken = lower(c);
+            break;
+        case 'e':
+            // "E+" / "E-" is a scientific exponent; a lone "e" is the era year.
+            if (i + 1 < code.size() && (code[i + 1] == '+' || code[i + 1] == '-')) {
+                ++i;
                 break;
-            case 'e':
-                // "E+" / "E-" is a scientific exponent; a lone "e" is the era year.
-                if (i + 1 < code.size() && (code[i + 1] == '+' || code[i + 1] == '-')) {
-                    ++i;
-                    break;
-                }
-                resolvePending(false);
-                hasDate = true;
-                lastToken = 'e';
-                break;
-            case 'h':
-                resolvePending(false);
+            }
+            resolvePending(false);
+            hasDate = true;
+            lastToken = 'e';
+            break;
+        case 'h':
+            resolvePending(false);
+            hasTime = true;
+            lastToken = 'h';
+            break;
+        case 's':
+            resolvePending(true);
+            hasTime = true;
+            lastToken = 's';
+            break;
+        case 'm':
+            while (i + 1 < code.size() && lower(code[i + 1]) == 'm') ++i;
+            if (lastToken == 'h') {
                 hasTime = true;
-                lastToken = 'h';
-                break;
-            case 's':
-                resolvePending(true);
-                hasTime = true;
-                lastToken = 's';
-                break;
-            case 'm':
-                while (i + 1 < code.size() && lower(code[i + 1]) == 'm') ++i;
-                if (lastToken == 'h') {
-                    hasTime = true;
-                } else {
-                    resolvePending(false);
-                    pendingMonth = true;
-                }
-                lastToken = 'm';
-                break;
-            default:
-                break;
+            } else {
+                resolvePending(false);
+                pendingMonth = true;
+            }
+            lastToken = 'm';
+            break;
+        default: break;
         }
     }
     resolvePending(false);

@@ -72,7 +72,7 @@ void decodeEscapes(std::string& text) {
 /// relative to the folder of the part that holds the relationship.
 std::string resolveTarget(std::string_view baseFolder, std::string_view target) {
     std::string joined = !target.empty() && target.front() == '/' ? std::string(target.substr(1))
-                                                                   : std::string(baseFolder) + std::string(target);
+                                                                  : std::string(baseFolder) + std::string(target);
     std::replace(joined.begin(), joined.end(), '\\', '/');
     std::vector<std::string> parts;
     std::size_t start = 0;
@@ -129,8 +129,8 @@ pugi::xml_document parseSmallPart(const std::string& xml, std::string_view part)
     pugi::xml_document doc;
     const auto result = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_doctype);
     if (!result)
-        throw XlsxError(IoErrorKind::Damaged, inQuotes(part) + "的XML格式错误（第" +
-                                                  std::to_string(result.offset) + "字节处）");
+        throw XlsxError(IoErrorKind::Damaged,
+                        inQuotes(part) + "的XML格式错误（第" + std::to_string(result.offset) + "字节处）");
     for (const auto& node : doc.children())
         if (node.type() == pugi::node_doctype) refuseDoctype(part);
     return doc;
@@ -197,10 +197,10 @@ void stream(Source& entry, StreamState& state) {
         const bool last = n == 0;
         if (XML_ParseBuffer(state.parser, static_cast<int>(n), last ? XML_TRUE : XML_FALSE) == XML_STATUS_ERROR) {
             if (state.failure) std::rethrow_exception(state.failure);
-            throw XlsxError(IoErrorKind::Damaged,
-                            inQuotes(state.part) + "的XML格式错误（第" +
-                                std::to_string(XML_GetCurrentLineNumber(state.parser)) + "行第" +
-                                std::to_string(XML_GetCurrentColumnNumber(state.parser) + 1) + "列）");
+            throw XlsxError(IoErrorKind::Damaged, inQuotes(state.part) + "的XML格式错误（第" +
+                                                      std::to_string(XML_GetCurrentLineNumber(state.parser)) + "行第" +
+                                                      std::to_string(XML_GetCurrentColumnNumber(state.parser) + 1) +
+                                                      "列）");
         }
         if (state.failure) std::rethrow_exception(state.failure);
         if (last) break;
@@ -215,7 +215,7 @@ struct SharedStringsHandler {
     std::vector<std::string>* out = nullptr;
     std::string current;
     bool inItem = false;
-    int textDepth = 0;      // inside <t>
+    int textDepth = 0;  // inside <t>
     int phoneticDepth = 0;  // inside <rPh>: reading aids, not part of the text
 
     void start(std::string_view name) {
@@ -234,7 +234,8 @@ struct SharedStringsHandler {
             decodeEscapes(current);
             if (utf8Length(current) > limits->maxStringChars) tooLong();
             if (out->size() >= limits->maxSharedStrings)
-                throw XlsxError(IoErrorKind::TooLarge, "共享文字超过" + std::to_string(limits->maxSharedStrings) + "条的上限");
+                throw XlsxError(IoErrorKind::TooLarge,
+                                "共享文字超过" + std::to_string(limits->maxSharedStrings) + "条的上限");
             out->push_back(std::move(current));
             current = std::string();
         } else if (name == "rPh" && phoneticDepth > 0) {
@@ -250,7 +251,8 @@ struct SharedStringsHandler {
         if (current.size() > 4 * limits->maxStringChars) tooLong();
     }
     [[noreturn]] void tooLong() const {
-        throw XlsxError(IoErrorKind::TooLarge, "共享文字中有超过" + std::to_string(limits->maxStringChars) + "个字符的文字");
+        throw XlsxError(IoErrorKind::TooLarge,
+                        "共享文字中有超过" + std::to_string(limits->maxStringChars) + "个字符的文字");
     }
 };
 
@@ -448,8 +450,9 @@ struct Workbook::Impl {
         for (const auto& rel : root.children()) {
             if (rel.type() != pugi::node_element || localName(rel.name()) != "Relationship") continue;
             if (std::string_view(rel.attribute("TargetMode").value()) == "External") continue;
-            out.emplace(rel.attribute("Id").value(),
-                        Relationship{rel.attribute("Type").value(), resolveTarget(base, rel.attribute("Target").value())});
+            out.emplace(
+                rel.attribute("Id").value(),
+                Relationship{rel.attribute("Type").value(), resolveTarget(base, rel.attribute("Target").value())});
         }
         return out;
     }
@@ -506,19 +509,22 @@ struct Workbook::Impl {
         SharedStringsAdapter handler;
         handler.limits = &limits;
         handler.out = &sharedStrings;
-        readPart(bytes, handler, [&] {
-            sharedStrings.clear();
-            handler = SharedStringsAdapter{};
-            handler.limits = &limits;
-            handler.out = &sharedStrings;
-        }, part);
+        readPart(
+            bytes, handler,
+            [&] {
+                sharedStrings.clear();
+                handler = SharedStringsAdapter{};
+                handler.limits = &limits;
+                handler.out = &sharedStrings;
+            },
+            part);
     }
 
     // Sheets read whole by scan, kept for the readRows that follows (the
     // import scans every sheet first, then reads each), within a budget.
     struct ScannedPart {
         std::shared_ptr<const PartBuffer> bytes;  // null when not kept
-        bool scanner = false;                      // the in-memory scanner read it
+        bool scanner = false;  // the in-memory scanner read it
     };
     mutable std::unordered_map<std::string, ScannedPart> scanned;
     mutable std::uint64_t keptBytes = 0;
@@ -591,7 +597,7 @@ struct SheetHandler {
     Type type = Type::number;
     std::string unknownType;  // the "t" written, for the message when it is unknown
     enum class Capture { none, value, formula, inlineText } capture = Capture::none;
-    int inlineDepth = 0;    // inside <is>
+    int inlineDepth = 0;  // inside <is>
     int phoneticDepth = 0;  // inside <rPh>
     bool hasValue = false, hasFormula = false, hasInline = false;
     std::string value, formula, inlineText;
@@ -611,9 +617,12 @@ struct SheetHandler {
             std::optional<std::string_view> r, s, t;
             for (std::size_t i = 0; i < attrs.count; ++i) {
                 const auto key = localName(attrs.list[i].name);
-                if (is(key, "r")) r = attrs.list[i].value;
-                else if (is(key, "s")) s = attrs.list[i].value;
-                else if (is(key, "t")) t = attrs.list[i].value;
+                if (is(key, "r"))
+                    r = attrs.list[i].value;
+                else if (is(key, "s"))
+                    s = attrs.list[i].value;
+                else if (is(key, "t"))
+                    t = attrs.list[i].value;
             }
             startCell(r, s, t);
         } else if (is(name, "row")) {
@@ -657,10 +666,10 @@ struct SheetHandler {
     void text(std::string_view s) {
         std::string* target = nullptr;
         switch (capture) {
-            case Capture::none: return;
-            case Capture::value: target = &value; break;
-            case Capture::formula: target = &formula; break;
-            case Capture::inlineText: target = &inlineText; break;
+        case Capture::none: return;
+        case Capture::value: target = &value; break;
+        case Capture::formula: target = &formula; break;
+        case Capture::inlineText: target = &inlineText; break;
         }
         target->append(s);
         if (target->size() > 4 * book->limits.maxStringChars) tooLong();
@@ -711,7 +720,8 @@ struct SheetHandler {
             const std::string_view ref = *r;
             std::size_t i = 0;
             std::uint64_t col = 0;
-            while (i < ref.size() && i < 3 && ref[i] >= 'A' && ref[i] <= 'Z') col = col * 26 + static_cast<std::uint64_t>(ref[i++] - 'A' + 1);
+            while (i < ref.size() && i < 3 && ref[i] >= 'A' && ref[i] <= 'Z')
+                col = col * 26 + static_cast<std::uint64_t>(ref[i++] - 'A' + 1);
             if (i == 0 || col > kMaxColumns) fail(IoErrorKind::Damaged, "单元格位置" + inQuotes(ref) + "无效");
             column = static_cast<std::uint32_t>(col - 1);
         }
@@ -721,7 +731,8 @@ struct SheetHandler {
         if (s) {
             const std::string_view text = *s;
             const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), style);
-            if (ec != std::errc() || end != text.data() + text.size()) fail(IoErrorKind::Damaged, "单元格样式" + inQuotes(text) + "无效");
+            if (ec != std::errc() || end != text.data() + text.size())
+                fail(IoErrorKind::Damaged, "单元格样式" + inQuotes(text) + "无效");
         }
         type = typeOf(t.value_or("n"));
         if (type == Type::unknown) unknownType = *t;
@@ -774,41 +785,41 @@ struct SheetHandler {
         }
         if (!hasValue || value.empty()) return false;
         switch (type) {
-            case Type::sharedString: {
-                std::size_t index = 0;
-                const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
-                if (ec != std::errc() || end != value.data() + value.size() || index >= book->sharedStrings.size())
-                    fail(IoErrorKind::Damaged, where() + "引用的共享文字" + inQuotes(value) + "不存在（共有" +
-                                                   std::to_string(book->sharedStrings.size()) + "条）");
-                if (cell != nullptr) cell->text = book->sharedStrings[index];
-                return true;
+        case Type::sharedString: {
+            std::size_t index = 0;
+            const auto [end, ec] = std::from_chars(value.data(), value.data() + value.size(), index);
+            if (ec != std::errc() || end != value.data() + value.size() || index >= book->sharedStrings.size())
+                fail(IoErrorKind::Damaged, where() + "引用的共享文字" + inQuotes(value) + "不存在（共有" +
+                                               std::to_string(book->sharedStrings.size()) + "条）");
+            if (cell != nullptr) cell->text = book->sharedStrings[index];
+            return true;
+        }
+        case Type::formulaString:
+            decodeEscapes(value);
+            checkLength(value);
+            if (cell != nullptr) cell->text = value;
+            return true;
+        case Type::boolean: {
+            const bool yes = value == "1" || value == "true";
+            if (!yes && value != "0" && value != "false")
+                fail(IoErrorKind::Damaged, where() + "的布尔值" + inQuotes(value) + "无效");
+            if (cell != nullptr) {
+                cell->kind = CellKind::boolean;
+                cell->boolean = yes;
             }
-            case Type::formulaString:
-                decodeEscapes(value);
-                checkLength(value);
-                if (cell != nullptr) cell->text = value;
-                return true;
-            case Type::boolean: {
-                const bool yes = value == "1" || value == "true";
-                if (!yes && value != "0" && value != "false")
-                    fail(IoErrorKind::Damaged, where() + "的布尔值" + inQuotes(value) + "无效");
-                if (cell != nullptr) {
-                    cell->kind = CellKind::boolean;
-                    cell->boolean = yes;
-                }
-                return true;
+            return true;
+        }
+        case Type::error:
+            checkLength(value);
+            if (cell != nullptr) {
+                cell->kind = CellKind::error;
+                cell->text = value;
             }
-            case Type::error:
-                checkLength(value);
-                if (cell != nullptr) {
-                    cell->kind = CellKind::error;
-                    cell->text = value;
-                }
-                return true;
-            case Type::isoDate: isoDate(cell); return true;
-            case Type::number: number(cell); return true;
-            case Type::inlineString:
-            case Type::unknown: break;
+            return true;
+        case Type::isoDate: isoDate(cell); return true;
+        case Type::number: number(cell); return true;
+        case Type::inlineString:
+        case Type::unknown: break;
         }
         fail(IoErrorKind::Damaged, where() + "的类型" + inQuotes(unknownType) + "无效");
     }
@@ -842,11 +853,12 @@ struct SheetHandler {
         const auto kind = style < book->styleKinds.size() ? book->styleKinds[style] : NumberFormatKind::number;
         if (kind != NumberFormatKind::number) {
             if (const auto moment = serialToCivil(number, book->date1904)) {
-                cell->kind = kind == NumberFormatKind::date ? CellKind::date
+                cell->kind = kind == NumberFormatKind::date   ? CellKind::date
                              : kind == NumberFormatKind::time ? CellKind::time
                                                               : CellKind::dateTime;
                 cell->dateTime = *moment;
-                if (cell->kind == CellKind::date) cell->dateTime.hour = cell->dateTime.minute = cell->dateTime.second = 0;
+                if (cell->kind == CellKind::date)
+                    cell->dateTime.hour = cell->dateTime.minute = cell->dateTime.second = 0;
                 return;
             }
             // A serial outside the calendar (negative, past 9999) stays a number.
@@ -969,7 +981,8 @@ Workbook Workbook::fromBytes(std::string_view bytes, const Limits& limits) {
     if (isCompoundFile(bytes)) refuseCompound(bytes);
     auto impl = std::make_unique<Impl>();
     impl->limits = limits;
-    impl->archive = openArchive(bytes, [&] { return std::make_unique<ZipArchive>(std::make_shared<const std::string>(bytes), limits); });
+    impl->archive = openArchive(
+        bytes, [&] { return std::make_unique<ZipArchive>(std::make_shared<const std::string>(bytes), limits); });
     impl->load();
     return Workbook(std::move(impl));
 }
@@ -1015,7 +1028,8 @@ SheetExtent Workbook::scan(std::string_view sheet) const {
     const auto& extent = handler.extent;
     if (extent.rows * extent.columns > impl_->limits.maxGridCells)
         handler.fail(IoErrorKind::TooLarge, std::to_string(extent.rows) + "行×" + std::to_string(extent.columns) +
-                                                "列超过" + std::to_string(impl_->limits.maxGridCells) + "个单元格的上限");
+                                                "列超过" + std::to_string(impl_->limits.maxGridCells) +
+                                                "个单元格的上限");
     impl_->keepScanned(part, std::move(bytes.whole), scanner);
     return extent;
 }

@@ -50,19 +50,19 @@ private:
 /// through any sheet a spreadsheet program can make at a sensible size and
 /// refuse what would exhaust the machine.
 struct Limits {
-    std::uint64_t maxFileBytes = 512ull << 20;        ///< the .xlsx file itself
-    std::uint64_t maxEntries = 10000;                 ///< files inside the archive
-    std::uint64_t maxSmallPartBytes = 16ull << 20;    ///< workbook, relationships, styles (held whole)
+    std::uint64_t maxFileBytes = 512ull << 20;  ///< the .xlsx file itself
+    std::uint64_t maxEntries = 10000;  ///< files inside the archive
+    std::uint64_t maxSmallPartBytes = 16ull << 20;  ///< workbook, relationships, styles (held whole)
     std::uint64_t maxSharedStringsBytes = 128ull << 20;
-    std::uint64_t maxSheetBytes = 1ull << 30;         ///< one sheet's XML (streamed)
+    std::uint64_t maxSheetBytes = 1ull << 30;  ///< one sheet's XML (streamed)
     /// Uncompressed over compressed size, checked for entries above 1 MiB:
     /// real sheets compress 5–30 times, repetitive ones up to ~100; deflate's
     /// ceiling is ~1030, which only crafted data approaches.
     double maxCompressionRatio = 250.0;
-    std::uint64_t maxCells = 10'000'000;              ///< cells holding a value, per sheet
-    std::uint64_t maxGridCells = 50'000'000;          ///< rows × used columns, per sheet
+    std::uint64_t maxCells = 10'000'000;  ///< cells holding a value, per sheet
+    std::uint64_t maxGridCells = 50'000'000;  ///< rows × used columns, per sheet
     std::uint64_t maxSharedStrings = 5'000'000;
-    std::size_t maxStringChars = 32767;               ///< the spreadsheet program's own cell limit
+    std::size_t maxStringChars = 32767;  ///< the spreadsheet program's own cell limit
     /// Sheets and shared strings up to this size are inflated whole and read by
     /// a fast in-memory scanner of the plain XML that spreadsheet programs
     /// write (anything else in them is read by the streaming parser, which
@@ -81,10 +81,10 @@ struct Cell {
     /// a cell sharing another's formula); error: the code such as "#DIV/0!";
     /// integer and decimal: the number as the file writes it.
     std::string text;
-    double number = 0.0;          ///< integer, decimal; the serial for the three date kinds
-    std::int64_t integer = 0;     ///< integer
-    bool boolean = false;         ///< boolean
-    CivilDateTime dateTime;       ///< date (00:00), time (on 1899-12-31 or 1904-01-01), date with time
+    double number = 0.0;  ///< integer, decimal; the serial for the three date kinds
+    std::int64_t integer = 0;  ///< integer
+    bool boolean = false;  ///< boolean
+    CivilDateTime dateTime;  ///< date (00:00), time (on 1899-12-31 or 1904-01-01), date with time
     /// formula: the value the file caches for it, as text ("" when none).
     std::string cachedValue;
 
@@ -93,15 +93,15 @@ struct Cell {
 
 /// A row holding at least one cell, as wide as the sheet's used columns.
 struct Row {
-    std::uint32_t index = 0;                  ///< 0 for the sheet's first row
-    std::vector<std::optional<Cell>> cells;   ///< column A first; nothing for an empty cell
+    std::uint32_t index = 0;  ///< 0 for the sheet's first row
+    std::vector<std::optional<Cell>> cells;  ///< column A first; nothing for an empty cell
 };
 
 /// What a first pass over a sheet finds, before any row is handed over.
 struct SheetExtent {
-    std::uint64_t rows = 0;     ///< rows holding at least one cell
+    std::uint64_t rows = 0;  ///< rows holding at least one cell
     std::uint32_t columns = 0;  ///< used width: the rightmost column holding a cell, plus one
-    std::uint64_t cells = 0;    ///< cells holding a value
+    std::uint64_t cells = 0;  ///< cells holding a value
 };
 
 class Workbook {

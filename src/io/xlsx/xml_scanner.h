@@ -218,8 +218,8 @@ private:
         if (pseudo("version") != std::string_view("1.0")) leave();
         if (const auto encoding = pseudo("encoding")) {
             const auto e = *encoding;
-            const bool utf8 = e.size() == 5 && (e[0] | 0x20) == 'u' && (e[1] | 0x20) == 't' &&
-                              (e[2] | 0x20) == 'f' && e[3] == '-' && e[4] == '8';
+            const bool utf8 = e.size() == 5 && (e[0] | 0x20) == 'u' && (e[1] | 0x20) == 't' && (e[2] | 0x20) == 'f' &&
+                              e[3] == '-' && e[4] == '8';
             if (!utf8) leave();
         }
         if (const auto standalone = pseudo("standalone"))
@@ -316,11 +316,16 @@ private:
         ++p_;
         char out[4];
         std::size_t n = 1;
-        if (ref == "amp") out[0] = '&';
-        else if (ref == "lt") out[0] = '<';
-        else if (ref == "gt") out[0] = '>';
-        else if (ref == "quot") out[0] = '"';
-        else if (ref == "apos") out[0] = '\'';
+        if (ref == "amp")
+            out[0] = '&';
+        else if (ref == "lt")
+            out[0] = '<';
+        else if (ref == "gt")
+            out[0] = '>';
+        else if (ref == "quot")
+            out[0] = '"';
+        else if (ref == "apos")
+            out[0] = '\'';
         else if (ref.size() >= 2 && ref[0] == '#') {
             const bool hex = ref[1] == 'x';
             const auto digits = ref.substr(hex ? 2 : 1);

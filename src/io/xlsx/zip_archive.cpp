@@ -20,35 +20,25 @@ std::string megabytes(std::uint64_t bytes) {
 
 [[noreturn]] void failOpen(int code) {
     switch (code) {
-        case ZIP_ER_NOZIP:
-            throw XlsxError(IoErrorKind::BadFormat, "不是Excel工作簿（.xlsx）文件");
-        case ZIP_ER_INCONS:
-        case ZIP_ER_SEEK:
-        case ZIP_ER_EOF:
-            throw XlsxError(IoErrorKind::Damaged, "文件不完整或已损坏");
-        case ZIP_ER_NOENT:
-            throw XlsxError(IoErrorKind::NotFound, "文件不存在");
-        case ZIP_ER_MEMORY:
-            throw XlsxError(IoErrorKind::TooLarge, "内存不足，无法读取文件");
-        default:
-            throw XlsxError(IoErrorKind::Unreadable, "无法读取文件");
+    case ZIP_ER_NOZIP: throw XlsxError(IoErrorKind::BadFormat, "不是Excel工作簿（.xlsx）文件");
+    case ZIP_ER_INCONS:
+    case ZIP_ER_SEEK:
+    case ZIP_ER_EOF: throw XlsxError(IoErrorKind::Damaged, "文件不完整或已损坏");
+    case ZIP_ER_NOENT: throw XlsxError(IoErrorKind::NotFound, "文件不存在");
+    case ZIP_ER_MEMORY: throw XlsxError(IoErrorKind::TooLarge, "内存不足，无法读取文件");
+    default: throw XlsxError(IoErrorKind::Unreadable, "无法读取文件");
     }
 }
 
 [[noreturn]] void failEntry(int code, const std::string& name) {
     switch (code) {
-        case ZIP_ER_NOPASSWD:
-        case ZIP_ER_WRONGPASSWD:
-        case ZIP_ER_ENCRNOTSUPP:
-            throw XlsxError(IoErrorKind::BadFormat, "工作簿已加密，请先取消密码保护后另存为.xlsx");
-        case ZIP_ER_COMPNOTSUPP:
-            throw XlsxError(IoErrorKind::BadFormat, "“" + name + "”使用了不支持的压缩方式");
-        case ZIP_ER_CRC:
-            throw XlsxError(IoErrorKind::Damaged, "“" + name + "”校验失败，文件已损坏");
-        case ZIP_ER_MEMORY:
-            throw XlsxError(IoErrorKind::TooLarge, "内存不足，无法读取“" + name + "”");
-        default:
-            throw XlsxError(IoErrorKind::Damaged, "“" + name + "”无法解压，文件不完整或已损坏");
+    case ZIP_ER_NOPASSWD:
+    case ZIP_ER_WRONGPASSWD:
+    case ZIP_ER_ENCRNOTSUPP: throw XlsxError(IoErrorKind::BadFormat, "工作簿已加密，请先取消密码保护后另存为.xlsx");
+    case ZIP_ER_COMPNOTSUPP: throw XlsxError(IoErrorKind::BadFormat, "“" + name + "”使用了不支持的压缩方式");
+    case ZIP_ER_CRC: throw XlsxError(IoErrorKind::Damaged, "“" + name + "”校验失败，文件已损坏");
+    case ZIP_ER_MEMORY: throw XlsxError(IoErrorKind::TooLarge, "内存不足，无法读取“" + name + "”");
+    default: throw XlsxError(IoErrorKind::Damaged, "“" + name + "”无法解压，文件不完整或已损坏");
     }
 }
 
@@ -119,15 +109,16 @@ std::unique_ptr<ZipArchive::Entry> ZipArchive::open(std::uint64_t index, std::ui
         throw XlsxError(IoErrorKind::BadFormat, "工作簿已加密，请先取消密码保护后另存为.xlsx");
     if ((st.valid & ZIP_STAT_SIZE) == 0) throw XlsxError(IoErrorKind::Damaged, "“" + name + "”大小未知，文件已损坏");
     if (st.size > maxBytes)
-        throw XlsxError(IoErrorKind::TooLarge, "“" + name + "”解压后有" + megabytes(st.size) + "，超过上限" +
-                                                   megabytes(maxBytes));
+        throw XlsxError(IoErrorKind::TooLarge,
+                        "“" + name + "”解压后有" + megabytes(st.size) + "，超过上限" + megabytes(maxBytes));
     // A compressed size beyond the archive's own is a lie that would defeat the ratio bound.
     if ((st.valid & ZIP_STAT_COMP_SIZE) == 0 || st.comp_size > archiveBytes_)
         throw XlsxError(IoErrorKind::Damaged, "“" + name + "”的压缩大小与文件不符，文件已损坏");
     if (st.size > kRatioFloorBytes) {
         const double ratio = static_cast<double>(st.size) / static_cast<double>(st.comp_size == 0 ? 1 : st.comp_size);
         if (ratio > limits_.maxCompressionRatio)
-            throw XlsxError(IoErrorKind::TooLarge, "“" + name + "”的压缩比异常（" + std::to_string(static_cast<long long>(ratio)) +
+            throw XlsxError(IoErrorKind::TooLarge, "“" + name + "”的压缩比异常（" +
+                                                       std::to_string(static_cast<long long>(ratio)) +
                                                        "倍），疑似压缩炸弹，已拒绝读取");
     }
     zip_file_t* file = zip_fopen_index(archive_, index, 0);

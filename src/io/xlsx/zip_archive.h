@@ -43,7 +43,8 @@ public:
 
     private:
         friend class ZipArchive;
-        Entry(zip_file* file, std::string name, std::uint64_t size) : file_(file), name_(std::move(name)), size_(size) {}
+        Entry(zip_file* file, std::string name, std::uint64_t size)
+            : file_(file), name_(std::move(name)), size_(size) {}
         zip_file* file_;
         std::string name_;
         std::uint64_t size_;

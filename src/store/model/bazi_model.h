@@ -57,21 +57,51 @@ public:
     [[nodiscard]] const Fields& fields() const { return f_; }
 
     // Copy-with: a new record with one field replaced (optional ones may become absent).
-    [[nodiscard]] Bazi withId(std::int64_t v) const { return with([&](Fields& f) { f.id = v; }); }
-    [[nodiscard]] Bazi withName(std::optional<std::string> v) const { return with([&](Fields& f) { f.name = std::move(v); }); }
-    [[nodiscard]] Bazi withGender(std::int64_t v) const { return with([&](Fields& f) { f.gender = v; }); }
-    [[nodiscard]] Bazi withDate(std::optional<CivilDateTime> v) const { return with([&](Fields& f) { f.date = v; }); }
-    [[nodiscard]] Bazi withIsLunar(bool v) const { return with([&](Fields& f) { f.isLunar = v; }); }
-    [[nodiscard]] Bazi withIsSolar(bool v) const { return with([&](Fields& f) { f.isSolar = v; }); }
-    [[nodiscard]] Bazi withRegion(std::optional<std::string> v) const { return with([&](Fields& f) { f.region = std::move(v); }); }
-    [[nodiscard]] Bazi withLongitude(std::optional<double> v) const { return with([&](Fields& f) { f.longitude = v; }); }
-    [[nodiscard]] Bazi withSummary(std::optional<std::string> v) const { return with([&](Fields& f) { f.summary = std::move(v); }); }
-    [[nodiscard]] Bazi withTags(Tags v) const { return with([&](Fields& f) { f.tags = std::move(v); }); }
-    [[nodiscard]] Bazi withCreatedAt(Instant v) const { return with([&](Fields& f) { f.createdAt = v; }); }
-    [[nodiscard]] Bazi withSiZhu(std::optional<std::string> v) const { return with([&](Fields& f) { f.siZhu = std::move(v); }); }
-    [[nodiscard]] Bazi withSchool(std::string v) const { return with([&](Fields& f) { f.school = std::move(v); }); }
-    [[nodiscard]] Bazi withOutcome(Outcome v) const { return with([&](Fields& f) { f.outcome = std::move(v); }); }
-    [[nodiscard]] Bazi withZone(std::optional<std::string> v) const { return with([&](Fields& f) { f.zone = std::move(v); }); }
+    [[nodiscard]] Bazi withId(std::int64_t v) const {
+        return with([&](Fields& f) { f.id = v; });
+    }
+    [[nodiscard]] Bazi withName(std::optional<std::string> v) const {
+        return with([&](Fields& f) { f.name = std::move(v); });
+    }
+    [[nodiscard]] Bazi withGender(std::int64_t v) const {
+        return with([&](Fields& f) { f.gender = v; });
+    }
+    [[nodiscard]] Bazi withDate(std::optional<CivilDateTime> v) const {
+        return with([&](Fields& f) { f.date = v; });
+    }
+    [[nodiscard]] Bazi withIsLunar(bool v) const {
+        return with([&](Fields& f) { f.isLunar = v; });
+    }
+    [[nodiscard]] Bazi withIsSolar(bool v) const {
+        return with([&](Fields& f) { f.isSolar = v; });
+    }
+    [[nodiscard]] Bazi withRegion(std::optional<std::string> v) const {
+        return with([&](Fields& f) { f.region = std::move(v); });
+    }
+    [[nodiscard]] Bazi withLongitude(std::optional<double> v) const {
+        return with([&](Fields& f) { f.longitude = v; });
+    }
+    [[nodiscard]] Bazi withSummary(std::optional<std::string> v) const {
+        return with([&](Fields& f) { f.summary = std::move(v); });
+    }
+    [[nodiscard]] Bazi withTags(Tags v) const {
+        return with([&](Fields& f) { f.tags = std::move(v); });
+    }
+    [[nodiscard]] Bazi withCreatedAt(Instant v) const {
+        return with([&](Fields& f) { f.createdAt = v; });
+    }
+    [[nodiscard]] Bazi withSiZhu(std::optional<std::string> v) const {
+        return with([&](Fields& f) { f.siZhu = std::move(v); });
+    }
+    [[nodiscard]] Bazi withSchool(std::string v) const {
+        return with([&](Fields& f) { f.school = std::move(v); });
+    }
+    [[nodiscard]] Bazi withOutcome(Outcome v) const {
+        return with([&](Fields& f) { f.outcome = std::move(v); });
+    }
+    [[nodiscard]] Bazi withZone(std::optional<std::string> v) const {
+        return with([&](Fields& f) { f.zone = std::move(v); });
+    }
     /// Several fields at once.
     [[nodiscard]] Bazi with(const std::function<void(Fields&)>& change) const {
         Fields copy = f_;
@@ -100,7 +130,9 @@ std::string realText(double v);
 std::string tagsText(const Tags& tags);
 
 /// Hash helper shared by the value records: boost-style combine.
-inline void hashCombine(std::size_t& seed, std::size_t h) { seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2); }
+inline void hashCombine(std::size_t& seed, std::size_t h) {
+    seed ^= h + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
+}
 std::size_t hashOf(const std::optional<std::string>& v);
 std::size_t hashOf(const std::optional<CivilDateTime>& v);
 std::size_t hashOf(const Tags& v);

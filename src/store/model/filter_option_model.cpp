@@ -6,9 +6,9 @@ namespace tarnel::store {
 
 std::string toString(FilterOptionType type) {
     switch (type) {
-        case FilterOptionType::liuyao: return "FilterOptionType.liuyao";
-        case FilterOptionType::bazi: return "FilterOptionType.bazi";
-        case FilterOptionType::qimen: return "FilterOptionType.qimen";
+    case FilterOptionType::liuyao: return "FilterOptionType.liuyao";
+    case FilterOptionType::bazi: return "FilterOptionType.bazi";
+    case FilterOptionType::qimen: return "FilterOptionType.qimen";
     }
     return "FilterOptionType.liuyao";
 }
@@ -58,10 +58,9 @@ RecordQuery FilterOptionModel::toQuery(const std::function<Instant(const CivilDa
         q.dateRange = std::make_pair(f_.dateRange->start, getEndOfTheDay(f_.dateRange->end));
     }
     if (f_.createdAtRange) {
-        const CivilDateTime from{f_.createdAtRange->start.year, f_.createdAtRange->start.month,
-                                 f_.createdAtRange->start.day, 0, 0, 0, 0};
-        q.createdAtRange =
-            std::make_pair(localToInstant(from), localToInstant(getEndOfTheDay(f_.createdAtRange->end)));
+        const CivilDateTime from{
+            f_.createdAtRange->start.year, f_.createdAtRange->start.month, f_.createdAtRange->start.day, 0, 0, 0, 0};
+        q.createdAtRange = std::make_pair(localToInstant(from), localToInstant(getEndOfTheDay(f_.createdAtRange->end)));
     }
     const SortKey created{SortField::createdAt, f_.sortByCreatedAtDesc};
     const SortKey date{SortField::date, f_.sortByDateDesc};

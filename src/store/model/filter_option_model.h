@@ -40,7 +40,7 @@ class FilterOptionModel {
 public:
     struct Fields {
         FilterOptionType type = FilterOptionType::liuyao;
-        std::optional<DateRange> dateRange;       ///< of the record's `date` (卦题日期)
+        std::optional<DateRange> dateRange;  ///< of the record's `date` (卦题日期)
         std::optional<DateRange> createdAtRange;  ///< of `createdAt` (创建日期), local days
         bool sortByDateDesc = true;
         bool sortByCreatedAtDesc = true;

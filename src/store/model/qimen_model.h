@@ -44,15 +44,33 @@ public:
     [[nodiscard]] const Outcome& outcome() const { return f_.outcome; }
     [[nodiscard]] const Fields& fields() const { return f_; }
 
-    [[nodiscard]] Qimen withId(std::int64_t v) const { return with([&](Fields& f) { f.id = v; }); }
-    [[nodiscard]] Qimen withDate(std::optional<CivilDateTime> v) const { return with([&](Fields& f) { f.date = v; }); }
-    [[nodiscard]] Qimen withQuestion(std::optional<std::string> v) const { return with([&](Fields& f) { f.question = std::move(v); }); }
-    [[nodiscard]] Qimen withSummary(std::optional<std::string> v) const { return with([&](Fields& f) { f.summary = std::move(v); }); }
-    [[nodiscard]] Qimen withTags(Tags v) const { return with([&](Fields& f) { f.tags = std::move(v); }); }
-    [[nodiscard]] Qimen withCreatedAt(Instant v) const { return with([&](Fields& f) { f.createdAt = v; }); }
-    [[nodiscard]] Qimen withSchool(std::string v) const { return with([&](Fields& f) { f.school = std::move(v); }); }
-    [[nodiscard]] Qimen withOutcome(Outcome v) const { return with([&](Fields& f) { f.outcome = std::move(v); }); }
-    [[nodiscard]] Qimen withZone(std::optional<std::string> v) const { return with([&](Fields& f) { f.zone = std::move(v); }); }
+    [[nodiscard]] Qimen withId(std::int64_t v) const {
+        return with([&](Fields& f) { f.id = v; });
+    }
+    [[nodiscard]] Qimen withDate(std::optional<CivilDateTime> v) const {
+        return with([&](Fields& f) { f.date = v; });
+    }
+    [[nodiscard]] Qimen withQuestion(std::optional<std::string> v) const {
+        return with([&](Fields& f) { f.question = std::move(v); });
+    }
+    [[nodiscard]] Qimen withSummary(std::optional<std::string> v) const {
+        return with([&](Fields& f) { f.summary = std::move(v); });
+    }
+    [[nodiscard]] Qimen withTags(Tags v) const {
+        return with([&](Fields& f) { f.tags = std::move(v); });
+    }
+    [[nodiscard]] Qimen withCreatedAt(Instant v) const {
+        return with([&](Fields& f) { f.createdAt = v; });
+    }
+    [[nodiscard]] Qimen withSchool(std::string v) const {
+        return with([&](Fields& f) { f.school = std::move(v); });
+    }
+    [[nodiscard]] Qimen withOutcome(Outcome v) const {
+        return with([&](Fields& f) { f.outcome = std::move(v); });
+    }
+    [[nodiscard]] Qimen withZone(std::optional<std::string> v) const {
+        return with([&](Fields& f) { f.zone = std::move(v); });
+    }
     [[nodiscard]] Qimen with(const std::function<void(Fields&)>& change) const {
         Fields copy = f_;
         change(copy);

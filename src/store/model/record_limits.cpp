@@ -68,8 +68,7 @@ std::optional<std::string> first(Checks... checks) {
 }  // namespace
 
 std::optional<std::string> outcomeProblem(const Outcome& o) {
-    if (!isVerdict(o.verdict))
-        return "应验结果“" + o.verdict + "”无效，应为 未验、应验、部分应验 或 不验";
+    if (!isVerdict(o.verdict)) return "应验结果“" + o.verdict + "”无效，应为 未验、应验、部分应验 或 不验";
     return optional("应验备注", o.note, kMaxOutcomeNoteChars);
 }
 

@@ -20,7 +20,12 @@ std::string instantText(Instant v) {
     const std::time_t secs = static_cast<std::time_t>(v >= 0 ? v / 1000 : (v - 999) / 1000);
     std::tm local{};
     localtime_r(&secs, &local);
-    CivilDateTime t{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, local.tm_sec,
+    CivilDateTime t{local.tm_year + 1900,
+                    local.tm_mon + 1,
+                    local.tm_mday,
+                    local.tm_hour,
+                    local.tm_min,
+                    local.tm_sec,
                     static_cast<int>(v - static_cast<Instant>(secs) * 1000)};
     return dateText(t);
 }
