@@ -72,7 +72,9 @@ ColumnLayout {
             Label { text: "时区"; font.pixelSize: Theme.titleSmallSize }
             TextField {
                 objectName: "zoneSearch"
-                Layout.preferredWidth: 110
+                // Narrow windows give the room to the chosen zone's name, which
+                // must be read whole ("北京时间（Asia/Shanghai）").
+                Layout.preferredWidth: input.width < 480 ? 72 : 110
                 placeholderText: "搜索时区"
                 font.pixelSize: Theme.bodySize
                 Accessible.name: "搜索时区"
