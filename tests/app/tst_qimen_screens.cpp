@@ -170,7 +170,8 @@ private slots:
         // The hidden stems start hidden here, whatever an earlier row left remembered.
         panel->property("model").value<QObject*>()->setProperty("showAnGan", false);
         polishAll(window_->contentItem());
-        QTest::qWait(100);
+        // The picture shows the board as laid out above: one frame drawn after the polish.
+        QVERIFY(tarnel::test::waitForFrame(window_));
         save(tag + "-panel");
         auto* scroller = findItem(page, "scroller");
         QTRY_VERIFY2(scroller->property("contentHeight").toReal() <= scroller->height() + 0.5,
