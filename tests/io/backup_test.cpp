@@ -46,16 +46,7 @@ std::map<std::string, std::string> snapshotFolder(const fs::path& dir) {
 // A few records of every kind with a tag of their own, so a copy can be told
 // from the original by its contents.
 void fill(Database& db, const std::string& tag, int perKind) {
-    for (int i = 0; i < perKind; ++i) {
-        const std::string q = tag + "-" + std::to_string(i);
-        db.store(Qimen(1000 + i).withQuestion(q));
-        db.store(Bazi(1000 + i).withName(q));
-        Liuyao l;
-        l.question = q;
-        l.zhuaGua = "乾为天";
-        l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
-        db.store(l);
-    }
+    fillEveryKind(db, tag, perKind);
     Setting s;
     s.key = "theme";
     s.intValue = 2;

@@ -21,18 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void fill(Database& db, const std::string& tag, int perKind) {
-    for (int i = 0; i < perKind; ++i) {
-        const std::string q = tag + "-" + std::to_string(i);
-        db.store(Qimen(1000 + i).withQuestion(q));
-        db.store(Bazi(1000 + i).withName(q));
-        Liuyao l;
-        l.question = q;
-        l.zhuaGua = "乾为天";
-        l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
-        db.store(l);
-    }
-}
+void fill(Database& db, const std::string& tag, int perKind) { fillEveryKind(db, tag, perKind); }
 
 struct Counts {
     std::int64_t liuyao, bazi, qimen;
