@@ -192,6 +192,20 @@ private:
     std::string sheet_;
 };
 
+/// The three outcome columns after the school column: the verdict (left
+/// empty while "未验", so an unsettled archive's sheet reads as before), the
+/// day it was settled (a date cell) and the note.
+void writeOutcome(SheetWriter& sheet, std::size_t row, std::size_t first, const store::Outcome& o) {
+    if (o.verdict != store::kVerdictOpen) sheet.text(row, first, o.verdict);
+    if (o.settledOn) {
+        if (fitsDateCell(*o.settledOn))
+            sheet.date(row, first + 1, *o.settledOn);
+        else
+            sheet.text(row, first + 1, o.settledOn->toIso().substr(0, 10));
+    }
+    sheet.optText(row, first + 2, o.note);
+}
+
 template <typename Fn>
 void inSlices(const std::vector<std::int64_t>& ids, Fn&& fn) {
     for (std::size_t i = 0; i < ids.size(); i += kSlice) {
@@ -214,7 +228,7 @@ struct Progress {
 
 std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                         const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs1", {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签", "流派"}, header,
+    SheetWriter sheet(wb, "hs1", {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签", "流派", "应验", "应验日期", "应验备注"}, header,
                       dateFmt);
     sheet.reportLossesTo(losses, "hs1");
     std::size_t row = 0;
@@ -248,6 +262,7 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
             sheet.optText(row, 6, r.summary);
             sheet.tags(row, 7, r.tags);
             sheet.optText(row, 8, schoolCell(r.school));
+            writeOutcome(sheet, row, 9, r.outcome);
             if (tagsHoldComma(r.tags)) losses.add("hs1", "标签含逗号，导入时会被拆开", shown);
             progress.step();
         }
@@ -258,7 +273,8 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
 
 std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                       const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs2", {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签", "流派"},
+    SheetWriter sheet(wb, "hs2", {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签", "流派", "应验",
+                       "应验日期", "应验备注"},
                       header, dateFmt);
     sheet.reportLossesTo(losses, "hs2");
     std::size_t row = 0;
@@ -295,6 +311,7 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
             sheet.optText(row, 6, r.summary());
             sheet.tags(row, 7, r.tags());
             sheet.optText(row, 8, schoolCell(r.school()));
+            writeOutcome(sheet, row, 9, r.outcome());
             if (r.isLunar()) losses.add("hs2", "以阴历输入的出生时间导入后按公历显示（命盘不变）", shown);
             if (tagsHoldComma(r.tags())) losses.add("hs2", "标签含逗号，导入时会被拆开", shown);
             progress.step();
@@ -306,7 +323,8 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
 
 std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                        const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs3", {"序号", "日期", "时间", "问题", "摘要", "标签", "流派"}, header, dateFmt);
+    SheetWriter sheet(wb, "hs3", {"序号", "日期", "时间", "问题", "摘要", "标签", "流派", "应验", "应验日期", "应验备注"},
+                      header, dateFmt);
     sheet.reportLossesTo(losses, "hs3");
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
@@ -330,6 +348,7 @@ std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header,
             sheet.optText(row, 4, r.summary());
             sheet.tags(row, 5, r.tags());
             sheet.optText(row, 6, schoolCell(r.school()));
+            writeOutcome(sheet, row, 7, r.outcome());
             if (tagsHoldComma(r.tags())) losses.add("hs3", "标签含逗号，导入时会被拆开", shown);
             progress.step();
         }

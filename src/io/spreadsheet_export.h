@@ -4,9 +4,11 @@
 // (Qimen charts), a header row, then one row per record, oldest first. What
 // the program writes it reads back as the same charts.
 //
-// Two things go beyond the layout, in ways older readers pass over: each
+// Three things go beyond the layout, in ways older readers pass over: each
 // chart's school choices, as compact JSON in a column after the last one the
-// layout reads ("流派": hs1 and hs2 column I, hs3 column G), and the seconds
+// layout reads ("流派": hs1 and hs2 column I, hs3 column G), what came of the
+// reading in the three columns after it ("应验", "应验日期", "应验备注": hs1 and
+// hs2 columns J–L, hs3 columns H–J; the verdict left empty while "未验"), and the seconds
 // of a moment, as a third part of the time text ("09:05:30"; a reader that
 // takes hour and minute still reads those).
 //

@@ -72,7 +72,7 @@ std::string decodeFailureMessage(std::string_view error) {
 namespace {
 
 // Columns by index: A = 0.
-enum Column : std::uint32_t { A, B, C, D, E, F, G, H, I };
+enum Column : std::uint32_t { A, B, C, D, E, F, G, H, I, J, K, L };
 
 /// A row error that fails the whole sheet: the column and what is wrong.
 struct RowFailure {
@@ -188,6 +188,46 @@ std::string schoolAt(const Row& row, std::uint32_t column) {
     return j.is_object() ? j.dump() : "{}";
 }
 
+/// The day an outcome was settled: a date cell, or a text "2024-05-06" or
+/// "2024/5/6" (a time of day, if any, is dropped); nothing for an empty cell.
+std::optional<CivilDateTime> settledDayAt(const Row& row, std::uint32_t column) {
+    const auto* cell = cellAt(row, column);
+    if (cell == nullptr) return std::nullopt;
+    std::optional<CivilDateTime> day = dateOfCell(*cell);
+    if (!day && cell->kind == CellKind::text) {
+        const auto text = trimmed(cell->text);
+        if (text.empty()) return std::nullopt;
+        if (text.size() == 10 && text[4] == '-') day = CivilDateTime::parse(std::string(text));
+        if (!day) day = slashDate(text, column);
+    }
+    if (!day || !day->isValid()) throw RowFailure{column, "应验日期“" + cell->text + "”不是有效日期"};
+    return CivilDateTime{day->year, day->month, day->day};
+}
+
+/// What came of the reading, from the three columns the export writes after
+/// the school column (verdict, day, note). A workbook without them (an older
+/// export, a sheet typed by hand) reads "未验" with no day and no note.
+store::Outcome outcomeAt(const Row& row, std::uint32_t first) {
+    store::Outcome o;
+    if (const auto* verdict = textAt(row, first)) {
+        const auto text = trimmed(*verdict);
+        if (!text.empty()) {
+            if (!store::isVerdict(text))
+                throw RowFailure{first, "应验结果“" + *verdict + "”无效，应为 未验、应验、部分应验 或 不验"};
+            o.verdict = std::string(text);
+        }
+    } else if (cellAt(row, first) != nullptr) {
+        throw RowFailure{first, "应验结果应为文字：未验、应验、部分应验 或 不验"};
+    }
+    o.settledOn = settledDayAt(row, first + 1);
+    if (auto note = optionalText(row, first + 2); note && !note->empty()) {
+        if (auto problem = store::textProblem("应验备注", *note, store::kMaxOutcomeNoteChars))
+            throw RowFailure{first + 2, std::move(*problem)};
+        o.note = std::move(note);
+    }
+    return o;
+}
+
 /// Tags split at every full-width or ASCII comma, untrimmed, empty ones kept;
 /// no tags when the cell is not text.
 store::Tags tagsAt(const Row& row, std::uint32_t column) {
@@ -283,6 +323,7 @@ public:
         record.tags = boundedTags(tagsAt(row, H), H);
         spend(record.question, record.summary, record.tags);
         record.school = schoolAt(row, I);
+        record.outcome = outcomeAt(row, J);
 
         const auto* gua = services_.gua;
         if (gua == nullptr) throw std::runtime_error("卦象数据不可用");
@@ -340,6 +381,7 @@ public:
         f.tags = boundedTags(tagsAt(row, H), H);
         spend(f.name, f.summary, f.tags);
         f.school = schoolAt(row, I);
+        f.outcome = outcomeAt(row, J);
         f.isLunar = false;
         f.createdAt = clock_.next();
 
@@ -376,6 +418,7 @@ public:
         f.tags = boundedTags(tagsAt(row, F), F);
         spend(f.question, f.summary, f.tags);
         f.school = schoolAt(row, G);
+        f.outcome = outcomeAt(row, H);
         f.createdAt = clock_.next();
         return store::Qimen(std::move(f));
     }

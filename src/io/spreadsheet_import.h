@@ -9,6 +9,11 @@
 // the records of a sheet that read cleanly are written in one transaction.
 // A sheet counts as imported only once that transaction has committed.
 //
+// After the layout's own columns the export writes the school choices and
+// what came of each reading ("应验", "应验日期", "应验备注"); a workbook without
+// them (an older export, a sheet typed by hand) reads the house conventions
+// and "未验".
+//
 // Everything the import needs from outside (the store, the hexagram
 // catalogue, the calendar, the region data, the clock) is passed in; nothing is
 // read from globals, so tests give their own.

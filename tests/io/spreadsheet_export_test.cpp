@@ -338,3 +338,44 @@ TEST(SpreadsheetExport, ATextOverTheCellLimitIsReportedPerRecord) {
 }
 
 }  // namespace
+
+namespace {
+
+// What came of each reading travels in the three columns after the school
+// column and comes back as it was; an unsettled record stays "未验" with no
+// day and no note.
+TEST(SpreadsheetExport, OutcomesComeBack) {
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    const store::Outcome hit{store::kVerdictHit, at(2024, 5, 6), std::string("三日后应")};
+    const store::Outcome partial{store::kVerdictPartial, at(2023, 12, 31), std::nullopt};
+    const store::Outcome miss{store::kVerdictMiss, std::nullopt, std::string("未应，另起一卦")};
+    auto six = liuyao("乾", std::nullopt, at(2024, 3, 1, 9, 0), std::nullopt, "问", std::nullopt);
+    six.outcome = hit;
+    db.store(six);
+    auto open = liuyao("姤", "乾", at(2024, 3, 2, 9, 0), std::nullopt, "未定", std::nullopt);
+    db.store(open);
+    db.store(bazi("某", 1, at(1990, 5, 17, 10, 20), false, std::nullopt, std::nullopt).withOutcome(partial));
+    db.store(qimen(at(2024, 6, 1, 8, 0), "奇", std::nullopt).withOutcome(miss));
+
+    const auto file = dir / "out.xlsx";
+    const auto result = io::exportWorkbook(db, file);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_TRUE(result->losses.empty()) << result->losses.front();
+
+    store::Database back((dir / "back.sqlite").string());
+    const auto report = io::importWorkbook(back, file, services());
+    for (const auto& sheet : report.sheets) EXPECT_TRUE(sheet.ok) << sheet.sheet << ": " << sheet.error;
+    const auto sixes = back.queryLiuyao(oldestFirst());
+    ASSERT_EQ(sixes.size(), 2u);
+    EXPECT_EQ(sixes[0].outcome, hit);
+    EXPECT_EQ(sixes[1].outcome, store::Outcome{});
+    const auto births = back.queryBazi({});
+    ASSERT_EQ(births.size(), 1u);
+    EXPECT_EQ(births[0].outcome(), partial);
+    const auto boards = back.queryQimen({});
+    ASSERT_EQ(boards.size(), 1u);
+    EXPECT_EQ(boards[0].outcome(), miss);
+}
+
+}  // namespace

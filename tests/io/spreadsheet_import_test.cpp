@@ -270,6 +270,34 @@ TEST_F(SpreadsheetImport, QimenColumns) {
     EXPECT_EQ(dateIso(records[3].date()), "2024-02-10T08:15:00") << "a date with a time in B keeps its time";
 }
 
+// The outcome columns as a user may type them: a verdict with blanks around
+// it, the day as a date cell, as "YYYY-MM-DD" or "Y/M/D" text (a date with a
+// time keeps its day); a sheet of the older layout, without the columns, reads
+// every record "未验".
+TEST_F(SpreadsheetImport, OutcomeColumns) {
+    const auto report = importRows(
+        {{"hs3", withHeader(kHs3Header, {
+                                            {N(1), T("2023/5/6"), _, _, _, _, _, T(" 应验 "), Date(2023, 6, 1), T("准")},
+                                            {N(2), T("2023/5/7"), _, _, _, _, _, T("不验"), T("2023-06-02")},
+                                            {N(3), T("2023/5/8"), _, _, _, _, _, T("部分应验"), T("2023/6/3")},
+                                            {N(4), T("2023/5/9"), _, _, _, _, _, _, DateTime(2023, 6, 4, 9, 30)},
+                                            {N(5), T("2023/5/10"), _, _, _, _, _, T(""), _, T("")},
+                                        })},
+         {"hs1", withHeader(kHs1Header, {{N(1), T("2023/5/6"), _, T("乾")}})}});
+    ASSERT_TRUE(report.ok());
+    const auto records = qimen();
+    ASSERT_EQ(records.size(), 5u);
+    const auto day = [](int d) { return CivilDateTime{2023, 6, d}; };
+    EXPECT_EQ(records[0].outcome(), (store::Outcome{"应验", day(1), std::string("准")}));
+    EXPECT_EQ(records[1].outcome(), (store::Outcome{"不验", day(2), std::nullopt}));
+    EXPECT_EQ(records[2].outcome(), (store::Outcome{"部分应验", day(3), std::nullopt}));
+    EXPECT_EQ(records[3].outcome(), (store::Outcome{"未验", day(4), std::nullopt}))
+        << "a day without a verdict is kept, the verdict stays open";
+    EXPECT_EQ(records[4].outcome(), store::Outcome{}) << "empty cells are no outcome";
+    ASSERT_EQ(liuyao().size(), 1u);
+    EXPECT_EQ(liuyao()[0].outcome, store::Outcome{});
+}
+
 struct FailureRow {
     const char* name;
     std::string sheet;
@@ -361,6 +389,26 @@ INSTANTIATE_TEST_SUITE_P(
                    "hs3",
                    {{N(1), T("2023/5/6"), _, T("问"), _, Value("好," + std::string(51, 't'))}},
                    "hs3 第3行 F列：标签超过50个字的上限（现有51个字）"},
+        FailureRow{"UnknownVerdict",
+                   "hs1",
+                   {{N(1), T("2023/5/6"), _, T("乾"), _, _, _, _, _, T("灵验")}},
+                   "hs1 第3行 J列：应验结果“灵验”无效，应为 未验、应验、部分应验 或 不验"},
+        FailureRow{"VerdictNotText",
+                   "hs3",
+                   {{N(1), T("2023/5/6"), _, _, _, _, _, N(1)}},
+                   "hs3 第3行 H列：应验结果应为文字：未验、应验、部分应验 或 不验"},
+        FailureRow{"SettledDayNotADate",
+                   "hs2",
+                   {{N(1), T("某"), _, _, _, _, _, _, _, T("应验"), T("上周")}},
+                   "hs2 第3行 K列：应验日期“上周”不是有效日期"},
+        FailureRow{"SettledDayThatNeverWas",
+                   "hs1",
+                   {{N(1), T("2023/5/6"), _, T("乾"), _, _, _, _, _, T("应验"), T("2023-02-30")}},
+                   "hs1 第3行 K列：应验日期“2023-02-30”不是有效日期"},
+        FailureRow{"OutcomeNoteOverItsBound",
+                   "hs3",
+                   {{N(1), T("2023/5/6"), _, _, _, _, _, T("不验"), _, Value(std::string(501, 'z'))}},
+                   "hs3 第3行 J列：应验备注超过500个字的上限（现有501个字）"},
         FailureRow{"LongitudeJustWest",
                    "hs2",
                    {{N(1), T("某"), _, Date(1990, 2, 4), _, N(-180.5)}},
