@@ -8,9 +8,12 @@
 #   scripts/bench.sh [calendar] [import] [lists] [engine]   (default: all)
 #
 # TARNEL_BENCH_BASELINE=/path/to/an/older/tarnel-cli puts that program beside
-# this one for the calendar stream; TARNEL_BENCH_REFERENCE='COMMAND' times a
-# command reading the same moments on standard input (the reference calendar
-# library, where it is installed).
+# this one for the calendar stream. The calendar's peer is the reference
+# calendar library in node (bench/reference/calendar_peer.js over the npm
+# package lunar-javascript): the first run installs the package with npm into
+# a cache folder, ${TARNEL_BENCH_CACHE:-~/.cache/tarnel-bench}, and later runs
+# reuse it. TARNEL_BENCH_REFERENCE='COMMAND' times another command reading the
+# same moments on standard input instead; TARNEL_BENCH_REFERENCE=none skips it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${TARNEL_BUILD_DIR:-build}
@@ -30,13 +33,15 @@ trap 'rm -rf "$WORK"' EXIT
 CLI="$BUILD_DIR/src/cli/tarnel-cli"
 
 # Whole-process timing: median wall and CPU seconds of N runs of a shell
-# command, its standard output thrown away.
+# command, its standard output thrown away. A first run warms the caches and
+# is not counted, unless a third argument of 0 drops it (for a long peer).
 times_of() {
   /usr/bin/python3 - "$@" <<'PY'
 import resource, statistics, subprocess, sys, time
 runs, command = int(sys.argv[1]), sys.argv[2]
+warm = int(sys.argv[3]) if len(sys.argv) > 3 else 1
 walls, cpus = [], []
-for _ in range(runs + 1):  # the first run warms the caches and is not counted
+for _ in range(runs + warm):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     done = subprocess.run(command, shell=True, stdout=subprocess.DEVNULL)
@@ -46,8 +51,24 @@ for _ in range(runs + 1):  # the first run warms the caches and is not counted
         print("failed"); sys.exit(0)
     walls.append(wall)
     cpus.append(after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime)
-print(f"{statistics.median(walls[1:]):.3f} {statistics.median(cpus[1:]):.3f}")
+print(f"{statistics.median(walls[warm:]):.3f} {statistics.median(cpus[warm:]):.3f}")
 PY
+}
+
+# The reference calendar library, installed on first use into the cache
+# folder (never by the build or the tests). Exports NODE_PATH for it; fails
+# when node or npm is missing or the install does not succeed.
+REFERENCE_PACKAGE=lunar-javascript@1.7.7
+reference_command() {
+  local cache=${TARNEL_BENCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/tarnel-bench}
+  command -v node > /dev/null && command -v npm > /dev/null || return 1
+  if [[ ! -f $cache/node_modules/lunar-javascript/package.json ]] ||
+    ! grep -q "\"version\": \"${REFERENCE_PACKAGE##*@}\"" "$cache/node_modules/lunar-javascript/package.json"; then
+    echo "  installing $REFERENCE_PACKAGE into $cache (once) ..."
+    mkdir -p "$cache"
+    npm install --prefix "$cache" --no-save --no-audit --no-fund --loglevel=error "$REFERENCE_PACKAGE" > /dev/null || return 1
+  fi
+  export NODE_PATH=$cache/node_modules
 }
 
 if wants calendar; then
@@ -66,12 +87,20 @@ if wants calendar; then
     printf "  %-52s %8s s wall %8s s CPU\n" "peer: $TARNEL_BENCH_BASELINE" "$bwall" "$bcpu"
     /usr/bin/python3 -c "import sys; print(f'  this build is {float(sys.argv[1]) / float(sys.argv[2]):.2f}x as fast (wall)')" "$bwall" "$wall"
   fi
-  if [[ -n "${TARNEL_BENCH_REFERENCE:-}" ]]; then
-    read -r rwall rcpu < <(times_of 3 "$TARNEL_BENCH_REFERENCE < '$WORK/moments.txt'")
-    printf "  %-52s %8s s wall %8s s CPU\n" "peer: the reference ($TARNEL_BENCH_REFERENCE)" "$rwall" "$rcpu"
-    /usr/bin/python3 -c "import sys; w, r = float(sys.argv[1]), float(sys.argv[2]); print(f'  this build / reference: {w / r:.4f} ({r / w:.0f}x); goal at most 0.002 (500x)')" "$wall" "$rwall"
-  else
-    echo "  peer: the reference calendar library (node) is not installed here; give TARNEL_BENCH_REFERENCE to time it"
+  reference=${TARNEL_BENCH_REFERENCE:-}
+  reference_name="peer: the reference ($reference)"
+  if [[ -z $reference ]] && reference_command; then
+    reference="node '$PWD/bench/reference/calendar_peer.js'"
+    reference_name="peer: $REFERENCE_PACKAGE in node $(node --version)"
+  fi
+  if [[ -n $reference && $reference != none ]]; then
+    # The library takes over a minute for the 10,000 moments: one run, after the
+    # stream above has warmed the file cache.
+    read -r rwall rcpu < <(times_of 1 "$reference < '$WORK/moments.txt'" 0)
+    printf "  %-52s %8s s wall %8s s CPU\n" "$reference_name" "$rwall" "$rcpu"
+    /usr/bin/python3 -c "import sys; w, r, c, rc = map(float, sys.argv[1:]); print(f'  this build / reference: {w / r:.4f} wall ({r / w:.0f}x), {c / rc:.4f} CPU ({rc / c:.0f}x); goal at most 0.002 (500x)')" "$wall" "$rwall" "$cpu" "$rcpu"
+  elif [[ $reference != none ]]; then
+    echo "  peer: the reference calendar library could not be installed (node and npm are needed); give TARNEL_BENCH_REFERENCE to time another"
   fi
   echo
 fi
