@@ -1,5 +1,7 @@
 #include "io/record_sheet.h"
 
+#include <cmath>
+
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
@@ -75,14 +77,17 @@ share::ChartSheet sheetOfRecord(const store::Bazi& record, const calendar::Chine
     bazi::BirthInput input{record.date(), record.gender(), record.isSolar(), record.longitude()};
     input.zone = zone::storedZone(record.zone());
     if (!zone::isKnownZone(input.zone)) input.zone = std::string(zone::kFixedUtc8);
+    input.hourUnknown = record.hourUnknown();
     return share::sheetOf(bazi::buildBaziChart(input, now, now.year, calendar, school), notesOf(record));
 }
 
 share::ChartSheet sheetOfRecord(const store::Qimen& record, const calendar::ChineseCalendar& calendar,
                                 const CivilDateTime& now, const school::School& school) {
-    return share::sheetOf(
-        qimen::buildQimenBoard(standardOf(record.date().value_or(now), record.zone()), calendar, school),
-        notesOf(record));
+    CivilDateTime moment = standardOf(record.date().value_or(now), record.zone());
+    // A board drawn for true solar time: local mean time at the longitude.
+    if (record.isSolar() && record.longitude() && std::isfinite(*record.longitude()))
+        moment = calendar::getSolarTime(moment, *record.longitude());
+    return share::sheetOf(qimen::buildQimenBoard(moment, calendar, school), notesOf(record));
 }
 
 }  // namespace tarnel::io

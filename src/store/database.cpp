@@ -98,9 +98,22 @@ ALTER TABLE Qimen ADD COLUMN settledOn TEXT;
 ALTER TABLE Qimen ADD COLUMN outcomeNote TEXT;
 )sql";
 
+// Version 4 → 5: a birth chart may be made without its hour (时辰不详) and
+// with an uncertain birth time (± minutes, NULL when the time is exact); a
+// Qimen chart may be drawn for true solar time at a longitude, picked from a
+// region or typed, like a birth chart. Every chart saved before had an hour
+// and a Qimen board drawn by the clock, so the defaults read as before.
+constexpr const char* kSchemaV5 = R"sql(
+ALTER TABLE Bazi ADD COLUMN hourUnknown INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE Bazi ADD COLUMN uncertainty INTEGER;
+ALTER TABLE Qimen ADD COLUMN isSolar INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE Qimen ADD COLUMN longitude REAL;
+ALTER TABLE Qimen ADD COLUMN region TEXT;
+)sql";
+
 // Migration steps: kMigrations[i] takes the schema from version i to i + 1.
 // A later release appends its step; a file is never migrated downwards.
-constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3, kSchemaV4};
+constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3, kSchemaV4, kSchemaV5};
 static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 // The collections of a database of ours.
@@ -423,9 +436,10 @@ constexpr const char* kLiuyaoColumns =
     "outcome, settledOn, outcomeNote";
 constexpr const char* kBaziColumns =
     "id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school, zone, "
-    "outcome, settledOn, outcomeNote";
+    "outcome, settledOn, outcomeNote, hourUnknown, uncertainty";
 constexpr const char* kQimenColumns =
-    "id, createdAt, date, question, summary, tags, school, zone, outcome, settledOn, outcomeNote";
+    "id, createdAt, date, question, summary, tags, school, zone, outcome, settledOn, outcomeNote, isSolar, longitude, "
+    "region";
 
 Liuyao readLiuyao(SQLite::Statement& st) {
     Liuyao r;
@@ -474,6 +488,8 @@ Bazi readBazi(SQLite::Statement& st) {
     f.school = readSchool(st.getColumn(12));
     f.zone = optText(st.getColumn(13));
     f.outcome = readOutcome(st, 14);
+    f.hourUnknown = !st.getColumn(17).isNull() && st.getColumn(17).getInt() != 0;
+    if (!st.getColumn(18).isNull()) f.uncertainty = st.getColumn(18).getInt();
     return Bazi(std::move(f));
 }
 
@@ -488,6 +504,12 @@ Qimen readQimen(SQLite::Statement& st) {
     f.school = readSchool(st.getColumn(6));
     f.zone = optText(st.getColumn(7));
     f.outcome = readOutcome(st, 8);
+    f.isSolar = !st.getColumn(11).isNull() && st.getColumn(11).getInt() != 0;
+    if (!st.getColumn(12).isNull()) {
+        const double v = st.getColumn(12).getDouble();
+        if (!std::isnan(v)) f.longitude = v;
+    }
+    f.region = optText(st.getColumn(13));
     return Qimen(std::move(f));
 }
 
@@ -497,11 +519,11 @@ constexpr const char* kIntoLiuyao =
     "outcome, settledOn, outcomeNote) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15)";
 constexpr const char* kIntoBazi =
     " INTO Bazi (id, createdAt, date, gender, isLunar, isSolar, longitude, name, region, siZhu, summary, tags, school, "
-    "zone, outcome, settledOn, outcomeNote) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17)";
+    "zone, outcome, settledOn, outcomeNote, hourUnknown, uncertainty) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19)";
 constexpr const char* kIntoQimen =
-    " INTO Qimen (id, createdAt, date, question, summary, tags, school, zone, outcome, settledOn, outcomeNote) "
-    "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11)";
+    " INTO Qimen (id, createdAt, date, question, summary, tags, school, zone, outcome, settledOn, outcomeNote, "
+    "isSolar, longitude, region) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14)";
 
 /// The statements of one call of store, each prepared on first use and run
 /// for every record of the call: an imported sheet of 10,000 rows has its SQL
@@ -595,6 +617,11 @@ std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
     bindSchool(st, 13, r.school());
     bindOptText(st, 14, r.zone());
     bindOutcome(st, 15, r.outcome());
+    st.bind(18, r.hourUnknown() ? 1 : 0);
+    if (r.uncertainty())
+        st.bind(19, *r.uncertainty());
+    else
+        st.bind(19);
     st.exec();
     return writer.lastId();
 }
@@ -612,6 +639,12 @@ std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
     bindSchool(st, 7, r.school());
     bindOptText(st, 8, r.zone());
     bindOutcome(st, 9, r.outcome());
+    st.bind(12, r.isSolar() ? 1 : 0);
+    if (r.longitude() && !std::isnan(*r.longitude()))
+        st.bind(13, *r.longitude());
+    else
+        st.bind(13);
+    bindOptText(st, 14, r.region());
     st.exec();
     return writer.lastId();
 }

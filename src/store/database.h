@@ -88,7 +88,7 @@ public:
     /// version 2 adds each chart's school choices (the `school` column),
     /// version 3 the zone of its clock time, version 4 what came of the
     /// reading (`outcome`, `settledOn`, `outcomeNote`).
-    static constexpr int kSchemaVersion = 4;
+    static constexpr int kSchemaVersion = 5;
     /// How long a statement waits for another connection's write lock.
     static constexpr int kBusyTimeoutMs = 10000;
 

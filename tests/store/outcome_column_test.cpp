@@ -23,6 +23,7 @@ void makeVersion3File(const std::filesystem::path& file) {
         Database fresh(file);  // today's schema; taken back to version 3 below
     }
     SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    dropVersion5Columns(db);
     for (const char* table : {"Liuyao", "Bazi", "Qimen"}) {
         const std::string t(table);
         db.exec("ALTER TABLE " + t + " DROP COLUMN outcome; ALTER TABLE " + t + " DROP COLUMN settledOn; ALTER TABLE " +
@@ -51,7 +52,7 @@ TEST(OutcomeColumnUpgrade, Version3FileOpensWithEveryRecordUnsettled) {
     const auto file = dir.path / "v3.sqlite";
     makeVersion3File(file);
     Database db(file);
-    EXPECT_EQ(db.schemaVersion(), 4);
+    EXPECT_EQ(db.schemaVersion(), Database::kSchemaVersion);
     const Outcome unsettled{};
     EXPECT_EQ(db.liuyaoByIds({7}).at(0).outcome, unsettled);
     EXPECT_EQ(db.liuyaoByIds({7}).at(0).question, "问事业");

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include <SQLiteCpp/Database.h>
+
 #include "store/database.h"
 #include "support/temp_dir.h"
 
@@ -22,4 +24,14 @@ inline void fillEveryKind(tarnel::store::Database& db, const std::string& tag, i
         l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
         db.store(l);
     }
+}
+
+// Takes a file of today's schema back to version 4: the columns version 5
+// added (an unknown hour and an uncertain birth time, a Qimen board drawn for
+// true solar time) dropped. Fixtures of older versions start with it.
+inline void dropVersion5Columns(SQLite::Database& db) {
+    db.exec(
+        "ALTER TABLE Bazi DROP COLUMN hourUnknown; ALTER TABLE Bazi DROP COLUMN uncertainty; "
+        "ALTER TABLE Qimen DROP COLUMN isSolar; ALTER TABLE Qimen DROP COLUMN longitude; "
+        "ALTER TABLE Qimen DROP COLUMN region; PRAGMA user_version = 4;");
 }

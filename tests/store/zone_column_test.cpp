@@ -26,6 +26,7 @@ void makeVersion2File(const std::filesystem::path& file) {
         Database fresh(file);  // today's schema; taken back to version 2 below
     }
     SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+    dropVersion5Columns(db);
     // Back past version 4 first: the outcome columns came after the zone.
     for (const std::string t : {"Liuyao", "Bazi", "Qimen"})
         db.exec("ALTER TABLE " + t + " DROP COLUMN outcome; ALTER TABLE " + t + " DROP COLUMN settledOn; ALTER TABLE " +

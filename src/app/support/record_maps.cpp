@@ -82,6 +82,8 @@ QVariantMap toMap(const store::Bazi& r) {
     putText(m, "siZhu", r.siZhu());
     m.insert("school", qs(r.school()));
     putText(m, "zone", r.zone());
+    m.insert("hourUnknown", r.hourUnknown());
+    if (r.uncertainty()) m.insert("uncertainty", *r.uncertainty());
     return m;
 }
 
@@ -95,6 +97,9 @@ QVariantMap toMap(const store::Qimen& r) {
     m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt()));
     m.insert("school", qs(r.school()));
     putText(m, "zone", r.zone());
+    m.insert("isSolar", r.isSolar());
+    if (r.longitude()) m.insert("longitude", *r.longitude());
+    putText(m, "region", r.region());
     return m;
 }
 
@@ -132,6 +137,8 @@ store::Bazi baziFromMap(const QVariantMap& m) {
     f.siZhu = getText(m, "siZhu");
     f.school = getSchool(m);
     f.zone = getText(m, "zone");
+    f.hourUnknown = m.value("hourUnknown").toBool();
+    if (m.contains("uncertainty") && !m.value("uncertainty").isNull()) f.uncertainty = m.value("uncertainty").toInt();
     return store::Bazi(std::move(f));
 }
 
@@ -145,12 +152,16 @@ store::Qimen qimenFromMap(const QVariantMap& m) {
     f.createdAt = getCreatedAt(m);
     f.school = getSchool(m);
     f.zone = getText(m, "zone");
+    f.isSolar = m.value("isSolar").toBool();
+    if (m.contains("longitude") && !m.value("longitude").isNull()) f.longitude = m.value("longitude").toDouble();
+    f.region = getText(m, "region");
     return store::Qimen(std::move(f));
 }
 
 bazi::BirthInput birthInputOf(const store::Bazi& r) {
     bazi::BirthInput input{r.date(), r.gender(), r.isSolar(), r.longitude()};
     input.zone = zone::storedZone(r.zone());
+    input.hourUnknown = r.hourUnknown();
     return input;
 }
 

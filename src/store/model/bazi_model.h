@@ -32,6 +32,11 @@ public:
         std::optional<std::string> zone = std::nullopt;
         /// What came of the reading ("未验" until settled).
         Outcome outcome = {};
+        /// 时辰不详: only the day of `date` is known; the chart has three pillars.
+        bool hourUnknown = false;
+        /// 出生时间不确定: the birth time may lie this many minutes either side
+        /// of `date`; absent when it is exact.
+        std::optional<int> uncertainty = std::nullopt;
         bool operator==(const Fields&) const = default;
     };
 
@@ -54,6 +59,8 @@ public:
     [[nodiscard]] const std::string& school() const { return f_.school; }
     [[nodiscard]] const std::optional<std::string>& zone() const { return f_.zone; }
     [[nodiscard]] const Outcome& outcome() const { return f_.outcome; }
+    [[nodiscard]] bool hourUnknown() const { return f_.hourUnknown; }
+    [[nodiscard]] const std::optional<int>& uncertainty() const { return f_.uncertainty; }
     [[nodiscard]] const Fields& fields() const { return f_; }
 
     // Copy-with: a new record with one field replaced (optional ones may become absent).
@@ -95,6 +102,12 @@ public:
     }
     [[nodiscard]] Bazi withSchool(std::string v) const {
         return with([&](Fields& f) { f.school = std::move(v); });
+    }
+    [[nodiscard]] Bazi withHourUnknown(bool v) const {
+        return with([&](Fields& f) { f.hourUnknown = v; });
+    }
+    [[nodiscard]] Bazi withUncertainty(std::optional<int> v) const {
+        return with([&](Fields& f) { f.uncertainty = v; });
     }
     [[nodiscard]] Bazi withOutcome(Outcome v) const {
         return with([&](Fields& f) { f.outcome = std::move(v); });

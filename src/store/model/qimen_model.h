@@ -27,6 +27,11 @@ public:
         std::optional<std::string> zone = std::nullopt;
         /// What came of the reading ("未验" until settled).
         Outcome outcome = {};
+        /// Drawn for true solar time at `longitude` instead of the clock.
+        bool isSolar = false;
+        std::optional<double> longitude = std::nullopt;  ///< degrees east
+        /// The place as picked in the region picker; absent when typed or none.
+        std::optional<std::string> region = std::nullopt;
         bool operator==(const Fields&) const = default;
     };
 
@@ -42,6 +47,9 @@ public:
     [[nodiscard]] const std::string& school() const { return f_.school; }
     [[nodiscard]] const std::optional<std::string>& zone() const { return f_.zone; }
     [[nodiscard]] const Outcome& outcome() const { return f_.outcome; }
+    [[nodiscard]] bool isSolar() const { return f_.isSolar; }
+    [[nodiscard]] const std::optional<double>& longitude() const { return f_.longitude; }
+    [[nodiscard]] const std::optional<std::string>& region() const { return f_.region; }
     [[nodiscard]] const Fields& fields() const { return f_; }
 
     [[nodiscard]] Qimen withId(std::int64_t v) const {
@@ -67,6 +75,15 @@ public:
     }
     [[nodiscard]] Qimen withOutcome(Outcome v) const {
         return with([&](Fields& f) { f.outcome = std::move(v); });
+    }
+    [[nodiscard]] Qimen withIsSolar(bool v) const {
+        return with([&](Fields& f) { f.isSolar = v; });
+    }
+    [[nodiscard]] Qimen withLongitude(std::optional<double> v) const {
+        return with([&](Fields& f) { f.longitude = v; });
+    }
+    [[nodiscard]] Qimen withRegion(std::optional<std::string> v) const {
+        return with([&](Fields& f) { f.region = std::move(v); });
     }
     [[nodiscard]] Qimen withZone(std::optional<std::string> v) const {
         return with([&](Fields& f) { f.zone = std::move(v); });

@@ -72,6 +72,12 @@ std::optional<std::string> outcomeProblem(const Outcome& o) {
     return optional("应验备注", o.note, kMaxOutcomeNoteChars);
 }
 
+std::optional<std::string> uncertaintyProblem(const std::optional<int>& minutes) {
+    if (minutes && (*minutes < 1 || *minutes > kMaxUncertaintyMinutes))
+        return "出生时间误差应在 1 到 " + std::to_string(kMaxUncertaintyMinutes) + " 分钟之间";
+    return std::nullopt;
+}
+
 std::optional<std::string> recordProblem(const Liuyao& r) {
     return first([&] { return textProblem("问题", r.question, kMaxQuestionChars); },
                  [&] { return optional("摘要", r.summary, kMaxSummaryChars); }, [&] { return tagsProblem(r.tags); },
@@ -86,12 +92,13 @@ std::optional<std::string> recordProblem(const Bazi& r) {
                  [&] { return optional("摘要", r.summary(), kMaxSummaryChars); }, [&] { return tagsProblem(r.tags()); },
                  [&] { return optional("出生地", r.region(), kMaxRegionChars); },
                  [&] { return optional("四柱", r.siZhu(), kMaxShortFieldChars); },
-                 [&] { return outcomeProblem(r.outcome()); });
+                 [&] { return uncertaintyProblem(r.uncertainty()); }, [&] { return outcomeProblem(r.outcome()); });
 }
 
 std::optional<std::string> recordProblem(const Qimen& r) {
     return first([&] { return optional("问题", r.question(), kMaxQuestionChars); },
                  [&] { return optional("摘要", r.summary(), kMaxSummaryChars); }, [&] { return tagsProblem(r.tags()); },
+                 [&] { return optional("地点", r.region(), kMaxRegionChars); },
                  [&] { return outcomeProblem(r.outcome()); });
 }
 

@@ -31,6 +31,8 @@ inline constexpr std::size_t kMaxTagChars = 50;
 inline constexpr std::size_t kMaxTags = 50;
 /// Hexagram names, pillar texts and the like: a few characters in truth.
 inline constexpr std::size_t kMaxShortFieldChars = 100;
+/// The widest uncertainty of a birth time, either side: half a day.
+inline constexpr int kMaxUncertaintyMinutes = 720;
 
 /// The code points of `text`; nothing when it is not valid UTF-8 (a stray
 /// continuation byte, a cut sequence, an overlong form, a surrogate).
@@ -44,6 +46,9 @@ std::optional<std::string> tagsProblem(const Tags& tags);
 
 /// Why an outcome may not be stored (an unknown verdict, a note too long); nothing when it may.
 std::optional<std::string> outcomeProblem(const Outcome& outcome);
+
+/// Why a birth time's uncertainty (± minutes) may not be stored: outside 1..kMaxUncertaintyMinutes.
+std::optional<std::string> uncertaintyProblem(const std::optional<int>& minutes);
 
 /// The first field of a record that may not be stored, and why; nothing when all may.
 std::optional<std::string> recordProblem(const Liuyao& record);

@@ -77,6 +77,8 @@ std::size_t Bazi::hash() const {
     hashCombine(h, hashOf(f_.siZhu));
     hashCombine(h, std::hash<std::string>{}(f_.school));
     hashCombine(h, hashOf(f_.zone));
+    hashCombine(h, std::hash<bool>{}(f_.hourUnknown));
+    hashCombine(h, f_.uncertainty ? std::hash<int>{}(*f_.uncertainty) : 0);
     return h;
 }
 
@@ -96,6 +98,9 @@ std::size_t Qimen::hash() const {
     hashCombine(h, std::hash<std::int64_t>{}(f_.createdAt));
     hashCombine(h, std::hash<std::string>{}(f_.school));
     hashCombine(h, hashOf(f_.zone));
+    hashCombine(h, std::hash<bool>{}(f_.isSolar));
+    hashCombine(h, f_.longitude ? std::hash<double>{}(*f_.longitude) : 0);
+    hashCombine(h, hashOf(f_.region));
     return h;
 }
 
