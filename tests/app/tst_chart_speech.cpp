@@ -261,16 +261,55 @@ private slots:
         QAccessibleInterface* node = accessibleOf(exportButton);
         QVERIFY(node);
         QVERIFY(!exportButton->isEnabled());
-        // Qt 6.4's accessible Quick item leaves `disabled` out of its state
-        // whatever the item's `enabled`; this check passes (and the expected
-        // failure turns into a failure to mend here) once Qt reports it.
-        QEXPECT_FAIL("", "Qt 6.4 Quick items never report a disabled state", Continue);
         QVERIFY(node->state().disabled);
+        // Qt's own interface answers the rest: name, role and press action.
+        QCOMPARE(node->text(QAccessible::Name), exportButton->property("text").toString());
+        QCOMPARE(node->role(), QAccessible::Button);
+        QVERIFY(node->parent() && node->parent()->indexOfChild(node) >= 0);
+        QVERIFY(node->actionInterface() &&
+                node->actionInterface()->actionNames().contains(QAccessibleActionInterface::pressAction()));
         QQuickItem* card = nullptr;
         QTRY_VERIFY((card = firstListItem()) != nullptr);
         QVERIFY(click(card));
         QTRY_VERIFY(!accessibleOf(exportButton)->state().disabled);
         QVERIFY(tarnel::test::pressAccessibly(selectButton));
+    }
+
+    // A page greyed as a whole greys every control on it for a screen reader
+    // too, not only the item whose `enabled` was set; enabled again, none
+    // stays greyed.
+    void controlsUnderAGreyedPageReportDisabled() {
+        select(0);
+        QQuickItem* list = nullptr;
+        QTRY_VERIFY((list = findItem(window_->contentItem(), "page0")) != nullptr);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(window_);
+        QVERIFY(window);
+        // The nodes of items on the page, counted by what they report.
+        const auto census = [&] {
+            struct {
+                int onPage = 0;
+                int disabled = 0;
+                int mismatched = 0;
+            } count;
+            walk(window, [&](QAccessibleInterface* node) {
+                auto* item = qobject_cast<QQuickItem*>(node->object());
+                if (!item || !list->isAncestorOf(item)) return;
+                ++count.onPage;
+                if (node->state().disabled) ++count.disabled;
+                if (node->state().disabled == item->isEnabled()) ++count.mismatched;
+            });
+            return count;
+        };
+        list->setEnabled(false);
+        const auto greyed = census();
+        list->setEnabled(true);
+        const auto freed = census();
+        QVERIFY2(greyed.onPage >= 5, qPrintable(QString::number(greyed.onPage)));
+        QCOMPARE(greyed.disabled, greyed.onPage);
+        QCOMPARE(greyed.mismatched, 0);
+        QCOMPARE(freed.onPage, greyed.onPage);
+        QCOMPARE(freed.mismatched, 0);
+        QVERIFY(freed.disabled < freed.onPage);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "app_setup.h"
 
+#include "accessible_state.h"
+
 #include <QFont>
 #include <QGuiApplication>
 #include <QLibraryInfo>
@@ -70,6 +72,7 @@ void setUpApplication(QGuiApplication& app) {
     setApplicationNames();
     QGuiApplication::setApplicationDisplayName("Tarnel排盘");
     QQuickStyle::setStyle("Material");
+    installAccessibleStates();
 
     // The only locale is Chinese; Qt's own texts of its standard controls
     // (dialog buttons, pickers) come from its zh_CN translations.

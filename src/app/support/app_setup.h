@@ -16,7 +16,8 @@ void setApplicationNames();
 void installQtTranslations(QCoreApplication& app);
 
 /// Call after the QGuiApplication exists and before any QML is loaded; does
-/// all of the above and sets the style, the locale and the font.
+/// all of the above and sets the style, the locale and the font, and has
+/// screen readers hear which controls are greyed (`installAccessibleStates`).
 void setUpApplication(QGuiApplication& app);
 
 }  // namespace tarnel::app
