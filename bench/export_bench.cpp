@@ -28,7 +28,7 @@ std::filesystem::path makeDatabase(const std::filesystem::path& dir) {
     std::vector<store::Qimen> boards;
     for (int i = 0; i < kPerKind; ++i) {
         const CivilDateTime when{1950 + i % 70, 1 + i % 12, 1 + i % 28, i % 24, i % 60, 0, 0};
-        store::Liuyao r;
+        store::Liuyao::Fields r;
         r.date = when;
         r.question = "问事第" + std::to_string(i) + "条，关于财运与事业的走向";
         r.zhuaGua = "乾";
@@ -38,7 +38,7 @@ std::filesystem::path makeDatabase(const std::filesystem::path& dir) {
         r.tags = std::vector<std::string>{"财运", "事业"};
         r.summary = "断语：" + std::string(60, 'x');
         r.createdAt = i;
-        six.push_back(std::move(r));
+        six.emplace_back(std::move(r));
         store::Bazi::Fields b;
         b.name = "命主" + std::to_string(i);
         b.date = when;

@@ -98,7 +98,7 @@ void fill(Database& db) {
     std::vector<Qimen> qs;
     for (int i = 0; i < kRecords; ++i) {
         const Instant created = start + static_cast<Instant>(i) * 60'000;
-        Liuyao l;
+        Liuyao::Fields l;
         l.question = g.question();
         l.zhuaGua = kGua[g.pick(16)];
         if (g.pick(2)) l.bianGua = kGua[g.pick(16)];
@@ -109,7 +109,7 @@ void fill(Database& db) {
         l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
         l.tags = g.tags();
         l.createdAt = created;
-        ls.push_back(std::move(l));
+        ls.emplace_back(std::move(l));
         bs.push_back(Bazi(created)
                          .withName(std::string(kWords[g.pick(20)]) + kTags[g.pick(10)])
                          .withDate(g.date())

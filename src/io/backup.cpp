@@ -12,7 +12,6 @@
 #include <nlohmann/json.hpp>
 #include <random>
 #include <set>
-#include <type_traits>
 #include <vector>
 
 #include "store/database.h"
@@ -289,13 +288,13 @@ namespace {
 // of one archive and are left out.
 std::string duplicateKey(const store::Liuyao& r) {
     nlohmann::json lines = nlohmann::json::array();
-    for (auto y : r.yaoList) lines.push_back(std::string(store::yaoTypeName(y)));
-    return nlohmann::json{r.date ? r.date->toIso() : "",
-                          r.ganZhiDate.value_or(""),
-                          r.question,
+    for (auto y : r.yaoList()) lines.push_back(std::string(store::yaoTypeName(y)));
+    return nlohmann::json{r.date() ? r.date()->toIso() : "",
+                          r.ganZhiDate().value_or(""),
+                          r.question(),
                           lines,
-                          r.summary.value_or(""),
-                          r.tags.value_or(std::vector<std::string>{})}
+                          r.summary().value_or(""),
+                          r.tags().value_or(std::vector<std::string>{})}
         .dump();
 }
 std::string duplicateKey(const store::Bazi& r) {
@@ -319,13 +318,7 @@ std::vector<R> newRecords(const std::vector<R>& present, const std::vector<R>& i
             ++skipped;
             continue;
         }
-        if constexpr (std::is_same_v<R, store::Liuyao>) {
-            auto copy = r;
-            copy.id = store::kAutoIncrement;
-            out.push_back(std::move(copy));
-        } else {
-            out.push_back(r.withId(store::kAutoIncrement));
-        }
+        out.push_back(r.withId(store::kAutoIncrement));
     }
     return out;
 }

@@ -26,7 +26,7 @@ share::RecordNotes notes(const std::optional<std::string>& question, const store
 }  // namespace
 
 share::RecordNotes notesOf(const store::Liuyao& record) {
-    return notes(record.question, record.tags, record.summary, record.date ? record.zone : std::nullopt);
+    return notes(record.question(), record.tags(), record.summary(), record.date() ? record.zone() : std::nullopt);
 }
 share::RecordNotes notesOf(const store::Bazi& record) {
     return notes(record.name(), record.tags(), record.summary(), record.zone());
@@ -51,14 +51,14 @@ share::ChartSheet sheetOfRecord(const store::Liuyao& record, const liuyao::GuaRe
     // A stored list of another length (a damaged row) draws what it has and
     // leaves the rest as the casting screen's default, young yin.
     lines.fill(liuyao::YaoType::shaoyin);
-    for (std::size_t i = 0; i < lines.size() && i < record.yaoList.size(); ++i) lines[i] = record.yaoList[i];
+    for (std::size_t i = 0; i < lines.size() && i < record.yaoList().size(); ++i) lines[i] = record.yaoList()[i];
     liuyao::LiuyaoTimeInput time;
-    if (record.date) {
-        time.date = standardOf(*record.date, record.zone);
+    if (record.date()) {
+        time.date = standardOf(*record.date(), record.zone());
     } else {
-        time = liuyao::LiuyaoTimeInput::fromGanZhiDate(record.ganZhiDate.value_or(""));
+        time = liuyao::LiuyaoTimeInput::fromGanZhiDate(record.ganZhiDate().value_or(""));
     }
-    const auto school = school::storedSchool(record.school, school::ChartKind::liuyao);
+    const auto school = school::storedSchool(record.school(), school::ChartKind::liuyao);
     return share::sheetOf(liuyao::buildLiuyaoPanelContent(lines, time, catalogue, calendar, school), notesOf(record));
 }
 

@@ -237,18 +237,18 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
             ++row;
             const std::size_t shown = row + 1;
             sheet.number(row, 0, static_cast<double>(row));
-            if (r.date) {
-                if (fitsDateCell(*r.date))
-                    sheet.date(row, 1, *r.date);
+            if (r.date()) {
+                if (fitsDateCell(*r.date()))
+                    sheet.date(row, 1, *r.date());
                 else
                     sheet.text(row, 1,
-                               std::to_string(r.date->year) + "/" + std::to_string(r.date->month) + "/" +
-                                   std::to_string(r.date->day));
-                sheet.text(row, 2, hhmm(*r.date));
-            } else if (r.ganZhiDate) {
+                               std::to_string(r.date()->year) + "/" + std::to_string(r.date()->month) + "/" +
+                                   std::to_string(r.date()->day));
+                sheet.text(row, 2, hhmm(*r.date()));
+            } else if (r.ganZhiDate()) {
                 // "寅-甲子" → "寅甲子", "丙寅-甲子" → "丙寅甲子": the import splits
                 // three characters after the first, four after the second.
-                std::string pillars = *r.ganZhiDate;
+                std::string pillars = *r.ganZhiDate();
                 pillars.erase(std::remove(pillars.begin(), pillars.end(), '-'), pillars.end());
                 const auto n = charCount(pillars);
                 if (n != 3 && n != 4) losses.add("hs1", "干支日期不是三或四个字，导入时会跳过这些行", shown);
@@ -256,14 +256,14 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
             } else {
                 losses.add("hs1", "没有日期也没有干支，导入时会跳过这些行", shown);
             }
-            sheet.text(row, 3, r.zhuaGua);
-            sheet.optText(row, 4, r.bianGua);
-            if (!r.question.empty()) sheet.text(row, 5, r.question);
-            sheet.optText(row, 6, r.summary);
-            sheet.tags(row, 7, r.tags);
-            sheet.optText(row, 8, schoolCell(r.school));
-            writeOutcome(sheet, row, 9, r.outcome);
-            if (tagsHoldComma(r.tags)) losses.add("hs1", "标签含逗号，导入时会被拆开", shown);
+            sheet.text(row, 3, r.zhuaGua());
+            sheet.optText(row, 4, r.bianGua());
+            if (!r.question().empty()) sheet.text(row, 5, r.question());
+            sheet.optText(row, 6, r.summary());
+            sheet.tags(row, 7, r.tags());
+            sheet.optText(row, 8, schoolCell(r.school()));
+            writeOutcome(sheet, row, 9, r.outcome());
+            if (tagsHoldComma(r.tags())) losses.add("hs1", "标签含逗号，导入时会被拆开", shown);
             progress.step();
         }
     });

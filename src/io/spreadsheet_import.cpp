@@ -290,7 +290,7 @@ public:
     SheetImporter(const ImportServices& services, CreationClock& clock) : services_(services), clock_(clock) {}
 
     std::variant<store::Liuyao, Skip> liuyao(const Row& row) {
-        store::Liuyao record;
+        store::Liuyao::Fields record;
         const auto* b = cellAt(row, B);
         if (b == nullptr) return Skip{"B列为空"};
         if (const auto day = dateOfCell(*b)) {
@@ -333,7 +333,7 @@ public:
         const auto lines = liuyao::GuaRepository::getYaoList(*mainGua, changed);
         record.yaoList.assign(lines.begin(), lines.end());
         record.createdAt = clock_.next();
-        return record;
+        return store::Liuyao(std::move(record));
     }
 
     std::variant<store::Bazi, Skip> bazi(const Row& row) {

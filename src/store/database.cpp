@@ -442,7 +442,7 @@ constexpr const char* kQimenColumns =
     "region";
 
 Liuyao readLiuyao(SQLite::Statement& st) {
-    Liuyao r;
+    Liuyao::Fields r;
     r.id = st.getColumn(0).getInt64();
     r.bianGua = optText(st.getColumn(1));
     r.createdAt = readInstant(st.getColumn(2));
@@ -465,7 +465,7 @@ Liuyao readLiuyao(SQLite::Statement& st) {
     r.school = readSchool(st.getColumn(10));
     r.zone = optText(st.getColumn(11));
     r.outcome = readOutcome(st, 12);
-    return r;
+    return Liuyao(std::move(r));
 }
 
 Bazi readBazi(SQLite::Statement& st) {
@@ -565,34 +565,33 @@ void checkRecord(const Record& r) {
     if (auto problem = recordProblem(r)) throw StoreError("无法保存：" + *problem);
 }
 
-std::int64_t writeLiuyao(RecordWriter& writer, Liuyao& r) {
+std::int64_t writeLiuyao(RecordWriter& writer, const Liuyao& r) {
     checkRecord(r);
-    auto& st = writer.statementFor(r.id);
-    bindId(st, r.id);
-    bindOptText(st, 2, r.bianGua);
-    st.bind(3, static_cast<std::int64_t>(r.createdAt));
-    bindDate(st, 4, r.date);
-    bindOptText(st, 5, r.ganZhiDate);
-    st.bindNoCopy(6, r.question);
-    bindOptText(st, 7, r.summary);
-    bindTags(st, 8, r.tags);
+    auto& st = writer.statementFor(r.id());
+    bindId(st, r.id());
+    bindOptText(st, 2, r.bianGua());
+    st.bind(3, static_cast<std::int64_t>(r.createdAt()));
+    bindDate(st, 4, r.date());
+    bindOptText(st, 5, r.ganZhiDate());
+    st.bindNoCopy(6, r.question());
+    bindOptText(st, 7, r.summary());
+    bindTags(st, 8, r.tags());
     // The six names are plain ASCII words: the JSON array is written directly.
     std::string lines = "[";
-    for (std::size_t i = 0; i < r.yaoList.size(); ++i) {
+    for (std::size_t i = 0; i < r.yaoList().size(); ++i) {
         if (i) lines += ',';
         lines += '"';
-        lines += yaoTypeName(r.yaoList[i]);
+        lines += yaoTypeName(r.yaoList()[i]);
         lines += '"';
     }
     lines += ']';
     st.bindNoCopy(9, lines);
-    st.bindNoCopy(10, r.zhuaGua);
-    bindSchool(st, 11, r.school);
-    bindOptText(st, 12, r.zone);
-    bindOutcome(st, 13, r.outcome);
+    st.bindNoCopy(10, r.zhuaGua());
+    bindSchool(st, 11, r.school());
+    bindOptText(st, 12, r.zone());
+    bindOutcome(st, 13, r.outcome());
     st.exec();
-    r.id = writer.lastId();
-    return r.id;
+    return writer.lastId();
 }
 
 /// Stores one birth chart; returns its id.
@@ -1037,18 +1036,18 @@ std::vector<std::int64_t> Database::idsOldestFirst(RecordKind kind) const {
     });
 }
 
-void Database::store(Liuyao& record) {
-    inTransaction(*db_, [&] {
+std::int64_t Database::store(const Liuyao& record) {
+    return inTransaction(*db_, [&] {
         RecordWriter writer(*db_, kIntoLiuyao);
-        writeLiuyao(writer, record);
+        return writeLiuyao(writer, record);
     });
 }
 
-void Database::store(std::vector<Liuyao>& records) {
+void Database::store(const std::vector<Liuyao>& records) {
     inTransaction(*db_, [&] {
         BulkIndexes indexes(*db_, "Liuyao", records.size());
         RecordWriter writer(*db_, kIntoLiuyao);
-        for (auto& r : records) writeLiuyao(writer, r);
+        for (const auto& r : records) writeLiuyao(writer, r);
         indexes.rebuild();
     });
 }

@@ -134,9 +134,10 @@ public:
     [[nodiscard]] std::vector<std::int64_t> idsOldestFirst(RecordKind kind) const;
 
     // Store (insert or replace by id). The marker id inserts under a new id.
-    void store(Liuyao& record);  ///< sets record.id when inserted
-    void store(std::vector<Liuyao>& records);
-    std::int64_t store(const Bazi& record);  ///< returns the stored id
+    // Each returns the stored id: the record's own, or the new one.
+    std::int64_t store(const Liuyao& record);
+    void store(const std::vector<Liuyao>& records);
+    std::int64_t store(const Bazi& record);
     void store(const std::vector<Bazi>& records);
     std::int64_t store(const Qimen& record);
     void store(const std::vector<Qimen>& records);

@@ -88,12 +88,12 @@ private slots:
                                        .withQuestion(std::string("出行"))
                                        .withDate(*CivilDateTime::parse("2024-06-01 10:00"))
                                        .withTags(Tags({"事业", "远行"})));
-        Liuyao yao;
+        Liuyao::Fields yao;
         yao.question = "求财";
         yao.zhuaGua = "乾为天";
         yao.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
         yao.createdAt = 2'000;
-        LiuyaoList::instance()->add(yao);
+        LiuyaoList::instance()->add(Liuyao(yao));
 
         QVERIFY(loadWindow(1000, 700));
     }

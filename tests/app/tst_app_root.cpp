@@ -25,10 +25,10 @@ private slots:
         const QString home = qEnvironmentVariable("TARNEL_HOME");
         AppRoot& root = AppRoot::get();
         QCOMPARE(root.liuyaoList(), LiuyaoList::instance());
-        tarnel::store::Liuyao r;
+        tarnel::store::Liuyao::Fields r;
         r.question = "问事";
         r.zhuaGua = "乾为天";
-        QVERIFY(root.liuyaoList()->add(r));
+        QVERIFY(root.liuyaoList()->add(tarnel::store::Liuyao(r)));
         const QString file = home + "/default.sqlite";
         QVERIFY2(QFile::exists(file + "-wal"), "the store writes ahead while open");
 

@@ -623,17 +623,18 @@ private slots:
         QFETCH(QString, suffix);
         auto* db = DatabaseClient::instance()->database();
         QVERIFY(db);
-        tarnel::store::Liuyao record;
-        record.question = "问工作";
-        record.zhuaGua = "噬嗑";
-        record.ganZhiDate = "寅-甲子";
-        record.yaoList.assign(kShiHe.begin(), kShiHe.end());
-        db->store(record);
+        tarnel::store::Liuyao::Fields fields;
+        fields.question = "问工作";
+        fields.zhuaGua = "噬嗑";
+        fields.ganZhiDate = "寅-甲子";
+        fields.yaoList.assign(kShiHe.begin(), kShiHe.end());
+        const tarnel::store::Liuyao unsaved(std::move(fields));
+        const auto record = unsaved.withId(db->store(unsaved));
 
         const QString out = file("export." + suffix);
         QProcess process;
         process.start(QStringLiteral(TARNEL_APP_BINARY),
-                      {"--export-chart", QString::number(record.id), "--kind", "liuyao", "--out", out});
+                      {"--export-chart", QString::number(record.id()), "--kind", "liuyao", "--out", out});
         QVERIFY(process.waitForFinished(60000));
         QCOMPARE(process.exitCode(), 0);
         if (suffix == "png") {
@@ -662,7 +663,7 @@ private slots:
             QVERIFY(process.exitCode() != 0);
             QVERIFY2(QString::fromUtf8(process.readAllStandardError()).contains(message), qPrintable(message));
         }
-        db->remove(tarnel::store::RecordKind::liuyao, record.id);
+        db->remove(tarnel::store::RecordKind::liuyao, record.id());
     }
 
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }

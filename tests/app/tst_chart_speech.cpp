@@ -242,12 +242,12 @@ private slots:
     // A greyed button says it is disabled: "导出PDF" with nothing marked, and
     // enabled once a record is marked.
     void greyedButtonsReportDisabled() {
-        tarnel::store::Liuyao yao;
+        tarnel::store::Liuyao::Fields yao;
         yao.question = "求财";
         yao.zhuaGua = "乾为天";
         yao.yaoList = std::vector<tarnel::store::YaoType>(6, tarnel::store::YaoType::shaoyang);
         yao.createdAt = 2'000;
-        LiuyaoList::instance()->add(yao);
+        LiuyaoList::instance()->add(tarnel::store::Liuyao(yao));
         QVERIFY(tarnel::test::closeChartPage(window_, QStringLiteral("baziPage")));
         QVERIFY(tarnel::test::closeChartPage(window_, QStringLiteral("qimenPage")));
         select(0);

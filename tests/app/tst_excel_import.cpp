@@ -197,12 +197,12 @@ class ExcelImportTest : public tarnel::test::MainWindowTest {
     }
 
     void seedOneOfEach() {
-        Liuyao l;
+        Liuyao::Fields l;
         l.question = "本机六爻";
         l.zhuaGua = "乾";
         l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
         l.date = CivilDateTime{2024, 3, 1, 8, 0, 0};
-        QVERIFY(LiuyaoList::instance()->add(l));
+        QVERIFY(LiuyaoList::instance()->add(Liuyao(l)));
         QVERIFY(
             BaziList::instance()->add(Bazi(1000).withName("本机八字").withDate(CivilDateTime{1990, 5, 1, 6, 0, 0})));
         QVERIFY(QimenList::instance()->add(Qimen(1000).withQuestion("本机奇门")));

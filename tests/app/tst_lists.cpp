@@ -60,12 +60,12 @@ Qimen makeQimen(const char* question, Instant createdAt, const char* date = "202
 }
 
 Liuyao makeLiuyao(const char* question, Instant createdAt) {
-    Liuyao r;
+    Liuyao::Fields r;
     r.question = question;
     r.zhuaGua = "乾为天";
     r.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
     r.createdAt = createdAt;
-    return r;
+    return Liuyao(std::move(r));
 }
 
 QVariant role(const RecordListModel& m, int row, const char* name) {
@@ -124,10 +124,9 @@ private slots:
 
     void sexagenaryRecordHiddenByDateRangeOnly() {
         Lists l;
-        Liuyao byPillars = makeLiuyao("按干支", localMs("2024-06-10 09:00:00"));
-        byPillars.ganZhiDate = "寅-甲子";
-        Liuyao byDate = makeLiuyao("按日期", localMs("2024-06-10 10:00:00"));
-        byDate.date = at("2024-03-05 08:00");
+        const Liuyao byPillars =
+            makeLiuyao("按干支", localMs("2024-06-10 09:00:00")).withGanZhiDate(std::string("寅-甲子"));
+        const Liuyao byDate = makeLiuyao("按日期", localMs("2024-06-10 10:00:00")).withDate(at("2024-03-05 08:00"));
         l.liuyao.add(byPillars);
         l.liuyao.add(byDate);
         QCOMPARE(l.liuyao.count(), 2);
@@ -280,12 +279,12 @@ private slots:
     void replacingRemovingAndClearing() {
         Lists l;
         Liuyao r = makeLiuyao("原题", 1);
-        l.liuyao.add(r);
-        QVERIFY(r.id != kAutoIncrement);
-        r.question = "改题";
-        l.liuyao.add(r);  // the opened record, edited in place, replaces
+        r = r.withId(l.liuyao.add(r).value_or(kAutoIncrement));
+        QVERIFY(r.id() != kAutoIncrement);
+        r = r.withQuestion("改题");
+        l.liuyao.add(r);  // the opened record, edited, replaces
         QCOMPARE(column(l.liuyao, "question"), QStringList({"改题"}));
-        QCOMPARE(l.liuyao.recordMap(r.id).value("question").toString(), QString("改题"));
+        QCOMPARE(l.liuyao.recordMap(r.id()).value("question").toString(), QString("改题"));
 
         const Qimen stored = makeQimen("原题", 1);
         l.qimen.add(stored);
@@ -447,9 +446,9 @@ private slots:
         QFETCH(QString, dateText);
         Lists l;
         Liuyao r = makeLiuyao("问", 1);
-        if (!date.isEmpty()) r.date = at(date.toUtf8().constData());
-        if (!ganZhi.isEmpty()) r.ganZhiDate = ganZhi.toStdString();
-        if (!bian.isEmpty()) r.bianGua = bian.toStdString();
+        if (!date.isEmpty()) r = r.withDate(at(date.toUtf8().constData()));
+        if (!ganZhi.isEmpty()) r = r.withGanZhiDate(ganZhi.toStdString());
+        if (!bian.isEmpty()) r = r.withBianGua(bian.toStdString());
         l.liuyao.add(r);
         QCOMPARE(role(l.liuyao, 0, "title").toString(), title);
         QCOMPARE(role(l.liuyao, 0, "dateText").toString(), dateText);

@@ -392,15 +392,15 @@ private slots:
         QVERIFY(state->save());
         QCOMPARE(sink.stored().size(), std::size_t(1));
         const Liuyao r = sink.last();
-        QCOMPARE(r.question, std::string("问事"));
-        QCOMPARE(r.ganZhiDate.value_or("(none)"), std::string("寅-甲子"));
-        QVERIFY(!r.date);
-        QCOMPARE(r.zhuaGua, std::string("坤"));
-        QVERIFY(!r.bianGua);  // six unmoving lines
-        QCOMPARE(r.tags.value(), (std::vector<std::string>{"a", "b", "a"}));
-        QCOMPARE(r.summary.value_or(""), std::string("断语"));
-        QCOMPARE(r.yaoList.size(), std::size_t(6));
-        QVERIFY(r.createdAt >= before);
+        QCOMPARE(r.question(), std::string("问事"));
+        QCOMPARE(r.ganZhiDate().value_or("(none)"), std::string("寅-甲子"));
+        QVERIFY(!r.date());
+        QCOMPARE(r.zhuaGua(), std::string("坤"));
+        QVERIFY(!r.bianGua());  // six unmoving lines
+        QCOMPARE(r.tags().value(), (std::vector<std::string>{"a", "b", "a"}));
+        QCOMPARE(r.summary().value_or(""), std::string("断语"));
+        QCOMPARE(r.yaoList().size(), std::size_t(6));
+        QVERIFY(r.createdAt() >= before);
         QVERIFY(state->opened());
     }
 
@@ -413,11 +413,11 @@ private slots:
         state->setQuestion("q");
         QVERIFY(state->save());
         const Liuyao r = sink.last();
-        QVERIFY(r.date.has_value());
-        QCOMPARE(QString::fromStdString(r.date->toString()), QStringLiteral("2024-03-01 10:30:15"));
-        QVERIFY(!r.ganZhiDate);
-        QVERIFY(r.bianGua.has_value());
-        QCOMPARE(r.yaoList, (std::vector<Y>(state->yaoList().begin(), state->yaoList().end())));
+        QVERIFY(r.date().has_value());
+        QCOMPARE(QString::fromStdString(r.date()->toString()), QStringLiteral("2024-03-01 10:30:15"));
+        QVERIFY(!r.ganZhiDate());
+        QVERIFY(r.bianGua().has_value());
+        QCOMPARE(r.yaoList(), (std::vector<Y>(state->yaoList().begin(), state->yaoList().end())));
     }
 
     void aFailedWriteKeepsEverything() {
@@ -437,15 +437,16 @@ private slots:
     }
 
     void reopensAndEditsTheSameRecord() {
-        Liuyao stored;
-        stored.id = 42;
-        stored.ganZhiDate.emplace("丙寅-甲子");
-        stored.question = "旧";
-        stored.zhuaGua = "x";
-        stored.bianGua = "y";
-        stored.yaoList = {Y::laoyang, Y::shaoyang, Y::shaoyin, Y::shaoyin, Y::shaoyin, Y::laoyin};
-        stored.createdAt = 1'600'000'000'000;
-        stored.tags = std::vector<std::string>{"旧标签"};
+        Liuyao::Fields fields;
+        fields.id = 42;
+        fields.ganZhiDate.emplace("丙寅-甲子");
+        fields.question = "旧";
+        fields.zhuaGua = "x";
+        fields.bianGua = "y";
+        fields.yaoList = {Y::laoyang, Y::shaoyang, Y::shaoyin, Y::shaoyin, Y::shaoyin, Y::laoyin};
+        fields.createdAt = 1'600'000'000'000;
+        fields.tags = std::vector<std::string>{"旧标签"};
+        const Liuyao stored(fields);
 
         auto state = makeState();
         Sink sink;
@@ -465,27 +466,26 @@ private slots:
         state->setTags({});
         QVERIFY(state->save());
         const Liuyao r = sink.last();
-        QCOMPARE(r.id, std::int64_t(42));
-        QCOMPARE(r.createdAt, std::int64_t(1'600'000'000'000));
-        QCOMPARE(r.yaoList, stored.yaoList);
-        QCOMPARE(r.question, std::string("新"));
-        QCOMPARE(r.ganZhiDate.value_or(""), std::string("丙寅-甲子"));
-        QVERIFY(r.bianGua.has_value());
-        QVERIFY(r.zhuaGua != "x");  // the names follow the lines
-        QVERIFY(r.tags && r.tags->empty());
+        QCOMPARE(r.id(), std::int64_t(42));
+        QCOMPARE(r.createdAt(), std::int64_t(1'600'000'000'000));
+        QCOMPARE(r.yaoList(), stored.yaoList());
+        QCOMPARE(r.question(), std::string("新"));
+        QCOMPARE(r.ganZhiDate().value_or(""), std::string("丙寅-甲子"));
+        QVERIFY(r.bianGua().has_value());
+        QVERIFY(r.zhuaGua() != "x");  // the names follow the lines
+        QVERIFY(r.tags() && r.tags()->empty());
 
         state->remove();
         QCOMPARE(sink.removed(), (std::vector<std::int64_t>{42}));
 
         // A record stored with neither date nor pillars is shown at the present
         // moment and saved again without one.
-        Liuyao bare = stored;
-        bare.ganZhiDate.reset();
+        const Liuyao bare = stored.withGanZhiDate(std::nullopt);
         state->load(bare);
         QVERIFY(!state->pillarMode());
         QCOMPARE(state->dateText(), QStringLiteral("2024-03-01"));
         QVERIFY(state->save());
-        QVERIFY(!sink.last().date && !sink.last().ganZhiDate);
+        QVERIFY(!sink.last().date() && !sink.last().ganZhiDate());
     }
 
     void backKeepsLinesAndTimeButNotTheCastingMode() {
@@ -552,11 +552,12 @@ private slots:
     // things the chart reads; the panel is built once for each of them, and
     // once for a single tap or a mode switch.
     void aStepRebuildsThePanelOnce() {
-        Liuyao stored{};
-        stored.id = 7;
-        stored.ganZhiDate.emplace("丙寅-甲子");
-        stored.yaoList = {Y::laoyang, Y::shaoyang, Y::shaoyin, Y::shaoyin, Y::shaoyin, Y::laoyin};
-        stored.school = R"({"liuyao.fushen":"missing"})";
+        Liuyao::Fields fields;
+        fields.id = 7;
+        fields.ganZhiDate.emplace("丙寅-甲子");
+        fields.yaoList = {Y::laoyang, Y::shaoyang, Y::shaoyin, Y::shaoyin, Y::shaoyin, Y::laoyin};
+        fields.school = R"({"liuyao.fushen":"missing"})";
+        const Liuyao stored(fields);
         auto state = makeState();
         LiuyaoPanelModel panel;
         panel.setSource(state.get());

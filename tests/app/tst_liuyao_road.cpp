@@ -215,10 +215,10 @@ private slots:
         const qint64 id = list->idAt(0);
         const auto stored = list->record(id);
         QVERIFY(stored.has_value());
-        QCOMPARE(stored->ganZhiDate.value_or("(none)"), std::string("寅-甲子"));
-        QVERIFY(!stored->date);
-        QCOMPARE(stored->question, std::string("问行"));
-        QCOMPARE(stored->tags.value_or(std::vector<std::string>{}), (std::vector<std::string>{"a", "b"}));
+        QCOMPARE(stored->ganZhiDate().value_or("(none)"), std::string("寅-甲子"));
+        QVERIFY(!stored->date());
+        QCOMPARE(stored->question(), std::string("问行"));
+        QCOMPARE(stored->tags().value_or(std::vector<std::string>{}), (std::vector<std::string>{"a", "b"}));
 
         // Reopen: the chart at once, no "返回"; edit the summary and save the same record.
         CLICK(item);
@@ -240,10 +240,10 @@ private slots:
         QCOMPARE(list->idAt(0), id);
         const auto edited = list->record(id);
         QVERIFY(edited.has_value());
-        QCOMPARE(edited->summary.value_or(""), std::string("ok"));
-        QCOMPARE(edited->createdAt, stored->createdAt);
-        QCOMPARE(edited->yaoList, stored->yaoList);
-        QCOMPARE(edited->ganZhiDate, stored->ganZhiDate);
+        QCOMPARE(edited->summary().value_or(""), std::string("ok"));
+        QCOMPARE(edited->createdAt(), stored->createdAt());
+        QCOMPARE(edited->yaoList(), stored->yaoList());
+        QCOMPARE(edited->ganZhiDate(), stored->ganZhiDate());
 
         deleteOpened(list, 1);
         QTRY_COMPARE(findItem(root(), "searchField")->property("label").toString(),
@@ -335,9 +335,9 @@ private slots:
         QTRY_COMPARE(list->count(), 1);
         const auto stored = list->record(list->idAt(0));
         QVERIFY(stored.has_value());
-        QCOMPARE(stored->date.value(), moment);
-        QVERIFY(!stored->ganZhiDate);
-        QVERIFY(!stored->bianGua);
+        QCOMPARE(stored->date().value(), moment);
+        QVERIFY(!stored->ganZhiDate());
+        QVERIFY(!stored->bianGua());
         deleteOpened(list, 1);
     }
 

@@ -60,11 +60,11 @@ QString makeBackup(const QString& dir, const QString& name, int n) {
     for (int i = 0; i < n; ++i) {
         db.store(Qimen(1000 + i).withQuestion("备份奇门" + std::to_string(i)));
         db.store(Bazi(1000 + i).withName("备份八字" + std::to_string(i)));
-        Liuyao l;
+        Liuyao::Fields l;
         l.question = "备份六爻" + std::to_string(i);
         l.zhuaGua = "乾为天";
         l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
-        db.store(l);
+        db.store(Liuyao(l));
     }
     return path;
 }

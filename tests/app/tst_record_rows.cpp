@@ -33,12 +33,12 @@ struct World {
     explicit World(int n) {
         std::vector<Liuyao> records;
         for (int i = 1; i <= n; ++i) {
-            Liuyao r;
+            Liuyao::Fields r;
             r.question = "问" + std::to_string(i) + (i % 3 == 0 ? "财" : "");
             r.zhuaGua = "乾为天";
             r.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
             r.createdAt = i;
-            records.push_back(r);
+            records.emplace_back(r);
         }
         list.addList(records);
         rows.setSource(&list);
@@ -110,12 +110,12 @@ private slots:
         QSignalSpy changes(&w.rows, &QAbstractItemModel::dataChanged);
         QSignalSpy replaced(&w.rows, &RecordRows::replaced);
         if (write) {
-            Liuyao r;
+            Liuyao::Fields r;
             r.question = "问新";
             r.zhuaGua = "乾为天";
             r.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
             r.createdAt = 100;
-            w.list.add(r);
+            w.list.add(Liuyao(r));
         } else if (second.isEmpty()) {
             w.list.invalidate();
         } else {

@@ -264,23 +264,22 @@ private slots:
         QVERIFY(create.save());
         QTRY_COMPARE(list->count(), 1);
         tarnel::store::Liuyao saved = *list->record(list->idAt(0));
-        QCOMPARE(school::fromJsonText(saved.school).fushen, school::FuShenRule::missing);
+        QCOMPARE(school::fromJsonText(saved.school()).fushen, school::FuShenRule::missing);
 
         LiuyaoCreate reopened;
         LiuyaoPanelModel panel;
         panel.setSource(&reopened);
-        QVERIFY(reopened.open(saved.id));
+        QVERIFY(reopened.open(saved.id()));
         QCOMPARE(reopened.school().fushen, school::FuShenRule::missing);
         QVERIFY(panel.schoolCustom());
 
-        auto later = saved;
-        later.school = R"({"liuyao.later":"x"})";
+        const auto later = saved.withSchool(R"({"liuyao.later":"x"})");
         reopened.load(later);
         QCOMPARE(reopened.school(), school::School{});
         QVERIFY(!panel.schoolCustom());
         QVERIFY(reopened.save());
-        saved = *list->record(later.id);
-        QCOMPARE(saved.school, later.school);
+        saved = *list->record(later.id());
+        QCOMPARE(saved.school(), later.school());
     }
 
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }

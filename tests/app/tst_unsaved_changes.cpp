@@ -300,7 +300,7 @@ private slots:
         bazi.setSummary("新");
         QVERIFY(bazi.unsaved());
 
-        tarnel::store::Liuyao stored;
+        tarnel::store::Liuyao::Fields stored;
         stored.id = 9;
         stored.question = "问";
         stored.zhuaGua = "坤";
@@ -308,7 +308,7 @@ private slots:
         stored.createdAt = 5;
         LiuyaoCreate liuyao(LiuyaoCreate::Clock{});
         liuyao.setList(&lists.liuyao);
-        liuyao.load(stored);
+        liuyao.load(tarnel::store::Liuyao(stored));
         QVERIFY(!liuyao.unsaved());
         liuyao.setSummary("");
         QVERIFY(!liuyao.unsaved());

@@ -22,13 +22,13 @@ namespace {
 CivilDateTime at(const char* text) { return *CivilDateTime::parse(text); }
 
 store::Liuyao sixLines(const char* question, std::vector<store::YaoType> lines) {
-    store::Liuyao r;
+    store::Liuyao::Fields r;
     r.date = at("2024-03-01 09:00");
     r.question = question;
     r.zhuaGua = "乾为天";
     r.yaoList = std::move(lines);
     r.createdAt = 10;
-    return r;
+    return store::Liuyao(std::move(r));
 }
 
 struct MergeCli : ::testing::Test {
@@ -74,9 +74,7 @@ TEST_F(MergeCli, AddsWhatIsNewSkipsWhatIsPresentAndTwiceAddsNothing) {
     {
         store::Database db(other);
         // The same charts, made at other instants and settled there: still present.
-        auto same = sixLines("问事业", kStill);
-        same.createdAt = 999;
-        db.store(same);
+        db.store(sixLines("问事业", kStill).withCreatedAt(999));
         db.store(store::Bazi(999).withName("张三").withDate(at("1990-05-06 07:08")).withSiZhu("庚午 辛巳 丙子 壬辰"));
         db.store(store::Qimen(999)
                      .withQuestion("出行")

@@ -115,7 +115,7 @@ struct RecordsShow : ::testing::Test {
 
 TEST_F(RecordsShow, aRecordWithItsNotesAndSchool) {
     // A six-line record saved under a school of its own, with notes.
-    store::Liuyao record;
+    store::Liuyao::Fields record;
     record.question = "问*升职*";
     record.zhuaGua = "解";
     record.ganZhiDate = "丙寅-甲子";
@@ -124,7 +124,7 @@ TEST_F(RecordsShow, aRecordWithItsNotesAndSchool) {
     record.tags = std::vector<std::string>{"工作", "2024"};
     record.summary = "同事推荐";
     record.school = R"({"liuyao.fushen":"missing"})";
-    database()->store(record);
+    const auto storedId = database()->store(store::Liuyao(record));
 
     school::School missing;
     missing.fushen = school::FuShenRule::missing;
@@ -132,7 +132,7 @@ TEST_F(RecordsShow, aRecordWithItsNotesAndSchool) {
         share::sheetOf(liuyao::buildLiuyaoPanelContent(lines, {std::nullopt, "丙寅", "甲子"},
                                                        liuyao::GuaRepository::instance(), cal(), missing),
                        share::RecordNotes{"问*升职*", {"工作", "2024"}, "同事推荐", std::nullopt});
-    const auto id = std::to_string(record.id);
+    const auto id = std::to_string(storedId);
 
     struct Case {
         const char* name;

@@ -32,7 +32,7 @@ Liuyao liuyao(const std::string& zhua, std::optional<std::string> bian, std::opt
               std::optional<std::string> ganZhi, const std::string& question, store::Tags tags,
               std::optional<std::string> summary = std::nullopt) {
     const auto& gua = liuyao::GuaRepository::instance();
-    Liuyao r;
+    Liuyao::Fields r;
     r.zhuaGua = zhua;
     r.bianGua = std::move(bian);
     r.date = date;
@@ -44,7 +44,7 @@ Liuyao liuyao(const std::string& zhua, std::optional<std::string> bian, std::opt
     const auto changed = r.bianGua ? gua.getGuaByName(*r.bianGua) : std::nullopt;
     const auto lines = liuyao::GuaRepository::getYaoList(*main, changed);
     r.yaoList.assign(lines.begin(), lines.end());
-    return r;
+    return Liuyao(std::move(r));
 }
 
 io::ImportServices services() {
@@ -56,12 +56,12 @@ io::ImportServices services() {
 
 /// Every field but the id and the creation time, as one comparable text.
 std::string shape(const Liuyao& r) {
-    std::string s = r.zhuaGua + "|" + r.bianGua.value_or("-") + "|" + (r.date ? r.date->toIso() : "-") + "|" +
-                    r.ganZhiDate.value_or("-") + "|" + r.question + "|" + r.summary.value_or("-") + "|";
-    for (auto y : r.yaoList) s += std::to_string(static_cast<int>(y));
+    std::string s = r.zhuaGua() + "|" + r.bianGua().value_or("-") + "|" + (r.date() ? r.date()->toIso() : "-") + "|" +
+                    r.ganZhiDate().value_or("-") + "|" + r.question() + "|" + r.summary().value_or("-") + "|";
+    for (auto y : r.yaoList()) s += std::to_string(static_cast<int>(y));
     s += "|";
-    if (r.tags)
-        for (const auto& t : *r.tags) s += "[" + t + "]";
+    if (r.tags())
+        for (const auto& t : *r.tags()) s += "[" + t + "]";
     return s;
 }
 std::string shape(const Bazi& r) {
@@ -164,7 +164,7 @@ TEST(SpreadsheetExport, EveryFieldShapeComesBack) {
     // An empty tag list is written as no cell and comes back absent: the same
     // "no tags" to every screen and search.
     for (auto& r : sixLines)
-        if (r.tags && r.tags->empty()) r.tags.reset();
+        if (r.tags() && r.tags()->empty()) r = r.withTags(std::nullopt);
     for (auto& r : births)
         if (r.tags() && r.tags()->empty()) r = r.withTags(std::nullopt);
     for (auto& r : boards)
@@ -267,8 +267,7 @@ TEST(SpreadsheetExport, SchoolChoicesAndSecondsComeBack) {
     const std::string baziSchool = R"({"dayBoundary":"at0000"})";
     const std::string liuyaoSchool = R"({"liuyaoHidden":"palace"})";
     auto six = liuyao("乾", std::nullopt, CivilDateTime{2024, 3, 1, 13, 5, 9, 0}, std::nullopt, "问", std::nullopt);
-    six.school = liuyaoSchool;
-    db.store(six);
+    db.store(six.withSchool(liuyaoSchool));
     store::Bazi::Fields b;
     b.name = "某";
     b.gender = 1;
@@ -292,8 +291,8 @@ TEST(SpreadsheetExport, SchoolChoicesAndSecondsComeBack) {
     ASSERT_TRUE(report.ok()) << report.error;
     const auto sixes = back.queryLiuyao({});
     ASSERT_EQ(sixes.size(), 1u);
-    EXPECT_EQ(sixes[0].school, liuyaoSchool);
-    EXPECT_EQ(sixes[0].date->toIso(), "2024-03-01T13:05:09");
+    EXPECT_EQ(sixes[0].school(), liuyaoSchool);
+    EXPECT_EQ(sixes[0].date()->toIso(), "2024-03-01T13:05:09");
     const auto births = back.queryBazi({});
     ASSERT_EQ(births.size(), 1u);
     EXPECT_EQ(births[0].school(), baziSchool);
@@ -351,8 +350,7 @@ TEST(SpreadsheetExport, OutcomesComeBack) {
     const store::Outcome partial{store::kVerdictPartial, at(2023, 12, 31), std::nullopt};
     const store::Outcome miss{store::kVerdictMiss, std::nullopt, std::string("未应，另起一卦")};
     auto six = liuyao("乾", std::nullopt, at(2024, 3, 1, 9, 0), std::nullopt, "问", std::nullopt);
-    six.outcome = hit;
-    db.store(six);
+    db.store(six.withOutcome(hit));
     auto open = liuyao("姤", "乾", at(2024, 3, 2, 9, 0), std::nullopt, "未定", std::nullopt);
     db.store(open);
     db.store(bazi("某", 1, at(1990, 5, 17, 10, 20), false, std::nullopt, std::nullopt).withOutcome(partial));
@@ -368,8 +366,8 @@ TEST(SpreadsheetExport, OutcomesComeBack) {
     for (const auto& sheet : report.sheets) EXPECT_TRUE(sheet.ok) << sheet.sheet << ": " << sheet.error;
     const auto sixes = back.queryLiuyao(oldestFirst());
     ASSERT_EQ(sixes.size(), 2u);
-    EXPECT_EQ(sixes[0].outcome, hit);
-    EXPECT_EQ(sixes[1].outcome, store::Outcome{});
+    EXPECT_EQ(sixes[0].outcome(), hit);
+    EXPECT_EQ(sixes[1].outcome(), store::Outcome{});
     const auto births = back.queryBazi({});
     ASSERT_EQ(births.size(), 1u);
     EXPECT_EQ(births[0].outcome(), partial);

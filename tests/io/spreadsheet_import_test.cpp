@@ -152,30 +152,30 @@ TEST_F(SpreadsheetImport, LiuyaoColumns) {
 
     const auto records = liuyao();
     ASSERT_EQ(records.size(), 6u);
-    EXPECT_EQ(dateIso(records[0].date), "2023-05-06T09:05:00");
-    EXPECT_EQ(records[0].zhuaGua, "乾");
-    EXPECT_EQ(records[0].bianGua, "姤");
+    EXPECT_EQ(dateIso(records[0].date()), "2023-05-06T09:05:00");
+    EXPECT_EQ(records[0].zhuaGua(), "乾");
+    EXPECT_EQ(records[0].bianGua(), "姤");
     const auto lines =
         liuyao::GuaRepository::getYaoList(*catalogue().getGuaByName("乾"), catalogue().getGuaByName("姤"));
-    EXPECT_EQ(records[0].yaoList, std::vector<store::YaoType>(lines.begin(), lines.end()));
-    EXPECT_EQ(records[0].question, "问事业");
-    EXPECT_EQ(records[0].summary, "备注");
-    EXPECT_EQ(records[0].tags, (std::vector<std::string>{"a", "b", "", "c"}));
+    EXPECT_EQ(records[0].yaoList(), std::vector<store::YaoType>(lines.begin(), lines.end()));
+    EXPECT_EQ(records[0].question(), "问事业");
+    EXPECT_EQ(records[0].summary(), "备注");
+    EXPECT_EQ(records[0].tags(), (std::vector<std::string>{"a", "b", "", "c"}));
 
-    EXPECT_EQ(dateIso(records[1].date), "2023-05-06T09:05:00") << "text date and text time";
-    EXPECT_EQ(records[1].question, "") << "a row without a question is kept with an empty one";
-    EXPECT_FALSE(records[1].bianGua.has_value());
-    EXPECT_EQ(records[1].tags, (std::vector<std::string>{"a", " b"}));
+    EXPECT_EQ(dateIso(records[1].date()), "2023-05-06T09:05:00") << "text date and text time";
+    EXPECT_EQ(records[1].question(), "") << "a row without a question is kept with an empty one";
+    EXPECT_FALSE(records[1].bianGua().has_value());
+    EXPECT_EQ(records[1].tags(), (std::vector<std::string>{"a", " b"}));
 
-    EXPECT_FALSE(records[2].date.has_value());
-    EXPECT_EQ(records[2].ganZhiDate, "丙寅-甲子") << "C is not read without a date";
-    EXPECT_EQ(records[3].ganZhiDate, "寅-甲子");
+    EXPECT_FALSE(records[2].date().has_value());
+    EXPECT_EQ(records[2].ganZhiDate(), "丙寅-甲子") << "C is not read without a date";
+    EXPECT_EQ(records[3].ganZhiDate(), "寅-甲子");
     const auto still = liuyao::GuaRepository::getYaoList(*catalogue().getGuaByName("乾"));
-    EXPECT_EQ(records[3].yaoList, std::vector<store::YaoType>(still.begin(), still.end()))
+    EXPECT_EQ(records[3].yaoList(), std::vector<store::YaoType>(still.begin(), still.end()))
         << "a changed name the catalogue does not know gives unmoving lines";
-    EXPECT_FALSE(records[3].tags.has_value());
-    EXPECT_EQ(dateIso(records[4].date), "2023-05-06T09:05:00") << "a date with a time in B keeps its time, seconds 0";
-    EXPECT_EQ(dateIso(records[5].date), "2023-05-06T10:00:00") << "a time in C sets the hour and minute";
+    EXPECT_FALSE(records[3].tags().has_value());
+    EXPECT_EQ(dateIso(records[4].date()), "2023-05-06T09:05:00") << "a date with a time in B keeps its time, seconds 0";
+    EXPECT_EQ(dateIso(records[5].date()), "2023-05-06T10:00:00") << "a time in C sets the hour and minute";
 }
 
 TEST_F(SpreadsheetImport, BaziColumns) {
@@ -295,7 +295,7 @@ TEST_F(SpreadsheetImport, OutcomeColumns) {
         << "a day without a verdict is kept, the verdict stays open";
     EXPECT_EQ(records[4].outcome(), store::Outcome{}) << "empty cells are no outcome";
     ASSERT_EQ(liuyao().size(), 1u);
-    EXPECT_EQ(liuyao()[0].outcome, store::Outcome{});
+    EXPECT_EQ(liuyao()[0].outcome(), store::Outcome{});
 }
 
 struct FailureRow {

@@ -37,18 +37,19 @@ TEST_F(StoreFixture, MarkerInsertsAndStoredIdReplaces) {
     EXPECT_EQ(db.count(RecordKind::bazi), 2);
     EXPECT_EQ(db.baziByIds({id1}).at(0).name(), "李四");
 
-    // A mutable Liuyao gets its id on first store; storing it again replaces.
-    Liuyao l;
-    l.question = "问";
-    l.zhuaGua = "乾";
-    l.yaoList = {YaoType::laoyang,  YaoType::shaoyang, YaoType::shaoyang,
+    // A six-line record is stored the same way: the first store returns its
+    // new id, and a copy carrying that id replaces it.
+    Liuyao::Fields f;
+    f.question = "问";
+    f.zhuaGua = "乾";
+    f.yaoList = {YaoType::laoyang,  YaoType::shaoyang, YaoType::shaoyang,
                  YaoType::shaoyang, YaoType::shaoyang, YaoType::shaoyang};
-    db.store(l);
-    EXPECT_NE(l.id, kAutoIncrement);
-    l.question = "改";
-    db.store(l);
+    const Liuyao l(f);
+    const auto lid = db.store(l);
+    EXPECT_NE(lid, kAutoIncrement);
+    db.store(l.withId(lid).withQuestion("改"));
     EXPECT_EQ(db.count(RecordKind::liuyao), 1);
-    EXPECT_EQ(db.liuyaoByIds({l.id}).at(0).question, "改");
+    EXPECT_EQ(db.liuyaoByIds({lid}).at(0).question(), "改");
 
     // Removing an id that is not stored does nothing.
     db.remove(RecordKind::liuyao, 987654);
@@ -85,12 +86,12 @@ TEST_F(StoreFixture, ReadDefaultsForMissingColumnsAndUnknownNames) {
 
     const auto l = db.liuyaoByIds({1, 2});
     ASSERT_EQ(l.size(), 2u);
-    EXPECT_EQ(l[0].yaoList, (std::vector<YaoType>{YaoType::shaoyang, YaoType::shaoyin, YaoType::laoyin}));
-    EXPECT_TRUE(l[1].yaoList.empty());
-    EXPECT_EQ(l[1].question, "");
-    EXPECT_EQ(l[1].zhuaGua, "");
-    EXPECT_EQ(l[1].createdAt, 0);
-    EXPECT_FALSE(l[1].date || l[1].bianGua || l[1].tags || l[1].summary || l[1].ganZhiDate);
+    EXPECT_EQ(l[0].yaoList(), (std::vector<YaoType>{YaoType::shaoyang, YaoType::shaoyin, YaoType::laoyin}));
+    EXPECT_TRUE(l[1].yaoList().empty());
+    EXPECT_EQ(l[1].question(), "");
+    EXPECT_EQ(l[1].zhuaGua(), "");
+    EXPECT_EQ(l[1].createdAt(), 0);
+    EXPECT_FALSE(l[1].date() || l[1].bianGua() || l[1].tags() || l[1].summary() || l[1].ganZhiDate());
 
     const auto b = db.baziByIds({1}).at(0);
     EXPECT_EQ(b.gender(), std::numeric_limits<std::int64_t>::min());

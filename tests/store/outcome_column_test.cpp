@@ -54,8 +54,8 @@ TEST(OutcomeColumnUpgrade, Version3FileOpensWithEveryRecordUnsettled) {
     Database db(file);
     EXPECT_EQ(db.schemaVersion(), Database::kSchemaVersion);
     const Outcome unsettled{};
-    EXPECT_EQ(db.liuyaoByIds({7}).at(0).outcome, unsettled);
-    EXPECT_EQ(db.liuyaoByIds({7}).at(0).question, "问事业");
+    EXPECT_EQ(db.liuyaoByIds({7}).at(0).outcome(), unsettled);
+    EXPECT_EQ(db.liuyaoByIds({7}).at(0).question(), "问事业");
     EXPECT_EQ(db.baziByIds({3}).at(0).outcome(), unsettled);
     EXPECT_EQ(db.baziByIds({3}).at(0).siZhu(), "庚午 辛巳 丙子 壬辰");
     EXPECT_EQ(db.qimenByIds({9}).at(0).outcome(), unsettled);
@@ -98,12 +98,12 @@ TEST_F(OutcomeFixture, OutcomesRoundTripForEveryKind) {
         {"miss", {"不验", day("2025-01-02"), std::string("未成")}},
     };
     for (const auto& r : rows) {
-        Liuyao l;
+        Liuyao::Fields l;
         l.zhuaGua = "乾为天";
         l.createdAt = 1;
         l.outcome = r.outcome;
-        db.store(l);
-        EXPECT_EQ(db.liuyaoByIds({l.id}).at(0).outcome, r.outcome) << r.name;
+        const auto lid = db.store(Liuyao(l));
+        EXPECT_EQ(db.liuyaoByIds({lid}).at(0).outcome(), r.outcome) << r.name;
         const auto bid = db.store(Bazi(2).withName("甲").withOutcome(r.outcome));
         EXPECT_EQ(db.baziByIds({bid}).at(0).outcome(), r.outcome) << r.name;
         const auto qid = db.store(Qimen(3).withQuestion("问").withOutcome(r.outcome));

@@ -72,11 +72,11 @@ TEST(RecordLimits, TheStoreRefusesWhatItMayNotHold) {
         for (int i = 0; i < 2000; ++i) s += "问";
         return s;
     }()))));
-    Liuyao bad;
+    Liuyao::Fields bad;
     bad.question = "问";
     bad.zhuaGua = "乾为天";
     bad.tags = manyTags;
-    EXPECT_THROW(db.store(bad), StoreError);
+    EXPECT_THROW(db.store(Liuyao(bad)), StoreError);
     EXPECT_THROW(db.store(Bazi(1).withName(std::string(201, 'n'))), StoreError);
     EXPECT_EQ(db.count(RecordKind::liuyao) + db.count(RecordKind::bazi), 0);
 }

@@ -85,14 +85,14 @@ TEST(SchoolColumnUpgrade, FirstReleaseFileOpensUpgradedWithEveryRecordAtDefault)
         // Everything the old file held reads as before, under the house conventions.
         const auto l = db.liuyaoByIds({7});
         ASSERT_EQ(l.size(), 1u);
-        EXPECT_EQ(l[0].question, "问事业");
-        EXPECT_EQ(l[0].zhuaGua, "乾为天");
-        EXPECT_EQ(l[0].bianGua, "天风姤");
-        EXPECT_EQ(l[0].date, at("2024-06-10 08:30"));
-        EXPECT_EQ(l[0].tags, (std::vector<std::string>{"工作", "六月"}));
-        EXPECT_EQ(l[0].yaoList.size(), 6u);
-        EXPECT_EQ(l[0].createdAt, 1718000000000);
-        EXPECT_EQ(l[0].school, "{}");
+        EXPECT_EQ(l[0].question(), "问事业");
+        EXPECT_EQ(l[0].zhuaGua(), "乾为天");
+        EXPECT_EQ(l[0].bianGua(), "天风姤");
+        EXPECT_EQ(l[0].date(), at("2024-06-10 08:30"));
+        EXPECT_EQ(l[0].tags(), (std::vector<std::string>{"工作", "六月"}));
+        EXPECT_EQ(l[0].yaoList().size(), 6u);
+        EXPECT_EQ(l[0].createdAt(), 1718000000000);
+        EXPECT_EQ(l[0].school(), "{}");
 
         const auto b = db.baziByIds({3});
         ASSERT_EQ(b.size(), 1u);
@@ -153,22 +153,24 @@ TEST_F(SchoolFixture, ChoicesRoundTripThroughEveryWayOfStoringAndReading) {
     // One at a time.
     const auto baziId = db.store(Bazi(1).withName("甲").withSchool(baziSchool));
     const auto qimenId = db.store(Qimen(1).withQuestion("问").withSchool(qimenSchool));
-    Liuyao l;
+    Liuyao::Fields l;
     l.zhuaGua = "乾为天";
     l.school = liuyaoSchool;
-    db.store(l);
+    const auto liuyaoId = db.store(Liuyao(l));
     EXPECT_EQ(db.baziByIds({baziId}).at(0).school(), baziSchool);
     EXPECT_EQ(db.qimenByIds({qimenId}).at(0).school(), qimenSchool);
-    EXPECT_EQ(db.liuyaoByIds({l.id}).at(0).school, liuyaoSchool);
+    EXPECT_EQ(db.liuyaoByIds({liuyaoId}).at(0).school(), liuyaoSchool);
 
     // A whole list at once, mixed default and chosen.
     std::vector<Bazi> bazis{Bazi(2).withName("乙"), Bazi(3).withName("丙").withSchool(baziSchool)};
     db.store(bazis);
     std::vector<Qimen> qimens{Qimen(2).withSchool(qimenSchool), Qimen(3)};
     db.store(qimens);
-    std::vector<Liuyao> liuyaos(2);
-    liuyaos[1].school = liuyaoSchool;
+    std::vector<Liuyao> liuyaos{Liuyao(0), Liuyao(0).withSchool(liuyaoSchool)};
     db.store(liuyaos);
+    // The list went in after the one stored alone, in its own order.
+    const auto liuyaoIds = db.idsOldestFirst(RecordKind::liuyao);
+    ASSERT_EQ(liuyaoIds.size(), 3U);
 
     RecordQuery oldestFirst;
     oldestFirst.order = {{SortField::createdAt, false}};
@@ -179,7 +181,7 @@ TEST_F(SchoolFixture, ChoicesRoundTripThroughEveryWayOfStoringAndReading) {
     for (const auto& q : db.queryQimen(oldestFirst)) got.push_back(q.school());
     EXPECT_EQ(got, (std::vector<std::string>{qimenSchool, qimenSchool, "{}"}));
     got.clear();
-    for (const auto& r : db.liuyaoByIds({liuyaos[0].id, liuyaos[1].id, l.id})) got.push_back(r.school);
+    for (const auto& r : db.liuyaoByIds({liuyaoIds[1], liuyaoIds[2], liuyaoId})) got.push_back(r.school());
     EXPECT_EQ(got, (std::vector<std::string>{"{}", liuyaoSchool, liuyaoSchool}));
 
     // Storing an edited record again keeps or changes its choices as the record says.

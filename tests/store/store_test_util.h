@@ -18,11 +18,11 @@ inline void fillEveryKind(tarnel::store::Database& db, const std::string& tag, i
         const std::string q = tag + "-" + std::to_string(i);
         db.store(Qimen(1000 + i).withQuestion(q));
         db.store(Bazi(1000 + i).withName(q));
-        Liuyao l;
+        Liuyao::Fields l;
         l.question = q;
         l.zhuaGua = "乾为天";
         l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
-        db.store(l);
+        db.store(Liuyao(std::move(l)));
     }
 }
 

@@ -56,7 +56,7 @@ TEST(ZoneColumn, StoredChartsWithoutAZoneDrawAsBefore) {
     const auto b = db.baziByIds({3});
     ASSERT_EQ(b.size(), 1u);
     EXPECT_FALSE(b[0].zone().has_value());
-    EXPECT_FALSE(db.liuyaoByIds({7}).at(0).zone.has_value());
+    EXPECT_FALSE(db.liuyaoByIds({7}).at(0).zone().has_value());
     EXPECT_FALSE(db.qimenByIds({9}).at(0).zone().has_value());
     // Read as fixed UTC+8, the chart is the one its stored text describes.
     bazi::BirthInput input{b[0].date(), b[0].gender(), b[0].isSolar(), b[0].longitude()};
@@ -79,14 +79,14 @@ TEST(ZoneColumn, ZonesRoundTripForEveryKind) {
     TempDir dir;
     Database db(dir.path / "t.sqlite");
     for (const auto& r : rows) {
-        Liuyao l;
+        Liuyao::Fields l;
         l.date = at("1988-08-02 23:30");
         l.question = "问";
         l.zhuaGua = "乾为天";
         l.zone = r.zone;
         l.createdAt = 1;
-        db.store(l);
-        EXPECT_EQ(db.liuyaoByIds({l.id}).at(0).zone, r.zone) << r.name;
+        const auto lid = db.store(Liuyao(l));
+        EXPECT_EQ(db.liuyaoByIds({lid}).at(0).zone(), r.zone) << r.name;
         const auto bid = db.store(Bazi(2).withDate(at("1988-08-02 23:30")).withZone(r.zone));
         EXPECT_EQ(db.baziByIds({bid}).at(0).zone(), r.zone) << r.name;
         const auto qid = db.store(Qimen(3).withDate(at("1988-08-02 23:30")).withZone(r.zone));

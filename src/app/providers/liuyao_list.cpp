@@ -29,17 +29,17 @@ std::vector<std::vector<QVariant>> LiuyaoList::loadRows(const Database& db,
     if (headings_.size() >= kMaxCachedTexts) headings_.clear();
     for (const auto& r : records) {
         std::string heading;
-        if (r.date || r.ganZhiDate) {
-            const std::string key = r.date ? r.date->toIso() : "g" + *r.ganZhiDate;
+        if (r.date() || r.ganZhiDate()) {
+            const std::string key = r.date() ? r.date()->toIso() : "g" + *r.ganZhiDate();
             auto it = headings_.find(key);
             if (it == headings_.end()) it = headings_.emplace(key, app::liuyaoHeading(r)).first;
             heading = it->second;
         } else {
             heading = app::liuyaoHeading(r);  // the present moment: never cached
         }
-        const QStringList tags = app::tagList(r.tags);
-        rows.push_back({QVariant::fromValue<qint64>(r.id), app::qs(app::liuyaoTitle(r, heading)), app::qs(r.question),
-                        tags, !tags.isEmpty(), app::qs(app::liuyaoDateText(r, heading))});
+        const QStringList tags = app::tagList(r.tags());
+        rows.push_back({QVariant::fromValue<qint64>(r.id()), app::qs(app::liuyaoTitle(r, heading)),
+                        app::qs(r.question()), tags, !tags.isEmpty(), app::qs(app::liuyaoDateText(r, heading))});
     }
     return rows;
 }

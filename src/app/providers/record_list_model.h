@@ -191,27 +191,20 @@ public:
     using RecordListModel::RecordListModel;
     using RecordListModel::remove;
 
-    /// Stores one record: the marker id inserts (a six-line record learns its
-    /// new id), a stored id replaces. False when the write failed (the list
+    /// Stores one record: the marker id inserts under a new id, a stored id
+    /// replaces. The stored id, or nothing when the write failed (the list
     /// then holds the error).
-    bool add(R& r) {
-        return change([&r](tarnel::store::Database& db) { db.store(r); });
-    }
-    /// A record the caller does not keep.
-    bool add(const R& r) {
-        R copy = r;
-        return add(copy);
+    std::optional<std::int64_t> add(const R& r) {
+        std::int64_t id = tarnel::store::kAutoIncrement;
+        if (!change([&](tarnel::store::Database& db) { id = db.store(r); })) return std::nullopt;
+        return id;
     }
     /// Stores all records in one transaction.
-    bool addList(std::vector<R>& records) {
+    bool addList(const std::vector<R>& records) {
         return change([&records](tarnel::store::Database& db) { db.store(records); });
     }
-    bool addList(const std::vector<R>& records) {
-        std::vector<R> copy = records;
-        return addList(copy);
-    }
     /// Deletes the stored record with this record's id.
-    void remove(const R& r) { RecordListModel::remove(static_cast<qint64>(idOf(r))); }
+    void remove(const R& r) { RecordListModel::remove(static_cast<qint64>(r.id())); }
     /// The stored record with this id, read from the database.
     [[nodiscard]] std::optional<R> record(qint64 id) const {
         try {
@@ -226,12 +219,6 @@ public:
     }
 
 protected:
-    static std::int64_t idOf(const R& r) {
-        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>)
-            return r.id;
-        else
-            return r.id();
-    }
     static std::vector<R> byIds(const tarnel::store::Database& db, const std::vector<std::int64_t>& ids) {
         if constexpr (std::is_same_v<R, tarnel::store::Liuyao>)
             return db.liuyaoByIds(ids);

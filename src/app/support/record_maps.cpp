@@ -49,20 +49,20 @@ store::Instant getCreatedAt(const QVariantMap& m) {
 
 QVariantMap toMap(const store::Liuyao& r) {
     QVariantMap m;
-    m.insert("id", QVariant::fromValue<qint64>(r.id));
-    putDate(m, r.date);
-    putText(m, "ganZhiDate", r.ganZhiDate);
-    m.insert("question", qs(r.question));
-    m.insert("zhuaGua", qs(r.zhuaGua));
-    putText(m, "bianGua", r.bianGua);
-    putText(m, "summary", r.summary);
+    m.insert("id", QVariant::fromValue<qint64>(r.id()));
+    putDate(m, r.date());
+    putText(m, "ganZhiDate", r.ganZhiDate());
+    m.insert("question", qs(r.question()));
+    m.insert("zhuaGua", qs(r.zhuaGua()));
+    putText(m, "bianGua", r.bianGua());
+    putText(m, "summary", r.summary());
     QStringList lines;
-    for (auto y : r.yaoList) lines << QString::fromLatin1(store::yaoTypeName(y).data());
+    for (auto y : r.yaoList()) lines << QString::fromLatin1(store::yaoTypeName(y).data());
     m.insert("yaoList", lines);
-    putTags(m, r.tags);
-    m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt));
-    m.insert("school", qs(r.school));
-    putText(m, "zone", r.zone);
+    putTags(m, r.tags());
+    m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt()));
+    m.insert("school", qs(r.school()));
+    putText(m, "zone", r.zone());
     return m;
 }
 
@@ -104,7 +104,7 @@ QVariantMap toMap(const store::Qimen& r) {
 }
 
 store::Liuyao liuyaoFromMap(const QVariantMap& m) {
-    store::Liuyao r;
+    store::Liuyao::Fields r;
     r.id = getId(m);
     r.date = getDate(m);
     r.ganZhiDate = getText(m, "ganZhiDate");
@@ -118,7 +118,7 @@ store::Liuyao liuyaoFromMap(const QVariantMap& m) {
     r.createdAt = getCreatedAt(m);
     r.school = getSchool(m);
     r.zone = getText(m, "zone");
-    return r;
+    return store::Liuyao(std::move(r));
 }
 
 store::Bazi baziFromMap(const QVariantMap& m) {

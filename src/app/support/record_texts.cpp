@@ -38,25 +38,25 @@ std::string pillarsOr(Fn&& fn) {
 
 std::string liuyaoHeading(const store::Liuyao& r) {
     const auto& calendar = cal::ChineseCalendar::instance();
-    if (r.date || !r.ganZhiDate) {
+    if (r.date() || !r.ganZhiDate()) {
         // A record with neither date is shown at the present moment (not stored).
-        const CivilDateTime moment = r.date ? *r.date : tarnel::localNow();
+        const CivilDateTime moment = r.date() ? *r.date() : tarnel::localNow();
         return pillarsOr([&] { return calendar.monthPillar(moment) + "月" + calendar.dayPillar(moment) + "日"; });
     }
-    const std::string& g = *r.ganZhiDate;
+    const std::string& g = *r.ganZhiDate();
     const auto dash = g.find('-');
     if (dash == std::string::npos) return g;  // not in month-day form: shown as written
     return g.substr(0, dash) + "月" + g.substr(dash + 1) + "日";
 }
 
 std::string liuyaoTitle(const store::Liuyao& r, const std::string& heading) {
-    std::string t = heading + "，" + r.zhuaGua;
-    if (r.bianGua) t += "之" + *r.bianGua;
+    std::string t = heading + "，" + r.zhuaGua();
+    if (r.bianGua()) t += "之" + *r.bianGua();
     return t;
 }
 
 std::string liuyaoDateText(const store::Liuyao& r, const std::string& heading) {
-    return r.date ? r.date->toMinuteString() : heading;
+    return r.date() ? r.date()->toMinuteString() : heading;
 }
 
 std::string baziDateText(const store::Bazi& r) {

@@ -22,7 +22,6 @@
 #include <functional>
 #include <optional>
 #include <string_view>
-#include <type_traits>
 
 #include "core/common/civil_time.h"
 #include "core/school/school.h"
@@ -164,14 +163,11 @@ protected:
 
     [[nodiscard]] std::optional<std::int64_t> openedId() const override {
         if (!opened() || !opening_) return std::nullopt;
-        if constexpr (std::is_same_v<R, tarnel::store::Liuyao>)
-            return opening_->id;
-        else
-            return opening_->id();
+        return opening_->id();
     }
 
     /// Stores `record` through the list; false when there is none or the write failed.
-    bool storeRecord(const R& record) { return list_ && list_->add(record); }
+    bool storeRecord(const R& record) { return list_ && list_->add(record).has_value(); }
     bool removeRecord(const R& record) {
         if (!list_) return false;
         list_->remove(record);

@@ -88,8 +88,8 @@ tarnel::school::ChartGrid LiuyaoCreate::grid(const tarnel::school::School& choic
 bool LiuyaoCreate::hasUnsavedWork() const {
     if (!opening_) return !question_.isEmpty() || !summary_.isEmpty() || !tags_.isEmpty();
     // Only the panel's fields can change on an opened record.
-    return question_ != qs(opening_->question) || summary_ != qs(opening_->summary) ||
-           tags_ != tarnel::app::tagList(opening_->tags);
+    return question_ != qs(opening_->question()) || summary_ != qs(opening_->summary()) ||
+           tags_ != tarnel::app::tagList(opening_->tags());
 }
 
 void LiuyaoCreate::setCoinSource(CoinSource coins) { coins_ = coins ? std::move(coins) : CoinSource(systemCoin); }
@@ -316,7 +316,7 @@ tarnel::liuyao::LiuyaoTimeInput LiuyaoCreate::timeInput() const {
         // The clock time read in the cast's zone: 北京时间 for a new cast, fixed
         // UTC+8 for one saved before casts had a zone.
         const std::string zone =
-            opening_ ? tarnel::zone::storedZone(opening_->zone) : std::string(tarnel::zone::kBeijing);
+            opening_ ? tarnel::zone::storedZone(opening_->zone()) : std::string(tarnel::zone::kBeijing);
         try {
             input.date = tarnel::zone::toStandardTime(date_, zone).standard;
         } catch (const tarnel::zone::ZoneError&) {
@@ -377,14 +377,14 @@ void LiuyaoCreate::load(const Liuyao& record) {
     opening_ = record;
     YaoList lines = tarnel::liuyao::kEmptyYaoList;
     // A stored list of another length (an imported row) keeps what it has.
-    for (std::size_t i = 0; i < lines.size() && i < record.yaoList.size(); ++i) lines[i] = record.yaoList[i];
+    for (std::size_t i = 0; i < lines.size() && i < record.yaoList().size(); ++i) lines[i] = record.yaoList()[i];
     setQiGuaType(Manual);
     setLines(lines);
     setDigits({});
     resetCoins();
     setErrors({}, {});
-    if (record.ganZhiDate && !record.date) {
-        const auto parts = tarnel::liuyao::LiuyaoTimeInput::fromGanZhiDate(*record.ganZhiDate);
+    if (record.ganZhiDate() && !record.date()) {
+        const auto parts = tarnel::liuyao::LiuyaoTimeInput::fromGanZhiDate(*record.ganZhiDate());
         setMonthText(QString::fromStdString(parts.month));
         setDayText(QString::fromStdString(parts.day));
         setPillarMode(true);
@@ -393,14 +393,14 @@ void LiuyaoCreate::load(const Liuyao& record) {
         setDayText({});
         // A record without any time is read at the present moment, which is
         // not stored when it is saved again.
-        CivilDateTime when = record.date.value_or(now());
+        CivilDateTime when = record.date().value_or(now());
         when.millisecond = 0;
         setSelectedDate(when);
         setPillarMode(false);
     }
-    setQuestion(QString::fromStdString(record.question));
-    setSummary(qs(record.summary));
-    setTags(tarnel::app::tagList(record.tags));
+    setQuestion(QString::fromStdString(record.question()));
+    setSummary(qs(record.summary()));
+    setTags(tarnel::app::tagList(record.tags()));
     setOpened(true);
     emit schoolChanged();
     noteInputMoved();
@@ -427,9 +427,9 @@ std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
         if (gua) changedName = gua->n;
     }
 
-    Liuyao record;
+    Liuyao::Fields record;
     if (opening_) {
-        record = *opening_;  // same id, lines and creation time
+        record = opening_->fields();  // same id, lines and creation time
     } else {
         record.createdAt = tarnel::store::nowInstant();
         record.yaoList.assign(lines_.begin(), lines_.end());
@@ -446,11 +446,11 @@ std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
     if (pillarMode_) {
         record.date.reset();
         record.ganZhiDate = monthText_.toStdString() + "-" + dayText_.toStdString();
-    } else if (!opening_ || opening_->date) {
+    } else if (!opening_ || opening_->date()) {
         record.date = date_;
         record.ganZhiDate.reset();
     }
-    return record;
+    return Liuyao(std::move(record));
 }
 
 bool LiuyaoCreate::save() {
@@ -458,10 +458,12 @@ bool LiuyaoCreate::save() {
     auto record = recordForSave();
     // Every write goes through the six-line record list: one transaction, then
     // the count and every page that lists divinations refresh. A new record
-    // learns its id there.
-    if (!record || !list_ || !list_->add(*record)) return false;
+    // gets its id there.
+    if (!record || !list_) return false;
+    const auto id = list_->add(*record);
+    if (!id) return false;
     // The page edits this record from now on: a second save replaces it.
-    opening_ = *record;
+    opening_ = record->withId(*id);
     setOpened(true);
     updateUnsaved();
     return true;

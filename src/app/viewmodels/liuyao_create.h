@@ -219,7 +219,7 @@ signals:
 
 protected:
     [[nodiscard]] std::string_view storedSchoolText() const override {
-        return opening_ ? std::string_view(opening_->school) : std::string_view();
+        return opening_ ? std::string_view(opening_->school()) : std::string_view();
     }
     /// A new divination with a question, summary or tags typed; an opened
     /// record whose question, summary or tags changed.

@@ -117,19 +117,19 @@ json outcomeJson(const store::Outcome& o) {
 
 json toJson(const store::Liuyao& r) {
     json lines = json::array();
-    for (auto y : r.yaoList) lines.push_back(std::string(store::yaoTypeName(y)));
-    return {{"id", r.id},
-            {"date", dateJson(r.date)},
-            {"ganZhiDate", optionalJson(r.ganZhiDate)},
-            {"question", r.question},
-            {"zhuaGua", r.zhuaGua},
-            {"bianGua", optionalJson(r.bianGua)},
-            {"summary", optionalJson(r.summary)},
+    for (auto y : r.yaoList()) lines.push_back(std::string(store::yaoTypeName(y)));
+    return {{"id", r.id()},
+            {"date", dateJson(r.date())},
+            {"ganZhiDate", optionalJson(r.ganZhiDate())},
+            {"question", r.question()},
+            {"zhuaGua", r.zhuaGua()},
+            {"bianGua", optionalJson(r.bianGua())},
+            {"summary", optionalJson(r.summary())},
             {"yaoList", lines},
-            {"tags", tagsJson(r.tags)},
-            {"createdAt", r.createdAt},
-            {"zone", optionalJson(r.zone)},
-            {"outcome", outcomeJson(r.outcome)}};
+            {"tags", tagsJson(r.tags())},
+            {"createdAt", r.createdAt()},
+            {"zone", optionalJson(r.zone())},
+            {"outcome", outcomeJson(r.outcome())}};
 }
 
 json toJson(const store::Bazi& r) {
@@ -161,9 +161,9 @@ json toJson(const store::Qimen& r) {
 }
 
 std::string textLine(const store::Liuyao& r) {
-    std::string when = r.date ? r.date->toMinuteString() : r.ganZhiDate.value_or("");
-    return std::to_string(r.id) + "  " + when + "  " + r.zhuaGua + (r.bianGua ? "之" + *r.bianGua : "") + "  " +
-           r.question;
+    std::string when = r.date() ? r.date()->toMinuteString() : r.ganZhiDate().value_or("");
+    return std::to_string(r.id()) + "  " + when + "  " + r.zhuaGua() + (r.bianGua() ? "之" + *r.bianGua() : "") + "  " +
+           r.question();
 }
 std::string textLine(const store::Bazi& r) {
     return std::to_string(r.id()) + "  " + r.name().value_or("") + "  " + r.siZhu().value_or("") + "  " +
@@ -355,7 +355,7 @@ std::int64_t addBazi(const cli::CliContext& ctx, store::Database& db) {
 }
 
 std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
-    store::Liuyao r;
+    store::Liuyao::Fields r;
     r.question = required(ctx, "--question");
     const auto digits = required(ctx, "--lines");
     const auto lines = liuyao::yaoListFromDigits(digits);
@@ -382,8 +382,7 @@ std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
     r.tags = tagsOf(ctx);
     r.zone = cli::zoneOf(ctx);
     r.createdAt = store::nowInstant();
-    db.store(r);
-    return r.id;
+    return db.store(store::Liuyao(std::move(r)));
 }
 
 // ---- outcome and stats -----------------------------------------------------
@@ -425,9 +424,9 @@ int setOutcome(cli::CliContext& ctx, store::Database& db, store::RecordKind kind
     switch (kind) {
     case store::RecordKind::liuyao:
         if (auto r = single(db.liuyaoByIds({id}))) {
-            r->outcome = outcomeOf(ctx, r->outcome);
-            db.store(*r);
-            stored = r->outcome;
+            const auto changed = r->withOutcome(outcomeOf(ctx, r->outcome()));
+            db.store(changed);
+            stored = changed.outcome();
         }
         break;
     case store::RecordKind::bazi:

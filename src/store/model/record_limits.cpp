@@ -79,12 +79,12 @@ std::optional<std::string> uncertaintyProblem(const std::optional<int>& minutes)
 }
 
 std::optional<std::string> recordProblem(const Liuyao& r) {
-    return first([&] { return textProblem("问题", r.question, kMaxQuestionChars); },
-                 [&] { return optional("摘要", r.summary, kMaxSummaryChars); }, [&] { return tagsProblem(r.tags); },
-                 [&] { return textProblem("主卦", r.zhuaGua, kMaxShortFieldChars); },
-                 [&] { return optional("变卦", r.bianGua, kMaxShortFieldChars); },
-                 [&] { return optional("干支日期", r.ganZhiDate, kMaxShortFieldChars); },
-                 [&] { return outcomeProblem(r.outcome); });
+    return first([&] { return textProblem("问题", r.question(), kMaxQuestionChars); },
+                 [&] { return optional("摘要", r.summary(), kMaxSummaryChars); }, [&] { return tagsProblem(r.tags()); },
+                 [&] { return textProblem("主卦", r.zhuaGua(), kMaxShortFieldChars); },
+                 [&] { return optional("变卦", r.bianGua(), kMaxShortFieldChars); },
+                 [&] { return optional("干支日期", r.ganZhiDate(), kMaxShortFieldChars); },
+                 [&] { return outcomeProblem(r.outcome()); });
 }
 
 std::optional<std::string> recordProblem(const Bazi& r) {

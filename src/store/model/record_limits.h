@@ -18,7 +18,7 @@
 
 namespace tarnel::store {
 
-struct Liuyao;
+class Liuyao;
 class Bazi;
 class Qimen;
 
