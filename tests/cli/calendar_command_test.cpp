@@ -105,6 +105,49 @@ TEST(CalendarCli, LuckForBothGenders) {
     EXPECT_EQ(m["cycles"][1]["pillar"], "辛卯");
 }
 
+TEST(CalendarCli, StreamedLuckRunsAreTheTextFormsRuns) {
+    // A stream's JSON spells each cycle's yearly and small-luck pillars from
+    // their places in the cycle of sixty; the text form lists the engine's own
+    // texts. Both genders give both directions, and a birth just after its jie
+    // gives a short cycle before luck one way and none the other.
+    const std::vector<std::string> moments = {"1921-04-29 09:33:53", "2024-02-04 16:30:00", "1990-05-05 10:10:00",
+                                              "1984-03-21 23:45:00"};
+    std::string input;
+    for (const auto& m : moments) input += m + "\n";
+    const auto streamed = run({"--json", "--luck", "--zone", "Etc/GMT-8"}, input);
+    ASSERT_EQ(streamed.code, 0) << streamed.err;
+    const auto jsonLines = lines(streamed.out);
+    ASSERT_EQ(jsonLines.size(), moments.size());
+    int runsCompared = 0;
+    for (std::size_t i = 0; i < moments.size(); ++i) {
+        SCOPED_TRACE(moments[i]);
+        const json j = json::parse(jsonLines[i]);
+        // "  1923—1932年 3—12岁 癸巳  流年 癸亥 甲子 …  小运 丁未 …", men first.
+        const auto text = run({"--date", moments[i], "--luck", "--zone", "Etc/GMT-8"});
+        ASSERT_EQ(text.code, 0) << text.err;
+        std::vector<std::string> textRuns;
+        for (const auto& line : lines(text.out)) {
+            const auto years = line.find("  流年 ");
+            if (years == std::string::npos) continue;
+            textRuns.push_back(line.substr(years + std::string("  流年 ").size()));
+        }
+        std::vector<std::string> jsonRuns;
+        for (const char* gender : {"male", "female"}) {
+            for (const json& c : j["luck"][gender]["cycles"]) {
+                if (c["years"].empty()) continue;
+                std::string runs;
+                for (const auto& p : c["years"]) runs += (runs.empty() ? "" : " ") + p.get<std::string>();
+                runs += "  小运";
+                for (const auto& p : c["smallLuck"]) runs += " " + p.get<std::string>();
+                jsonRuns.push_back(runs);
+            }
+        }
+        EXPECT_EQ(jsonRuns, textRuns);
+        runsCompared += static_cast<int>(jsonRuns.size());
+    }
+    EXPECT_GE(runsCompared, static_cast<int>(moments.size()) * 2 * 10);
+}
+
 TEST(CalendarCli, StreamsLinesAndAnswersBadOnesWithoutStopping) {
     const std::string input =
         "2024-02-10 00:00\n"

@@ -252,3 +252,52 @@ TEST(CalendarLuck, WritingIntoAUsedLuckGivesTheFreshLuck) {
         ASSERT_EQ(fresh.cycles.size(), 11u) << r.name;
     }
 }
+
+TEST(CalendarLuck, PlacesNameTheSameRunsAsTheTexts) {
+    // The calendar stream writes the yearly and small-luck runs from their
+    // places in the cycle of sixty alone; they must spell the very pillars
+    // the texts hold, in both directions and for the short cycle before luck.
+    struct Row {
+        const char* name;
+        const char* birth;
+    };
+    const Row rows[] = {
+        {"a birth far from its jie", "1990-05-05 10:10:00"},
+        {"a birth right after its jie (no years before luck one way)", "2024-02-04 16:30:00"},
+        {"a birth before the lunar new year", "2023-12-30 12:00:00"},
+        {"the hour 23", "1984-03-21 23:45:00"},
+    };
+    int pillarsChecked = 0;
+    for (const auto& r : rows) {
+        const auto chart = cal().chart(t(r.birth));
+        for (const int gender : {0, 1}) {
+            const Luck spelled = cal().luck(chart, gender);
+            Luck placed;
+            cal().luck(chart, gender, tarnel::school::QiYunCount::days, placed, LuckPillars::placesOnly);
+            ASSERT_EQ(placed.cycles.size(), spelled.cycles.size()) << r.name;
+            for (std::size_t i = 0; i < spelled.cycles.size(); ++i) {
+                const LuckCycle& c = spelled.cycles[i];
+                const std::string where =
+                    std::string(r.name) + ", gender " + std::to_string(gender) + ", cycle " + std::to_string(i);
+                ASSERT_EQ(static_cast<std::size_t>(c.runLength), c.years.size()) << where;
+                ASSERT_EQ(c.years.size(), c.smallLuck.size()) << where;
+                for (int k = 0; k < c.runLength; ++k) {
+                    const auto at = static_cast<std::size_t>(k);
+                    EXPECT_EQ(c.years[at], tarnel::ganzhi::pillarText(c.yearsFrom + k)) << where << ", year " << k;
+                    EXPECT_EQ(c.smallLuck[at], tarnel::ganzhi::pillarText(c.smallLuckFrom + (spelled.forward ? k : -k)))
+                        << where << ", small luck " << k;
+                    ++pillarsChecked;
+                }
+                // Without the texts, everything else is the same value.
+                EXPECT_TRUE(placed.cycles[i].years.empty() && placed.cycles[i].smallLuck.empty()) << where;
+                LuckCycle withoutTexts = c;
+                withoutTexts.years.clear();
+                withoutTexts.smallLuck.clear();
+                EXPECT_EQ(placed.cycles[i], withoutTexts) << where;
+            }
+            EXPECT_EQ(placed.forward, spelled.forward) << r.name;
+            EXPECT_EQ(placed.start, spelled.start) << r.name;
+        }
+    }
+    EXPECT_GT(pillarsChecked, 4 * 2 * 100);  // ten cycles of ten pillars, each way, for every row
+}

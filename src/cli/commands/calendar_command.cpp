@@ -6,6 +6,7 @@
 // moments go through one process.
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 #include <iostream>
@@ -16,6 +17,7 @@
 
 #include "cli/cli_support.h"
 #include "core/calendar/chinese_calendar.h"
+#include "core/ganzhi.h"
 
 namespace tarnel::cli {
 
@@ -91,30 +93,11 @@ public:
         else
             lit("false");
     }
-    /// ["甲子","乙丑"]: room for it must have been made (pillarListRoom).
-    void pillarList(const std::vector<std::string>& pillars) {
-        *p_++ = '[';
-        bool first = true;
-        for (const auto& pillar : pillars) {
-            if (!first) *p_++ = ',';
-            first = false;
-            if (pillar.size() == 6) {
-                // The common case, a two-character pillar: a fixed-size copy.
-                *p_ = '"';
-                std::memcpy(p_ + 1, pillar.data(), 6);
-                p_[7] = '"';
-                p_ += 8;
-            } else {
-                text(pillar);
-            }
-        }
-        *p_++ = ']';
-    }
-    static std::size_t pillarListRoom(const std::vector<std::string>& pillars) {
-        std::size_t n = 2;
-        for (const auto& pillar : pillars) n += pillar.size() + 3;
-        return n;
-    }
+    /// A run of `n` consecutive pillars of the cycle of sixty from place
+    /// `from`, forward or backward, as a list ["甲子","乙丑"]: one copy from
+    /// the run's items spelled out ahead (pillarItems). Room for it must have
+    /// been made (kRunRoom).
+    void pillarRun(int from, int n, bool forward);
 
 private:
     std::string& out_;
@@ -123,6 +106,54 @@ private:
 
 // Room for every fixed piece of a block: its keys, punctuation and numbers.
 constexpr std::size_t kBlockRoom = 512;
+
+/// The doubled cycle of sixty as the items of a JSON list, each pillar quoted
+/// and followed by a comma ("甲子","乙丑",…), once forward and once backward
+/// ("癸亥","壬戌",…), with where each item starts: a run of up to sixty
+/// consecutive pillars is then one slice. The luck of both genders is 44
+/// such runs per moment, 440 pillars.
+struct PillarItems {
+    std::string forward, backward;
+    std::array<std::size_t, 121> forwardAt{}, backwardAt{};
+};
+
+const PillarItems& pillarItems() {
+    static const PillarItems kItems = [] {
+        PillarItems items;
+        const auto& cycle = ganzhi::pillarCycle();
+        for (std::size_t j = 0; j < cycle.size(); ++j) {
+            items.forwardAt[j] = items.forward.size();
+            items.forward += '"' + cycle[j] + "\",";
+            items.backwardAt[j] = items.backward.size();
+            items.backward += '"' + cycle[cycle.size() - 1 - j] + "\",";
+        }
+        items.forwardAt[cycle.size()] = items.forward.size();
+        items.backwardAt[cycle.size()] = items.backward.size();
+        return items;
+    }();
+    return kItems;
+}
+
+// Room for the longest run: sixty pillars of two characters (at most four
+// bytes each in UTF-8), their quotes and commas, and the brackets.
+constexpr std::size_t kRunRoom = 60 * (2 * 4 + 3) + 2;
+
+void JsonWriter::pillarRun(int from, int n, bool forward) {
+    *p_++ = '[';
+    if (n > 0) {
+        const PillarItems& items = pillarItems();
+        // Forward from place k: items k … k + n − 1 of the forward list; backward
+        // from k: the backward list holds place 59 − j at item j (modulo 60),
+        // so the run starts at item 59 − k.
+        const auto first = static_cast<std::size_t>(forward ? from : 59 - from);
+        const auto& at = forward ? items.forwardAt : items.backwardAt;
+        const std::string& list = forward ? items.forward : items.backward;
+        const std::size_t bytes = at[first + static_cast<std::size_t>(n)] - at[first] - 1;  // without the last comma
+        std::memcpy(p_, list.data() + at[first], bytes);
+        p_ += bytes;
+    }
+    *p_++ = ']';
+}
 
 // `withHours`: the minutes count of the start of luck also gives hours; the key
 // is only written then, so the default output keeps its documented keys.
@@ -146,8 +177,7 @@ void appendLuckJson(JsonWriter& w, const Luck& luck, bool withHours) {
     w.lit(",\"cycles\":[");
     for (std::size_t i = 0; i < luck.cycles.size(); ++i) {
         const auto& c = luck.cycles[i];
-        w.room(kBlockRoom + c.pillar.size() + JsonWriter::pillarListRoom(c.years) +
-               JsonWriter::pillarListRoom(c.smallLuck));
+        w.room(kBlockRoom + c.pillar.size() + 2 * kRunRoom);
         if (i) w.ch(',');
         w.lit("{\"index\":");
         w.number(c.index);
@@ -162,9 +192,9 @@ void appendLuckJson(JsonWriter& w, const Luck& luck, bool withHours) {
         w.lit(",\"pillar\":");
         w.text(c.pillar);
         w.lit(",\"years\":");
-        w.pillarList(c.years);
+        w.pillarRun(c.yearsFrom, c.runLength, true);
         w.lit(",\"smallLuck\":");
-        w.pillarList(c.smallLuck);
+        w.pillarRun(c.smallLuckFrom, c.runLength, luck.forward);
         w.ch('}');
     }
     w.room(2);
@@ -354,8 +384,9 @@ std::size_t renderJsonLine(std::string& buffer, const CivilDateTime& moment, con
     const MomentChart chart = cal.chart(time.standard, school.zishi);
     std::size_t end = 0;
     if (options.luck) {
-        cal.luck(chart, 1, school.qiyun, luck.male);
-        cal.luck(chart, 0, school.qiyun, luck.female);
+        // The JSON spells the yearly and small-luck runs from their places.
+        cal.luck(chart, 1, school.qiyun, luck.male, calendar::LuckPillars::placesOnly);
+        cal.luck(chart, 0, school.qiyun, luck.female, calendar::LuckPillars::placesOnly);
         end = writeChartJson(buffer, 0, chart, time, &luck.male, &luck.female, school);
     } else {
         end = writeChartJson(buffer, 0, chart, time, nullptr, nullptr, school);

@@ -76,8 +76,21 @@ struct LuckCycle {
     std::string pillar;  ///< "" for index 0
     std::vector<std::string> years;  ///< yearly pillars (流年), one per year startYear..endYear
     std::vector<std::string> smallLuck;  ///< small-luck pillars (小运), one per year
+    /// The same two runs by their places in the cycle of sixty (0 甲子 … 59
+    /// 癸亥), both `runLength` long: year i is pillar yearsFrom + i, small
+    /// luck i is pillar smallLuckFrom + i when the luck runs forward and
+    /// smallLuckFrom − i when it runs backward (modulo 60).
+    int yearsFrom = 0;
+    int smallLuckFrom = 0;
+    int runLength = 0;
     bool operator==(const LuckCycle&) const = default;
 };
+
+/// What luck() writes of each cycle's yearly and small-luck pillars: always
+/// their places (LuckCycle::yearsFrom …), and their texts too unless
+/// `placesOnly`, for a writer that spells the runs itself (the calendar
+/// stream writes thousands of charts); then `years` and `smallLuck` are empty.
+enum class LuckPillars { texts, placesOnly };
 
 struct Luck {
     bool forward = true;
@@ -160,7 +173,8 @@ public:
                             school::QiYunCount count = school::QiYunCount::days) const;
     /// The same written into `into`, every field overwritten, its storage
     /// reused: a stream of thousands of charts allocates its luck once.
-    void luck(const MomentChart& chart, int gender, school::QiYunCount count, Luck& into) const;
+    void luck(const MomentChart& chart, int gender, school::QiYunCount count, Luck& into,
+              LuckPillars pillars = LuckPillars::texts) const;
 
 private:
     struct Impl;

@@ -46,7 +46,8 @@ Luck ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount 
     return out;
 }
 
-void ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount count, Luck& luck) const {
+void ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount count, Luck& luck,
+                           LuckPillars pillars) const {
     const CivilDateTime& moment = c.moment;
     const auto& t = impl_->table(moment.year);
     const std::int64_t second = moment.secondsSinceEpoch();
@@ -113,19 +114,26 @@ void ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount 
     // (small luck backward when luck runs backward): each is one slice of the
     // doubled cycle of sixty.
     const auto& cycleOfSixty = ganzhi::pillarCycle();
-    auto yearRun = [&](int firstYear, int n, std::vector<std::string>& out) {
-        const auto k = static_cast<std::ptrdiff_t>(step(firstYear - 4, 0, true));
-        out.assign(cycleOfSixty.begin() + k, cycleOfSixty.begin() + k + n);
-    };
-    // Small luck of the ages firstAge .. firstAge + count − 1: the hour pillar
-    // moved by the age, forward or backward.
-    auto smallLuckRun = [&](int firstAge, int n, std::vector<std::string>& out) {
-        const auto k = static_cast<std::ptrdiff_t>(step(hourK, firstAge, luck.forward));
+    const bool texts = pillars == LuckPillars::texts;
+    // The runs of a cycle from its first year and first age, n pillars each.
+    auto runs = [&](LuckCycle& cycle, int firstYear, int firstAge, int n) {
+        cycle.runLength = n;
+        cycle.yearsFrom = step(firstYear - 4, 0, true);
+        // Small luck of an age: the hour pillar moved by the age, forward or backward.
+        cycle.smallLuckFrom = step(hourK, firstAge, luck.forward);
+        if (!texts) {
+            cycle.years.clear();
+            cycle.smallLuck.clear();
+            return;
+        }
+        const auto y = static_cast<std::ptrdiff_t>(cycle.yearsFrom);
+        cycle.years.assign(cycleOfSixty.begin() + y, cycleOfSixty.begin() + y + n);
+        const auto k = static_cast<std::ptrdiff_t>(cycle.smallLuckFrom);
         if (luck.forward) {
-            out.assign(cycleOfSixty.begin() + k, cycleOfSixty.begin() + k + n);
+            cycle.smallLuck.assign(cycleOfSixty.begin() + k, cycleOfSixty.begin() + k + n);
         } else {
             const auto last = cycleOfSixty.begin() + k + 61;
-            out.assign(std::make_reverse_iterator(last), std::make_reverse_iterator(last - n));
+            cycle.smallLuck.assign(std::make_reverse_iterator(last), std::make_reverse_iterator(last - n));
         }
     };
 
@@ -142,8 +150,7 @@ void ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount 
     // Luck starts at most some ten years after birth (a month to the jie at
     // most, three days a year), so the run stays inside one cycle of sixty.
     const int beforeYears = std::clamp(startYear - birthYear, 0, 60);
-    yearRun(before.startYear, beforeYears, before.years);
-    smallLuckRun(1, beforeYears, before.smallLuck);
+    runs(before, before.startYear, 1, beforeYears);
 
     for (int i = 1; i <= 10; ++i) {
         LuckCycle& cycle = luck.cycles[static_cast<std::size_t>(i)];
@@ -153,8 +160,7 @@ void ChineseCalendar::luck(const MomentChart& c, int gender, school::QiYunCount 
         cycle.startAge = cycle.startYear - birthYear + 1;
         cycle.endAge = cycle.endYear - birthYear + 1;
         cycle.pillar = ganzhi::pillarText(step(monthK, i, luck.forward));
-        yearRun(cycle.startYear, 10, cycle.years);
-        smallLuckRun(cycle.startAge, 10, cycle.smallLuck);
+        runs(cycle, cycle.startYear, cycle.startAge, 10);
     }
 }
 
