@@ -125,10 +125,17 @@ QQuickItem* findInPopup(QObject* popup, const QString& name) {
     return content ? findItem(content->parentItem(), name) : nullptr;
 }
 
+QObject* chartStack(QQuickWindow* window) {
+    // A test's own window (a page in a bare stack) has only its stackView.
+    QObject* stack = objectProperty(window, "chartStack");
+    return stack ? stack : objectProperty(window, "stackView");
+}
+
 bool clickItem(QQuickWindow* window, QQuickItem* item, const std::function<bool()>& atRest) {
     if (!item) return false;
-    QObject* stack = objectProperty(window, "stackView");
-    if (stack && !QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); })) return false;
+    for (QObject* stack : {objectProperty(window, "stackView"), chartStack(window)}) {
+        if (stack && !QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); })) return false;
+    }
     if (atRest && !QTest::qWaitFor(atRest)) return false;
     for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
         if (p->objectName() == "scroller") {
@@ -160,8 +167,9 @@ bool waitForChartPanel(QQuickItem* page, int timeoutMs) {
 }
 
 bool settleChartPage(QQuickWindow* window, const QString& pageName, const std::function<bool()>& atRest) {
-    QObject* stack = objectProperty(window, "stackView");
-    const bool done = QTest::qWaitFor([stack, &pageName] {
+    const bool done = QTest::qWaitFor([window, &pageName] {
+        // Read each time: the chart stack changes as the pane takes a chart.
+        QObject* stack = chartStack(window);
         if (stack->property("busy").toBool()) return false;
         auto* page = stack->property("currentItem").value<QQuickItem*>();
         if (!page || page->objectName() != pageName) return true;
@@ -191,7 +199,7 @@ bool waitForFrame(QQuickWindow* window) {
 }
 
 bool closeChartPage(QQuickWindow* window, const QString& pageName, const std::function<bool()>& atRest) {
-    QObject* stack = objectProperty(window, "stackView");
+    QObject* stack = chartStack(window);
     if (stack->property("depth").toInt() <= 1) return true;
     auto* page = stack->property("currentItem").value<QObject*>();
     QObject* session = objectProperty(page, "session");
@@ -212,7 +220,7 @@ QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, con
     if (!listPage) return nullptr;
     QMetaObject::invokeMethod(listPage, "openChart", Q_ARG(QVariant, QVariant()));
     if (!settleChartPage(window, pageName, atRest)) return nullptr;
-    auto* page = objectProperty(window, "stackView")->property("currentItem").value<QQuickItem*>();
+    auto* page = chartStack(window)->property("currentItem").value<QQuickItem*>();
     if (prepare) {
         prepare(objectProperty(page, "session"));
         // What the new values set moving (a fold, a fade) starts with the next
@@ -276,7 +284,7 @@ bool MainWindowTest::loadWindow(int width, int height) {
 }
 
 QQuickItem* MainWindowTest::root() const { return window_->contentItem(); }
-QObject* MainWindowTest::stack() const { return objectProperty(window_, "stackView"); }
+QObject* MainWindowTest::stack() const { return chartStack(window_); }
 QQuickItem* MainWindowTest::currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
 int MainWindowTest::depth() const { return stack()->property("depth").toInt(); }
 QQuickItem* MainWindowTest::panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }

@@ -78,6 +78,13 @@ QObject* objectProperty(QObject* object, const char* name);
 /// the popup's own item.
 QQuickItem* findInPopup(QObject* popup, const QString& name);
 
+/// The stack the shown tab's chart pages go on (the window's `chartStack`):
+/// the tab's right pane while the window shows two panes, else the window's
+/// page stack. Either holds a chart page above one resting item, so depth 2
+/// means a chart is open and depth 1 that none is, at every width. A test's
+/// own window without panes gives its `stackView`.
+QObject* chartStack(QQuickWindow* window);
+
 /// Clicks the centre of an item in the main window once its page stack has
 /// stopped moving (and then `atRest`, when given, holds: a page's own motion
 /// such as a fold that must end first), after scrolling it into view in a
@@ -153,6 +160,7 @@ protected:
     [[nodiscard]] bool loadWindow(int width = 0, int height = 0);
 
     QQuickItem* root() const;
+    /// The chart stack (see chartStack): the page stack, or the right pane.
     QObject* stack() const;
     QQuickItem* currentPage() const;
     int depth() const;
