@@ -16,6 +16,7 @@
 
 #include "../support/temp_dir.h"
 #include "accessible_census.h"
+#include "core/common/civil_time.h"
 #include "record_list_model.h"
 #include "theme.h"
 
@@ -336,6 +337,68 @@ bool MainWindowTest::deleteOpenRecord(const RecordListModel* list, int countBefo
         QVERIFY2(click(findInPopup(dialog, "confirmButton")), "cannot click confirmButton");
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), countBefore - 1);
+    }();
+    return !QTest::currentTestFailed();
+}
+
+bool MainWindowTest::pickMoment(const CivilDateTime& moment) {
+    [&] {
+        QQuickItem* page = currentPage();
+        QQuickItem* input = page ? inputOf(page) : nullptr;
+        QVERIFY2(input, "the current page shows no chart input");
+        QVERIFY2(click(findItem(input, "dateButton")), "cannot click dateButton");
+
+        if (QObject* sheet = objectProperty(page, "dateTimePicker")) {
+            // One sheet of five wheels; each wheel is turned to the row that
+            // reads the moment's part, as a flick would leave it.
+            QTRY_VERIFY(sheet->property("opened").toBool());
+            QObject* wheels = objectProperty(sheet, "model");
+            QVERIFY2(wheels, "the date-time picker has no model");
+            if (wheels->property("lunar").toBool()) {
+                QVERIFY2(click(findItem(findInPopup(sheet, "modeSwitch"), "segment0")), "cannot click 公历");
+                QTRY_VERIFY(!wheels->property("lunar").toBool());
+            }
+            const auto twoDigits = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+            const std::pair<const char*, QString> turns[] = {
+                {"yearWheel", QStringLiteral("%1年").arg(moment.year)},
+                {"monthWheel", QStringLiteral("%1月").arg(moment.month)},
+                {"dayWheel", QStringLiteral("%1日").arg(moment.day)},
+                {"hourWheel", twoDigits(moment.hour)},
+                {"minuteWheel", twoDigits(moment.minute)},
+            };
+            for (const auto& [name, label] : turns) {
+                QQuickItem* wheel = findInPopup(sheet, name);
+                QVERIFY2(wheel, name);
+                const int row = wheel->property("model").toStringList().indexOf(label);
+                QVERIFY2(row >= 0, qPrintable(QStringLiteral("%1 has no row %2").arg(name, label)));
+                wheel->setProperty("currentIndex", row);
+            }
+            QVERIFY2(click(findInPopup(sheet, "doneButton")), "cannot click doneButton");
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+            return;
+        }
+
+        QObject* datePicker = objectProperty(page, "datePicker");
+        QVERIFY2(datePicker, "the page has neither a date-time picker nor a date picker");
+        QTRY_VERIFY(datePicker->property("opened").toBool());
+        QMetaObject::invokeMethod(datePicker, "showMonth", Q_ARG(QVariant, moment.year), Q_ARG(QVariant, moment.month));
+        QTRY_COMPARE(datePicker->property("shownMonth").toInt(), moment.month);
+        QTRY_COMPARE(datePicker->property("shownYear").toInt(), moment.year);
+        const QString dayCell = QStringLiteral("day%1").arg(moment.day);
+        QTRY_VERIFY2(findInPopup(datePicker, dayCell), qPrintable(dayCell));
+        QVERIFY2(click(findInPopup(datePicker, dayCell)), qPrintable("cannot click " + dayCell));
+        QVERIFY2(click(findInPopup(datePicker, "confirmButton")), "cannot click the date's confirmButton");
+        QTRY_VERIFY(!datePicker->property("visible").toBool());
+
+        QVERIFY2(click(findItem(input, "timeButton")), "cannot click timeButton");
+        QObject* timePicker = objectProperty(page, "timePicker");
+        QVERIFY2(timePicker, "the page has no time picker");
+        QTRY_VERIFY(timePicker->property("opened").toBool());
+        // The two wheels, turned as a flick would leave them.
+        timePicker->setProperty("hour", moment.hour);
+        timePicker->setProperty("minute", moment.minute);
+        QVERIFY2(click(findInPopup(timePicker, "confirmButton")), "cannot click the time's confirmButton");
+        QTRY_VERIFY(!timePicker->property("visible").toBool());
     }();
     return !QTest::currentTestFailed();
 }

@@ -25,6 +25,10 @@ class QQuickItem;
 class QQuickWindow;
 class QWindow;
 
+namespace tarnel {
+struct CivilDateTime;
+}
+
 namespace tarnel::test {
 
 /// Call before the QGuiApplication is made: points TARNEL_HOME and
@@ -197,6 +201,15 @@ protected:
     /// a step fails.
     [[nodiscard]] bool deleteOpenRecord(const RecordListModel* list, int countBefore,
                                         const std::function<void(QObject* dialog)>& checkDialog = {});
+
+    /// Sets the moment of the chart page on top as a user does, through the
+    /// pickers its input opens: on a six-line or Qimen page the date picker
+    /// (the month shown, the day's cell, "确定"), then the time picker (the hour
+    /// and minute wheels, "确定"); on a Four Pillars page the date-time sheet's
+    /// Gregorian wheels (switched from "阴历" first when it shows that) and
+    /// "完成". Seconds are not picked. False, with the failed step reported,
+    /// when a picker does not open or close or has no row for the moment.
+    [[nodiscard]] bool pickMoment(const tarnel::CivilDateTime& moment);
 };
 
 // ---- layouts and pictures ----------------------------------------------------
