@@ -103,6 +103,7 @@ ColumnLayout {
         TextArea {
             id: question
             objectName: "questionField"
+            TextLimit { id: questionLimit; field: TextLimit.Question; label: "卦题" }
             placeholderText: "此处输入卦题，不能为空"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodyLargeSize
@@ -121,6 +122,7 @@ ColumnLayout {
                 }
             }
         }
+        LimitMessage { limit: questionLimit }
         Label {
             objectName: "questionError"
             visible: panel.questionError.length > 0
@@ -445,6 +447,7 @@ ColumnLayout {
         TextArea {
             id: summary
             objectName: "summaryField"
+            TextLimit { id: summaryLimit; field: TextLimit.Summary; label: "断语" }
             placeholderText: "输入背景、断语、反馈等"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodyLargeSize
@@ -459,6 +462,7 @@ ColumnLayout {
                 }
             }
         }
+        LimitMessage { limit: summaryLimit }
         TagField {
             id: tags
             objectName: "tagField"
