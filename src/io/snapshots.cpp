@@ -1,5 +1,8 @@
 #include "io/snapshots.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -29,6 +32,14 @@ std::optional<Snapshot> parse(const fs::path& file) {
     const auto [end, ec] = std::from_chars(stem.data(), stem.data() + dash, ms);
     if (ec != std::errc() || end != stem.data() + dash) return std::nullopt;
     return Snapshot{file, stem.substr(dash + 1), ms};
+}
+
+// The folder's entries to disk: a rename into it survives a crash only then.
+bool syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool ok = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    return ok;
 }
 
 void removeWithCompanions(const fs::path& file) {
@@ -62,7 +73,10 @@ Result<Snapshot> takeSnapshot(const store::Database& db, std::string_view operat
             break;
         }
     }
-    // Written under a hidden name and renamed, so a list never shows a half copy.
+    // Written under a hidden name and renamed, so a list never shows a half
+    // copy. The operation after it changes the store as soon as this returns,
+    // so the copy is on disk (backupTo syncs it) and so is its name (the
+    // folder synced after the rename) before that.
     const fs::path part = folder / ("." + file.filename().string() + ".part");
     try {
         removeWithCompanions(part);
@@ -76,6 +90,7 @@ Result<Snapshot> takeSnapshot(const store::Database& db, std::string_view operat
         removeWithCompanions(part);
         return IoError{IoErrorKind::WriteFailed, "无法保存快照：无法写入 " + file.string()};
     }
+    if (!syncFolder(folder)) return IoError{IoErrorKind::WriteFailed, "无法保存快照：无法写入 " + folder.string()};
     auto all = listSnapshots(documents);
     for (std::size_t i = kSnapshotsKept; i < all.size(); ++i) removeWithCompanions(all[i].file);
     return Snapshot{file, std::string(operation), now};

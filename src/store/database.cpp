@@ -2,7 +2,9 @@
 
 #include <SQLiteCpp/Backup.h>
 #include <SQLiteCpp/SQLiteCpp.h>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include "store/model/record_limits.h"
 #include "store/wal_guard.h"
@@ -923,6 +925,11 @@ void Database::migrate() {
 void Database::backupTo(const fs::path& target, const std::function<void(int, int)>& progress) const {
     guarded([&] {
         SQLite::Database out(target.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // The copy is a new file no one reads until it is complete: its
+        // transactions (the copy, the switch to DELETE, the identity) need no
+        // syncs each, which would be a dozen; the whole file is synced once
+        // at the end instead.
+        out.exec("PRAGMA synchronous = OFF");
         SQLite::Backup backup(out, *db_);
         // In steps of 1024 pages (4 MB at our page size), so a caller hears progress.
         constexpr int kStep = 1024;
@@ -940,6 +947,11 @@ void Database::backupTo(const fs::path& target, const std::function<void(int, in
         // A copy is a file of its own: a log of the original never fits it.
         out.exec("PRAGMA application_id = " + std::to_string(newIdentity()));
     });
+    // Every page is in the file itself now (DELETE mode leaves no log).
+    const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+    const bool synced = fd >= 0 && ::fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+    if (!synced) throw StoreError("无法写入 " + target.string());
 }
 
 Database::CopiedRecords Database::copyRecords(const fs::path& source, const fs::path& target,

@@ -108,7 +108,9 @@ public:
 
     /// Writes a consistent copy of this database into the new file `target`
     /// (SQLite's online backup, which includes what the write-ahead log still
-    /// holds), as an ordinary rollback-journal file with no companions.
+    /// holds), as an ordinary rollback-journal file with no companions, on
+    /// disk when this returns (synced once; its name in the folder is the
+    /// caller's to sync after a rename).
     /// `progress`, when given, hears pages copied and pages in all.
     void backupTo(const std::filesystem::path& target,
                   const std::function<void(int done, int total)>& progress = {}) const;
