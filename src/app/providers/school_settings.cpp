@@ -15,6 +15,9 @@ using tarnel::store::Preferences;
 
 namespace {
 
+/// The preferences entry of the boundary chip's limits.
+constexpr const char* kLimitsKey = "boundaryLimits";
+
 // The stored object read key by key: a key or value this release does not know
 // (written by a later one, or by hand) is passed over, and the others still
 // count, rather than the whole entry falling back to the defaults.
@@ -66,7 +69,56 @@ int indexOf(const school::SchoolKey& k, std::string_view value) {
 }  // namespace
 
 SchoolSettings::SchoolSettings(std::filesystem::path preferencesFile, QObject* parent)
-    : QObject(parent), file_(std::move(preferencesFile)), school_(readStored(file_)) {}
+    : QObject(parent), file_(std::move(preferencesFile)), school_(readStored(file_)) {
+    readLimits();
+}
+
+void SchoolSettings::readLimits() {
+    int minutes = 30, shortMinutes = 10;
+    try {
+        if (const auto text = Preferences(file_).getString(kLimitsKey)) {
+            const QJsonObject o = QJsonDocument::fromJson(QByteArray::fromStdString(*text)).object();
+            // Each limit on its own: one out of range (written by hand) leaves that one at its default.
+            const auto take = [&](const char* key, int& into) {
+                const int v = o.value(QLatin1String(key)).toInt(-1);
+                if (v >= 1 && v <= maxBoundaryMinutes()) into = v;
+            };
+            take("minutes", minutes);
+            take("shortMinutes", shortMinutes);
+        }
+    } catch (const std::exception&) {
+        // Not a readable file: the defaults.
+    }
+    if (minutes == boundaryMinutes_ && shortMinutes == shortBoundaryMinutes_) return;
+    boundaryMinutes_ = minutes;
+    shortBoundaryMinutes_ = shortMinutes;
+    emit boundaryLimitsChanged();
+}
+
+bool SchoolSettings::setBoundaryLimits(int minutes, int shortMinutes) {
+    for (const int v : {minutes, shortMinutes}) {
+        if (v < 1 || v > maxBoundaryMinutes()) {
+            emit messageRequested(QStringLiteral("边界提醒的范围应在 1 到 %1 分钟之间").arg(maxBoundaryMinutes()));
+            return false;
+        }
+    }
+    if (minutes == boundaryMinutes_ && shortMinutes == shortBoundaryMinutes_) return true;
+    try {
+        Preferences prefs(file_);
+        const QJsonObject o{{"minutes", minutes}, {"shortMinutes", shortMinutes}};
+        prefs.setString(kLimitsKey, QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString());
+    } catch (const tarnel::store::StoreError& e) {
+        emit messageRequested(QString::fromUtf8(e.what()));
+        return false;
+    } catch (const std::exception&) {
+        emit messageRequested(QStringLiteral("无法保存设置：") + QString::fromStdString(file_.string()));
+        return false;
+    }
+    boundaryMinutes_ = minutes;
+    shortBoundaryMinutes_ = shortMinutes;
+    emit boundaryLimitsChanged();
+    return true;
+}
 
 QVariantList SchoolSettings::keys() const {
     QVariantList out;
@@ -137,6 +189,7 @@ bool SchoolSettings::setChoiceIndex(const QString& key, int index) {
 bool SchoolSettings::resetAll() { return save(school::School{}); }
 
 void SchoolSettings::reload() {
+    readLimits();
     const school::School stored = readStored(file_);
     if (stored == school_) return;
     school_ = stored;

@@ -41,6 +41,13 @@ class SchoolSettings : public QObject {
     Q_PROPERTY(bool isDefault READ isDefault NOTIFY choicesChanged)
     /// One line on the whole: "全部为默认流派" or "已自定义 N 项：…".
     Q_PROPERTY(QString summary READ summary NOTIFY choicesChanged)
+    /// The boundary chip of the chart pages: how near a term, 元 or 局 change
+    /// (minutes) and a 时辰 or day change (shortMinutes) must lie; kept in the
+    /// preferences file under "boundaryLimits", 30 and 10 when absent.
+    Q_PROPERTY(int boundaryMinutes READ boundaryMinutes NOTIFY boundaryLimitsChanged)
+    Q_PROPERTY(int shortBoundaryMinutes READ shortBoundaryMinutes NOTIFY boundaryLimitsChanged)
+    /// The widest limit either may take.
+    Q_PROPERTY(int maxBoundaryMinutes READ maxBoundaryMinutes CONSTANT)
 
 public:
     static SchoolSettings* instance();
@@ -70,17 +77,29 @@ public:
     Q_INVOKABLE bool setChoiceIndex(const QString& key, int index);
     /// Every key back to its default, saved at once.
     Q_INVOKABLE bool resetAll();
+
+    [[nodiscard]] int boundaryMinutes() const { return boundaryMinutes_; }
+    [[nodiscard]] int shortBoundaryMinutes() const { return shortBoundaryMinutes_; }
+    [[nodiscard]] static int maxBoundaryMinutes() { return 120; }
+    /// Both limits, saved at once. False (and a message) for a limit outside
+    /// 1..maxBoundaryMinutes or a file that cannot be
+    /// written; the limits in effect then stay what is saved.
+    Q_INVOKABLE bool setBoundaryLimits(int minutes, int shortMinutes);
     /// Reads the preferences file again.
     Q_INVOKABLE void reload();
 
 signals:
     void choicesChanged();
+    void boundaryLimitsChanged();
     /// A Chinese message for the user (a refused choice, a file that cannot be written).
     void messageRequested(const QString& text);
 
 private:
     bool save(const tarnel::school::School& next);
+    void readLimits();
 
     std::filesystem::path file_;
     tarnel::school::School school_;
+    int boundaryMinutes_ = 30;
+    int shortBoundaryMinutes_ = 10;
 };

@@ -1,11 +1,14 @@
 #include "bazi_create.h"
 
 #include <QLocale>
+#include <cmath>
 #include <random>
 
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/random_date.h"
+#include "core/time/chart_boundaries.h"
+#include "store/model/record_limits.h"
 #include "providers/app_root.h"
 #include "providers/bazi_list.h"
 #include "support/qt_text.h"
@@ -29,13 +32,19 @@ BaziCreate::BaziCreate(Clock now, QObject* parent)
     : ChartSessionOf(tarnel::ChartKind::bazi, parent),
       record_(Bazi(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing))) {
     setClock(std::move(now));
+    connect(this, &ChartSession::chartInputChanged, this, &BaziCreate::updateUncertainCharts);
+    updateBoundary();
 }
 
 CivilDateTime BaziCreate::birthMoment() const { return record_.date().value_or(now()); }
 
 QString BaziCreate::name() const { return qs(record_.name()); }
 
-QString BaziCreate::dateText() const { return QString::fromStdString(birthMoment().toMinuteString()); }
+QString BaziCreate::dateText() const {
+    if (record_.hourUnknown())
+        return QString::fromStdString(birthMoment().toDateString() + " " + std::string(tarnel::bazi::kHourUnknown));
+    return QString::fromStdString(birthMoment().toMinuteString());
+}
 
 QString BaziCreate::lunarText() const {
     const CivilDateTime moment = birthMoment();
@@ -70,6 +79,140 @@ tarnel::school::ChartGrid BaziCreate::grid(const tarnel::school::School& choices
     return tarnel::school::gridOf(tarnel::bazi::buildBaziChart(input, moment, moment.year, calendar(), choices));
 }
 
+tarnel::school::ChartGrid BaziCreate::gridAt(const tarnel::school::School& choices, const CivilDateTime& clock) const {
+    const tarnel::bazi::BirthInput input = tarnel::app::birthInputOf(record_.withDate(clock));
+    const CivilDateTime moment = now();
+    return tarnel::school::gridOf(tarnel::bazi::buildBaziChart(input, moment, moment.year, calendar(), choices));
+}
+
+std::optional<ChartSession::ChartTime> BaziCreate::chartTime() const {
+    const tarnel::bazi::BirthInput input = tarnel::app::birthInputOf(record_);
+    ChartTime time;
+    time.clock = tarnel::bazi::enteredMomentOf(input, now());
+    time.zone = input.zone;
+    time.hourKnown = !input.hourUnknown;
+    if (input.isSolar && input.longitude && std::isfinite(*input.longitude)) {
+        try {
+            time.solar = tarnel::bazi::chartMomentOf(input, now(), school());
+        } catch (const std::exception&) {
+            // A zone this system lacks: the clock as it is.
+        }
+    }
+    return time;
+}
+
+void BaziCreate::applyZone(const std::string& zone) { replace(record_.withZone(zone)); }
+
+void BaziCreate::updateUncertainCharts() {
+    QVariantList rows;
+    const auto time = chartTime();
+    if (record_.uncertainty() && time && time->hourKnown) {
+        const int minutes = *record_.uncertainty();
+        try {
+            const bool solar = time->solar.has_value();
+            const CivilDateTime center = solar ? *time->solar : time->clock;
+            const std::string zone = solar ? std::string(tarnel::zone::kFixedUtc8) : time->zone;
+            const auto boundaries = tarnel::boundary::chartBoundaries(tarnel::ChartKind::bazi, center, zone, minutes,
+                                                                      calendar(), school());
+            // Each span shown on the entered clock: the birth's standard time
+            // moved by the span's distance from the chart moment.
+            const CivilDateTime standard = tarnel::zone::toStandardTime(time->clock, time->zone).standard;
+            const CivilDateTime chartCenter = solar ? *time->solar : standard;
+            const auto clockAt = [&](std::int64_t offset) {
+                return tarnel::zone::fromStandardTime(standard.addSeconds(offset), time->zone);
+            };
+            const auto pillarsAt = [&](std::int64_t offset) {
+                const auto c = calendar().chart(chartCenter.addSeconds(offset), school().zishi);
+                return QString::fromStdString(c.year.pillar + " " + c.month.pillar + " " + c.day.pillar + " " +
+                                              c.hour.pillar);
+            };
+            const std::int64_t half = static_cast<std::int64_t>(minutes) * 60;
+            std::int64_t start = -half;
+            QString changed;
+            const auto close = [&](std::int64_t end) {
+                const QString from = QString::fromStdString(clockAt(start).toString());
+                const QString to = QString::fromStdString(clockAt(end).toString());
+                const QString pillars = pillarsAt(start);
+                rows.append(QVariantMap{
+                    {"from", from},
+                    {"to", to},
+                    {"pillars", pillars},
+                    {"changed", changed},
+                    {"text", from + QStringLiteral(" 至 ") + to + QStringLiteral("　") + pillars},
+                    {"changeText", changed.isEmpty() ? QString() : QStringLiteral("自此起 ") + changed}});
+            };
+            for (const auto& b : boundaries) {
+                // A change of the clock moves no pillar; every other boundary starts a span.
+                if (b.kind == tarnel::boundary::BoundaryKind::zone || b.offsetSeconds <= -half) continue;
+                close(b.offsetSeconds - 1);
+                QStringList parts;
+                for (const auto& c : b.changes)
+                    parts << QString::fromStdString(c.field + " " + c.before + "→" + c.after);
+                changed = parts.join(QStringLiteral("，"));
+                start = b.offsetSeconds;
+            }
+            close(half);
+        } catch (const std::exception&) {
+            rows.clear();  // beyond the calendar's years, or an unknown zone: no list
+        }
+    }
+    if (rows == uncertainCharts_) return;
+    uncertainCharts_ = rows;
+    uncertainTitle_ = rows.isEmpty() ? QString()
+                                     : QStringLiteral("出生时间 ±%1 分钟内共 %2 种盘")
+                                           .arg(*record_.uncertainty())
+                                           .arg(rows.size());
+    emit uncertainChartsChanged();
+}
+
+void BaziCreate::setHourUnknown(bool unknown) { replace(record_.withHourUnknown(unknown)); }
+
+bool BaziCreate::setUncertainty(int minutes) {
+    if (minutes < 0 || minutes > tarnel::store::kMaxUncertaintyMinutes) return false;
+    replace(record_.withUncertainty(minutes == 0 ? std::nullopt : std::optional<int>(minutes)));
+    return true;
+}
+
+bool BaziCreate::pickFound(const QString& standardTime, bool hourKnown) {
+    const auto standard = CivilDateTime::parse(standardTime.toStdString());
+    if (!standard) return false;
+    const std::string zone = tarnel::zone::storedZone(record_.zone());
+    const auto clockOf = [&](const CivilDateTime& at) {
+        try {
+            return tarnel::zone::fromStandardTime(at, zone);
+        } catch (const tarnel::zone::ZoneError&) {
+            return at;  // a zone this system lacks: the standard time as the clock
+        }
+    };
+    const auto picked = [&](const CivilDateTime& clock, bool unknown) {
+        return record_.with([&](Bazi::Fields& f) {
+            f.date = clock;
+            f.isLunar = false;
+            f.hourUnknown = unknown;
+        });
+    };
+    Bazi next = picked(clockOf(*standard), false);
+    if (!hourKnown) {
+        // A day of three pillars: the date without its hour, whose chart is
+        // read at noon — when noon of that date (on the zone's clock) still
+        // has these pillars. A span starting at 23:00 belongs to the next date;
+        // one cut short by a term, or noon abroad falling on another Beijing
+        // day, keeps the span's first second instead.
+        const CivilDateTime day = clockOf(standard->addSeconds(3600));
+        const Bazi unknown = picked(CivilDateTime{day.year, day.month, day.day, 12, 0, 0}, true);
+        try {
+            const auto c = calendar().chart(*standard, school().zishi);
+            const std::string wanted = c.year.pillar + " " + c.month.pillar + " " + c.day.pillar;
+            if (tarnel::bazi::siZhuOf(tarnel::app::birthInputOf(unknown), now(), calendar(), school().zishi) == wanted)
+                next = unknown;
+        } catch (const std::invalid_argument&) {
+            // Beyond the calendar's years: the span's first second.
+        }
+    }
+    replace(std::move(next));
+    return true;
+}
+
 bool BaziCreate::hasUnsavedWork() const {
     if (opening_) {
         // The panel's empty fields write "" and an empty tag list where the
@@ -93,7 +236,8 @@ void BaziCreate::replace(Bazi next) {
     const bool schoolMoved = record_.school() != previous.school() || record_.id() != previous.id();
     const bool chartInput = record_.date() != previous.date() || record_.gender() != previous.gender() ||
                             record_.isSolar() != previous.isSolar() || record_.longitude() != previous.longitude() ||
-                            record_.zone() != previous.zone() || schoolMoved;
+                            record_.zone() != previous.zone() || record_.hourUnknown() != previous.hourUnknown() ||
+                            record_.uncertainty() != previous.uncertainty() || schoolMoved;
     emit recordChanged();
     if (schoolMoved) emit schoolChanged();
     if (chartInput) emit chartInputChanged();
@@ -114,14 +258,6 @@ void BaziCreate::setDateAndLunar(const CivilDateTime& date, bool isLunar) {
 }
 
 void BaziCreate::setIsSolar(bool isSolar) { replace(record_.withIsSolar(isSolar)); }
-
-void BaziCreate::useFixedZone() { replace(record_.withZone(std::string(tarnel::zone::kFixedUtc8))); }
-
-bool BaziCreate::setZone(const QString& zone) {
-    if (!tarnel::zone::isKnownZone(zone.toStdString())) return false;
-    replace(record_.withZone(zone.toStdString()));
-    return true;
-}
 
 void BaziCreate::setLongitude(double longitude) { replace(record_.withLongitude(longitude)); }
 

@@ -9,6 +9,7 @@
 
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
+#include <QVariantList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -34,8 +35,18 @@ class BaziCreate : public ChartSessionOf<tarnel::store::Bazi> {
     /// The same moment as a lunar date, "二〇二四年正月初一 08:05".
     Q_PROPERTY(QString lunarText READ lunarText NOTIFY recordChanged)
     Q_PROPERTY(bool isSolar READ isSolar NOTIFY recordChanged)
-    /// IANA zone of the birth's clock time (固定东八区 for a record saved before zones).
-    Q_PROPERTY(QString zone READ zone NOTIFY recordChanged)
+    /// 时辰不详: only the birth date is known; the chart has three pillars.
+    Q_PROPERTY(bool hourUnknown READ hourUnknown NOTIFY recordChanged)
+    /// 出生时间不确定: ± minutes of the birth time; 0 when it is exact.
+    Q_PROPERTY(int uncertainty READ uncertainty NOTIFY recordChanged)
+    /// The distinct charts within ± uncertainty of the birth time, in order:
+    /// [{ from, to, pillars, changed, text, changeText }] — the clock times of
+    /// each span ("1990-11-03 11:30:00"), its four pillars, what changed at its
+    /// start ("时柱 壬午→癸未"; "" for the first), the span's line and "自此起 …".
+    /// Empty without an uncertainty.
+    Q_PROPERTY(QVariantList uncertainCharts READ uncertainCharts NOTIFY uncertainChartsChanged)
+    /// "出生时间 ±30 分钟内共 2 种盘"; "" without the list.
+    Q_PROPERTY(QString uncertainTitle READ uncertainTitle NOTIFY uncertainChartsChanged)
     /// The birthplace as chosen in the region picker; "" when none.
     Q_PROPERTY(QString region READ region NOTIFY recordChanged)
     Q_PROPERTY(bool hasLongitude READ hasLongitude NOTIFY recordChanged)
@@ -74,7 +85,10 @@ public:
     [[nodiscard]] bool isLunar() const { return record_.isLunar(); }
     [[nodiscard]] QString lunarText() const;
     [[nodiscard]] bool isSolar() const { return record_.isSolar(); }
-    [[nodiscard]] QString zone() const { return QString::fromStdString(tarnel::zone::storedZone(record_.zone())); }
+    [[nodiscard]] bool hourUnknown() const { return record_.hourUnknown(); }
+    [[nodiscard]] int uncertainty() const { return record_.uncertainty().value_or(0); }
+    [[nodiscard]] QVariantList uncertainCharts() const { return uncertainCharts_; }
+    [[nodiscard]] QString uncertainTitle() const { return uncertainTitle_; }
     [[nodiscard]] QString region() const;
     [[nodiscard]] bool hasLongitude() const { return record_.longitude().has_value(); }
     [[nodiscard]] double longitude() const { return record_.longitude().value_or(0.0); }
@@ -95,11 +109,16 @@ public:
     void setDate(const tarnel::CivilDateTime& date);
     void setDateAndLunar(const tarnel::CivilDateTime& date, bool isLunar);
     Q_INVOKABLE void setIsSolar(bool isSolar);
-    /// The one-tap way back from a zone's reading (daylight saving, a zone
-    /// abroad): this chart's clock time is read as fixed UTC+8 (固定东八区).
-    Q_INVOKABLE void useFixedZone();
-    /// The zone chosen on the input; a name the system's database lacks is refused (false).
-    Q_INVOKABLE bool setZone(const QString& zone);
+    Q_INVOKABLE void setHourUnknown(bool unknown);
+    /// ± minutes of the birth time (0: exact). False, and nothing changes,
+    /// outside 0..720.
+    Q_INVOKABLE bool setUncertainty(int minutes);
+    /// A match of "按四柱反查" tapped: the birth date and time become the first
+    /// second of the span (a UTC+8 standard time) on the chart zone's clock,
+    /// a solar date; a match of three pillars (a whole day) gives that date
+    /// with the hour unknown where its noon keeps the pillars. False for a
+    /// text that is no moment.
+    Q_INVOKABLE bool pickFound(const QString& standardTime, bool hourKnown);
     Q_INVOKABLE void setLongitude(double longitude);
     Q_INVOKABLE void setRegion(const QString& region, double longitude);
     Q_INVOKABLE void setSummary(const QString& summary);
@@ -129,6 +148,9 @@ public:
 
     /// The chart under `choices`, for the school comparison.
     [[nodiscard]] tarnel::school::ChartGrid grid(const tarnel::school::School& choices) const override;
+    [[nodiscard]] tarnel::school::ChartGrid gridAt(const tarnel::school::School& choices,
+                                                   const tarnel::CivilDateTime& clock) const override;
+    [[nodiscard]] std::optional<ChartTime> chartTime() const override;
 
     /// "保存": hands the record to the Four Pillars list and on success starts
     /// afresh. False when the write failed: the record stays as it is, so
@@ -141,11 +163,13 @@ public:
 signals:
     /// Any field changed (or the record was reset or loaded).
     void recordChanged();
+    void uncertainChartsChanged();
     // chartInputChanged (of the session): date, gender, true solar time,
     // longitude, or the school choices changed. The panel rebuilds only then,
     // not on every keystroke of the summary.
 
 protected:
+    void applyZone(const std::string& zone) override;
     [[nodiscard]] std::string_view storedSchoolText() const override { return record_.school(); }
     /// A new chart with a name, summary or tags typed; an opened record changed.
     [[nodiscard]] bool hasUnsavedWork() const override;
@@ -153,6 +177,9 @@ protected:
 private:
     void replace(tarnel::store::Bazi next);
     void fresh();
+    void updateUncertainCharts();
 
     tarnel::store::Bazi record_;
+    QVariantList uncertainCharts_;
+    QString uncertainTitle_;
 };

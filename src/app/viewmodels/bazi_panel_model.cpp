@@ -77,21 +77,16 @@ void BaziPanelModel::rebuild() {
     if (content_) {
         birthday_ = QString::fromStdString(content_->birthday);
         zoneNote_ = QString::fromStdString(content_->zoneNote);
-        try {
-            // Around the moment the chart is drawn for: with true solar time the
-            // corrected one (already on the UTC+8 scale), else the clock in its zone.
-            const auto& record = source_->value();
-            const bool solar = record.isSolar() && content_->chartMoment != content_->standardTime.standard;
-            const auto boundaries = tarnel::boundary::chartBoundaries(
-                tarnel::school::ChartKind::bazi, solar ? content_->chartMoment : content_->enteredMoment,
-                solar ? std::string(tarnel::zone::kFixedUtc8) : tarnel::zone::storedZone(record.zone()), 30,
-                tarnel::calendar::ChineseCalendar::instance(), content_->school);
-            boundaryChip_ = QString::fromStdString(tarnel::boundary::boundaryChip(boundaries, 30, 10));
-        } catch (const std::exception&) {
-            // At the calendar's last years the window reaches past them: no chip.
-        }
+        // The session finds it (under the settings' limits) on every step,
+        // before this panel rebuilds.
+        boundaryChip_ = source_->boundaryChip();
         if (content_->solarTimeWithoutLongitude) {
             note_ = QStringLiteral("未设置出生地或经度，按输入的时间排盘");
+        }
+        if (content_->hourUnknown) {
+            // "时辰不详，起运按正午估算": the luck start is reckoned from 12:00.
+            const QString luck = QString::fromStdString(std::string(tarnel::bazi::kHourUnknown) + "，" + content_->luckNote);
+            note_ = note_.isEmpty() ? luck : note_ + QStringLiteral("；") + luck;
         }
         for (const auto& row : content_->table.rows()) tableRows_.append(texts(row));
         for (const auto& row : content_->starRows) {

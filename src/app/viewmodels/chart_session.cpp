@@ -1,14 +1,106 @@
 #include "viewmodels/chart_session.h"
 
+#include <algorithm>
+#include <stdexcept>
+
+#include "core/calendar/chinese_calendar.h"
+#include "core/time/clock_zone.h"
 #include "providers/app_root.h"
 #include "providers/school_settings.h"
 
-ChartSession::ChartSession(tarnel::ChartKind kind, QObject* parent) : QObject(parent), kind_(kind) {}
+ChartSession::ChartSession(tarnel::ChartKind kind, QObject* parent) : QObject(parent), kind_(kind) {
+    // Every step (a moment, a zone, other choices) may bring the chart near a
+    // boundary or away from one.
+    connect(this, &ChartSession::chartInputChanged, this, &ChartSession::updateBoundary);
+}
 
 void ChartSession::followSchoolSettings() {
     SchoolSettings* settings = AppRoot::get().schoolSettings();
     schoolSource_ = [settings] { return settings->school(); };
     connect(settings, &SchoolSettings::choicesChanged, this, &ChartSession::newChartSchoolChanged);
+    limitsSource_ = [settings] { return BoundaryLimits{settings->boundaryMinutes(), settings->shortBoundaryMinutes()}; };
+    connect(settings, &SchoolSettings::boundaryLimitsChanged, this, &ChartSession::updateBoundary);
+}
+
+void ChartSession::setLimitsSource(LimitsSource source) {
+    limitsSource_ = std::move(source);
+    updateBoundary();
+}
+
+QString ChartSession::zone() const {
+    const auto time = chartTime();
+    return time ? QString::fromStdString(time->zone) : QString::fromLatin1(tarnel::zone::kFixedUtc8.data());
+}
+
+QString ChartSession::zoneNote() const {
+    const auto time = chartTime();
+    if (!time) return {};
+    try {
+        return QString::fromStdString(tarnel::zone::zoneNote(tarnel::zone::toStandardTime(time->clock, time->zone)));
+    } catch (const tarnel::zone::ZoneError&) {
+        // A zone this system's database lacks (a record from another computer).
+        return QStringLiteral("时区“") + QString::fromStdString(time->zone) + QStringLiteral("”本机没有，按钟面时间排盘");
+    }
+}
+
+bool ChartSession::setZone(const QString& zone) {
+    const std::string name = zone.toStdString();
+    if (!tarnel::zone::isKnownZone(name)) return false;
+    applyZone(name);
+    return true;
+}
+
+void ChartSession::useFixedZone() { applyZone(std::string(tarnel::zone::kFixedUtc8)); }
+
+void ChartSession::updateBoundary() {
+    std::optional<tarnel::boundary::Boundary> found;
+    std::optional<tarnel::CivilDateTime> across;
+    const auto time = chartTime();
+    if (time && time->hourKnown) {
+        const BoundaryLimits limits = limitsSource_ ? limitsSource_() : BoundaryLimits{};
+        try {
+            // Around the moment the chart is drawn for: with true solar time the
+            // corrected one (already on the UTC+8 scale), else the clock in its zone.
+            const bool solar = time->solar.has_value();
+            const std::string zone = solar ? std::string(tarnel::zone::kFixedUtc8) : time->zone;
+            const auto all = tarnel::boundary::chartBoundaries(
+                kind_, solar ? *time->solar : time->clock, zone, std::max(limits.minutes, limits.shortMinutes),
+                tarnel::calendar::ChineseCalendar::instance(), school());
+            if (const auto* nearest = tarnel::boundary::nearestBoundary(all, limits.minutes, limits.shortMinutes)) {
+                found = *nearest;
+                // The same distance on the entered clock: the standard time moved
+                // across, read back on the zone's clock.
+                const auto standard = tarnel::zone::toStandardTime(time->clock, time->zone).standard;
+                across = tarnel::zone::fromStandardTime(
+                    standard.addSeconds(tarnel::boundary::secondsAcross(*nearest)), time->zone);
+            }
+        } catch (const std::exception&) {
+            // At the calendar's last years the window reaches past them, or the
+            // zone is unknown here: no chip.
+        }
+    }
+    const bool same = found.has_value() == boundary_.has_value() && acrossClock_ == across &&
+                      (!found || (found->name == boundary_->name && found->offsetSeconds == boundary_->offsetSeconds));
+    boundary_ = std::move(found);
+    acrossClock_ = across;
+    if (!same) emit boundaryChanged();
+}
+
+QString ChartSession::boundaryChip() const {
+    if (!boundary_) return {};
+    return QString::fromStdString(tarnel::boundary::boundaryChip({*boundary_}, 24 * 60, 24 * 60));
+}
+
+QString ChartSession::acrossTitle() const {
+    if (!boundary_ || !acrossClock_) return {};
+    return QString::fromStdString(tarnel::boundary::shortName(*boundary_)) +
+           (boundary_->offsetSeconds > 0 ? QStringLiteral("后 ") : QStringLiteral("前 ")) +
+           QString::fromStdString(acrossClock_->toString());
+}
+
+tarnel::school::ChartGrid ChartSession::gridAcross() const {
+    if (!acrossClock_) throw std::logic_error("no boundary near the chart");
+    return gridAt(school(), *acrossClock_);
 }
 
 ChartSession::~ChartSession() = default;

@@ -26,6 +26,7 @@
 #include "core/common/civil_time.h"
 #include "core/school/school.h"
 #include "core/school/school_comparison.h"
+#include "core/time/chart_boundaries.h"
 #include "providers/record_list_model.h"
 
 class ChartSession : public QObject {
@@ -46,10 +47,38 @@ class ChartSession : public QObject {
     Q_PROPERTY(QVariant recordId READ recordId WRITE setRecordId NOTIFY openedChanged)
     /// The question a page asks before it drops unsaved work.
     Q_PROPERTY(QString discardQuestion READ discardQuestion CONSTANT)
+    /// IANA zone of the chart's clock time (固定东八区 for a record saved before zones).
+    Q_PROPERTY(QString zone READ zone NOTIFY chartInputChanged)
+    /// How the clock time is read in its zone: "夏令时：按北京时间 22:30 排盘", a
+    /// skipped or repeated hour, a zone abroad; "" for a plain UTC+8 clock time.
+    Q_PROPERTY(QString zoneNote READ zoneNote NOTIFY chartInputChanged)
+    /// "距立春 3分12秒 · 2024-02-04 16:26:53": the nearest boundary that changes
+    /// the chart, within the settings' limits; "" when none.
+    Q_PROPERTY(QString boundaryChip READ boundaryChip NOTIFY boundaryChanged)
+    /// "立春后" or "时辰前": the side of that boundary the chart is not on, for
+    /// the comparison's title; "" when there is no chip.
+    Q_PROPERTY(QString acrossTitle READ acrossTitle NOTIFY boundaryChanged)
 
 public:
     using Clock = std::function<tarnel::CivilDateTime()>;
     using SchoolSource = std::function<tarnel::school::School()>;
+    /// How near a boundary must lie for the chip, in minutes: a term, 元 or 局
+    /// change (`minutes`), a 时辰 or day change (`shortMinutes`).
+    struct BoundaryLimits {
+        int minutes = 30;
+        int shortMinutes = 10;
+        bool operator==(const BoundaryLimits&) const = default;
+    };
+    using LimitsSource = std::function<BoundaryLimits()>;
+    /// The clock time a chart is drawn from, and how.
+    struct ChartTime {
+        tarnel::CivilDateTime clock;  ///< as entered (or now), in `zone`
+        std::string zone;  ///< the IANA name it is read in
+        /// The moment after a true-solar-time correction (UTC+8 scale), when one applies.
+        std::optional<tarnel::CivilDateTime> solar;
+        /// False for a birth whose hour is not known: no boundary chip.
+        bool hourKnown = true;
+    };
 
     ~ChartSession() override;
 
@@ -74,6 +103,29 @@ public:
     /// `choices`, in the neutral grid form. Throws what the kind's calculator
     /// throws (a moment outside the calendar, an unreadable catalogue).
     [[nodiscard]] virtual tarnel::school::ChartGrid grid(const tarnel::school::School& choices) const = 0;
+
+    /// The chart at the clock time `clock` (same zone and fields) under
+    /// `choices`: the other side of a boundary. Throws as grid() does.
+    [[nodiscard]] virtual tarnel::school::ChartGrid gridAt(const tarnel::school::School& choices,
+                                                           const tarnel::CivilDateTime& clock) const = 0;
+    /// The chart just across the boundary the chip names (its own choices);
+    /// throws std::logic_error when there is no chip.
+    [[nodiscard]] tarnel::school::ChartGrid gridAcross() const;
+
+    /// The clock time the chart is drawn from; none for a chart without one
+    /// (a six-line chart kept by its 干支 only).
+    [[nodiscard]] virtual std::optional<ChartTime> chartTime() const = 0;
+    [[nodiscard]] QString zone() const;
+    [[nodiscard]] QString zoneNote() const;
+    [[nodiscard]] QString boundaryChip() const;
+    [[nodiscard]] QString acrossTitle() const;
+    /// The zone chosen on the input; a name the system's database lacks is refused (false).
+    Q_INVOKABLE bool setZone(const QString& zone);
+    /// The one-tap way back from a zone's reading (daylight saving, a zone
+    /// abroad): this chart's clock time is read as fixed UTC+8 (固定东八区).
+    Q_INVOKABLE void useFixedZone();
+    /// Where the chip's limits come from; made inside the app, the settings.
+    void setLimitsSource(LimitsSource source);
 
     /// The record has been stored before (its id is not the new-record marker).
     [[nodiscard]] virtual bool stored() const = 0;
@@ -106,6 +158,8 @@ signals:
     /// What the chart is drawn from changed: one signal per step, so a chart
     /// built from the session is built once, not once per field.
     void chartInputChanged();
+    /// The boundary chip changed (a new moment, zone or limits).
+    void boundaryChanged();
 
 protected:
     ChartSession(tarnel::ChartKind kind, QObject* parent);
@@ -114,6 +168,9 @@ protected:
     /// on screen. One made apart (a test) takes the house conventions unless
     /// given a source.
     void followSchoolSettings();
+
+    /// The record with its zone replaced (a known name).
+    virtual void applyZone(const std::string& zone) = 0;
 
     /// The stored record's own choices (its `school` column).
     [[nodiscard]] virtual std::string_view storedSchoolText() const = 0;
@@ -126,10 +183,19 @@ protected:
     /// The id of the stored record being edited; none for a new chart.
     [[nodiscard]] virtual std::optional<std::int64_t> openedId() const = 0;
 
+    /// Finds the boundary the chip names again; every chart input step calls
+    /// it, a kind's constructor once for its first record.
+    void updateBoundary();
+
 private:
+
     tarnel::ChartKind kind_;
     Clock clock_;
     SchoolSource schoolSource_;
+    LimitsSource limitsSource_;
+    /// The chip's boundary, and the clock time on its other side.
+    std::optional<tarnel::boundary::Boundary> boundary_;
+    std::optional<tarnel::CivilDateTime> acrossClock_;
     bool opened_ = false;
     bool unsaved_ = false;
 };

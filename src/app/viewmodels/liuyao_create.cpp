@@ -62,6 +62,7 @@ LiuyaoCreate::LiuyaoCreate(Clock now, QObject* parent) : ChartSessionOf(tarnel::
     connect(this, &LiuyaoCreate::questionChanged, this, &LiuyaoCreate::updateUnsaved);
     connect(this, &LiuyaoCreate::summaryChanged, this, &LiuyaoCreate::updateUnsaved);
     connect(this, &LiuyaoCreate::tagsChanged, this, &LiuyaoCreate::updateUnsaved);
+    updateBoundary();
 }
 
 void LiuyaoCreate::noteInputMoved() {
@@ -83,6 +84,28 @@ tarnel::school::ChartGrid LiuyaoCreate::grid(const tarnel::school::School& choic
                                                 tarnel::calendar::ChineseCalendar::instance(), choices);
     if (!content.error.empty()) throw std::runtime_error(content.error);
     return tarnel::school::gridOf(content, true);
+}
+
+tarnel::school::ChartGrid LiuyaoCreate::gridAt(const tarnel::school::School& choices, const CivilDateTime& clock) const {
+    const auto content =
+        tarnel::liuyao::buildLiuyaoPanelContent(lines_, timeInputAt(clock), tarnel::liuyao::GuaRepository::instance(),
+                                                tarnel::calendar::ChineseCalendar::instance(), choices);
+    if (!content.error.empty()) throw std::runtime_error(content.error);
+    return tarnel::school::gridOf(content, true);
+}
+
+std::optional<ChartSession::ChartTime> LiuyaoCreate::chartTime() const {
+    if (pillarMode_) return std::nullopt;
+    ChartTime time;
+    time.clock = date_;
+    time.zone = zone_;
+    return time;
+}
+
+void LiuyaoCreate::applyZone(const std::string& zone) {
+    if (zone == zone_) return;
+    zone_ = zone;
+    emit timeChanged();
 }
 
 bool LiuyaoCreate::hasUnsavedWork() const {
@@ -313,15 +336,17 @@ tarnel::liuyao::LiuyaoTimeInput LiuyaoCreate::timeInput() const {
         input.month = monthText_.toStdString();
         input.day = dayText_.toStdString();
     } else {
-        // The clock time read in the cast's zone: 北京时间 for a new cast, fixed
-        // UTC+8 for one saved before casts had a zone.
-        const std::string zone =
-            opening_ ? tarnel::zone::storedZone(opening_->zone()) : std::string(tarnel::zone::kBeijing);
-        try {
-            input.date = tarnel::zone::toStandardTime(date_, zone).standard;
-        } catch (const tarnel::zone::ZoneError&) {
-            input.date = date_;  // a zone this system's database lacks: the clock as it is
-        }
+        input = timeInputAt(date_);
+    }
+    return input;
+}
+
+tarnel::liuyao::LiuyaoTimeInput LiuyaoCreate::timeInputAt(const CivilDateTime& clock) const {
+    tarnel::liuyao::LiuyaoTimeInput input;
+    try {
+        input.date = tarnel::zone::toStandardTime(clock, zone_).standard;
+    } catch (const tarnel::zone::ZoneError&) {
+        input.date = clock;  // a zone this system's database lacks: the clock as it is
     }
     return input;
 }
@@ -350,6 +375,7 @@ void LiuyaoCreate::reset() {
     const InputStep step(*this);
     const bool wasOpened = opening_.has_value();
     opening_.reset();
+    applyZone(std::string(tarnel::zone::kBeijing));
     setPillarMode(false);
     CivilDateTime now = this->now();
     now.millisecond = 0;
@@ -375,6 +401,7 @@ void LiuyaoCreate::reset() {
 void LiuyaoCreate::load(const Liuyao& record) {
     const InputStep step(*this);
     opening_ = record;
+    applyZone(tarnel::zone::storedZone(record.zone()));
     YaoList lines = tarnel::liuyao::kEmptyYaoList;
     // A stored list of another length (an imported row) keeps what it has.
     for (std::size_t i = 0; i < lines.size() && i < record.yaoList().size(); ++i) lines[i] = record.yaoList()[i];
@@ -436,7 +463,7 @@ std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
         // Stored with the choices it was drawn under; an opened record keeps
         // its own text as it is, even one this version cannot read.
         record.school = tarnel::school::toJsonText(school());
-        record.zone = std::string(tarnel::zone::kBeijing);
+        record.zone = zone_;
     }
     record.question = question_.toStdString();
     record.zhuaGua = main->n;
@@ -449,6 +476,8 @@ std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
     } else if (!opening_ || opening_->date()) {
         record.date = date_;
         record.ganZhiDate.reset();
+        // A stored cast saved before zones keeps none unless another was chosen.
+        if (opening_ && zone_ != tarnel::zone::storedZone(opening_->zone())) record.zone = zone_;
     }
     return Liuyao(std::move(record));
 }

@@ -24,6 +24,7 @@
 #include "core/liuyao/yao_type.h"
 #include "core/school/school.h"
 #include "store/model/liuyao_model.h"
+#include "core/time/clock_zone.h"
 #include "viewmodels/chart_session.h"
 
 class LiuyaoCreate : public ChartSessionOf<tarnel::store::Liuyao> {
@@ -172,6 +173,10 @@ public:
     /// The chart under `choices`, for the school comparison; throws when it
     /// cannot be drawn (no catalogue, a time the calendar cannot read).
     [[nodiscard]] tarnel::school::ChartGrid grid(const tarnel::school::School& choices) const override;
+    [[nodiscard]] tarnel::school::ChartGrid gridAt(const tarnel::school::School& choices,
+                                                   const tarnel::CivilDateTime& clock) const override;
+    /// The clock time in its zone; none in the pillar mode (month and day only).
+    [[nodiscard]] std::optional<ChartTime> chartTime() const override;
 
     /// The time as the chart panel reads it.
     [[nodiscard]] tarnel::liuyao::LiuyaoTimeInput timeInput() const;
@@ -218,6 +223,7 @@ signals:
     // six random throws), so a chart built from this state is built once.
 
 protected:
+    void applyZone(const std::string& zone) override;
     [[nodiscard]] std::string_view storedSchoolText() const override {
         return opening_ ? std::string_view(opening_->school()) : std::string_view();
     }
@@ -248,8 +254,14 @@ private:
 
     CoinSource coins_;
 
+    /// The lines and the time of `date_` read as the chart does.
+    [[nodiscard]] tarnel::liuyao::LiuyaoTimeInput timeInputAt(const tarnel::CivilDateTime& clock) const;
+
     bool pillarMode_ = false;
     tarnel::CivilDateTime date_;
+    /// IANA zone of `date_`: 北京时间 for a new cast, a stored cast's own
+    /// (fixed UTC+8 for one saved before casts had a zone).
+    std::string zone_ = std::string(tarnel::zone::kBeijing);
     QString monthText_, dayText_;
     QString monthError_, dayError_;
     int qiGuaType_ = Manual;

@@ -1,5 +1,7 @@
 #include "qimen_create.h"
 
+#include <QLocale>
+#include <cmath>
 #include <random>
 
 #include "core/calendar/chinese_calendar.h"
@@ -23,6 +25,7 @@ QimenCreate::QimenCreate(Clock now, QObject* parent)
     : ChartSessionOf(tarnel::ChartKind::qimen, parent),
       record_(Qimen(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing))) {
     setClock(std::move(now));
+    updateBoundary();
 }
 
 CivilDateTime QimenCreate::chartMoment() const { return record_.date().value_or(now()); }
@@ -33,6 +36,70 @@ CivilDateTime QimenCreate::standardMoment() const {
     } catch (const tarnel::zone::ZoneError&) {
         return chartMoment();  // a zone this system's database lacks: the clock as it is
     }
+}
+
+namespace {
+
+/// Local mean solar time of a standard time at the record's longitude, when
+/// the record asks for it and has a usable one.
+CivilDateTime solarOf(const Qimen& record, const CivilDateTime& standard) {
+    if (record.isSolar() && record.longitude() && std::isfinite(*record.longitude()))
+        return tarnel::calendar::getSolarTime(standard, *record.longitude());
+    return standard;
+}
+
+}  // namespace
+
+CivilDateTime QimenCreate::boardMoment() const { return solarOf(record_, standardMoment()); }
+
+QString QimenCreate::longitudeText() const {
+    if (!record_.longitude()) return {};
+    return QString::number(*record_.longitude(), 'g', QLocale::FloatingPointShortest);
+}
+
+QString QimenCreate::solarNote() const {
+    if (!record_.isSolar()) return {};
+    if (!record_.longitude() || !std::isfinite(*record_.longitude()))
+        return QStringLiteral("未设置经度，按输入的时间排盘");
+    return QStringLiteral("真太阳时 ") + QString::fromStdString(boardMoment().toMinuteString());
+}
+
+void QimenCreate::setIsSolar(bool on) { replace(record_.withIsSolar(on)); }
+
+QString QimenCreate::editLongitude(const QString& text) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty()) {
+        replace(record_.withLongitude(std::nullopt));
+        return {};
+    }
+    bool ok = false;
+    const double value = trimmed.toDouble(&ok);
+    if (!ok || !std::isfinite(value)) return QStringLiteral("经度必须为数字");
+    if (value < -180.0 || value > 180.0) return QStringLiteral("经度必须在-180~180之间");
+    replace(record_.withLongitude(value));
+    return {};
+}
+
+std::optional<ChartSession::ChartTime> QimenCreate::chartTime() const {
+    ChartTime time;
+    time.clock = chartMoment();
+    time.zone = tarnel::zone::storedZone(record_.zone());
+    const CivilDateTime standard = standardMoment();
+    if (const CivilDateTime solar = solarOf(record_, standard); solar != standard) time.solar = solar;
+    return time;
+}
+
+void QimenCreate::applyZone(const std::string& zone) { replace(record_.withZone(zone)); }
+
+tarnel::school::ChartGrid QimenCreate::gridAt(const tarnel::school::School& choices, const CivilDateTime& clock) const {
+    CivilDateTime standard = clock;
+    try {
+        standard = tarnel::zone::toStandardTime(clock, tarnel::zone::storedZone(record_.zone())).standard;
+    } catch (const tarnel::zone::ZoneError&) {
+        // A zone this system's database lacks: the clock as it is.
+    }
+    return tarnel::school::gridOf(
+        tarnel::qimen::buildQimenBoard(solarOf(record_, standard), tarnel::calendar::ChineseCalendar::instance(), choices));
 }
 
 QString QimenCreate::dateText() const { return QString::fromStdString(chartMoment().toDateString()); }
@@ -49,7 +116,7 @@ bool QimenCreate::stored() const { return record_.id() != tarnel::store::kAutoIn
 
 tarnel::school::ChartGrid QimenCreate::grid(const tarnel::school::School& choices) const {
     return tarnel::school::gridOf(
-        tarnel::qimen::buildQimenBoard(standardMoment(), tarnel::calendar::ChineseCalendar::instance(), choices));
+        tarnel::qimen::buildQimenBoard(boardMoment(), tarnel::calendar::ChineseCalendar::instance(), choices));
 }
 
 bool QimenCreate::hasUnsavedWork() const {
@@ -80,7 +147,9 @@ void QimenCreate::replace(Qimen next) {
     if (record_.summary() != previous.summary()) emit summaryChanged();
     if (record_.tags() != previous.tags()) emit tagsChanged();
     if (schoolMoved) emit schoolChanged();
-    if (dateMoved || schoolMoved) emit chartInputChanged();
+    const bool timeMoved = record_.zone() != previous.zone() || record_.isSolar() != previous.isSolar() ||
+                           record_.longitude() != previous.longitude();
+    if (dateMoved || schoolMoved || timeMoved) emit chartInputChanged();
     emit recordChanged();
     updateUnsaved();
 }

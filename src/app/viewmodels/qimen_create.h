@@ -40,6 +40,13 @@ class QimenCreate : public ChartSessionOf<tarnel::store::Qimen> {
     Q_PROPERTY(bool stored READ stored NOTIFY recordChanged)
     /// "卦题不能为空" after a refused save, else "".
     Q_PROPERTY(QString questionCheck READ questionCheck NOTIFY questionCheckChanged)
+    /// The board is drawn for true solar time at `longitude` (off by default).
+    Q_PROPERTY(bool isSolar READ isSolar NOTIFY recordChanged)
+    /// The longitude as stored ("116.4"); "" when none.
+    Q_PROPERTY(QString longitudeText READ longitudeText NOTIFY recordChanged)
+    /// With true solar time on: "真太阳时 2024-06-10 11:52" (the moment the board
+    /// is drawn for), or "未设置经度，按输入的时间排盘"; "" when off.
+    Q_PROPERTY(QString solarNote READ solarNote NOTIFY recordChanged)
 
 public:
     /// A page's session (QML makes it this way): it reads and writes the
@@ -55,9 +62,15 @@ public:
     [[nodiscard]] const tarnel::store::Qimen& value() const { return record_; }
     /// The record's date, or the current moment when it has none.
     [[nodiscard]] tarnel::CivilDateTime chartMoment() const;
-    /// The chart moment read in the record's zone: the UTC+8 standard time the
-    /// board is drawn for (fixed UTC+8 for a record saved before zones).
+    /// The chart moment read in the record's zone: its UTC+8 standard time
+    /// (fixed UTC+8 for a record saved before zones).
     [[nodiscard]] tarnel::CivilDateTime standardMoment() const;
+    /// The moment the board is drawn for: the standard time, moved to local
+    /// mean solar time (平太阳时) at the longitude when true solar time is on.
+    [[nodiscard]] tarnel::CivilDateTime boardMoment() const;
+    [[nodiscard]] bool isSolar() const { return record_.isSolar(); }
+    [[nodiscard]] QString longitudeText() const;
+    [[nodiscard]] QString solarNote() const;
 
     [[nodiscard]] bool hasDate() const { return record_.date().has_value(); }
     [[nodiscard]] QString dateText() const;
@@ -77,6 +90,11 @@ public:
     Q_INVOKABLE void setQuestion(const QString& text);
     Q_INVOKABLE void setSummary(const QString& text);
     Q_INVOKABLE void setTags(const QStringList& tags);
+    Q_INVOKABLE void setIsSolar(bool on);
+    /// The longitude field edited: "" clears the longitude; a number within
+    /// -180..180 is kept. Returns the message under the field ("经度必须为数字",
+    /// "经度必须在-180~180之间"), "" when the text was taken.
+    Q_INVOKABLE QString editLongitude(const QString& text);
 
     /// A fresh record: new-record id, created at this instant, nothing else.
     Q_INVOKABLE void reset() override;
@@ -97,6 +115,9 @@ public:
 
     /// The board under `choices`, for the school comparison.
     [[nodiscard]] tarnel::school::ChartGrid grid(const tarnel::school::School& choices) const override;
+    [[nodiscard]] tarnel::school::ChartGrid gridAt(const tarnel::school::School& choices,
+                                                   const tarnel::CivilDateTime& clock) const override;
+    [[nodiscard]] std::optional<ChartTime> chartTime() const override;
 
     /// The question check of the chart panel, run only on saving: "卦题不能为空"
     /// for an empty or missing text, "" otherwise (blanks count as text).
@@ -126,6 +147,7 @@ signals:
     void questionCheckChanged();
 
 protected:
+    void applyZone(const std::string& zone) override;
     [[nodiscard]] std::string_view storedSchoolText() const override { return record_.school(); }
     /// A new chart with a question, summary or tags; an opened record changed.
     [[nodiscard]] bool hasUnsavedWork() const override;

@@ -148,7 +148,7 @@ void QimenPanelModel::rebuild() {
         const tarnel::school::School school = source_->school();
         schoolDifferences_ = tarnel::app::schoolDifferenceList(school);
         try {
-            board_ = tarnel::qimen::buildQimenBoard(source_->standardMoment(),
+            board_ = tarnel::qimen::buildQimenBoard(source_->boardMoment(),
                                                     tarnel::calendar::ChineseCalendar::instance(), school);
         } catch (const std::exception& e) {
             // Only a moment outside the calendar's years (a record imported from

@@ -85,6 +85,13 @@ void SchoolComparison::setActive(bool active) {
     rebuild();
 }
 
+void SchoolComparison::setAcross(bool across) {
+    if (across == across_) return;
+    across_ = across;
+    emit acrossChanged();
+    rebuild();
+}
+
 QStringList SchoolComparison::keyNames() const {
     if (!chartKind_) return {};
     QStringList names;
@@ -113,6 +120,7 @@ void SchoolComparison::connectSource() {
     connected_ = next;
     if (!next) return;
     connect(next, &ChartSession::chartInputChanged, this, &SchoolComparison::rebuild);
+    connect(next, &ChartSession::boundaryChanged, this, &SchoolComparison::rebuild);
     connect(next, &QObject::destroyed, this, &SchoolComparison::rebuild);
 }
 
@@ -133,6 +141,11 @@ void SchoolComparison::rebuild() {
     }
 
     const school::School own = session->school();
+    if (across_) {
+        rebuildAcross(*session, own);
+        emit comparisonChanged();
+        return;
+    }
     const auto keys = school::keysOf(*chartKind_);
     const bool all = keyIndex_ >= static_cast<int>(keys.size());
     const school::School other = all ? school::withAllOtherChoices(own, *chartKind_)
@@ -163,11 +176,35 @@ void SchoolComparison::rebuild() {
         errorText_ = QStringLiteral("无法排盘：") + QString::fromUtf8(e.what());
     }
 
+    finish(QStringLiteral("此盘在该选择下没有变化"));
+    emit comparisonChanged();
+}
+
+void SchoolComparison::rebuildAcross(const ChartSession& session, const school::School& own) {
+    // The chart beside itself just across the boundary its chip names: the
+    // same choices, the moment on the other side.
+    const QString chip = session.boundaryChip();
+    const auto time = session.chartTime();
+    leftTitle_ = QStringLiteral("本盘：") + (time ? QString::fromStdString(time->clock.toString()) : QString());
+    rightTitle_ = QStringLiteral("对比：") + session.acrossTitle();
+    keyChanges_ = chip;
+    if (chip.isEmpty()) {
+        errorText_ = QStringLiteral("此盘附近没有会改变盘面的边界");
+        return;
+    }
+    try {
+        comparison_ = school::compareGrids(session.grid(own), session.gridAcross());
+    } catch (const std::exception& e) {
+        comparison_ = {};
+        errorText_ = QStringLiteral("无法排盘：") + QString::fromUtf8(e.what());
+    }
+    finish(QStringLiteral("边界两侧的盘面相同"));
+}
+
+void SchoolComparison::finish(const QString& sameText) {
     if (errorText_.isEmpty()) {
         sections_ = sectionsOf(comparison_);
         changedCount_ = comparison_.changedCount;
-        summary_ = changedCount_ > 0 ? QStringLiteral("共%1处不同").arg(changedCount_)
-                                     : QStringLiteral("此盘在该选择下没有变化");
+        summary_ = changedCount_ > 0 ? QStringLiteral("共%1处不同").arg(changedCount_) : sameText;
     }
-    emit comparisonChanged();
 }

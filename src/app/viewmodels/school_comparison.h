@@ -34,6 +34,9 @@ class SchoolComparison : public QObject {
     /// Only an active comparison computes (the screen sets it while it is shown);
     /// an inactive one holds no sections.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+    /// The other side is the chart across the boundary its page's chip names
+    /// (the same choices, the moment just past it) instead of another choice.
+    Q_PROPERTY(bool across READ across WRITE setAcross NOTIFY acrossChanged)
     /// Which entry of keyNames is flipped; kept within the list.
     Q_PROPERTY(int keyIndex READ keyIndex WRITE setKeyIndex NOTIFY keyIndexChanged)
     /// What the chosen key changes (its line from the settings); for "全部" a summary.
@@ -64,6 +67,8 @@ public:
     [[nodiscard]] bool active() const { return active_; }
     void setActive(bool active);
     [[nodiscard]] QStringList keyNames() const;
+    [[nodiscard]] bool across() const { return across_; }
+    void setAcross(bool across);
     [[nodiscard]] int keyIndex() const { return keyIndex_; }
     void setKeyIndex(int index);
     [[nodiscard]] QString keyChanges() const { return keyChanges_; }
@@ -83,11 +88,15 @@ signals:
     void sourceChanged();
     void activeChanged();
     void keyIndexChanged();
+    void acrossChanged();
     void comparisonChanged();
 
 private:
     void connectSource();
     void rebuild();
+    void rebuildAcross(const ChartSession& session, const tarnel::school::School& own);
+    /// The sections and summary of comparison_; `sameText` when nothing differs.
+    void finish(const QString& sameText);
     /// The session read: source_ when it is of the kind.
     [[nodiscard]] ChartSession* chartSource() const;
 
@@ -96,6 +105,7 @@ private:
     QPointer<ChartSession> source_;
     QPointer<ChartSession> connected_;
     bool active_ = true;
+    bool across_ = false;
     int keyIndex_ = 0;
 
     tarnel::school::GridComparison comparison_;

@@ -163,7 +163,7 @@ std::string distanceText(std::int64_t seconds) {
     return text;
 }
 
-std::string boundaryChip(const std::vector<Boundary>& boundaries, int minutes, int shortMinutes) {
+const Boundary* nearestBoundary(const std::vector<Boundary>& boundaries, int minutes, int shortMinutes) {
     const Boundary* nearest = nullptr;
     for (const auto& b : boundaries) {
         const bool small = b.kind == BoundaryKind::hour || b.kind == BoundaryKind::day;
@@ -171,11 +171,24 @@ std::string boundaryChip(const std::vector<Boundary>& boundaries, int minutes, i
         if (std::llabs(b.offsetSeconds) > limit) continue;
         if (!nearest || std::llabs(b.offsetSeconds) < std::llabs(nearest->offsetSeconds)) nearest = &b;
     }
-    if (!nearest) return "";
+    return nearest;
+}
+
+std::string shortName(const Boundary& boundary) {
     // The boundary's own short name: the term, "时辰", "日界", the zone change.
-    std::string name = nearest->name.substr(0, nearest->name.find("（"));
+    std::string name = boundary.name.substr(0, boundary.name.find("（"));
     if (const auto blank = name.find(' '); blank != std::string::npos) name = name.substr(0, blank);
-    return "距" + name + " " + distanceText(nearest->offsetSeconds) + " · " + nearest->clock.toString();
+    return name;
+}
+
+std::int64_t secondsAcross(const Boundary& boundary) {
+    return boundary.offsetSeconds > 0 ? boundary.offsetSeconds : boundary.offsetSeconds - 1;
+}
+
+std::string boundaryChip(const std::vector<Boundary>& boundaries, int minutes, int shortMinutes) {
+    const Boundary* nearest = nearestBoundary(boundaries, minutes, shortMinutes);
+    if (!nearest) return "";
+    return "距" + shortName(*nearest) + " " + distanceText(nearest->offsetSeconds) + " · " + nearest->clock.toString();
 }
 
 }  // namespace tarnel::boundary

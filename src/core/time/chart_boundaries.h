@@ -61,4 +61,15 @@ std::string distanceText(std::int64_t seconds);
 /// `shortMinutes`); "" when none.
 std::string boundaryChip(const std::vector<Boundary>& boundaries, int minutes, int shortMinutes);
 
+/// The boundary that chip names: the nearest within the limits; null when none.
+const Boundary* nearestBoundary(const std::vector<Boundary>& boundaries, int minutes, int shortMinutes);
+
+/// "立春", "时辰", "日界", "夏令时开始": the boundary's name without its notes.
+std::string shortName(const Boundary& boundary);
+
+/// Seconds from the chart's moment to the nearest second on the other side of
+/// `boundary`: the boundary's instant itself when it lies ahead (it is the
+/// first second of the new state), the second before it otherwise.
+std::int64_t secondsAcross(const Boundary& boundary);
+
 }  // namespace tarnel::boundary

@@ -17,6 +17,7 @@ ColumnLayout {
     readonly property alias regionPicker: regionPicker
     readonly property alias nameField: name
     readonly property alias longitudeField: longitude
+    readonly property alias findDialog: findDialog
     signal selectDate()
     signal start()
     /// A message for the page's message bar (the region data could not be read).
@@ -33,7 +34,6 @@ ColumnLayout {
         TextField {
             id: name
             objectName: "nameField"
-            TextLimit { id: nameLimit; field: TextLimit.Name; label: "命主姓名" }
             placeholderText: "输入命主姓名，不能为空"
             font.pixelSize: Theme.titleSmallSize
             Layout.fillWidth: true
@@ -41,7 +41,6 @@ ColumnLayout {
             Component.onCompleted: text = input.session.name
             onTextEdited: form.editName(text)
         }
-        LimitMessage { limit: nameLimit }
         Label {
             objectName: "nameError"
             visible: form.nameError.length > 0
@@ -64,34 +63,11 @@ ColumnLayout {
             }
         }
 
-        // The zone of the birth's clock time: 北京时间 by default, every zone
-        // of the system reachable through the search.
-        ZoneChoices { id: zones }
-        RowLayout {
+        // The zone of the birth's clock time.
+        ZoneField {
+            session: input.session
             Layout.fillWidth: true
             Layout.topMargin: 8
-            spacing: 8
-            Label { text: "时区"; font.pixelSize: Theme.titleSmallSize }
-            TextField {
-                objectName: "zoneSearch"
-                // Narrow windows give the room to the chosen zone's name, which
-                // must be read whole ("北京时间（Asia/Shanghai）").
-                Layout.preferredWidth: input.width < 480 ? 72 : 110
-                placeholderText: "搜索时区"
-                font.pixelSize: Theme.bodySize
-                Accessible.name: "搜索时区"
-                onTextEdited: zones.filter = text
-            }
-            ComboBox {
-                objectName: "zoneBox"
-                Layout.fillWidth: true
-                model: zones.labels
-                currentIndex: zones.indexOf(input.session.zone)
-                displayText: zones.labelOf(input.session.zone)
-                font.pixelSize: Theme.bodySize
-                Accessible.name: "时区"
-                onActivated: (index) => input.session.setZone(zones.names[index])
-            }
         }
 
         RowLayout {
@@ -254,6 +230,59 @@ ColumnLayout {
                 onClicked: input.selectDate()
             }
         }
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            Label { text: "时辰不详"; font.pixelSize: Theme.titleSmallSize; Layout.fillWidth: true }
+            Switch {
+                objectName: "hourUnknownSwitch"
+                checked: input.session.hourUnknown
+                Accessible.name: "时辰不详"
+                Accessible.onPressAction: { toggle(); toggled() }
+                onToggled: input.session.setHourUnknown(checked)
+            }
+        }
+
+        // 出生时间不确定: ± minutes, and the distinct charts within them.
+        RowLayout {
+            visible: !input.session.hourUnknown
+            Layout.fillWidth: true
+            Layout.topMargin: 8
+            spacing: 8
+            Label { text: "出生时间不确定"; font.pixelSize: Theme.titleSmallSize; Layout.fillWidth: true }
+            Label { text: "±"; font.pixelSize: Theme.bodyLargeSize }
+            SpinBox {
+                objectName: "uncertaintyBox"
+                from: 0
+                to: 720
+                stepSize: 5
+                editable: true
+                value: input.session.uncertainty
+                font.pixelSize: Theme.bodySize
+                Layout.preferredWidth: 140
+                Accessible.name: "出生时间误差（分钟）"
+                onValueModified: input.session.setUncertainty(value)
+            }
+            Label { text: "分钟"; font.pixelSize: Theme.bodySize }
+        }
+        UncertainCharts {
+            objectName: "uncertainCharts"
+            visible: !input.session.hourUnknown && input.session.uncertainCharts.length > 0
+            session: input.session
+            Layout.fillWidth: true
+        }
+
+        Button {
+            objectName: "findPillarsButton"
+            text: "按四柱反查"
+            flat: true
+            Material.foreground: Theme.primary
+            font.pixelSize: Theme.bodyLargeSize
+            Layout.alignment: Qt.AlignHCenter
+            Accessible.name: text
+            Accessible.onPressAction: clicked()
+            onClicked: findDialog.open()
+        }
     }
 
     Button {
@@ -268,6 +297,11 @@ ColumnLayout {
         Accessible.name: text
         Accessible.onPressAction: clicked()
         onClicked: if (form.start()) input.start()
+    }
+
+    PillarFindDialog {
+        id: findDialog
+        session: input.session
     }
 
     RegionPicker {

@@ -75,40 +75,15 @@ ColumnLayout {
             }
             Timer { id: birthdayTap; interval: Qt.styleHints.mouseDoubleClickInterval; onTriggered: panel.selectDate() }
         }
-        // How the clock time was read in its zone, and the way back to 固定东八区.
-        RowLayout {
-            objectName: "zoneRow"
-            visible: chart.zoneNote !== ""
+        // How the clock time was read in its zone, and the boundary chip.
+        TimeNotes {
+            session: panel.session
+            kind: "bazi"
             Layout.fillWidth: true
-            spacing: 8
-            Label {
-                objectName: "zoneNote"
-                Layout.fillWidth: true
-                text: chart.zoneNote
-                wrapMode: Text.Wrap
-                textFormat: Text.PlainText
-                font.pixelSize: Theme.bodySize
-                color: Theme.mark
-            }
-            Button {
-                objectName: "fixedZoneButton"
-                text: "改按固定东八区"
-                flat: true
-                font.pixelSize: Theme.bodySize
-                Accessible.name: text
-                Accessible.onPressAction: panel.session.useFixedZone()
-                onClicked: panel.session.useFixedZone()
-            }
         }
-        Label {
-            objectName: "boundaryChip"
-            visible: chart.boundaryChip !== ""
+        UncertainCharts {
+            session: panel.session
             Layout.fillWidth: true
-            text: chart.boundaryChip
-            wrapMode: Text.Wrap
-            textFormat: Text.PlainText
-            font.pixelSize: Theme.bodySize
-            color: Theme.muted
         }
         SchoolBar {
             objectName: "schoolBar"
@@ -362,7 +337,6 @@ ColumnLayout {
         TextArea {
             id: summary
             objectName: "summaryField"
-            TextLimit { id: summaryLimit; field: TextLimit.Summary; label: "总结" }
             placeholderText: "输入背景、断语、反馈等"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodyLargeSize
@@ -371,7 +345,6 @@ ColumnLayout {
             Component.onCompleted: text = panel.session.summary
             onTextChanged: panel.session.setSummary(text)
         }
-        LimitMessage { limit: summaryLimit }
         TagField {
             id: tags
             objectName: "tagField"

@@ -72,6 +72,19 @@ ColumnLayout {
             }
         }
 
+        // The zone of the cast's clock time, and how it was read.
+        ZoneField {
+            visible: !input.divination.pillarMode
+            session: input.divination
+            Layout.fillWidth: true
+        }
+        TimeNotes {
+            visible: !input.divination.pillarMode && (input.divination.zoneNote !== "" || input.divination.boundaryChip !== "")
+            session: input.divination
+            kind: "liuyao"
+            Layout.fillWidth: true
+        }
+
         // Pillar mode: month and day fields, side by side in 0.618 of the window.
         RowLayout {
             id: pillarRow

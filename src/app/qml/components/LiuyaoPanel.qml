@@ -76,6 +76,11 @@ ColumnLayout {
             wrapMode: Text.Wrap
             Layout.fillWidth: true
         }
+        TimeNotes {
+            session: panel.divination
+            kind: "liuyao"
+            Layout.fillWidth: true
+        }
         SchoolBar {
             objectName: "schoolBar"
             kind: "liuyao"
@@ -103,7 +108,6 @@ ColumnLayout {
         TextArea {
             id: question
             objectName: "questionField"
-            TextLimit { id: questionLimit; field: TextLimit.Question; label: "卦题" }
             placeholderText: "此处输入卦题，不能为空"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodyLargeSize
@@ -122,7 +126,6 @@ ColumnLayout {
                 }
             }
         }
-        LimitMessage { limit: questionLimit }
         Label {
             objectName: "questionError"
             visible: panel.questionError.length > 0
@@ -447,7 +450,6 @@ ColumnLayout {
         TextArea {
             id: summary
             objectName: "summaryField"
-            TextLimit { id: summaryLimit; field: TextLimit.Summary; label: "断语" }
             placeholderText: "输入背景、断语、反馈等"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodyLargeSize
@@ -462,7 +464,6 @@ ColumnLayout {
                 }
             }
         }
-        LimitMessage { limit: summaryLimit }
         TagField {
             id: tags
             objectName: "tagField"

@@ -48,6 +48,72 @@ ColumnLayout {
             }
         }
 
+        // The zone of the clock time, true solar time at a longitude, and
+        // how the moment was read.
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            ZoneField {
+                session: input.session
+                Layout.fillWidth: true
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Label { text: "真太阳时"; font.pixelSize: Theme.titleSmallSize; Layout.fillWidth: true }
+                Switch {
+                    objectName: "solarSwitch"
+                    checked: input.session.isSolar
+                    Accessible.name: "真太阳时"
+                    Accessible.onPressAction: { toggle(); toggled() }
+                    onToggled: input.session.setIsSolar(checked)
+                }
+            }
+            ColumnLayout {
+                visible: input.session.isSolar
+                Layout.fillWidth: true
+                spacing: 2
+                Label {
+                    objectName: "longitudeCaption"
+                    text: "经度"
+                    color: Theme.muted
+                    font.pixelSize: Theme.captionSize
+                }
+                TextField {
+                    id: longitude
+                    objectName: "longitudeField"
+                    placeholderText: "输入经度，范围：-180~180"
+                    inputMethodHints: Qt.ImhFormattedNumbersOnly
+                    maximumLength: 20
+                    font.pixelSize: Theme.bodyLargeSize
+                    Layout.fillWidth: true
+                    Accessible.name: "经度"
+                    Component.onCompleted: text = input.session.longitudeText
+                    onTextEdited: longitudeError.text = input.session.editLongitude(text)
+                }
+                Label {
+                    id: longitudeError
+                    objectName: "longitudeError"
+                    visible: text.length > 0
+                    color: Theme.mark
+                    font.pixelSize: Theme.captionSize
+                }
+                Label {
+                    objectName: "solarNote"
+                    visible: text.length > 0
+                    text: input.session.solarNote
+                    color: Theme.muted
+                    font.pixelSize: Theme.bodySize
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+            }
+            TimeNotes {
+                session: input.session
+                kind: "qimen"
+                Layout.fillWidth: true
+            }
+        }
+
         // The die: a tap turns it and, once it has turned, gives a random moment.
         AbstractButton {
             id: die

@@ -120,7 +120,6 @@ GridLayout {
         TextArea {
             id: question
             objectName: "questionField"
-            TextLimit { id: questionLimit; field: TextLimit.Question; label: "卦题" }
             placeholderText: "此处输入卦题，不能为空"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodyLargeSize
@@ -130,7 +129,6 @@ GridLayout {
             Component.onCompleted: text = panel.session.question
             onTextChanged: panel.session.setQuestion(text)
         }
-        LimitMessage { limit: questionLimit }
         Label {
             objectName: "questionError"
             visible: text.length > 0
@@ -273,6 +271,22 @@ GridLayout {
             // this height, so the height must not follow the side.
             Layout.fillWidth: true
             spacing: 2
+            // The moment's reading (true solar time, its zone) and the
+            // boundary chip: here the board gives up the room they take.
+            Label {
+                objectName: "solarNote"
+                visible: text.length > 0
+                text: panel.session.solarNote
+                color: Theme.muted
+                font.pixelSize: Theme.bodySize
+                wrapMode: Text.Wrap
+                Layout.fillWidth: true
+            }
+            TimeNotes {
+                session: panel.session
+                kind: "qimen"
+                Layout.fillWidth: true
+            }
             Repeater {
                 model: board.gejuTexts
                 delegate: Label {
@@ -329,7 +343,6 @@ GridLayout {
         TextArea {
             id: summary
             objectName: "summaryField"
-            TextLimit { id: summaryLimit; field: TextLimit.Summary; label: "背景与断语" }
             placeholderText: "输入背景、断语、反馈等"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodySize
@@ -339,7 +352,6 @@ GridLayout {
             Component.onCompleted: text = panel.session.summary
             onTextChanged: panel.session.setSummary(text)
         }
-        LimitMessage { limit: summaryLimit }
         TagField {
             id: tags
             objectName: "tagField"

@@ -16,8 +16,10 @@ Popup {
 
     /// "bazi", "qimen" or "liuyao".
     property string kind: ""
-    /// The six-line page's LiuyaoCreate; empty for the other kinds.
+    /// The page's chart session.
     property QtObject source: null
+    /// "边界对比": the chart across the boundary its chip names, not another choice.
+    property bool across: false
     /// The view model, for tests and callers.
     readonly property SchoolComparison comparison: comparisonModel
     /// Below 700 px the two charts share one table.
@@ -39,6 +41,7 @@ Popup {
         id: comparisonModel
         kind: view.kind
         source: view.source
+        across: view.across
         // Computed only while shown: a closed view does not follow the page.
         active: view.visible
     }
@@ -185,7 +188,7 @@ Popup {
                 Layout.rightMargin: 8
                 Layout.topMargin: 8
                 Label {
-                    text: "流派对比"
+                    text: view.across ? "边界对比" : "流派对比"
                     color: Theme.onBackground
                     font.pixelSize: Theme.titleSize
                     font.bold: true
@@ -218,6 +221,7 @@ Popup {
                 ComboBox {
                     id: keyBox
                     objectName: "keyBox"
+                    visible: !view.across
                     model: comparisonModel.keyNames
                     currentIndex: comparisonModel.keyIndex
                     font.pixelSize: Theme.bodySize

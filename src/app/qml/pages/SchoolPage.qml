@@ -84,6 +84,36 @@ Page {
         }
     }
 
+    // One limit of the boundary chip: its title and the minutes.
+    component LimitRow: RowLayout {
+        id: limitRow
+        property string title
+        property int value
+        signal edited(int minutes)
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        spacing: 8
+        Label {
+            text: limitRow.title
+            color: Theme.onBackground
+            font.pixelSize: Theme.bodyLargeSize
+            wrapMode: Text.Wrap
+            Layout.fillWidth: true
+        }
+        SpinBox {
+            from: 1
+            to: SchoolSettings.maxBoundaryMinutes
+            value: limitRow.value
+            editable: true
+            font.pixelSize: Theme.bodySize
+            Layout.preferredWidth: 140
+            Accessible.name: limitRow.title + "（分钟）"
+            onValueModified: limitRow.edited(value)
+        }
+        Label { text: "分钟"; color: Theme.onBackground; font.pixelSize: Theme.bodySize }
+    }
+
     component SectionTitle: Label {
         color: Theme.primary
         font.pixelSize: Theme.bodySize
@@ -200,6 +230,38 @@ Page {
                             }
                         }
                     }
+                }
+            }
+
+            // The boundary chip of the chart pages: how near a boundary must lie.
+            SectionTitle { text: "边界提醒" }
+            ZarnCard {
+                objectName: "boundaryLimits"
+                Layout.fillWidth: true
+                innerSpacing: 8
+
+                LimitRow {
+                    objectName: "termLimit"
+                    Layout.topMargin: 12
+                    title: "节气、元、局"
+                    value: SchoolSettings.boundaryMinutes
+                    onEdited: (minutes) => SchoolSettings.setBoundaryLimits(minutes, SchoolSettings.shortBoundaryMinutes)
+                }
+                LimitRow {
+                    objectName: "hourLimit"
+                    title: "时辰、日界"
+                    value: SchoolSettings.shortBoundaryMinutes
+                    onEdited: (minutes) => SchoolSettings.setBoundaryLimits(SchoolSettings.boundaryMinutes, minutes)
+                }
+                Label {
+                    text: "排盘时刻距这些边界在此范围内时，盘面上提示并可打开边界另一侧的盘对比。"
+                    color: Theme.outline
+                    font.pixelSize: Theme.bodySize
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.bottomMargin: 12
                 }
             }
         }
