@@ -45,6 +45,17 @@ std::optional<std::string> CliContext::option(const std::string& name) const {
     return std::nullopt;
 }
 
+std::vector<std::string> CliContext::options(const std::string& name) const {
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == name)
+            values.push_back(i + 1 < args.size() && args[i + 1].rfind("--", 0) != 0 ? args[i + 1] : std::string());
+        else if (args[i].rfind(name + "=", 0) == 0)
+            values.push_back(args[i].substr(name.size() + 1));
+    }
+    return values;
+}
+
 CliCommandRegistrar::CliCommandRegistrar(CliCommand command) {
     auto name = command.name;
     registry().emplace(std::move(name), std::move(command));

@@ -26,6 +26,8 @@ struct CliContext {
     /// The value after "--name", or nothing when the option is absent.
     /// A value that is missing (option last) is reported as an empty text.
     [[nodiscard]] std::optional<std::string> option(const std::string& name) const;
+    /// Every value of an option given more than once ("--fact a --fact b"), in order.
+    [[nodiscard]] std::vector<std::string> options(const std::string& name) const;
 };
 
 /// Exit codes: 0 success, 2 bad input (usage, impossible values), 1 other failures.

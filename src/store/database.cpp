@@ -6,6 +6,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include "store/chart_facts.h"
 #include "store/model/record_limits.h"
 #include "store/wal_guard.h"
 
@@ -112,10 +113,30 @@ ALTER TABLE Qimen ADD COLUMN isSolar INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE Qimen ADD COLUMN longitude REAL;
 ALTER TABLE Qimen ADD COLUMN region TEXT;
 )sql";
+// Version 5 → 6: each record's chart facts ("日主=甲", "阳遁三局", see
+// core/facts/chart_facts.h) in a side table per kind, one row per fact, for
+// the list's "按盘面" filter. The (fact, recordId) index answers a look-up by
+// fact without touching the table; the recordId index serves the rewrite of
+// one record's facts. The rows are the calculators' answers, not user input:
+// the migration computes them for every stored record in its transaction,
+// and every later write keeps them in step (see FactWriter).
+constexpr const char* kSchemaV6 = R"sql(
+CREATE TABLE LiuyaoFact (recordId INTEGER NOT NULL, fact TEXT NOT NULL);
+CREATE INDEX LiuyaoFact_fact ON LiuyaoFact(fact, recordId);
+CREATE INDEX LiuyaoFact_record ON LiuyaoFact(recordId);
+CREATE TABLE BaziFact (recordId INTEGER NOT NULL, fact TEXT NOT NULL);
+CREATE INDEX BaziFact_fact ON BaziFact(fact, recordId);
+CREATE INDEX BaziFact_record ON BaziFact(recordId);
+CREATE TABLE QimenFact (recordId INTEGER NOT NULL, fact TEXT NOT NULL);
+CREATE INDEX QimenFact_fact ON QimenFact(fact, recordId);
+CREATE INDEX QimenFact_record ON QimenFact(recordId);
+)sql";
+/// The first version whose files keep chart facts.
+constexpr int kFactsVersion = 6;
 
 // Migration steps: kMigrations[i] takes the schema from version i to i + 1.
 // A later release appends its step; a file is never migrated downwards.
-constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3, kSchemaV4, kSchemaV5};
+constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3, kSchemaV4, kSchemaV5, kSchemaV6};
 static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 // The collections of a database of ours.
@@ -537,9 +558,51 @@ constexpr const char* kIntoQimen =
 /// may: a copy of each page it touches, written to a temporary file, row after
 /// row (about four page writes per imported row). A new record replaces
 /// nothing, so it needs none of that.
+/// The side table of a kind's chart facts.
+std::string factTable(RecordKind kind) { return std::string(collectionName(kind)) + "Fact"; }
+
+/// Keeps the chart facts of the records one call writes: a stored record's
+/// old facts go and its new ones come, in the record's own transaction, so
+/// the side table never disagrees with the record.
+class FactWriter {
+public:
+    FactWriter(SQLite::Database& db, RecordKind kind) : db_(db), table_(factTable(kind)) {}
+
+    void keep(std::int64_t id, bool isNew, const std::vector<std::string>& facts) {
+        // A new id was never used (ids are AUTOINCREMENT): nothing to remove.
+        if (!isNew) {
+            if (!remove_) remove_.emplace(db_, "DELETE FROM " + table_ + " WHERE recordId = ?1");
+            remove_->reset();
+            remove_->bind(1, id);
+            remove_->exec();
+        }
+        if (facts.empty()) return;
+        if (!insert_) insert_.emplace(db_, "INSERT INTO " + table_ + " (recordId, fact) VALUES (?1, ?2)");
+        for (const auto& fact : facts) {
+            insert_->reset();
+            insert_->bind(1, id);
+            insert_->bindNoCopy(2, fact);
+            insert_->exec();
+        }
+    }
+
+private:
+    SQLite::Database& db_;
+    std::string table_;
+    std::optional<SQLite::Statement> remove_;
+    std::optional<SQLite::Statement> insert_;
+};
+
 class RecordWriter {
 public:
-    RecordWriter(SQLite::Database& db, const char* into) : db_(db), into_(into) {}
+    RecordWriter(SQLite::Database& db, const char* into, RecordKind kind, const FactSource& facts)
+        : db_(db), into_(into), facts_(facts), factWriter_(db, kind) {}
+
+    /// After a record's row is written under `id`: its chart facts.
+    template <typename Record>
+    void keepFacts(std::int64_t id, bool isNew, const Record& record) {
+        factWriter_.keep(id, isNew, facts_.factsOf(record));
+    }
 
     /// The statement for a record with this id, reset and ready to be bound.
     SQLite::Statement& statementFor(std::int64_t id) {
@@ -556,6 +619,8 @@ private:
     const char* into_;
     std::optional<SQLite::Statement> insert_;
     std::optional<SQLite::Statement> replace_;
+    const FactSource& facts_;
+    FactWriter factWriter_;
 };
 
 /// Stores one six-line record; every parameter is bound anew, so nothing of
@@ -593,7 +658,9 @@ std::int64_t writeLiuyao(RecordWriter& writer, const Liuyao& r) {
     bindOptText(st, 12, r.zone());
     bindOutcome(st, 13, r.outcome());
     st.exec();
-    return writer.lastId();
+    const std::int64_t id = writer.lastId();
+    writer.keepFacts(id, r.id() == kAutoIncrement, r);
+    return id;
 }
 
 /// Stores one birth chart; returns its id.
@@ -624,7 +691,9 @@ std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
     else
         st.bind(19);
     st.exec();
-    return writer.lastId();
+    const std::int64_t id = writer.lastId();
+    writer.keepFacts(id, r.id() == kAutoIncrement, r);
+    return id;
 }
 
 /// Stores one Qimen chart; returns its id.
@@ -647,7 +716,9 @@ std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
         st.bind(13);
     bindOptText(st, 14, r.region());
     st.exec();
-    return writer.lastId();
+    const std::int64_t id = writer.lastId();
+    writer.keepFacts(id, r.id() == kAutoIncrement, r);
+    return id;
 }
 
 /// Around a batch at least as large as the table it goes into, the table's
@@ -661,9 +732,13 @@ std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
 /// transaction rolls back and the old indexes return with it.
 class BulkIndexes {
 public:
-    BulkIndexes(SQLite::Database& db, const char* table, std::size_t batch) : db_(db) {
+    /// `sizedBy` names the table whose rows the batch is counted in, when it
+    /// is not `table` itself (a kind's facts go with its records).
+    BulkIndexes(SQLite::Database& db, const std::string& table, std::size_t batch, const char* sizedBy = nullptr)
+        : db_(db) {
         if (batch < kMinBatch) return;
-        const auto existing = db.execAndGet(std::string("SELECT COUNT(*) FROM ") + table).getInt64();
+        const auto existing =
+            db.execAndGet(std::string("SELECT COUNT(*) FROM ") + (sizedBy ? std::string(sizedBy) : table)).getInt64();
         if (static_cast<std::int64_t>(batch) < existing) return;
         SQLite::Statement list(db,
                                "SELECT name, sql FROM sqlite_master "
@@ -728,6 +803,11 @@ std::string whereAndOrder(RecordKind kind, const RecordQuery& q) {
         }
         conds.push_back("(" + any + ")");
     }
+    // Each fact narrows the list (AND): an id look-up in the side table's
+    // (fact, recordId) index per fact.
+    for (std::size_t i = 0; i < q.facts.size(); ++i)
+        conds.push_back("id IN (SELECT recordId FROM " + factTable(kind) + " WHERE fact = :fact" + std::to_string(i) +
+                        ")");
     if (!q.verdicts.empty()) {
         std::string in;
         for (std::size_t i = 0; i < q.verdicts.size(); ++i) in += (i ? ", :verdict" : ":verdict") + std::to_string(i);
@@ -762,6 +842,7 @@ void bindQuery(SQLite::Statement& st, const RecordQuery& q) {
     }
     if (!q.search.empty()) st.bind(":search", q.search);
     for (std::size_t i = 0; i < q.verdicts.size(); ++i) st.bind(":verdict" + std::to_string(i), q.verdicts[i]);
+    for (std::size_t i = 0; i < q.facts.size(); ++i) st.bind(":fact" + std::to_string(i), q.facts[i]);
 }
 
 template <typename Record, typename Reader>
@@ -787,6 +868,39 @@ std::vector<Record> selectByIds(SQLite::Database& db, RecordKind kind, const cha
         if (st.executeStep()) out.push_back(read(st));
     }
     return out;
+}
+
+/// Computes the chart facts of every record of a kind into its side table,
+/// which holds none yet (a migration, a fresh copy): one pass in id order.
+template <typename Reader>
+void fillFactsOf(SQLite::Database& db, RecordKind kind, const char* columns, Reader read, const FactSource& source,
+                 const std::function<void()>& step) {
+    const auto rows = db.execAndGet(std::string("SELECT COUNT(*) FROM ") + collectionName(kind)).getInt64();
+    BulkIndexes indexes(db, factTable(kind), static_cast<std::size_t>(rows), collectionName(kind));
+    FactWriter writer(db, kind);
+    SQLite::Statement st(db, std::string("SELECT ") + columns + " FROM " + collectionName(kind) + " ORDER BY id");
+    while (st.executeStep()) {
+        writer.keep(st.getColumn(0).getInt64(), true, source.factsOf(read(st)));
+        step();
+    }
+    indexes.rebuild();
+}
+
+/// The facts of every record of every kind; `progress` hears records done
+/// and records in all.
+void fillFacts(SQLite::Database& db, const FactSource& source,
+               const std::function<void(std::int64_t done, std::int64_t total)>& progress) {
+    std::int64_t total = 0, done = 0;
+    for (auto kind : {RecordKind::liuyao, RecordKind::bazi, RecordKind::qimen})
+        total += db.execAndGet(std::string("SELECT COUNT(*) FROM ") + collectionName(kind)).getInt64();
+    const std::function<void()> step = [&] {
+        ++done;
+        // Every 256 records: often enough for a bar, rarely enough to cost nothing.
+        if (progress && (done % 256 == 0 || done == total)) progress(done, total);
+    };
+    fillFactsOf(db, RecordKind::liuyao, kLiuyaoColumns, readLiuyao, source, step);
+    fillFactsOf(db, RecordKind::bazi, kBaziColumns, readBazi, source, step);
+    fillFactsOf(db, RecordKind::qimen, kQimenColumns, readQimen, source, step);
 }
 
 template <typename Fn>
@@ -843,7 +957,8 @@ const char* collectionName(RecordKind kind) {
     return "";
 }
 
-Database::Database(const fs::path& file) : path_(file) {
+Database::Database(const fs::path& file, const FactSource& facts, MigrationProgress migrationProgress)
+    : path_(file), facts_(&facts), migrationProgress_(std::move(migrationProgress)) {
     const bool inMemory = file.empty() || file.string().front() == ':';
     if (!inMemory) {
         registered_ = wal::keyOf(file);
@@ -909,6 +1024,9 @@ void Database::migrate() {
     if (version < kSchemaVersion) {
         SQLite::Transaction tx(*db_);
         for (int v = version; v < kSchemaVersion; ++v) db_->exec(kMigrations[v]);
+        // The facts of the records already stored, in the same transaction:
+        // a migration that fails on the way leaves the file as it was.
+        if (version < kFactsVersion) fillFacts(*db_, *facts_, migrationProgress_);
         db_->exec("PRAGMA user_version = " + std::to_string(kSchemaVersion));
         tx.commit();
     }
@@ -1025,6 +1143,9 @@ Database::CopiedRecords Database::copyRecords(const fs::path& source, const fs::
                     if (progress) progress(done, total);
                 }
             }
+            // The facts are computed here, never copied: the source's rows
+            // (if it has any) are its own writer's word.
+            fillFacts(db, *fresh.facts_, {});
             tx.commit();
         } catch (...) {
             db.exec("DETACH DATABASE src");
@@ -1050,7 +1171,7 @@ std::vector<std::int64_t> Database::idsOldestFirst(RecordKind kind) const {
 
 std::int64_t Database::store(const Liuyao& record) {
     return inTransaction(*db_, [&] {
-        RecordWriter writer(*db_, kIntoLiuyao);
+        RecordWriter writer(*db_, kIntoLiuyao, RecordKind::liuyao, *facts_);
         return writeLiuyao(writer, record);
     });
 }
@@ -1058,15 +1179,17 @@ std::int64_t Database::store(const Liuyao& record) {
 void Database::store(const std::vector<Liuyao>& records) {
     inTransaction(*db_, [&] {
         BulkIndexes indexes(*db_, "Liuyao", records.size());
-        RecordWriter writer(*db_, kIntoLiuyao);
+        BulkIndexes factIndexes(*db_, "LiuyaoFact", records.size(), "Liuyao");
+        RecordWriter writer(*db_, kIntoLiuyao, RecordKind::liuyao, *facts_);
         for (const auto& r : records) writeLiuyao(writer, r);
         indexes.rebuild();
+        factIndexes.rebuild();
     });
 }
 
 std::int64_t Database::store(const Bazi& record) {
     return inTransaction(*db_, [&] {
-        RecordWriter writer(*db_, kIntoBazi);
+        RecordWriter writer(*db_, kIntoBazi, RecordKind::bazi, *facts_);
         return writeBazi(writer, record);
     });
 }
@@ -1074,15 +1197,17 @@ std::int64_t Database::store(const Bazi& record) {
 void Database::store(const std::vector<Bazi>& records) {
     inTransaction(*db_, [&] {
         BulkIndexes indexes(*db_, "Bazi", records.size());
-        RecordWriter writer(*db_, kIntoBazi);
+        BulkIndexes factIndexes(*db_, "BaziFact", records.size(), "Bazi");
+        RecordWriter writer(*db_, kIntoBazi, RecordKind::bazi, *facts_);
         for (const auto& r : records) writeBazi(writer, r);
         indexes.rebuild();
+        factIndexes.rebuild();
     });
 }
 
 std::int64_t Database::store(const Qimen& record) {
     return inTransaction(*db_, [&] {
-        RecordWriter writer(*db_, kIntoQimen);
+        RecordWriter writer(*db_, kIntoQimen, RecordKind::qimen, *facts_);
         return writeQimen(writer, record);
     });
 }
@@ -1090,9 +1215,11 @@ std::int64_t Database::store(const Qimen& record) {
 void Database::store(const std::vector<Qimen>& records) {
     inTransaction(*db_, [&] {
         BulkIndexes indexes(*db_, "Qimen", records.size());
-        RecordWriter writer(*db_, kIntoQimen);
+        BulkIndexes factIndexes(*db_, "QimenFact", records.size(), "Qimen");
+        RecordWriter writer(*db_, kIntoQimen, RecordKind::qimen, *facts_);
         for (const auto& r : records) writeQimen(writer, r);
         indexes.rebuild();
+        factIndexes.rebuild();
     });
 }
 
@@ -1122,11 +1249,17 @@ void Database::remove(RecordKind kind, std::int64_t id) {
         SQLite::Statement st(*db_, std::string("DELETE FROM ") + collectionName(kind) + " WHERE id = ?");
         st.bind(1, static_cast<std::int64_t>(id));
         st.exec();
+        SQLite::Statement facts(*db_, "DELETE FROM " + factTable(kind) + " WHERE recordId = ?");
+        facts.bind(1, static_cast<std::int64_t>(id));
+        facts.exec();
     });
 }
 
 void Database::clear(RecordKind kind) {
-    inTransaction(*db_, [&] { db_->exec(std::string("DELETE FROM ") + collectionName(kind)); });
+    inTransaction(*db_, [&] {
+        db_->exec(std::string("DELETE FROM ") + collectionName(kind));
+        db_->exec("DELETE FROM " + factTable(kind));
+    });
 }
 
 std::int64_t Database::count(RecordKind kind) const {
@@ -1216,6 +1349,40 @@ std::vector<Bazi> Database::baziByIds(const std::vector<std::int64_t>& ids) cons
 
 std::vector<Qimen> Database::qimenByIds(const std::vector<std::int64_t>& ids) const {
     return guarded([&] { return selectByIds<Qimen>(*db_, RecordKind::qimen, kQimenColumns, ids, readQimen); });
+}
+
+std::vector<std::string> Database::factsOf(RecordKind kind, std::int64_t id) const {
+    return guarded([&] {
+        SQLite::Statement st(*db_, "SELECT fact FROM " + factTable(kind) + " WHERE recordId = ?1 ORDER BY fact");
+        st.bind(1, id);
+        std::vector<std::string> out;
+        while (st.executeStep()) out.push_back(st.getColumn(0).getString());
+        return out;
+    });
+}
+
+std::vector<Database::FactCount> Database::knownFacts(RecordKind kind) const {
+    return guarded([&] {
+        // One index seek per distinct fact (a few hundred), not a pass over
+        // the million rows of a large archive: each step asks for the first
+        // fact after the last one found, and counts its rows in the index.
+        const std::string table = factTable(kind);
+        SQLite::Statement next(*db_, "SELECT fact FROM " + table + " WHERE fact > ?1 ORDER BY fact LIMIT 1");
+        SQLite::Statement count(*db_, "SELECT COUNT(*) FROM " + table + " WHERE fact = ?1");
+        std::vector<FactCount> out;
+        std::string last;
+        for (;;) {
+            next.reset();
+            next.bind(1, last);
+            if (!next.executeStep()) break;
+            last = next.getColumn(0).getString();
+            count.reset();
+            count.bind(1, last);
+            count.executeStep();
+            out.push_back({last, count.getColumn(0).getInt64()});
+        }
+        return out;
+    });
 }
 
 std::optional<Setting> Database::findSetting(const std::string& key) const {

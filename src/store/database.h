@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "core/common/chart_kind.h"
+#include "store/chart_facts.h"
 #include "store/model/bazi_model.h"
 #include "store/model/liuyao_model.h"
 #include "store/model/qimen_model.h"
@@ -78,6 +79,9 @@ struct RecordQuery {
     std::string search;
     /// When not empty: the record's verdict ("未验", "应验", …) is one of these.
     std::vector<std::string> verdicts;
+    /// When not empty: the record's chart holds every one of these facts
+    /// ("日主=甲", "阳遁三局"; exact texts, see core/facts/chart_facts.h).
+    std::vector<std::string> facts;
     /// Applied in order; ties end in id order, newest id first.
     std::vector<SortKey> order{{SortField::createdAt, true}};
 };
@@ -87,15 +91,25 @@ public:
     /// The schema this program writes. Version 1 is the first release;
     /// version 2 adds each chart's school choices (the `school` column),
     /// version 3 the zone of its clock time, version 4 what came of the
-    /// reading (`outcome`, `settledOn`, `outcomeNote`).
-    static constexpr int kSchemaVersion = 5;
+    /// reading (`outcome`, `settledOn`, `outcomeNote`), version 5 an unknown
+    /// hour, an uncertain birth time and a Qimen board's true solar time,
+    /// version 6 each record's chart facts in a side table per kind
+    /// (LiuyaoFact, BaziFact, QimenFact).
+    static constexpr int kSchemaVersion = 6;
     /// How long a statement waits for another connection's write lock.
     static constexpr int kBusyTimeoutMs = 10000;
+
+    /// Records done and records in all of a migration's fact pass.
+    using MigrationProgress = std::function<void(std::int64_t done, std::int64_t total)>;
 
     /// Opens (creating when missing) and migrates the database. Raises
     /// StoreError when the file is not a database, is damaged, is another
     /// program's database or has a newer schema; the file is then left untouched.
-    explicit Database(const std::filesystem::path& file);
+    /// `facts` gives each record's chart facts as it is written (and every
+    /// stored record's when the file is migrated to version 6, which
+    /// `migrationProgress` follows); it must outlive the database.
+    explicit Database(const std::filesystem::path& file, const FactSource& facts = chartFacts(),
+                      MigrationProgress migrationProgress = {});
     ~Database();
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -184,6 +198,17 @@ public:
     [[nodiscard]] std::vector<Bazi> baziByIds(const std::vector<std::int64_t>& ids) const;
     [[nodiscard]] std::vector<Qimen> qimenByIds(const std::vector<std::int64_t>& ids) const;
 
+    /// The chart facts kept for a record, sorted; none for an id not stored.
+    [[nodiscard]] std::vector<std::string> factsOf(RecordKind kind, std::int64_t id) const;
+    /// Every fact some record of the kind holds, sorted, with how many hold it:
+    /// what the "按盘面" field suggests as the user types.
+    struct FactCount {
+        std::string fact;
+        std::int64_t records = 0;
+        bool operator==(const FactCount&) const = default;
+    };
+    [[nodiscard]] std::vector<FactCount> knownFacts(RecordKind kind) const;
+
     /// The first setting with exactly this key (case-sensitive).
     [[nodiscard]] std::optional<Setting> findSetting(const std::string& key) const;
 
@@ -195,6 +220,8 @@ private:
     std::filesystem::path path_;
     std::unique_ptr<SQLite::Database> db_;
     std::vector<std::string> notices_;
+    const FactSource* facts_;
+    MigrationProgress migrationProgress_;
     std::string registered_;  // this file's key among the files open in this process
 };
 

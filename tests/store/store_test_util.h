@@ -10,6 +10,7 @@
 
 using tarnel::tests::TempDir;
 
+
 // A few records of every kind whose question (or name) is tag-0, tag-1 …, so a
 // copy can be told from the original by its contents.
 inline void fillEveryKind(tarnel::store::Database& db, const std::string& tag, int perKind) {
@@ -26,10 +27,17 @@ inline void fillEveryKind(tarnel::store::Database& db, const std::string& tag, i
     }
 }
 
-// Takes a file of today's schema back to version 4: the columns version 5
+// Takes a file of today's schema back to version 5: the chart facts' side
+// tables version 6 added dropped.
+inline void dropVersion6Tables(SQLite::Database& db) {
+    db.exec("DROP TABLE LiuyaoFact; DROP TABLE BaziFact; DROP TABLE QimenFact; PRAGMA user_version = 5;");
+}
+
+// Takes a file of today's schema back to version 4 (past version 6 first): the columns version 5
 // added (an unknown hour and an uncertain birth time, a Qimen board drawn for
 // true solar time) dropped. Fixtures of older versions start with it.
 inline void dropVersion5Columns(SQLite::Database& db) {
+    dropVersion6Tables(db);
     db.exec(
         "ALTER TABLE Bazi DROP COLUMN hourUnknown; ALTER TABLE Bazi DROP COLUMN uncertainty; "
         "ALTER TABLE Qimen DROP COLUMN isSolar; ALTER TABLE Qimen DROP COLUMN longitude; "

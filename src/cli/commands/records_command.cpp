@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/cli_support.h"
+#include "core/facts/chart_facts.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/liuyao/liuyao_chart.h"
@@ -31,6 +32,9 @@ constexpr const char* kUsage =
     "  tarnel-cli records list  --kind liuyao|bazi|qimen [--search 文本] [--date-from 日期 --date-to 日期]\n"
     "                           [--created-from 日期 --created-to 日期] [--oldest-first] [--json]\n"
     "                           [--outcome 未验|应验|部分应验|不验] [--by-settled（按应验日期，新的在前）]\n"
+    "                           [--fact 盘面条件 ...]（可多次给出，须同时符合，例如 --fact 日主=甲 --fact 月令=寅）\n"
+    "  tarnel-cli records facts --kind 类别 [--id 编号] [--json]\n"
+    "                           列出该类记录已有的盘面条件及其记录数；给出 --id 时列出这条记录的盘面条件\n"
     "  tarnel-cli records count --kind 类别\n"
     "  tarnel-cli records add   --kind qimen --date \"YYYY-MM-DD HH:MM\" --question 卦题 [--summary 总结] [--tags "
     "a,b]\n"
@@ -175,28 +179,10 @@ std::string textLine(const store::Qimen& r) {
 }
 
 template <typename Records>
-void printRecords(cli::CliContext& ctx, const Records& records) {
+std::size_t printRecords(cli::CliContext& ctx, const Records& records) {
     const bool asJson = ctx.hasFlag("--json");
     for (const auto& r : records) ctx.out << (asJson ? cli::dumpLine(toJson(r)) : textLine(r)) << '\n';
-}
-
-int list(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {
-    auto options = store::FilterOptionModel(kind)
-                       .withDateRange(rangeOf(ctx, "--date-from", "--date-to"))
-                       .withCreatedAtRange(rangeOf(ctx, "--created-from", "--created-to"))
-                       .withSortByCreatedAtDesc(!ctx.hasFlag("--oldest-first"));
-    auto query = options.toQuery(localToInstant, ctx.option("--search").value_or(""));
-    if (const auto verdict = ctx.option("--outcome")) {
-        if (!store::isVerdict(*verdict)) throw BadInput{"--outcome 应为 未验、应验、部分应验 或 不验：" + *verdict};
-        query.verdicts = {*verdict};
-    }
-    if (ctx.hasFlag("--by-settled")) query.order = {{store::SortField::settledOn, true}};
-    switch (kind) {
-    case store::RecordKind::liuyao: printRecords(ctx, db.queryLiuyao(query)); break;
-    case store::RecordKind::bazi: printRecords(ctx, db.queryBazi(query)); break;
-    case store::RecordKind::qimen: printRecords(ctx, db.queryQimen(query)); break;
-    }
-    return cli::kExitOk;
+    return records.size();
 }
 
 /// Refuses a moment outside the calendar's years, as the app's pickers do.
@@ -279,6 +265,75 @@ const char* kindName(store::RecordKind kind) {
     case store::RecordKind::qimen: return "qimen";
     }
     return "";
+}
+
+// ---- list and facts -----------------------------------------------------------
+
+/// The facts of "--fact" (each as the store keeps it); an empty one is refused.
+std::vector<std::string> factsOf(const cli::CliContext& ctx) {
+    std::vector<std::string> facts;
+    for (const auto& typed : ctx.options("--fact")) {
+        auto fact = facts::normalFact(typed);
+        if (fact.empty()) throw BadInput{"--fact 需要一个盘面条件，例如 --fact 日主=甲"};
+        facts.push_back(std::move(fact));
+    }
+    return facts;
+}
+
+/// After a fact search that found nothing: which asked facts no record of the
+/// kind holds at all (a misspelt key, a value the charts never take).
+void explainNoMatch(cli::CliContext& ctx, const store::Database& db, store::RecordKind kind,
+                    const std::vector<std::string>& asked) {
+    const auto known = db.knownFacts(kind);
+    for (const auto& fact : asked) {
+        const bool held = std::any_of(known.begin(), known.end(), [&](const auto& k) { return k.fact == fact; });
+        if (!held)
+            ctx.err << "提示: 没有记录的盘面含有“" << fact << "”；可用 tarnel-cli records facts --kind " << kindName(kind)
+                    << " 查看已有的盘面条件\n";
+    }
+}
+
+int facts(cli::CliContext& ctx, const store::Database& db, store::RecordKind kind) {
+    const bool asJson = ctx.hasFlag("--json");
+    if (const auto idText = ctx.option("--id")) {
+        const auto id = parseId(*idText);
+        const auto found = db.factsOf(kind, id);
+        if (asJson) {
+            ctx.out << cli::dumpLine(json{{"id", id}, {"facts", found}}) << '\n';
+        } else {
+            for (const auto& f : found) ctx.out << f << '\n';
+        }
+        return cli::kExitOk;
+    }
+    for (const auto& k : db.knownFacts(kind)) {
+        if (asJson)
+            ctx.out << cli::dumpLine(json{{"fact", k.fact}, {"records", k.records}}) << '\n';
+        else
+            ctx.out << k.fact << "  " << k.records << '\n';
+    }
+    return cli::kExitOk;
+}
+
+int list(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {
+    auto options = store::FilterOptionModel(kind)
+                       .withDateRange(rangeOf(ctx, "--date-from", "--date-to"))
+                       .withCreatedAtRange(rangeOf(ctx, "--created-from", "--created-to"))
+                       .withSortByCreatedAtDesc(!ctx.hasFlag("--oldest-first"));
+    auto query = options.toQuery(localToInstant, ctx.option("--search").value_or(""));
+    if (const auto verdict = ctx.option("--outcome")) {
+        if (!store::isVerdict(*verdict)) throw BadInput{"--outcome 应为 未验、应验、部分应验 或 不验：" + *verdict};
+        query.verdicts = {*verdict};
+    }
+    if (ctx.hasFlag("--by-settled")) query.order = {{store::SortField::settledOn, true}};
+    query.facts = factsOf(ctx);
+    std::size_t shown = 0;
+    switch (kind) {
+    case store::RecordKind::liuyao: shown = printRecords(ctx, db.queryLiuyao(query)); break;
+    case store::RecordKind::bazi: shown = printRecords(ctx, db.queryBazi(query)); break;
+    case store::RecordKind::qimen: shown = printRecords(ctx, db.queryQimen(query)); break;
+    }
+    if (shown == 0 && !query.facts.empty()) explainNoMatch(ctx, db, kind, query.facts);
+    return cli::kExitOk;
 }
 
 int show(cli::CliContext& ctx, const store::Database& db, std::optional<store::RecordKind> kind) {
@@ -539,6 +594,10 @@ int runRecords(cli::CliContext& ctx) {
         const auto db = store::openCurrentDatabase(paths);
         return list(ctx, *db, kind);
     }
+    if (action == "facts") {
+        const auto db = store::openCurrentDatabase(paths);
+        return facts(ctx, *db, kind);
+    }
     if (action == "count") {
         const auto db = store::openCurrentDatabase(paths);
         ctx.out << db->count(kind) << '\n';
@@ -582,6 +641,7 @@ int runRecords(cli::CliContext& ctx) {
 }
 
 const cli::CliCommandRegistrar reg{
-    {"records", "记录：list、count、add、show、outcome、stats、remove、clear 六爻/八字/奇门记录", runRecords, kUsage}};
+    {"records", "记录：list、count、add、show、outcome、stats、facts、remove、clear 六爻/八字/奇门记录", runRecords,
+     kUsage}};
 
 }  // namespace
