@@ -1,6 +1,7 @@
 #include "store/chart_facts.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "core/calendar/chinese_calendar.h"
 #include "core/facts/chart_facts.h"
@@ -36,8 +37,7 @@ public:
         if (!r.date()) return {};
         bazi::BirthInput input{r.date(), r.gender(), r.isSolar(), r.longitude()};
         input.zone = zoneOf(r.zone());
-        // Three pillars stored: the hour was not known.
-        input.hourUnknown = r.siZhu() && std::count(r.siZhu()->begin(), r.siZhu()->end(), ' ') == 2;
+        input.hourUnknown = r.hourUnknown();
         return guarded([&] {
             return facts::baziFacts(input, calendar::ChineseCalendar::instance(),
                                     school::storedSchool(r.school(), school::ChartKind::bazi));
@@ -47,8 +47,11 @@ public:
     [[nodiscard]] std::vector<std::string> factsOf(const Qimen& r) const override {
         if (!r.date()) return {};
         return guarded([&] {
-            const auto standard = zone::toStandardTime(*r.date(), zoneOf(r.zone())).standard;
-            return facts::qimenFacts(standard, calendar::ChineseCalendar::instance(),
+            auto moment = zone::toStandardTime(*r.date(), zoneOf(r.zone())).standard;
+            // A board drawn for true solar time: local mean time at the longitude.
+            if (r.isSolar() && r.longitude() && std::isfinite(*r.longitude()))
+                moment = calendar::getSolarTime(moment, *r.longitude());
+            return facts::qimenFacts(moment, calendar::ChineseCalendar::instance(),
                                      school::storedSchool(r.school(), school::ChartKind::qimen));
         });
     }

@@ -25,10 +25,10 @@ public:
 };
 
 /// The facts the chart calculators give, each record under its own school
-/// choices and zone, with the program's calendar and hexagram catalogue. A
-/// Four Pillars or Qimen record without a date has none (its chart is that of
-/// whatever moment it is opened), nor has a Four Pillars record whose pillars
-/// text holds three pillars the hour's.
+/// choices, zone and true solar time, with the program's calendar and
+/// hexagram catalogue. A Four Pillars or Qimen record without a date has none
+/// (its chart is that of whatever moment it is opened); one whose hour is not
+/// known has none of the hour's.
 const FactSource& chartFacts();
 
 }  // namespace tarnel::store
