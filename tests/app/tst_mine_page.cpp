@@ -489,7 +489,6 @@ private slots:
             QCOMPARE(qr->width(), qr->height());
             // TARNEL_SCREENSHOT_DIR keeps the page as drawn, to be looked at.
             if (!tarnel::test::screenshotDir().isEmpty()) {
-                QTest::qWait(300);  // the theme's 200 ms colour fade
                 const QString failure = tarnel::test::saveScreenshot(window_, QStringLiteral("image-page-%1x%2-%3")
                                                                                   .arg(window_->width())
                                                                                   .arg(window_->height())

@@ -134,7 +134,6 @@ class SchoolComparisonTest : public QObject {
 
     void maybeShoot(const QString& name) {
         if (tarnel::test::screenshotDir().isEmpty()) return;
-        QTest::qWait(300);  // the theme's colour fade
         const QString failure =
             tarnel::test::saveScreenshot(window_, QStringLiteral("compare-%1-%2x%3-%4")
                                                       .arg(name)
@@ -464,7 +463,6 @@ private slots:
         QCOMPARE(drawn.first().text, QString::fromStdString(board.pillarsText()));
         for (const Cell& c : drawn) QVERIFY2(c.highlighted == (c.leftText != c.rightText), qPrintable(where(c)));
         if (!tarnel::test::screenshotDir().isEmpty()) {
-            QTest::qWait(300);
             const QString failure = tarnel::test::saveScreenshot(main, QStringLiteral("compare-qimen-panel-1280x800"));
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         }

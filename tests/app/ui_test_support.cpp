@@ -1,6 +1,7 @@
 #include "ui_test_support.h"
 
 #include <QAccessible>
+#include <QColor>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -377,9 +378,26 @@ QString screenshotDir() {
     return dir;
 }
 
+bool waitForThemeFade(QQuickWindow* window, int timeoutMs) {
+    // The colour follows the theme through a Behavior declared on the window,
+    // which knows the value its animation is heading for.
+    QObject* fade = nullptr;
+    for (QObject* child : window->children()) {
+        if (child->inherits("QQuickBehavior")) fade = child;
+    }
+    if (!fade) return true;
+    return QTest::qWaitFor(
+        [&] {
+            const QVariant target = fade->property("targetValue");
+            return !target.isValid() || target.value<QColor>() == window->color();
+        },
+        timeoutMs);
+}
+
 QString saveScreenshot(QQuickWindow* window, const QString& name) {
     const QString dir = screenshotDir();
     if (dir.isEmpty()) return {};
+    if (!waitForThemeFade(window)) return QStringLiteral("the window's colour never finished its fade for ") + name;
     const QImage image = window->grabWindow();
     if (image.isNull()) return QStringLiteral("the window could not be grabbed for ") + name;
     const QString path = dir + "/" + name + ".png";

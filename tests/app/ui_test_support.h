@@ -221,8 +221,13 @@ LayoutRow applyLayoutRow(QQuickWindow* window, const QString& prefix);
 /// The folder TARNEL_SCREENSHOT_DIR names (made when missing), where the
 /// layout tests save what they lay out; empty when it is not set.
 QString screenshotDir();
-/// Grabs the window into screenshotDir()/`name`.png; nothing is done when no
-/// folder is set. Empty on success, else why it failed.
+/// Waits until the window's background has finished its fade to the theme's
+/// colour (a theme change fades it over 200 ms): the colour it shows is the
+/// one its fade is heading for. False when it is not there within `timeoutMs`.
+[[nodiscard]] bool waitForThemeFade(QQuickWindow* window, int timeoutMs = 3000);
+/// Grabs the window into screenshotDir()/`name`.png once its theme fade has
+/// ended; nothing is done when no folder is set. Empty on success, else why it
+/// failed.
 [[nodiscard]] QString saveScreenshot(QQuickWindow* window, const QString& name);
 
 }  // namespace tarnel::test
