@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <set>
+
+#include "core/time/zone_file.h"
 
 namespace tarnel::zone {
 
@@ -81,12 +87,54 @@ constexpr Named kNamed[] = {
     {"Etc/UTC", "协调世界时"},
 };
 
-const date::time_zone* findZone(std::string_view name) {
-    try {
-        return date::locate_zone(name);
-    } catch (const std::exception&) {
-        throw ZoneError{"未知的时区“" + std::string(name) + "”（应为 IANA 时区名，如 Asia/Shanghai）"};
+bool isNamed(std::string_view name) {
+    return std::any_of(std::begin(kNamed), std::end(kNamed), [&](const Named& n) { return name == n.name; });
+}
+
+// Where the system keeps its compiled zone files (Debian's tzdata).
+constexpr const char* kZoneFolder = "/usr/share/zoneinfo";
+
+/// A zone's periods, from its own file (a named zone) or from the date
+/// library's database (any other name). The database lists every zone of the
+/// system first: a program that never leaves the named zones never pays for
+/// that scan.
+class Zone {
+public:
+    explicit Zone(const date::time_zone* database) : database_(database) {}
+    explicit Zone(detail::ZoneFile file) : file_(std::move(file)) {}
+
+    [[nodiscard]] date::sys_info info(date::sys_seconds instant) const {
+        return database_ ? database_->get_info(instant) : file_->info(instant);
     }
+    [[nodiscard]] date::local_info info(date::local_seconds clock) const {
+        return database_ ? database_->get_info(clock) : file_->info(clock);
+    }
+
+private:
+    const date::time_zone* database_ = nullptr;
+    std::optional<detail::ZoneFile> file_;
+};
+
+const Zone& findZone(std::string_view name) {
+    // Zones are made once and kept for the program's life; charts are drawn
+    // on more than one thread (an import works beside the window).
+    static std::mutex mutex;
+    static std::map<std::string, std::unique_ptr<const Zone>, std::less<>> zones;
+    const std::lock_guard lock(mutex);
+    if (const auto it = zones.find(name); it != zones.end()) return *it->second;
+    std::unique_ptr<const Zone> zone;
+    if (isNamed(name)) {
+        if (auto file = detail::ZoneFile::read(std::filesystem::path(kZoneFolder) / std::string(name)))
+            zone = std::make_unique<const Zone>(std::move(*file));
+    }
+    if (!zone) {
+        try {
+            zone = std::make_unique<const Zone>(date::locate_zone(name));
+        } catch (const std::exception&) {
+            throw ZoneError{"未知的时区“" + std::string(name) + "”（应为 IANA 时区名，如 Asia/Shanghai）"};
+        }
+    }
+    return *zones.emplace(std::string(name), std::move(zone)).first->second;
 }
 
 // The offset a period of the database stands for. Before 1901 the database
@@ -138,9 +186,9 @@ StandardTime toStandardTime(const CivilDateTime& clock, std::string_view zone) {
     // time goes to the calendar unchanged, as it always did.
     if (zone == kFixedUtc8) return result;
     const bool beijing = zone == kBeijing;
-    const date::time_zone* tz = findZone(zone);
+    const Zone& tz = findZone(zone);
     const date::local_seconds local{seconds{clock.secondsSinceEpoch()}};
-    const date::local_info info = tz->get_info(local);
+    const date::local_info info = tz.info(local);
     const int first = offsetOf(info.first, beijing);
     result.offsetSeconds = first;
     result.daylightSaving = isDst(info.first, beijing);
@@ -157,9 +205,9 @@ StandardTime toStandardTime(const CivilDateTime& clock, std::string_view zone) {
 
 CivilDateTime fromStandardTime(const CivilDateTime& standard, std::string_view zone) {
     if (zone == kFixedUtc8) return standard;
-    const date::time_zone* tz = findZone(zone);
+    const Zone& tz = findZone(zone);
     const date::sys_seconds instant{seconds{standard.secondsSinceEpoch() - kUtc8}};
-    CivilDateTime clock = clockOfSys(instant, offsetOf(tz->get_info(instant), zone == kBeijing));
+    CivilDateTime clock = clockOfSys(instant, offsetOf(tz.info(instant), zone == kBeijing));
     clock.millisecond = standard.millisecond;
     return clock;
 }
@@ -194,14 +242,14 @@ std::vector<ZoneChange> zoneChanges(std::string_view zone, const CivilDateTime& 
     std::vector<ZoneChange> changes;
     if (zone == kFixedUtc8) return changes;
     const bool beijing = zone == kBeijing;
-    const date::time_zone* tz = findZone(zone);
+    const Zone& tz = findZone(zone);
     const date::sys_seconds start{seconds{from.secondsSinceEpoch() - kUtc8}};
     const date::sys_seconds end{seconds{to.secondsSinceEpoch() - kUtc8}};
-    date::sys_info info = tz->get_info(start);
+    date::sys_info info = tz.info(start);
     // A period can end without the offset changing (a new abbreviation, a new
     // rule set); those are passed over. The count bounds a window of centuries.
     for (int guard = 0; guard < 100000 && info.end <= end; ++guard) {
-        const date::sys_info next = tz->get_info(info.end);
+        const date::sys_info next = tz.info(info.end);
         const int before = offsetOf(info, beijing);
         const int after = offsetOf(next, beijing);
         if (before != after && info.end >= start) {
