@@ -139,16 +139,7 @@ private slots:
         QTRY_VERIFY(!regions->property("visible").toBool());
 
         // 1990-06-15 12:30 on the Gregorian wheels.
-        CLICK(findItem(input, "dateButton"));
-        QObject* picker = objectProperty(page, "dateTimePicker");
-        QTRY_VERIFY(picker->property("opened").toBool());
-        turn(picker, "yearWheel", rowOf(picker, "yearWheel", "1990年"));
-        turn(picker, "monthWheel", rowOf(picker, "monthWheel", "6月"));
-        turn(picker, "dayWheel", rowOf(picker, "dayWheel", "15日"));
-        turn(picker, "hourWheel", rowOf(picker, "hourWheel", "12"));
-        turn(picker, "minuteWheel", rowOf(picker, "minuteWheel", "30"));
-        CLICK(findInPopup(picker, "doneButton"));
-        QTRY_VERIFY(!picker->property("visible").toBool());
+        QVERIFY(pickMoment(tarnel::CivilDateTime{1990, 6, 15, 12, 30, 0}));
         QCOMPARE(text(findItem(input, "dateButton")), QStringLiteral("1990-06-15 12:30"));
         QVERIFY(!findItem(input, "lunarRow"));
 
@@ -234,7 +225,7 @@ private slots:
 
         // A new date on the lunar wheels: the picker opens from the birthday line.
         CLICK(findItem(panel, "birthdayLine"));
-        picker = objectProperty(page, "dateTimePicker");
+        QObject* picker = objectProperty(page, "dateTimePicker");
         QTRY_VERIFY(picker->property("opened").toBool());
         CLICK(findItem(findInPopup(picker, "modeSwitch"), "segment1"));
         QTRY_VERIFY(picker->property("model").value<QObject*>()->property("lunar").toBool());

@@ -259,21 +259,7 @@ private slots:
         QQuickItem* input = inputOf(page);
 
         // 31 December 1999 through the date picker, 23:30 through the time picker.
-        CLICK(findItem(input, "dateButton"));
-        QObject* datePicker = objectProperty(page, "datePicker");
-        QTRY_VERIFY(datePicker->property("opened").toBool());
-        QMetaObject::invokeMethod(datePicker, "showMonth", Q_ARG(QVariant, 1999), Q_ARG(QVariant, 12));
-        QTRY_VERIFY(findInPopup(datePicker, "day31") != nullptr);
-        CLICK(findInPopup(datePicker, "day31"));
-        CLICK(findInPopup(datePicker, "confirmButton"));
-        QTRY_VERIFY(!datePicker->property("visible").toBool());
-        CLICK(findItem(input, "timeButton"));
-        QObject* timePicker = objectProperty(page, "timePicker");
-        QTRY_VERIFY(timePicker->property("opened").toBool());
-        timePicker->setProperty("hour", 23);
-        timePicker->setProperty("minute", 30);
-        CLICK(findInPopup(timePicker, "confirmButton"));
-        QTRY_VERIFY(!timePicker->property("visible").toBool());
+        QVERIFY(pickMoment(tarnel::CivilDateTime{1999, 12, 31, 23, 30, 0}));
         QCOMPARE(findItem(input, "dateButton")->property("text").toString(), QStringLiteral("1999-12-31"));
         QCOMPARE(findItem(input, "timeButton")->property("text").toString(), QStringLiteral("23:30"));
 

@@ -50,23 +50,8 @@ private slots:
         QVERIFY(input);
         QVERIFY(!session<QimenCreate>()->hasDate());
 
-        // A fixed date through the date picker: 31 December 1999 ...
-        CLICK(findItem(input, "dateButton"));
-        QObject* datePicker = objectProperty(page, "datePicker");
-        QTRY_VERIFY(datePicker->property("opened").toBool());
-        QMetaObject::invokeMethod(datePicker, "showMonth", Q_ARG(QVariant, 1999), Q_ARG(QVariant, 12));
-        QCOMPARE(datePicker->property("shownMonth").toInt(), 12);
-        CLICK(findInPopup(datePicker, "day31"));
-        CLICK(findInPopup(datePicker, "confirmButton"));
-        QTRY_VERIFY(!datePicker->property("visible").toBool());
-        // ... and 23:30 through the time picker.
-        CLICK(findItem(input, "timeButton"));
-        QObject* timePicker = objectProperty(page, "timePicker");
-        QTRY_VERIFY(timePicker->property("opened").toBool());
-        timePicker->setProperty("hour", 23);
-        timePicker->setProperty("minute", 30);
-        CLICK(findInPopup(timePicker, "confirmButton"));
-        QTRY_VERIFY(!timePicker->property("visible").toBool());
+        // A fixed moment through the date and time pickers: 31 December 1999, 23:30.
+        QVERIFY(pickMoment(tarnel::CivilDateTime{1999, 12, 31, 23, 30, 0}));
         QCOMPARE(findItem(input, "dateButton")->property("text").toString(), QStringLiteral("1999-12-31"));
         QCOMPARE(findItem(input, "timeButton")->property("text").toString(), QStringLiteral("23:30"));
 

@@ -92,7 +92,16 @@ private slots:
 
         const QRectF board = sceneRect(findItem(panel, "board"));
         QVERIFY2(board.left() >= 0 && board.right() <= width, qPrintable("board " + describeRect(board)));
-        QVERIFY2(board.width() >= std::min(width - 48, 560), qPrintable("board uses the width " + describeRect(board)));
+        if (page->property("inPane").toBool() && page->property("wideBoard").toBool()) {
+            // Beside the list the board shares the pane with the right column:
+            // it takes the room up to that column and stays readable.
+            const QRectF side = sceneRect(findItem(panel, "questionField"));
+            QVERIFY2(side.left() - board.right() <= 48 && board.width() >= 400,
+                     qPrintable("board uses the width " + describeRect(board) + " beside " + describeRect(side)));
+        } else {
+            QVERIFY2(board.width() >= std::min(width - 48, 560),
+                     qPrintable("board uses the width " + describeRect(board)));
+        }
 
         auto* header = findItem(panel, "headerLine");
         QVERIFY2(

@@ -440,7 +440,7 @@ private slots:
         tarnel::test::objectProperty(main, "navigation")->setProperty("currentIndex", 2);
         QTRY_VERIFY(findItem(main->contentItem(), "page2"));
         QVERIFY(tarnel::test::clickItem(main, findItem(main->contentItem(), "addButton")));
-        QObject* stack = tarnel::test::objectProperty(main, "stackView");
+        QObject* stack = tarnel::test::chartStack(main);
         QTRY_COMPARE(stack->property("depth").toInt(), 2);
         auto* page = stack->property("currentItem").value<QQuickItem*>();
         QVERIFY(tarnel::test::clickItem(main, findItem(page->property("input").value<QQuickItem*>(), "startButton")));

@@ -17,6 +17,7 @@
 
 #include "../support/temp_dir.h"
 #include "accessible_census.h"
+#include "core/common/civil_time.h"
 #include "record_list_model.h"
 #include "theme.h"
 
@@ -126,10 +127,17 @@ QQuickItem* findInPopup(QObject* popup, const QString& name) {
     return content ? findItem(content->parentItem(), name) : nullptr;
 }
 
+QObject* chartStack(QQuickWindow* window) {
+    // A test's own window (a page in a bare stack) has only its stackView.
+    QObject* stack = objectProperty(window, "chartStack");
+    return stack ? stack : objectProperty(window, "stackView");
+}
+
 bool clickItem(QQuickWindow* window, QQuickItem* item, const std::function<bool()>& atRest) {
     if (!item) return false;
-    QObject* stack = objectProperty(window, "stackView");
-    if (stack && !QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); })) return false;
+    for (QObject* stack : {objectProperty(window, "stackView"), chartStack(window)}) {
+        if (stack && !QTest::qWaitFor([stack] { return !stack->property("busy").toBool(); })) return false;
+    }
     if (atRest && !QTest::qWaitFor(atRest)) return false;
     for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
         if (p->objectName() == "scroller") {
@@ -161,8 +169,9 @@ bool waitForChartPanel(QQuickItem* page, int timeoutMs) {
 }
 
 bool settleChartPage(QQuickWindow* window, const QString& pageName, const std::function<bool()>& atRest) {
-    QObject* stack = objectProperty(window, "stackView");
-    const bool done = QTest::qWaitFor([stack, &pageName] {
+    const bool done = QTest::qWaitFor([window, &pageName] {
+        // Read each time: the chart stack changes as the pane takes a chart.
+        QObject* stack = chartStack(window);
         if (stack->property("busy").toBool()) return false;
         auto* page = stack->property("currentItem").value<QQuickItem*>();
         if (!page || page->objectName() != pageName) return true;
@@ -192,7 +201,7 @@ bool waitForFrame(QQuickWindow* window) {
 }
 
 bool closeChartPage(QQuickWindow* window, const QString& pageName, const std::function<bool()>& atRest) {
-    QObject* stack = objectProperty(window, "stackView");
+    QObject* stack = chartStack(window);
     if (stack->property("depth").toInt() <= 1) return true;
     auto* page = stack->property("currentItem").value<QObject*>();
     QObject* session = objectProperty(page, "session");
@@ -213,7 +222,7 @@ QQuickItem* openChartPage(QQuickWindow* window, const QString& listPageName, con
     if (!listPage) return nullptr;
     QMetaObject::invokeMethod(listPage, "openChart", Q_ARG(QVariant, QVariant()));
     if (!settleChartPage(window, pageName, atRest)) return nullptr;
-    auto* page = objectProperty(window, "stackView")->property("currentItem").value<QQuickItem*>();
+    auto* page = chartStack(window)->property("currentItem").value<QQuickItem*>();
     if (prepare) {
         prepare(objectProperty(page, "session"));
         // What the new values set moving (a fold, a fade) starts with the next
@@ -277,7 +286,7 @@ bool MainWindowTest::loadWindow(int width, int height) {
 }
 
 QQuickItem* MainWindowTest::root() const { return window_->contentItem(); }
-QObject* MainWindowTest::stack() const { return objectProperty(window_, "stackView"); }
+QObject* MainWindowTest::stack() const { return chartStack(window_); }
 QQuickItem* MainWindowTest::currentPage() const { return stack()->property("currentItem").value<QQuickItem*>(); }
 int MainWindowTest::depth() const { return stack()->property("depth").toInt(); }
 QQuickItem* MainWindowTest::panelOf(QQuickItem* page) { return page->property("panel").value<QQuickItem*>(); }
@@ -329,6 +338,68 @@ bool MainWindowTest::deleteOpenRecord(const RecordListModel* list, int countBefo
         QVERIFY2(click(findInPopup(dialog, "confirmButton")), "cannot click confirmButton");
         QTRY_COMPARE(depth(), 1);
         QTRY_COMPARE(list->count(), countBefore - 1);
+    }();
+    return !QTest::currentTestFailed();
+}
+
+bool MainWindowTest::pickMoment(const CivilDateTime& moment) {
+    [&] {
+        QQuickItem* page = currentPage();
+        QQuickItem* input = page ? inputOf(page) : nullptr;
+        QVERIFY2(input, "the current page shows no chart input");
+        QVERIFY2(click(findItem(input, "dateButton")), "cannot click dateButton");
+
+        if (QObject* sheet = objectProperty(page, "dateTimePicker")) {
+            // One sheet of five wheels; each wheel is turned to the row that
+            // reads the moment's part, as a flick would leave it.
+            QTRY_VERIFY(sheet->property("opened").toBool());
+            QObject* wheels = objectProperty(sheet, "model");
+            QVERIFY2(wheels, "the date-time picker has no model");
+            if (wheels->property("lunar").toBool()) {
+                QVERIFY2(click(findItem(findInPopup(sheet, "modeSwitch"), "segment0")), "cannot click 公历");
+                QTRY_VERIFY(!wheels->property("lunar").toBool());
+            }
+            const auto twoDigits = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+            const std::pair<const char*, QString> turns[] = {
+                {"yearWheel", QStringLiteral("%1年").arg(moment.year)},
+                {"monthWheel", QStringLiteral("%1月").arg(moment.month)},
+                {"dayWheel", QStringLiteral("%1日").arg(moment.day)},
+                {"hourWheel", twoDigits(moment.hour)},
+                {"minuteWheel", twoDigits(moment.minute)},
+            };
+            for (const auto& [name, label] : turns) {
+                QQuickItem* wheel = findInPopup(sheet, name);
+                QVERIFY2(wheel, name);
+                const int row = wheel->property("model").toStringList().indexOf(label);
+                QVERIFY2(row >= 0, qPrintable(QStringLiteral("%1 has no row %2").arg(name, label)));
+                wheel->setProperty("currentIndex", row);
+            }
+            QVERIFY2(click(findInPopup(sheet, "doneButton")), "cannot click doneButton");
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+            return;
+        }
+
+        QObject* datePicker = objectProperty(page, "datePicker");
+        QVERIFY2(datePicker, "the page has neither a date-time picker nor a date picker");
+        QTRY_VERIFY(datePicker->property("opened").toBool());
+        QMetaObject::invokeMethod(datePicker, "showMonth", Q_ARG(QVariant, moment.year), Q_ARG(QVariant, moment.month));
+        QTRY_COMPARE(datePicker->property("shownMonth").toInt(), moment.month);
+        QTRY_COMPARE(datePicker->property("shownYear").toInt(), moment.year);
+        const QString dayCell = QStringLiteral("day%1").arg(moment.day);
+        QTRY_VERIFY2(findInPopup(datePicker, dayCell), qPrintable(dayCell));
+        QVERIFY2(click(findInPopup(datePicker, dayCell)), qPrintable("cannot click " + dayCell));
+        QVERIFY2(click(findInPopup(datePicker, "confirmButton")), "cannot click the date's confirmButton");
+        QTRY_VERIFY(!datePicker->property("visible").toBool());
+
+        QVERIFY2(click(findItem(input, "timeButton")), "cannot click timeButton");
+        QObject* timePicker = objectProperty(page, "timePicker");
+        QVERIFY2(timePicker, "the page has no time picker");
+        QTRY_VERIFY(timePicker->property("opened").toBool());
+        // The two wheels, turned as a flick would leave them.
+        timePicker->setProperty("hour", moment.hour);
+        timePicker->setProperty("minute", moment.minute);
+        QVERIFY2(click(findInPopup(timePicker, "confirmButton")), "cannot click the time's confirmButton");
+        QTRY_VERIFY(!timePicker->property("visible").toBool());
     }();
     return !QTest::currentTestFailed();
 }

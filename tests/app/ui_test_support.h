@@ -25,6 +25,10 @@ class QQuickItem;
 class QQuickWindow;
 class QWindow;
 
+namespace tarnel {
+struct CivilDateTime;
+}
+
 namespace tarnel::test {
 
 /// Call before the QGuiApplication is made: points TARNEL_HOME and
@@ -77,6 +81,13 @@ QObject* objectProperty(QObject* object, const char* name);
 /// An item inside a popup (dialog, picker): its content and footer live under
 /// the popup's own item.
 QQuickItem* findInPopup(QObject* popup, const QString& name);
+
+/// The stack the shown tab's chart pages go on (the window's `chartStack`):
+/// the tab's right pane while the window shows two panes, else the window's
+/// page stack. Either holds a chart page above one resting item, so depth 2
+/// means a chart is open and depth 1 that none is, at every width. A test's
+/// own window without panes gives its `stackView`.
+QObject* chartStack(QQuickWindow* window);
 
 /// Clicks the centre of an item in the main window once its page stack has
 /// stopped moving (and then `atRest`, when given, holds: a page's own motion
@@ -153,6 +164,7 @@ protected:
     [[nodiscard]] bool loadWindow(int width = 0, int height = 0);
 
     QQuickItem* root() const;
+    /// The chart stack (see chartStack): the page stack, or the right pane.
     QObject* stack() const;
     QQuickItem* currentPage() const;
     int depth() const;
@@ -189,6 +201,15 @@ protected:
     /// a step fails.
     [[nodiscard]] bool deleteOpenRecord(const RecordListModel* list, int countBefore,
                                         const std::function<void(QObject* dialog)>& checkDialog = {});
+
+    /// Sets the moment of the chart page on top as a user does, through the
+    /// pickers its input opens: on a six-line or Qimen page the date picker
+    /// (the month shown, the day's cell, "确定"), then the time picker (the hour
+    /// and minute wheels, "确定"); on a Four Pillars page the date-time sheet's
+    /// Gregorian wheels (switched from "阴历" first when it shows that) and
+    /// "完成". Seconds are not picked. False, with the failed step reported,
+    /// when a picker does not open or close or has no row for the moment.
+    [[nodiscard]] bool pickMoment(const tarnel::CivilDateTime& moment);
 };
 
 // ---- layouts and pictures ----------------------------------------------------

@@ -38,9 +38,15 @@ ApplicationWindow {
     // provides for its save button and its back arrow. A modal popup (dialog,
     // picker, drawer) keeps the keys to itself, and a popup that closes on Esc
     // (a tool tip too) takes Esc first.
-    readonly property Item chartPage: stack.depth > 1 ? stack.currentItem : null
+    /// Where the chart pages of the shown tab go: the tab's right pane while
+    /// it shows (two panes, or a chart kept there after the window narrowed),
+    /// else the window's page stack. Either holds the chart page above one
+    /// resting item (the pane's text, the four-tab screen).
+    readonly property StackView chartStack: stack.depth === 1 && mainNavigation.shownPane
+                                            ? mainNavigation.shownPane : stack
+    readonly property Item chartPage: chartStack.depth > 1 ? chartStack.currentItem : null
     readonly property Item listPage: {
-        if (stack.depth !== 1) return null
+        if (stack.depth !== 1 || !mainNavigation.listShown) return null
         const page = mainNavigation.currentPage
         return page && typeof page.focusSearch === "function" ? page : null
     }
@@ -76,7 +82,7 @@ ApplicationWindow {
         enabled: root.chartPage !== null && !root.popupShown
         onActivated: {
             if (typeof root.chartPage.close === "function") root.chartPage.close()
-            else stack.pop()
+            else root.chartStack.pop()
         }
     }
 

@@ -5,12 +5,18 @@ import QtQuick.Layouts
 import Tarnel
 
 // The four-tab main screen. Below 600 wide a top bar opens a drawer holding
-// the extended rail; from 600 a compact rail; from 840 an extended rail.
+// the extended rail; from 600 a compact rail; from 840 an extended rail; from
+// 1100 (two panes) the compact rail again, and from 1440 the extended one.
+// From 1100 wide a chart tab shows two panes: its list on the left and, on the
+// right, the chart it opens or starts (ChartPane); below, chart pages are
+// pushed over the list. A chart left in a pane when the window narrows covers
+// the list, as a pushed page does, until it is closed: nothing typed is hidden.
 Page {
     id: nav
     property int currentIndex: 0
-    /// 0 drawer, 1 compact rail, 2 extended rail
-    readonly property int layoutMode: width < 600 ? 0 : (width < 840 ? 1 : 2)
+    /// 0 drawer, 1 compact rail, 2 extended rail. Two panes below 1440 take
+    /// the compact rail (labels under the icons), leaving the chart its room.
+    readonly property int layoutMode: width < 600 ? 0 : (width < 840 || (twoPane && width < 1440) ? 1 : 2)
     readonly property var destinations: [
         { label: "Vessa六爻", icon: Icons.token, selectedIcon: Icons.token, outlineByStroke: true },
         { label: "Ombri八字", icon: Icons.dashboard, selectedIcon: Icons.dashboard, outlineByStroke: true },
@@ -19,6 +25,24 @@ Page {
     ]
     /// The page of the current tab (made when the tab is first shown).
     readonly property Item currentPage: pageStack.children[currentIndex]?.item ?? null
+    /// Two panes: wide enough for the list and a chart side by side.
+    readonly property bool twoPane: width >= 1100
+    /// The current chart tab's pane (null on 我的).
+    readonly property Item currentPane: currentIndex < 3 ? (panes.children[currentIndex] ?? null) : null
+    /// The pane on show: beside the list, or over it in a narrow window while
+    /// it still holds a chart; null when none shows.
+    readonly property Item shownPane: currentPane && (twoPane || currentPane.page) ? currentPane : null
+    readonly property bool paneShown: shownPane !== null
+    /// The list is in view (not covered by a kept chart).
+    readonly property bool listShown: twoPane || !paneShown
+    /// The chart page in the shown pane; null when none shows.
+    readonly property Item paneChart: shownPane ? shownPane.page : null
+
+    /// The right pane of the chart tab of this kind (0 六爻, 1 八字, 2 奇门)
+    /// while two panes show; null when charts are pushed over the list.
+    function chartPane(kind) {
+        return twoPane && kind >= 0 && kind < 3 ? panes.children[kind] : null
+    }
 
     // A tab's page is made the first time the tab is shown and then kept, so
     // start-up builds only the tab it opens on and a page keeps its state
@@ -112,17 +136,44 @@ Page {
             onSelected: (index) => nav.select(index)
         }
 
-        StackLayout {
-            id: pageStack
-            objectName: "pageStack"
-            currentIndex: nav.currentIndex
+        SplitView {
+            id: split
+            objectName: "paneSplit"
             Layout.fillWidth: true
             Layout.fillHeight: true
+            handle: Rectangle {
+                implicitWidth: 1
+                color: Theme.outlineVariant
+            }
 
-            TabPage { pageName: "page0"; source: "pages/LiuyaoListPage.qml" }
-            TabPage { pageName: "page1"; source: "pages/BaziListPage.qml" }
-            TabPage { pageName: "page2"; source: "pages/QimenListPage.qml" }
-            TabPage { pageName: "page3"; source: "pages/MinePage.qml" }
+            StackLayout {
+                id: pageStack
+                objectName: "pageStack"
+                currentIndex: nav.currentIndex
+                visible: nav.listShown
+                SplitView.fillWidth: !nav.paneShown
+                SplitView.preferredWidth: 400
+                SplitView.minimumWidth: 320
+
+                TabPage { pageName: "page0"; source: "pages/LiuyaoListPage.qml" }
+                TabPage { pageName: "page1"; source: "pages/BaziListPage.qml" }
+                TabPage { pageName: "page2"; source: "pages/QimenListPage.qml" }
+                TabPage { pageName: "page3"; source: "pages/MinePage.qml" }
+            }
+
+            // One right pane per chart tab, each keeping its chart across tab changes.
+            StackLayout {
+                id: panes
+                objectName: "chartPanes"
+                visible: nav.paneShown
+                currentIndex: Math.min(nav.currentIndex, 2)
+                SplitView.fillWidth: nav.paneShown
+                SplitView.minimumWidth: 480
+
+                ChartPane { objectName: "chartPane0" }
+                ChartPane { objectName: "chartPane1" }
+                ChartPane { objectName: "chartPane2" }
+            }
         }
     }
 }

@@ -34,6 +34,7 @@ ColumnLayout {
         TextField {
             id: name
             objectName: "nameField"
+            TextLimit { id: nameLimit; field: TextLimit.Name; label: "命主姓名" }
             placeholderText: "输入命主姓名，不能为空"
             font.pixelSize: Theme.titleSmallSize
             Layout.fillWidth: true
@@ -41,6 +42,7 @@ ColumnLayout {
             Component.onCompleted: text = input.session.name
             onTextEdited: form.editName(text)
         }
+        LimitMessage { limit: nameLimit }
         Label {
             objectName: "nameError"
             visible: form.nameError.length > 0

@@ -337,6 +337,7 @@ ColumnLayout {
         TextArea {
             id: summary
             objectName: "summaryField"
+            TextLimit { id: summaryLimit; field: TextLimit.Summary; label: "总结" }
             placeholderText: "输入背景、断语、反馈等"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodyLargeSize
@@ -345,6 +346,7 @@ ColumnLayout {
             Component.onCompleted: text = panel.session.summary
             onTextChanged: panel.session.setSummary(text)
         }
+        LimitMessage { limit: summaryLimit }
         TagField {
             id: tags
             objectName: "tagField"

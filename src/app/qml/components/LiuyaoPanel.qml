@@ -108,6 +108,7 @@ ColumnLayout {
         TextArea {
             id: question
             objectName: "questionField"
+            TextLimit { id: questionLimit; field: TextLimit.Question; label: "卦题" }
             placeholderText: "此处输入卦题，不能为空"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodyLargeSize
@@ -126,6 +127,7 @@ ColumnLayout {
                 }
             }
         }
+        LimitMessage { limit: questionLimit }
         Label {
             objectName: "questionError"
             visible: panel.questionError.length > 0
@@ -450,6 +452,7 @@ ColumnLayout {
         TextArea {
             id: summary
             objectName: "summaryField"
+            TextLimit { id: summaryLimit; field: TextLimit.Summary; label: "断语" }
             placeholderText: "输入背景、断语、反馈等"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodyLargeSize
@@ -464,6 +467,7 @@ ColumnLayout {
                 }
             }
         }
+        LimitMessage { limit: summaryLimit }
         TagField {
             id: tags
             objectName: "tagField"

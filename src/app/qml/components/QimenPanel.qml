@@ -120,6 +120,7 @@ GridLayout {
         TextArea {
             id: question
             objectName: "questionField"
+            TextLimit { id: questionLimit; field: TextLimit.Question; label: "卦题" }
             placeholderText: "此处输入卦题，不能为空"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodyLargeSize
@@ -129,6 +130,7 @@ GridLayout {
             Component.onCompleted: text = panel.session.question
             onTextChanged: panel.session.setQuestion(text)
         }
+        LimitMessage { limit: questionLimit }
         Label {
             objectName: "questionError"
             visible: text.length > 0
@@ -343,6 +345,7 @@ GridLayout {
         TextArea {
             id: summary
             objectName: "summaryField"
+            TextLimit { id: summaryLimit; field: TextLimit.Summary; label: "背景与断语" }
             placeholderText: "输入背景、断语、反馈等"
             wrapMode: TextEdit.Wrap
             font.pixelSize: Theme.bodySize
@@ -352,6 +355,7 @@ GridLayout {
             Component.onCompleted: text = panel.session.summary
             onTextChanged: panel.session.setSummary(text)
         }
+        LimitMessage { limit: summaryLimit }
         TagField {
             id: tags
             objectName: "tagField"

@@ -20,7 +20,10 @@ RecordListFrame {
     /// Opens the chart page: on the stored record with this id, or on a new chart (null).
     function openChart(recordId) {
         const win = page.ApplicationWindow.window
-        if (win && win.stackView) win.stackView.push(page.chartPage, { recordId: recordId ?? null })
+        // A wide window shows the chart in its right pane, beside this list.
+        const pane = win && win.navigation ? win.navigation.chartPane(page.recordKind) : null
+        if (pane) pane.show(page.chartPage, recordId ?? null)
+        else if (win && win.stackView) win.stackView.push(page.chartPage, { recordId: recordId ?? null })
     }
     onNewRecordRequested: openChart(null)
     onOpenRecordRequested: (recordId) => openChart(recordId)

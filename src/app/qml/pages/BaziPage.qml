@@ -15,6 +15,8 @@ Page {
     id: page
     /// The stored record to open, by id; null for a new chart.
     property var recordId: null
+    /// Shown in the right pane of a wide window, beside the list (set by ChartPane).
+    property bool inPane: false
     readonly property alias session: chartSession
     readonly property bool editing: chartSession.opened
     property bool showResult: editing

@@ -15,6 +15,8 @@ Page {
     id: page
     /// The stored record to open, by id; null for a new chart.
     property var recordId: null
+    /// Shown in the right pane of a wide window, beside the list (set by ChartPane).
+    property bool inPane: false
     readonly property alias session: chartSession
     readonly property bool editing: chartSession.opened
     property bool showResult: editing
@@ -102,9 +104,10 @@ Page {
         }
     }
 
-    /// Board and patterns at the left, the rest at the right: wide windows, and
-    /// windows too low for the stacked panel (800×600).
-    readonly property bool wideBoard: width >= 1100 || (width >= 760 && height < 700)
+    /// Board and patterns at the left, the rest at the right: wide windows,
+    /// windows too low for the stacked panel (800×600), and a right pane wide
+    /// enough for both (its board then sized to the pane's height).
+    readonly property bool wideBoard: width >= 1100 || (width >= 760 && (height < 700 || inPane))
 
     Flickable {
         id: scroller

@@ -1,0 +1,189 @@
+// The wide window's two panes, driven through the main window's items
+// (offscreen): at 1280 × 800 a tapped record fills the right pane beside the
+// list without pushing a page, another record replaces it (asking first when
+// the chart holds unsaved work), Ctrl+N starts a new chart there, Ctrl+S and
+// Esc act on it; at 1000 × 700 the chart page is pushed over the list as
+// before, and a chart kept in the pane as the window narrows covers the list.
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app_setup.h"
+#include "qimen_create.h"
+#include "qimen_list.h"
+#include "ui_test_support.h"
+
+using tarnel::test::findInPopup;
+using tarnel::test::findItem;
+using tarnel::test::objectProperty;
+using tarnel::test::sceneRect;
+
+#define CLICK(item) QVERIFY2(click(item), "cannot click " #item)
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+class TwoPanesTest : public tarnel::test::MainWindowTest {
+    Q_OBJECT
+
+    QQuickItem* listPage() const { return findItem(root(), QStringLiteral("page2")); }
+    QQuickItem* pane() const { return findItem(root(), QStringLiteral("chartPane2")); }
+    /// The chart page in the Qimen tab's right pane (null while it rests).
+    QQuickItem* paneChart() const {
+        QQuickItem* p = pane();
+        return p ? p->property("page").value<QQuickItem*>() : nullptr;
+    }
+    /// The list's row `index` as drawn.
+    QQuickItem* listRow(int index) const {
+        QObject* view = objectProperty(listPage(), "listView");
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+        return row;
+    }
+    /// The window's own page stack: 1 while nothing is pushed over the list.
+    int windowDepth() const { return objectProperty(window_, "stackView")->property("depth").toInt(); }
+    QQuickItem* windowPage() const {
+        return objectProperty(window_, "stackView")->property("currentItem").value<QQuickItem*>();
+    }
+    QVariant recordIdOf(QQuickItem* page) const {
+        return page ? objectProperty(page, "session")->property("recordId") : QVariant();
+    }
+    QVariant recordIdAt(int index) const { return QimenList::instance()->data(QimenList::instance()->index(index), QimenList::instance()->roleNames().key("recordId")); }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(loadWindow(1280, 800));
+        window_->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        objectProperty(window_, "navigation")->setProperty("currentIndex", 2);
+        QTRY_VERIFY(listPage());
+        QTRY_VERIFY(QimenList::instance()->ready());
+        for (const char* question : {"第一问", "第二问"}) {
+            QMetaObject::invokeMethod(QimenList::instance(), "addRecord",
+                                      Q_ARG(QVariantMap, QVariantMap({{"question", QString::fromUtf8(question)},
+                                                                      {"date", "2024-06-01 12:00:00"}})));
+        }
+        QTRY_COMPARE(QimenList::instance()->count(), 2);
+    }
+
+    void wideWindowShowsTheChartBesideTheList() {
+        QTRY_VERIFY(listRow(0) && listRow(1));
+        QVERIFY(!paneChart());
+        // Ctrl+N: a new chart in the right pane; Esc: an untouched one leaves at once.
+        QTest::keyClick(window_, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(paneChart() && recordIdOf(paneChart()).isNull());
+        QCOMPARE(windowDepth(), 1);
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QTRY_VERIFY(!paneChart());
+        CLICK(listRow(0));
+        QTRY_VERIFY(paneChart());
+        QCOMPARE(windowDepth(), 1);  // nothing pushed over the list
+        QCOMPARE(paneChart()->objectName(), QStringLiteral("qimenPage"));
+        QCOMPARE(recordIdOf(paneChart()), recordIdAt(0));
+        // Both panes in view, side by side inside the window.
+        const QRectF list = sceneRect(listPage());
+        const QRectF chart = sceneRect(pane());
+        const QRectF bounds(0, 0, window_->width(), window_->height());
+        QVERIFY2(pane()->isVisible() && listPage()->isVisible(), "both panes shown");
+        QVERIFY2(bounds.contains(list) && bounds.contains(chart),
+                 qPrintable(tarnel::test::describeRect(list) + " " + tarnel::test::describeRect(chart)));
+        QVERIFY2(list.right() <= chart.left() + 1 && list.width() >= 360 && chart.width() >= 480,
+                 qPrintable(tarnel::test::describeRect(list) + " " + tarnel::test::describeRect(chart)));
+
+        // An unchanged chart is replaced at once.
+        CLICK(listRow(1));
+        QTRY_COMPARE(recordIdOf(paneChart()), recordIdAt(1));
+        QCOMPARE(windowDepth(), 1);
+    }
+
+    void anUnsavedChartAsksBeforeItIsReplaced() {
+        QQuickItem* before = paneChart();
+        QVERIFY(before);
+        auto* session = qobject_cast<QimenCreate*>(objectProperty(before, "session"));
+        QVERIFY(session);
+        session->setSummary(QStringLiteral("未存的断语"));
+        QVERIFY(session->unsaved());
+        // Guarded: a chart wrongly replaced without asking takes its dialog along.
+        QPointer<QObject> dialog = objectProperty(before, "discardDialog");
+        QPointer<QObject> gone(before);
+
+        // "取消": the chart and what was typed stay.
+        CLICK(listRow(0));
+        QTRY_VERIFY(dialog && dialog->property("opened").toBool());
+        QCOMPARE(findInPopup(dialog, "confirmText")->property("text").toString(), QStringLiteral("放弃未保存的修改？"));
+        CLICK(findInPopup(dialog, "cancelButton"));
+        QTRY_VERIFY(!dialog->property("visible").toBool());
+        QCOMPARE(paneChart(), before);
+        QCOMPARE(session->summary(), QStringLiteral("未存的断语"));
+        QCOMPARE(recordIdOf(paneChart()), recordIdAt(1));
+
+        // "确定": the other record takes its place.
+        CLICK(listRow(0));
+        QTRY_VERIFY(dialog && dialog->property("opened").toBool());
+        CLICK(findInPopup(dialog, "confirmButton"));
+        QTRY_VERIFY(paneChart() && paneChart() != before);
+        QTRY_COMPARE(recordIdOf(paneChart()), recordIdAt(0));
+        QCOMPARE(windowDepth(), 1);
+        // The replaced page is gone, with its dialog.
+        QTRY_VERIFY(!gone);
+    }
+
+    void shortcutsActOnThePanes() {
+        QVERIFY(paneChart());
+        // Ctrl+N: a new chart in the right pane.
+        QTest::keyClick(window_, Qt::Key_N, Qt::ControlModifier);
+        QTRY_VERIFY(paneChart() && recordIdOf(paneChart()).isNull());
+        QCOMPARE(windowDepth(), 1);
+        // Ctrl+F: into the list's search, the chart stays.
+        QTest::keyClick(window_, Qt::Key_F, Qt::ControlModifier);
+        QTRY_VERIFY(findItem(listPage(), "searchField")->hasActiveFocus());
+        QVERIFY(paneChart());
+        // Esc: the untouched new chart leaves the pane at once.
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QTRY_VERIFY(!paneChart());
+        QVERIFY(findItem(pane(), "chartPaneRest"));
+        QCOMPARE(windowDepth(), 1);
+    }
+
+    void aChartKeptInThePaneCoversTheListWhenTheWindowNarrows() {
+        CLICK(listRow(0));
+        QTRY_VERIFY(paneChart());
+        QPointer<QQuickItem> kept(paneChart());
+        window_->resize(1000, 700);
+        // The chart stays, over the list as a pushed page would be: what was
+        // shown is neither lost nor hidden.
+        QTRY_VERIFY(!listPage());  // hidden: findItem finds visible items only
+        QVERIFY(pane() && paneChart() == kept);
+        QQuickItem* split = findItem(root(), QStringLiteral("paneSplit"));
+        QTRY_VERIFY2(sceneRect(pane()) == sceneRect(split),
+                     qPrintable(tarnel::test::describeRect(sceneRect(pane())) + " in " +
+                                tarnel::test::describeRect(sceneRect(split))));
+        // Ctrl+N belongs to the hidden list: nothing happens.
+        QTest::keyClick(window_, Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(tarnel::test::waitForFrame(window_));
+        QCOMPARE(paneChart(), kept.data());
+        QCOMPARE(windowDepth(), 1);
+        // Esc closes it and the list comes back.
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QTRY_VERIFY(listPage());
+        QVERIFY(!pane());
+    }
+
+    void narrowWindowPushesThePage() {
+        window_->resize(1000, 700);
+        QTRY_VERIFY(!pane());  // hidden: findItem finds visible items only
+        CLICK(listRow(0));
+        QTRY_COMPARE(windowDepth(), 2);
+        QCOMPARE(windowPage()->objectName(), QStringLiteral("qimenPage"));
+        QCOMPARE(recordIdOf(windowPage()), recordIdAt(0));
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QTRY_COMPARE(windowDepth(), 1);
+    }
+};
+
+TARNEL_UI_TEST_MAIN(TwoPanesTest)
+#include "tst_two_panes.moc"
