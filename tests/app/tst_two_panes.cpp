@@ -14,6 +14,9 @@
 #include <QtTest>
 
 #include "app_setup.h"
+#include "database_client.h"
+#include "store/preferences.h"
+#include "theme.h"
 #include "qimen_create.h"
 #include "qimen_list.h"
 #include "ui_test_support.h"
@@ -171,6 +174,70 @@ private slots:
         QTest::keyClick(window_, Qt::Key_Escape);
         QTRY_VERIFY(listPage());
         QVERIFY(!pane());
+    }
+
+    void theHandleMovesTheListAndItsWidthIsKept() {
+        window_->resize(1280, 800);
+        QTRY_VERIFY(pane() && listPage());
+        QQuickItem* handle = findItem(root(), QStringLiteral("paneHandle"));
+        QVERIFY(handle);
+        QCOMPARE(tarnel::test::accessibleOf(handle)->text(QAccessible::Name), QStringLiteral("调整列表宽度"));
+        QVERIFY(handle->activeFocusOnTab());
+        auto listWidth = [this] { return sceneRect(findItem(root(), QStringLiteral("pageStack"))).width(); };
+        QTRY_COMPARE(listWidth(), qreal(kListPaneDefault));
+        handle->forceActiveFocus(Qt::TabFocusReason);
+        QTest::keyClick(window_, Qt::Key_Right);
+        QTRY_COMPARE(listWidth(), qreal(kListPaneDefault + 16));
+        QCOMPARE(Theme::instance()->listPaneWidth(), kListPaneDefault + 16);
+        QTest::keyClick(window_, Qt::Key_Home);
+        QTRY_COMPARE(listWidth(), qreal(kListPaneMin));
+        QTest::keyClick(window_, Qt::Key_Left);  // the narrowest holds
+        QTRY_COMPARE(Theme::instance()->listPaneWidth(), kListPaneMin);
+        // End: as wide as the chart pane allows (its 480 and the handle), at most 720.
+        QTest::keyClick(window_, Qt::Key_End);
+        const qreal splitWidth = sceneRect(findItem(root(), QStringLiteral("paneSplit"))).width();
+        const int widest = std::min(int(splitWidth) - 485, kListPaneMax);
+        QTRY_COMPARE(listWidth(), qreal(widest));
+        QVERIFY(sceneRect(pane()).width() >= 480);
+        // Narrower window: the chart pane keeps its 480, the list gives way.
+        window_->resize(1100, 800);
+        QTRY_COMPARE(sceneRect(pane()).width(), qreal(480));
+        window_->resize(1280, 800);
+        QTRY_COMPARE(listWidth(), qreal(widest));
+        // Kept in the preferences: the next run's theme reads it.
+        const auto file = appDataPaths().preferencesFile;
+        QCOMPARE(tarnel::store::Preferences(file).getString(kListPaneWidthKey),
+                 std::optional<std::string>(std::to_string(widest)));
+        QCOMPARE(Theme(DatabaseClient::instance(), file).listPaneWidth(), widest);
+        Theme::instance()->setListPaneWidth(kListPaneDefault);
+        QTRY_COMPARE(listWidth(), qreal(kListPaneDefault));
+
+        // Dragged with the mouse: the width where the drag ends is kept.
+        const QPoint from = sceneRect(handle).center().toPoint();
+        QTest::mousePress(window_, Qt::LeftButton, {}, from);
+        for (int dx = 10; dx <= 60; dx += 10) QTest::mouseMove(window_, from + QPoint(dx, 0));
+        QTest::mouseRelease(window_, Qt::LeftButton, {}, from + QPoint(60, 0));
+        QTRY_COMPARE(Theme::instance()->listPaneWidth(), kListPaneDefault + 60);
+        QCOMPARE(listWidth(), qreal(kListPaneDefault + 60));
+        Theme::instance()->setListPaneWidth(kListPaneDefault);
+        QTRY_COMPARE(listWidth(), qreal(kListPaneDefault));
+    }
+
+    void storedListWidthIsReadLeniently_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("missing") << QString() << kListPaneDefault;
+        QTest::newRow("a width") << "512" << 512;
+        QTest::newRow("spaces") << " 450 " << 450;
+        QTest::newRow("too narrow") << "100" << kListPaneMin;
+        QTest::newRow("too wide") << "5000" << kListPaneMax;
+        QTest::newRow("not a number") << "wide" << kListPaneDefault;
+    }
+    void storedListWidthIsReadLeniently() {
+        QFETCH(QString, stored);
+        QFETCH(int, expected);
+        const auto text = stored.isNull() ? std::nullopt : std::optional<std::string>(stored.toStdString());
+        QCOMPARE(parseListPaneWidth(text), expected);
     }
 
     void narrowWindowPushesThePage() {

@@ -54,6 +54,13 @@ int parseTextZoom(const std::optional<std::string>& text) {
     return ok ? clampTextZoom(value) : 100;
 }
 
+int parseListPaneWidth(const std::optional<std::string>& text) {
+    if (!text) return kListPaneDefault;
+    bool ok = false;
+    const int value = QString::fromStdString(*text).trimmed().toInt(&ok);
+    return ok ? std::clamp(value, kListPaneMin, kListPaneMax) : kListPaneDefault;
+}
+
 SystemColorScheme::SystemColorScheme(QObject* parent) : QObject(parent) {
     // Until (or without) the portal: a dark window colour means a dark desktop.
     dark_ = QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
@@ -102,7 +109,23 @@ Theme::Theme(DatabaseClient* client, QObject* parent)
 Theme::Theme(DatabaseClient* client, std::filesystem::path preferencesFile, QObject* parent) : Theme(client, parent) {
     preferencesFile_ = std::move(preferencesFile);
     // Reading never throws: a damaged file gives the default zoom.
-    textZoom_ = parseTextZoom(tarnel::store::Preferences(preferencesFile_).getString(kTextZoomKey));
+    const tarnel::store::Preferences prefs(preferencesFile_);
+    textZoom_ = parseTextZoom(prefs.getString(kTextZoomKey));
+    listPaneWidth_ = parseListPaneWidth(prefs.getString(kListPaneWidthKey));
+}
+
+void Theme::setListPaneWidth(int width) {
+    const int clamped = std::clamp(width, kListPaneMin, kListPaneMax);
+    if (clamped == listPaneWidth_) return;
+    listPaneWidth_ = clamped;
+    if (!preferencesFile_.empty()) {
+        try {
+            tarnel::store::Preferences(preferencesFile_).setString(kListPaneWidthKey, std::to_string(clamped));
+        } catch (const std::exception&) {
+            // Not written: the width holds for this run.
+        }
+    }
+    emit listPaneWidthChanged();
 }
 
 void Theme::setTextZoom(int percent) {

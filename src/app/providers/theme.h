@@ -43,6 +43,17 @@ int clampTextZoom(int percent);
 /// out of range gives 100 or the nearest allowed value.
 int parseTextZoom(const std::optional<std::string>& text);
 
+/// The width of the list pane beside a chart (two panes, from 1100 px), kept
+/// between runs under "listPaneWidth"; dragged or moved by the arrow keys
+/// on the pane's handle, within 320–720.
+inline constexpr int kListPaneMin = 320;
+inline constexpr int kListPaneMax = 720;
+inline constexpr int kListPaneDefault = 400;
+inline constexpr const char* kListPaneWidthKey = "listPaneWidth";
+/// The stored width read leniently: anything missing or not a whole number
+/// gives 400; a number out of range the nearest allowed one.
+int parseListPaneWidth(const std::optional<std::string>& text);
+
 /// The desktop's colour scheme from the freedesktop settings portal
 /// (org.freedesktop.appearance color-scheme, 1 = prefer dark), following its
 /// SettingChanged signal; without a portal, the palette's lightness decides.
@@ -107,6 +118,8 @@ class Theme : public QObject {
     Q_PROPERTY(double textScale READ textScale NOTIFY textScaleChanged)
     /// The user's text zoom in percent (80–160), kept in the preferences.
     Q_PROPERTY(int textZoom READ textZoom NOTIFY textScaleChanged)
+    /// The list pane's width beside a chart (320–720), kept in the preferences.
+    Q_PROPERTY(int listPaneWidth READ listPaneWidth WRITE setListPaneWidth NOTIFY listPaneWidthChanged)
     // Type sizes in pixels, already scaled. Every text of the app uses one.
     Q_PROPERTY(int displaySize READ displaySize NOTIFY textScaleChanged)  ///< 72: the die
     Q_PROPERTY(int headlineSize READ headlineSize NOTIFY textScaleChanged)  ///< 22: page headings
@@ -187,10 +200,16 @@ public:
     Q_INVOKABLE void zoomOut() { setTextZoom(textZoom_ - kTextZoomStep); }
     Q_INVOKABLE void resetZoom() { setTextZoom(100); }
 
+    [[nodiscard]] int listPaneWidth() const { return listPaneWidth_; }
+    /// Sets the list pane's width (brought into 320–720) and keeps it in the
+    /// preferences file, as the zoom is kept.
+    void setListPaneWidth(int width);
+
 signals:
     void modeChanged();
     void isDarkModeChanged();
     void textScaleChanged();
+    void listPaneWidthChanged();
     /// The mode could not be stored (Chinese, with why); the theme stays as it was.
     void updateFailed(const QString& message);
 
@@ -202,6 +221,7 @@ private:
     std::optional<int> override_;
     double systemScale_ = 1.0;
     int textZoom_ = 100;
+    int listPaneWidth_ = kListPaneDefault;
     std::filesystem::path preferencesFile_;  ///< empty: the zoom is not kept
 
     [[nodiscard]] QColor pick(const char* light, const char* dark) const { return QColor(isDarkMode() ? dark : light); }

@@ -141,9 +141,44 @@ Page {
             objectName: "paneSplit"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            handle: Rectangle {
-                implicitWidth: 1
-                color: Theme.outlineVariant
+            /// The widest list that still leaves the chart pane its 480.
+            readonly property real listMax: Math.max(320, width - 480 - 5)
+            // A drag ends: its width is kept, and the list again follows the
+            // stored width (within what the window leaves the chart).
+            onResizingChanged: if (!resizing) setListWidth(pageStack.width)
+            function setListWidth(w) {
+                Theme.listPaneWidth = Math.round(w)
+                pageStack.SplitView.preferredWidth = Qt.binding(() => Math.min(Theme.listPaneWidth, split.listMax))
+            }
+
+            // Between the list and the chart: drawn as a line, dragged with the
+            // mouse, and from the keyboard focused by Tab and moved by the
+            // arrow keys (Home and End: narrowest and widest).
+            handle: Item {
+                objectName: "paneHandle"
+                implicitWidth: 5
+                activeFocusOnTab: true
+                Accessible.role: Accessible.Splitter
+                Accessible.name: "调整列表宽度"
+                Accessible.description: "左右方向键调整列表宽度"
+                Accessible.focusable: true
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: parent.activeFocus || parent.SplitHandle.pressed ? 3
+                           : (parent.SplitHandle.hovered ? 2 : 1)
+                    height: parent.height
+                    color: parent.activeFocus || parent.SplitHandle.pressed ? Theme.primary : Theme.outlineVariant
+                }
+                Keys.onPressed: (event) => {
+                    const w = pageStack.width
+                    // The theme keeps the width within 320–720, the binding within the window.
+                    if (event.key === Qt.Key_Left) split.setListWidth(w - 16)
+                    else if (event.key === Qt.Key_Right) split.setListWidth(Math.min(split.listMax, w + 16))
+                    else if (event.key === Qt.Key_Home) split.setListWidth(0)
+                    else if (event.key === Qt.Key_End) split.setListWidth(split.listMax)
+                    else return
+                    event.accepted = true
+                }
             }
 
             StackLayout {
@@ -152,7 +187,7 @@ Page {
                 currentIndex: nav.currentIndex
                 visible: nav.listShown
                 SplitView.fillWidth: !nav.paneShown
-                SplitView.preferredWidth: 400
+                SplitView.preferredWidth: Math.min(Theme.listPaneWidth, split.listMax)
                 SplitView.minimumWidth: 320
 
                 TabPage { pageName: "page0"; source: "pages/LiuyaoListPage.qml" }
