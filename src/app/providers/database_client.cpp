@@ -41,6 +41,12 @@ void DatabaseClient::invalidate() {
     emit databaseChanged();
 }
 
+void DatabaseClient::dismissNotice() {
+    if (notice_.isEmpty()) return;
+    notice_.clear();
+    emit statusChanged();
+}
+
 void DatabaseClient::close() {
     closed_ = true;
     db_.reset();

@@ -49,6 +49,9 @@ public:
     /// The opened database, opening it on first use; nullptr when it failed.
     tarnel::store::Database* database();
 
+    /// The user has read the notice: it leaves the screen (the console and
+    /// `db info` keep saying it while its cause lasts).
+    Q_INVOKABLE void dismissNotice();
     /// Reads the current name again and opens that database (after a restore).
     Q_INVOKABLE void invalidate();
     /// Closes the database for good (at exit): SQLite checkpoints the log into

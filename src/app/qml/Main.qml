@@ -100,6 +100,9 @@ ApplicationWindow {
         onActivated: Theme.resetZoom()
     }
 
+    // What opening the data had to do, said once above everything.
+    header: StartNotice {}
+
     StackView {
         id: stack
         anchors.fill: parent
