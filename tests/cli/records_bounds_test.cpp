@@ -1,5 +1,6 @@
 // The command line is one way into the store: invalid UTF-8 and text over a
-// field's bound are refused with a Chinese message, and nothing is stored.
+// field's bound are refused with a Chinese message as bad input (exit code 2),
+// and nothing is stored.
 
 #include <gtest/gtest.h>
 
@@ -35,11 +36,41 @@ TEST(CliBounds, InvalidUtf8AndOverlongTextAreRefused) {
                                       "--kind",     "qimen", "--date",  "2024-05-01 10:00"};
         args.insert(args.end(), row.extra.begin(), row.extra.end());
         const auto r = runTarnelCli(args);
-        EXPECT_NE(r.code, 0) << row.name;
+        EXPECT_EQ(r.code, 2) << row.name;
         EXPECT_NE(r.err.find(row.message), std::string::npos) << row.name << ": " << r.err;
     }
     tarnel::store::Database db(tmp.path / "default.sqlite");
     EXPECT_EQ(db.count(tarnel::store::RecordKind::qimen), 0);
+}
+
+// Each kind's fields go through the same check.
+TEST(CliBounds, EveryKindRefusesOverlongFieldsAsBadInput) {
+    const tarnel::tests::TempDir tmp;
+    const auto dir = tmp.path.string();
+    struct Row {
+        const char* name;
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const Row rows[] = {
+        {"BaziName",
+         {"--kind", "bazi", "--name", std::string(201, 'n'), "--gender", "男", "--date", "1990-05-17 10:20"},
+         "姓名超过200个字的上限"},
+        {"LiuyaoSummary",
+         {"--kind", "liuyao", "--lines", "111111", "--date", "2024-05-01 10:00", "--question", "好", "--summary",
+          std::string(20001, 's')},
+         "上限"},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::string> args{"--data-dir", dir, "records", "add"};
+        args.insert(args.end(), row.args.begin(), row.args.end());
+        const auto r = runTarnelCli(args);
+        EXPECT_EQ(r.code, 2) << row.name << ": " << r.err;
+        EXPECT_NE(r.err.find(row.message), std::string::npos) << row.name << ": " << r.err;
+    }
+    tarnel::store::Database db(tmp.path / "default.sqlite");
+    EXPECT_EQ(db.count(tarnel::store::RecordKind::bazi), 0);
+    EXPECT_EQ(db.count(tarnel::store::RecordKind::liuyao), 0);
 }
 
 }  // namespace

@@ -366,16 +366,25 @@ int show(cli::CliContext& ctx, const store::Database& db, std::optional<store::R
     return cli::kExitOk;
 }
 
+/// Stores a new record, or refuses it as bad input (exit 2) when a field is
+/// over its bound, in the store's own words; the store would refuse it too,
+/// but as a failure of the program (exit 1).
+template <typename Record>
+std::int64_t storeNew(store::Database& db, const Record& record) {
+    if (const auto problem = store::recordProblem(record)) throw BadInput{"无法保存：" + *problem};
+    return db.store(record);
+}
+
 std::int64_t addQimen(const cli::CliContext& ctx, store::Database& db) {
     const auto question = required(ctx, "--question");
     const auto date = parseMoment("--date", required(ctx, "--date"));
     requireCalendarMoment(date);
-    return db.store(store::Qimen(store::nowInstant())
-                        .withDate(date)
-                        .withZone(cli::zoneOf(ctx))
-                        .withQuestion(question)
-                        .withSummary(ctx.option("--summary"))
-                        .withTags(tagsOf(ctx)));
+    return storeNew(db, store::Qimen(store::nowInstant())
+                            .withDate(date)
+                            .withZone(cli::zoneOf(ctx))
+                            .withQuestion(question)
+                            .withSummary(ctx.option("--summary"))
+                            .withTags(tagsOf(ctx)));
 }
 
 std::int64_t addBazi(const cli::CliContext& ctx, store::Database& db) {
@@ -395,18 +404,18 @@ std::int64_t addBazi(const cli::CliContext& ctx, store::Database& db) {
     // (true solar time is not applied to it).
     const std::string zone = cli::zoneOf(ctx);
     const auto siZhu = calendar::ChineseCalendar::instance().chart(cli::standardTimeOf(date, zone).standard).siZhu();
-    return db.store(store::Bazi(store::nowInstant())
-                        .withName(name)
-                        .withGender(genderText == "男" ? 1 : 0)
-                        .withDate(date)
-                        .withIsLunar(ctx.hasFlag("--lunar"))
-                        .withIsSolar(longitude.has_value())
-                        .withLongitude(longitude)
-                        .withRegion(ctx.option("--region"))
-                        .withSummary(ctx.option("--summary"))
-                        .withTags(tagsOf(ctx))
-                        .withSiZhu(siZhu)
-                        .withZone(zone));
+    return storeNew(db, store::Bazi(store::nowInstant())
+                            .withName(name)
+                            .withGender(genderText == "男" ? 1 : 0)
+                            .withDate(date)
+                            .withIsLunar(ctx.hasFlag("--lunar"))
+                            .withIsSolar(longitude.has_value())
+                            .withLongitude(longitude)
+                            .withRegion(ctx.option("--region"))
+                            .withSummary(ctx.option("--summary"))
+                            .withTags(tagsOf(ctx))
+                            .withSiZhu(siZhu)
+                            .withZone(zone));
 }
 
 std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
@@ -437,7 +446,7 @@ std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
     r.tags = tagsOf(ctx);
     r.zone = cli::zoneOf(ctx);
     r.createdAt = store::nowInstant();
-    return db.store(store::Liuyao(std::move(r)));
+    return storeNew(db, store::Liuyao(std::move(r)));
 }
 
 // ---- outcome and stats -----------------------------------------------------
