@@ -14,6 +14,7 @@
 
 #include "app_setup.h"
 #include "bazi_create.h"
+#include "bazi_input_model.h"
 #include "bazi_reading_model.h"
 #include "liuyao_list.h"
 #include "qimen_create.h"
@@ -188,40 +189,58 @@ private slots:
         QVERIFY2(headers >= 4, qPrintable(QString::number(headers)));
     }
 
-    // A filled question or summary field keeps a caption above it once the
-    // hint is gone, on each chart page.
+    // A filled question, summary or longitude field keeps a caption above it
+    // once the hint is gone, on each chart page.
     void filledFieldsKeepACaption_data() {
         QTest::addColumn<int>("tab");
         QTest::addColumn<QString>("pageName");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("caption");
+        // On the input area (not the panel): the longitude, shown with true
+        // solar time by longitude.
+        QTest::addColumn<bool>("onInput");
         QTest::newRow("六爻 卦题") << 0 << "liuyaoPage"
                                    << "questionField"
-                                   << "卦题";
+                                   << "卦题" << false;
         QTest::newRow("六爻 断语") << 0 << "liuyaoPage"
                                    << "summaryField"
-                                   << "断语";
+                                   << "断语" << false;
         QTest::newRow("八字 总结") << 1 << "baziPage"
                                    << "summaryField"
-                                   << "总结";
+                                   << "总结" << false;
         QTest::newRow("奇门 卦题") << 2 << "qimenPage"
                                    << "questionField"
-                                   << "卦题";
+                                   << "卦题" << false;
         QTest::newRow("奇门 背景与断语") << 2 << "qimenPage"
                                          << "summaryField"
-                                         << "背景与断语";
+                                         << "背景与断语" << false;
+        QTest::newRow("八字 经度") << 1 << "baziPage"
+                                   << "longitudeField"
+                                   << "经度" << true;
     }
+
     void filledFieldsKeepACaption() {
         QFETCH(int, tab);
         QFETCH(QString, pageName);
         QFETCH(QString, field);
         QFETCH(QString, caption);
+        QFETCH(bool, onInput);
         for (const char* name : {"liuyaoPage", "baziPage", "qimenPage"}) {
             QVERIFY(tarnel::test::closeChartPage(window_, QString::fromLatin1(name)));
         }
         select(tab);
-        QQuickItem* page = tarnel::test::openChartPage(window_, QStringLiteral("page%1").arg(tab), pageName, true);
+        QQuickItem* page = tarnel::test::openChartPage(window_, QStringLiteral("page%1").arg(tab), pageName, !onInput);
         QVERIFY(page);
+        if (onInput) {
+            // True solar time by longitude: the longitude field shows.
+            auto* session = qobject_cast<BaziCreate*>(currentSession());
+            QVERIFY(session);
+            session->setIsSolar(true);
+            auto* form = page->findChild<BaziInputModel*>();
+            QVERIFY(form);
+            form->setLongitudeMode(true);
+            QTRY_VERIFY(tarnel::test::birthplaceAtRest(page));
+        }
         QQuickItem* edit = nullptr;
         QTRY_VERIFY((edit = findItem(page, field)) != nullptr);
         edit->setProperty("text", QStringLiteral("已填"));
