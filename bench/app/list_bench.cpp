@@ -256,7 +256,7 @@ void sqliteShell(const std::string& file) {
     const std::string search = "财运";
     for (int kind = 0; kind < 3; ++kind) {
         const auto k = static_cast<RecordKind>(kind);
-        const auto base = FilterOptionModel(static_cast<FilterOptionType>(kind)).toQuery(app::localToInstant);
+        const auto base = FilterOptionModel(static_cast<ChartKind>(kind)).toQuery(app::localToInstant);
         auto withSearch = base;
         withSearch.search = search;
         const std::string script = "/tmp/tarnel_bench_" + std::to_string(kind) + ".sql";

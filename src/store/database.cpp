@@ -559,14 +559,14 @@ constexpr const char* kIntoQimen =
 /// row (about four page writes per imported row). A new record replaces
 /// nothing, so it needs none of that.
 /// The side table of a kind's chart facts.
-std::string factTable(RecordKind kind) { return std::string(collectionName(kind)) + "Fact"; }
+std::string factTable(ChartKind kind) { return std::string(collectionName(kind)) + "Fact"; }
 
 /// Keeps the chart facts of the records one call writes: a stored record's
 /// old facts go and its new ones come, in the record's own transaction, so
 /// the side table never disagrees with the record.
 class FactWriter {
 public:
-    FactWriter(SQLite::Database& db, RecordKind kind) : db_(db), table_(factTable(kind)) {}
+    FactWriter(SQLite::Database& db, ChartKind kind) : db_(db), table_(factTable(kind)) {}
 
     void keep(std::int64_t id, bool isNew, const std::vector<std::string>& facts) {
         // A new id was never used (ids are AUTOINCREMENT): nothing to remove.
@@ -595,7 +595,7 @@ private:
 
 class RecordWriter {
 public:
-    RecordWriter(SQLite::Database& db, const char* into, RecordKind kind, const FactSource& facts)
+    RecordWriter(SQLite::Database& db, const char* into, ChartKind kind, const FactSource& facts)
         : db_(db), into_(into), facts_(facts), factWriter_(db, kind) {}
 
     /// After a record's row is written under `id`: its chart facts.
@@ -775,17 +775,17 @@ private:
 };
 
 // The fields a kind's text search looks at, in the order they are tested.
-std::vector<std::string> searchColumns(RecordKind kind) {
+std::vector<std::string> searchColumns(ChartKind kind) {
     switch (kind) {
-    case RecordKind::liuyao: return {"zhuaGua", "bianGua", "question", "tags"};
-    case RecordKind::bazi: return {"siZhu", "tags", "name"};
-    case RecordKind::qimen: return {"question", "tags"};
+    case ChartKind::liuyao: return {"zhuaGua", "bianGua", "question", "tags"};
+    case ChartKind::bazi: return {"siZhu", "tags", "name"};
+    case ChartKind::qimen: return {"question", "tags"};
     }
     return {};
 }
 
 // Builds "WHERE … ORDER BY …" with numbered parameters; values bound by bindQuery.
-std::string whereAndOrder(RecordKind kind, const RecordQuery& q) {
+std::string whereAndOrder(ChartKind kind, const RecordQuery& q) {
     std::vector<std::string> conds;
     if (q.dateRange) conds.emplace_back("date IS NOT NULL AND date BETWEEN :dateFrom AND :dateTo");
     if (q.createdAtRange) conds.emplace_back("createdAt BETWEEN :createdFrom AND :createdTo");
@@ -846,7 +846,7 @@ void bindQuery(SQLite::Statement& st, const RecordQuery& q) {
 }
 
 template <typename Record, typename Reader>
-std::vector<Record> selectAll(SQLite::Database& db, RecordKind kind, const char* columns, const RecordQuery& q,
+std::vector<Record> selectAll(SQLite::Database& db, ChartKind kind, const char* columns, const RecordQuery& q,
                               Reader read) {
     SQLite::Statement st(db,
                          std::string("SELECT ") + columns + " FROM " + collectionName(kind) + whereAndOrder(kind, q));
@@ -857,7 +857,7 @@ std::vector<Record> selectAll(SQLite::Database& db, RecordKind kind, const char*
 }
 
 template <typename Record, typename Reader>
-std::vector<Record> selectByIds(SQLite::Database& db, RecordKind kind, const char* columns,
+std::vector<Record> selectByIds(SQLite::Database& db, ChartKind kind, const char* columns,
                                 const std::vector<std::int64_t>& ids, Reader read) {
     SQLite::Statement st(db, std::string("SELECT ") + columns + " FROM " + collectionName(kind) + " WHERE id = ?");
     std::vector<Record> out;
@@ -873,7 +873,7 @@ std::vector<Record> selectByIds(SQLite::Database& db, RecordKind kind, const cha
 /// Computes the chart facts of every record of a kind into its side table,
 /// which holds none yet (a migration, a fresh copy): one pass in id order.
 template <typename Reader>
-void fillFactsOf(SQLite::Database& db, RecordKind kind, const char* columns, Reader read, const FactSource& source,
+void fillFactsOf(SQLite::Database& db, ChartKind kind, const char* columns, Reader read, const FactSource& source,
                  const std::function<void()>& step) {
     const auto rows = db.execAndGet(std::string("SELECT COUNT(*) FROM ") + collectionName(kind)).getInt64();
     BulkIndexes indexes(db, factTable(kind), static_cast<std::size_t>(rows), collectionName(kind));
@@ -891,16 +891,16 @@ void fillFactsOf(SQLite::Database& db, RecordKind kind, const char* columns, Rea
 void fillFacts(SQLite::Database& db, const FactSource& source,
                const std::function<void(std::int64_t done, std::int64_t total)>& progress) {
     std::int64_t total = 0, done = 0;
-    for (auto kind : {RecordKind::liuyao, RecordKind::bazi, RecordKind::qimen})
+    for (auto kind : {ChartKind::liuyao, ChartKind::bazi, ChartKind::qimen})
         total += db.execAndGet(std::string("SELECT COUNT(*) FROM ") + collectionName(kind)).getInt64();
     const std::function<void()> step = [&] {
         ++done;
         // Every 256 records: often enough for a bar, rarely enough to cost nothing.
         if (progress && (done % 256 == 0 || done == total)) progress(done, total);
     };
-    fillFactsOf(db, RecordKind::liuyao, kLiuyaoColumns, readLiuyao, source, step);
-    fillFactsOf(db, RecordKind::bazi, kBaziColumns, readBazi, source, step);
-    fillFactsOf(db, RecordKind::qimen, kQimenColumns, readQimen, source, step);
+    fillFactsOf(db, ChartKind::liuyao, kLiuyaoColumns, readLiuyao, source, step);
+    fillFactsOf(db, ChartKind::bazi, kBaziColumns, readBazi, source, step);
+    fillFactsOf(db, ChartKind::qimen, kQimenColumns, readQimen, source, step);
 }
 
 template <typename Fn>
@@ -948,11 +948,11 @@ auto inTransaction(SQLite::Database& db, Fn&& fn) -> decltype(fn()) {
 
 }  // namespace
 
-const char* collectionName(RecordKind kind) {
+const char* collectionName(ChartKind kind) {
     switch (kind) {
-    case RecordKind::liuyao: return "Liuyao";
-    case RecordKind::bazi: return "Bazi";
-    case RecordKind::qimen: return "Qimen";
+    case ChartKind::liuyao: return "Liuyao";
+    case ChartKind::bazi: return "Bazi";
+    case ChartKind::qimen: return "Qimen";
     }
     return "";
 }
@@ -1158,7 +1158,7 @@ Database::CopiedRecords Database::copyRecords(const fs::path& source, const fs::
     return copied;
 }
 
-std::vector<std::int64_t> Database::idsOldestFirst(RecordKind kind) const {
+std::vector<std::int64_t> Database::idsOldestFirst(ChartKind kind) const {
     return guarded([&] {
         // The table name comes from the fixed enum, never from outside input.
         SQLite::Statement st(*db_,
@@ -1171,7 +1171,7 @@ std::vector<std::int64_t> Database::idsOldestFirst(RecordKind kind) const {
 
 std::int64_t Database::store(const Liuyao& record) {
     return inTransaction(*db_, [&] {
-        RecordWriter writer(*db_, kIntoLiuyao, RecordKind::liuyao, *facts_);
+        RecordWriter writer(*db_, kIntoLiuyao, ChartKind::liuyao, *facts_);
         return writeLiuyao(writer, record);
     });
 }
@@ -1180,7 +1180,7 @@ void Database::store(const std::vector<Liuyao>& records) {
     inTransaction(*db_, [&] {
         BulkIndexes indexes(*db_, "Liuyao", records.size());
         BulkIndexes factIndexes(*db_, "LiuyaoFact", records.size(), "Liuyao");
-        RecordWriter writer(*db_, kIntoLiuyao, RecordKind::liuyao, *facts_);
+        RecordWriter writer(*db_, kIntoLiuyao, ChartKind::liuyao, *facts_);
         for (const auto& r : records) writeLiuyao(writer, r);
         indexes.rebuild();
         factIndexes.rebuild();
@@ -1189,7 +1189,7 @@ void Database::store(const std::vector<Liuyao>& records) {
 
 std::int64_t Database::store(const Bazi& record) {
     return inTransaction(*db_, [&] {
-        RecordWriter writer(*db_, kIntoBazi, RecordKind::bazi, *facts_);
+        RecordWriter writer(*db_, kIntoBazi, ChartKind::bazi, *facts_);
         return writeBazi(writer, record);
     });
 }
@@ -1198,7 +1198,7 @@ void Database::store(const std::vector<Bazi>& records) {
     inTransaction(*db_, [&] {
         BulkIndexes indexes(*db_, "Bazi", records.size());
         BulkIndexes factIndexes(*db_, "BaziFact", records.size(), "Bazi");
-        RecordWriter writer(*db_, kIntoBazi, RecordKind::bazi, *facts_);
+        RecordWriter writer(*db_, kIntoBazi, ChartKind::bazi, *facts_);
         for (const auto& r : records) writeBazi(writer, r);
         indexes.rebuild();
         factIndexes.rebuild();
@@ -1207,7 +1207,7 @@ void Database::store(const std::vector<Bazi>& records) {
 
 std::int64_t Database::store(const Qimen& record) {
     return inTransaction(*db_, [&] {
-        RecordWriter writer(*db_, kIntoQimen, RecordKind::qimen, *facts_);
+        RecordWriter writer(*db_, kIntoQimen, ChartKind::qimen, *facts_);
         return writeQimen(writer, record);
     });
 }
@@ -1216,7 +1216,7 @@ void Database::store(const std::vector<Qimen>& records) {
     inTransaction(*db_, [&] {
         BulkIndexes indexes(*db_, "Qimen", records.size());
         BulkIndexes factIndexes(*db_, "QimenFact", records.size(), "Qimen");
-        RecordWriter writer(*db_, kIntoQimen, RecordKind::qimen, *facts_);
+        RecordWriter writer(*db_, kIntoQimen, ChartKind::qimen, *facts_);
         for (const auto& r : records) writeQimen(writer, r);
         indexes.rebuild();
         factIndexes.rebuild();
@@ -1244,7 +1244,7 @@ void Database::store(Setting& s) {
     });
 }
 
-void Database::remove(RecordKind kind, std::int64_t id) {
+void Database::remove(ChartKind kind, std::int64_t id) {
     inTransaction(*db_, [&] {
         SQLite::Statement st(*db_, std::string("DELETE FROM ") + collectionName(kind) + " WHERE id = ?");
         st.bind(1, static_cast<std::int64_t>(id));
@@ -1255,23 +1255,23 @@ void Database::remove(RecordKind kind, std::int64_t id) {
     });
 }
 
-void Database::clear(RecordKind kind) {
+void Database::clear(ChartKind kind) {
     inTransaction(*db_, [&] {
         db_->exec(std::string("DELETE FROM ") + collectionName(kind));
         db_->exec("DELETE FROM " + factTable(kind));
     });
 }
 
-std::int64_t Database::count(RecordKind kind) const {
+std::int64_t Database::count(ChartKind kind) const {
     return guarded(
         [&] { return db_->execAndGet(std::string("SELECT COUNT(*) FROM ") + collectionName(kind)).getInt64(); });
 }
 
-std::string Database::queryIdsSql(RecordKind kind, const RecordQuery& q) {
+std::string Database::queryIdsSql(ChartKind kind, const RecordQuery& q) {
     return std::string("SELECT id FROM ") + collectionName(kind) + whereAndOrder(kind, q);
 }
 
-std::vector<std::int64_t> Database::queryIds(RecordKind kind, const RecordQuery& q) const {
+std::vector<std::int64_t> Database::queryIds(ChartKind kind, const RecordQuery& q) const {
     return guarded([&] {
         SQLite::Statement st(*db_, queryIdsSql(kind, q));
         bindQuery(st, q);
@@ -1281,7 +1281,7 @@ std::vector<std::int64_t> Database::queryIds(RecordKind kind, const RecordQuery&
     });
 }
 
-void Database::forEachSearchText(RecordKind kind,
+void Database::forEachSearchText(ChartKind kind,
                                  const std::function<void(std::int64_t, const std::string&)>& visit) const {
     guarded([&] {
         const auto cols = searchColumns(kind);
@@ -1308,7 +1308,7 @@ void Database::forEachSearchText(RecordKind kind,
     });
 }
 
-void Database::forEachOutcome(RecordKind kind, const std::function<void(const OutcomeRow&)>& visit) const {
+void Database::forEachOutcome(ChartKind kind, const std::function<void(const OutcomeRow&)>& visit) const {
     guarded([&] {
         SQLite::Statement st(*db_,
                              std::string("SELECT school, tags, outcome FROM ") + collectionName(kind) + " ORDER BY id");
@@ -1328,30 +1328,30 @@ std::int64_t Database::dataVersion() const {
 }
 
 std::vector<Liuyao> Database::queryLiuyao(const RecordQuery& q) const {
-    return guarded([&] { return selectAll<Liuyao>(*db_, RecordKind::liuyao, kLiuyaoColumns, q, readLiuyao); });
+    return guarded([&] { return selectAll<Liuyao>(*db_, ChartKind::liuyao, kLiuyaoColumns, q, readLiuyao); });
 }
 
 std::vector<Bazi> Database::queryBazi(const RecordQuery& q) const {
-    return guarded([&] { return selectAll<Bazi>(*db_, RecordKind::bazi, kBaziColumns, q, readBazi); });
+    return guarded([&] { return selectAll<Bazi>(*db_, ChartKind::bazi, kBaziColumns, q, readBazi); });
 }
 
 std::vector<Qimen> Database::queryQimen(const RecordQuery& q) const {
-    return guarded([&] { return selectAll<Qimen>(*db_, RecordKind::qimen, kQimenColumns, q, readQimen); });
+    return guarded([&] { return selectAll<Qimen>(*db_, ChartKind::qimen, kQimenColumns, q, readQimen); });
 }
 
 std::vector<Liuyao> Database::liuyaoByIds(const std::vector<std::int64_t>& ids) const {
-    return guarded([&] { return selectByIds<Liuyao>(*db_, RecordKind::liuyao, kLiuyaoColumns, ids, readLiuyao); });
+    return guarded([&] { return selectByIds<Liuyao>(*db_, ChartKind::liuyao, kLiuyaoColumns, ids, readLiuyao); });
 }
 
 std::vector<Bazi> Database::baziByIds(const std::vector<std::int64_t>& ids) const {
-    return guarded([&] { return selectByIds<Bazi>(*db_, RecordKind::bazi, kBaziColumns, ids, readBazi); });
+    return guarded([&] { return selectByIds<Bazi>(*db_, ChartKind::bazi, kBaziColumns, ids, readBazi); });
 }
 
 std::vector<Qimen> Database::qimenByIds(const std::vector<std::int64_t>& ids) const {
-    return guarded([&] { return selectByIds<Qimen>(*db_, RecordKind::qimen, kQimenColumns, ids, readQimen); });
+    return guarded([&] { return selectByIds<Qimen>(*db_, ChartKind::qimen, kQimenColumns, ids, readQimen); });
 }
 
-std::vector<std::string> Database::factsOf(RecordKind kind, std::int64_t id) const {
+std::vector<std::string> Database::factsOf(ChartKind kind, std::int64_t id) const {
     return guarded([&] {
         SQLite::Statement st(*db_, "SELECT fact FROM " + factTable(kind) + " WHERE recordId = ?1 ORDER BY fact");
         st.bind(1, id);
@@ -1361,7 +1361,7 @@ std::vector<std::string> Database::factsOf(RecordKind kind, std::int64_t id) con
     });
 }
 
-std::vector<Database::FactCount> Database::knownFacts(RecordKind kind) const {
+std::vector<Database::FactCount> Database::knownFacts(ChartKind kind) const {
     return guarded([&] {
         // One index seek per distinct fact (a few hundred), not a pass over
         // the million rows of a large archive: each step asks for the first

@@ -56,11 +56,13 @@ private:
 std::string sqliteMessage(int code, std::string_view detail = {});
 
 /// The three kinds of chart record: the program's one kind enum
-/// (core/common/chart_kind.h), under the store's name.
-using RecordKind = tarnel::ChartKind;
+/// (core/common/chart_kind.h). `RecordKind` is an older name of the same
+/// type that some callers outside the store still spell.
+using tarnel::ChartKind;
+using RecordKind = ChartKind;
 
 /// Collection (table) name of a kind: "Liuyao", "Bazi", "Qimen".
-const char* collectionName(RecordKind kind);
+const char* collectionName(ChartKind kind);
 
 /// `settledOn` is the day a reading's outcome was given; unsettled records come last.
 enum class SortField { date, createdAt, settledOn };
@@ -147,7 +149,7 @@ public:
 
     /// Ids of a kind, oldest first: by creation time, and in id order among
     /// records made in the same millisecond (an import stores many rows at once).
-    [[nodiscard]] std::vector<std::int64_t> idsOldestFirst(RecordKind kind) const;
+    [[nodiscard]] std::vector<std::int64_t> idsOldestFirst(ChartKind kind) const;
 
     // Store (insert or replace by id). The marker id inserts under a new id.
     // Each returns the stored id: the record's own, or the new one.
@@ -160,16 +162,16 @@ public:
     /// Replaces any stored setting with the same key.
     void store(Setting& setting);
 
-    void remove(RecordKind kind, std::int64_t id);
-    void clear(RecordKind kind);
-    [[nodiscard]] std::int64_t count(RecordKind kind) const;
+    void remove(ChartKind kind, std::int64_t id);
+    void clear(ChartKind kind);
+    [[nodiscard]] std::int64_t count(ChartKind kind) const;
 
     /// Ids of the matching records, in order.
-    [[nodiscard]] std::vector<std::int64_t> queryIds(RecordKind kind, const RecordQuery& query) const;
+    [[nodiscard]] std::vector<std::int64_t> queryIds(ChartKind kind, const RecordQuery& query) const;
     /// The SQL text queryIds runs, with its named parameters (:search,
     /// :dateFrom, :dateTo, :createdFrom, :createdTo): for timing the same
     /// statement in the sqlite3 shell.
-    [[nodiscard]] static std::string queryIdsSql(RecordKind kind, const RecordQuery& query);
+    [[nodiscard]] static std::string queryIdsSql(ChartKind kind, const RecordQuery& query);
     [[nodiscard]] std::vector<Liuyao> queryLiuyao(const RecordQuery& query) const;
     [[nodiscard]] std::vector<Bazi> queryBazi(const RecordQuery& query) const;
     [[nodiscard]] std::vector<Qimen> queryQimen(const RecordQuery& query) const;
@@ -179,7 +181,7 @@ public:
     /// tag on its own), joined by the unit separator U+001F, which never occurs
     /// in a search text that is looked up this way. Streams the rows: for an
     /// in-memory search index without a temporary copy of every text.
-    void forEachSearchText(RecordKind kind,
+    void forEachSearchText(ChartKind kind,
                            const std::function<void(std::int64_t id, const std::string& text)>& visit) const;
     /// Every record of the kind, in ascending id order, as what the outcome
     /// statistics group by: its school choices, its tags and its verdict.
@@ -188,7 +190,7 @@ public:
         std::vector<std::string> tags;
         std::string verdict;
     };
-    void forEachOutcome(RecordKind kind, const std::function<void(const OutcomeRow& row)>& visit) const;
+    void forEachOutcome(ChartKind kind, const std::function<void(const OutcomeRow& row)>& visit) const;
     /// SQLite's data_version: changes when another connection (another
     /// process on the same file) has committed since the last call.
     [[nodiscard]] std::int64_t dataVersion() const;
@@ -199,7 +201,7 @@ public:
     [[nodiscard]] std::vector<Qimen> qimenByIds(const std::vector<std::int64_t>& ids) const;
 
     /// The chart facts kept for a record, sorted; none for an id not stored.
-    [[nodiscard]] std::vector<std::string> factsOf(RecordKind kind, std::int64_t id) const;
+    [[nodiscard]] std::vector<std::string> factsOf(ChartKind kind, std::int64_t id) const;
     /// Every fact some record of the kind holds, sorted, with how many hold it:
     /// what the "按盘面" field suggests as the user types.
     struct FactCount {
@@ -207,7 +209,7 @@ public:
         std::int64_t records = 0;
         bool operator==(const FactCount&) const = default;
     };
-    [[nodiscard]] std::vector<FactCount> knownFacts(RecordKind kind) const;
+    [[nodiscard]] std::vector<FactCount> knownFacts(ChartKind kind) const;
 
     /// The first setting with exactly this key (case-sensitive).
     [[nodiscard]] std::optional<Setting> findSetting(const std::string& key) const;

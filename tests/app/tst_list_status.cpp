@@ -44,7 +44,7 @@ class ListStatusTest : public tarnel::test::MainWindowTest {
         return label ? label->property("text").toString() : QStringLiteral("<no label>");
     }
     void setQimenRange(std::optional<tarnel::store::DateRange> range) {
-        const auto& now = FilterOptions::instance()->value(tarnel::store::FilterOptionType::qimen);
+        const auto& now = FilterOptions::instance()->value(tarnel::ChartKind::qimen);
         FilterOptions::instance()->set(now.withDateRange(range));
     }
 
@@ -136,7 +136,7 @@ private slots:
         QVERIFY(tarnel::test::pressAccessibly(findItem(state, "clearNarrowingButton")));
         QTRY_COMPARE(QimenList::instance()->count(), 3);
         QCOMPARE(field->property("text").toString(), QString());
-        QVERIFY(!FilterOptions::instance()->value(tarnel::store::FilterOptionType::qimen).dateRange());
+        QVERIFY(!FilterOptions::instance()->value(tarnel::ChartKind::qimen).dateRange());
         QTRY_COMPARE(countLine(2), QStringLiteral("搜索(共 3 条记录)"));
         QTRY_VERIFY(!findItem(tabPage(2), "noMatchState"));
     }

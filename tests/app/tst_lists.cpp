@@ -95,7 +95,7 @@ private slots:
         QCOMPARE(l.qimenCount.value(), 3);
         QCOMPARE(l.qimenCount.label(), QString("搜索(共 3 条记录)"));
         // Oldest first when the creation order is turned round.
-        l.options.set(l.options.value(FilterOptionType::qimen).withSortByCreatedAtDesc(false));
+        l.options.set(l.options.value(ChartKind::qimen).withSortByCreatedAtDesc(false));
         QCOMPARE(column(l.qimen, "question"), QStringList({"一", "二", "三"}));
     }
 
@@ -117,7 +117,7 @@ private slots:
         Lists l;
         l.qimen.add(makeQimen("q", localMs(clock.toUtf8().constData(), ms)));
         l.options.set(
-            l.options.value(FilterOptionType::qimen).withCreatedAtRange(DateRange{at("2024-06-10"), at("2024-06-10")}));
+            l.options.value(ChartKind::qimen).withCreatedAtRange(DateRange{at("2024-06-10"), at("2024-06-10")}));
         QCOMPARE(l.qimen.count(), listed ? 1 : 0);
         QCOMPARE(l.qimenCount.value(), 1);  // the count ignores filters
     }
@@ -131,7 +131,7 @@ private slots:
         l.liuyao.add(byDate);
         QCOMPARE(l.liuyao.count(), 2);
 
-        const auto base = l.options.value(FilterOptionType::liuyao);
+        const auto base = l.options.value(ChartKind::liuyao);
         l.options.set(base.withDateRange(DateRange{at("2024-01-01"), at("2024-12-31")}));
         QCOMPARE(column(l.liuyao, "question"), QStringList({"按日期"}));
         l.options.set(base.withCreatedAtRange(DateRange{at("2024-06-10"), at("2024-06-10")}));
@@ -156,8 +156,7 @@ private slots:
         l.bazi.add(person("无关", "乙丑 丙寅 戊辰 庚申", Tags({"甲"}), "1990-05-01 08:00", t + 3));
         l.bazi.add(person("范围外", "甲子 甲子 甲子 甲子", std::nullopt, "1980-05-01 08:00", t + 4));
 
-        l.options.set(
-            l.options.value(FilterOptionType::bazi).withDateRange(DateRange{at("1985-01-01"), at("1995-01-01")}));
+        l.options.set(l.options.value(ChartKind::bazi).withDateRange(DateRange{at("1985-01-01"), at("1995-01-01")}));
         l.bazi.search("甲子");
         QTRY_VERIFY(!l.bazi.searchPending());
         QCOMPARE(column(l.bazi, "name"), QStringList({"张甲子", "标签", "柱中"}));
@@ -327,8 +326,8 @@ private slots:
         QCOMPARE(l.liuyao.count(), 1);
         QCOMPARE(l.qimen.count(), 1);
         QCOMPARE(liuyaoResets.count(), 0);
-        QVERIFY(!l.options.value(FilterOptionType::liuyao).createdAtRange());
-        const auto range = l.options.value(FilterOptionType::bazi).createdAtRange();
+        QVERIFY(!l.options.value(ChartKind::liuyao).createdAtRange());
+        const auto range = l.options.value(ChartKind::bazi).createdAtRange();
         QVERIFY(range.has_value());
         QCOMPARE(range->start, at("2024-07-01 00:00"));
         QCOMPARE(range->end, at("2024-07-02 00:00"));
@@ -351,7 +350,7 @@ private slots:
         QCOMPARE(draft.dateRangeText(), QStringLiteral("2024-06-03 - 2024-06-12"));
         QVERIFY(!draft.sortByDateDesc() && draft.sortByDateFirst());
         QCOMPARE(changes.count(), 0);
-        QVERIFY(!l.options.value(FilterOptionType::qimen).dateRange());
+        QVERIFY(!l.options.value(ChartKind::qimen).dateRange());
 
         draft.load();  // the drawer opened again without 确定: the copy is dropped
         QCOMPARE(draft.dateFrom(), QString());
@@ -361,16 +360,16 @@ private slots:
         draft.chooseCreatedOrder(false);
         draft.confirm();
         QCOMPARE(changes.count(), 1);
-        const auto& stored = l.options.value(FilterOptionType::qimen);
+        const auto& stored = l.options.value(ChartKind::qimen);
         QVERIFY(stored.dateRange().has_value());
         QVERIFY(!stored.sortByCreatedAtDesc() && !stored.sortByDateFirst());
 
         draft.reset();
-        QCOMPARE(FilterOptionModel(draft.value()), FilterOptionModel(FilterOptionType::qimen));
-        QVERIFY(l.options.value(FilterOptionType::qimen).dateRange().has_value());  // reset touches the copy only
+        QCOMPARE(FilterOptionModel(draft.value()), FilterOptionModel(ChartKind::qimen));
+        QVERIFY(l.options.value(ChartKind::qimen).dateRange().has_value());  // reset touches the copy only
         draft.confirm();  // announced even though the list will look the same
         QCOMPARE(changes.count(), 2);
-        QCOMPARE(l.options.value(FilterOptionType::qimen), FilterOptionModel(FilterOptionType::qimen));
+        QCOMPARE(l.options.value(ChartKind::qimen), FilterOptionModel(ChartKind::qimen));
 
         draft.setDateRange("", "2024-06-12");  // a missing end is no range
         QCOMPARE(draft.createdRangeText(), QStringLiteral("选择日期范围"));

@@ -14,7 +14,7 @@ Instant cst(const CivilDateTime& t) { return (t.secondsSinceEpoch() - 8 * 3600) 
 }  // namespace
 
 TEST(FilterOptionModel, DefaultsAndTextForm) {
-    const FilterOptionModel m(FilterOptionType::bazi);
+    const FilterOptionModel m(ChartKind::bazi);
     EXPECT_FALSE(m.dateRange());
     EXPECT_FALSE(m.createdAtRange());
     EXPECT_TRUE(m.sortByDateDesc());
@@ -22,17 +22,17 @@ TEST(FilterOptionModel, DefaultsAndTextForm) {
     EXPECT_EQ(m.toString(),
               "FilterOptionModel(type: FilterOptionType.bazi, dateRange: null, createdAtRange: null, "
               "sortByDateDesc: true, sortByCreatedAtDesc: true)");
-    EXPECT_EQ(toString(FilterOptionType::liuyao), "FilterOptionType.liuyao");
-    EXPECT_EQ(toString(FilterOptionType::qimen), "FilterOptionType.qimen");
+    EXPECT_EQ(toString(ChartKind::liuyao), "FilterOptionType.liuyao");
+    EXPECT_EQ(toString(ChartKind::qimen), "FilterOptionType.qimen");
     const auto ranged = m.withDateRange(DateRange{at("2024-01-02"), at("2024-03-04")});
     EXPECT_EQ(toString(ranged.dateRange()), "2024-01-02 00:00:00.000 - 2024-03-04 00:00:00.000");
 }
 
 TEST(FilterOptionModel, EqualityAndHashCoverEveryField) {
-    const FilterOptionModel base(FilterOptionType::liuyao);
+    const FilterOptionModel base(ChartKind::liuyao);
     const DateRange r{at("2024-05-01"), at("2024-05-02")};
     const std::vector<std::pair<const char*, FilterOptionModel>> changed = {
-        {"type", FilterOptionModel(FilterOptionType::qimen)},
+        {"type", FilterOptionModel(ChartKind::qimen)},
         {"dateRange", base.withDateRange(r)},
         {"createdAtRange", base.withCreatedAtRange(r)},
         {"sortByDateDesc", base.withSortByDateDesc(false)},
@@ -51,7 +51,7 @@ TEST(FilterOptionModel, EqualityAndHashCoverEveryField) {
 }
 
 TEST(FilterOptionModel, QueryIncludesTheWholeLastDay) {
-    const auto m = FilterOptionModel(FilterOptionType::qimen)
+    const auto m = FilterOptionModel(ChartKind::qimen)
                        .withDateRange(DateRange{at("2024-03-01"), at("2024-03-05")})
                        .withCreatedAtRange(DateRange{at("2024-06-10"), at("2024-06-10")});
     const RecordQuery q = m.toQuery(cst, "问");
@@ -71,7 +71,7 @@ TEST(FilterOptionModel, OrderLeadsByCreationUnlessDateIsChosen) {
         FilterOptionModel options;
         std::vector<std::pair<SortField, bool>> order;
     };
-    const FilterOptionModel base(FilterOptionType::liuyao);
+    const FilterOptionModel base(ChartKind::liuyao);
     const std::vector<Case> cases = {
         {"defaults", base, {{SortField::createdAt, true}}},
         {"oldest first", base.withSortByCreatedAtDesc(false), {{SortField::createdAt, false}}},

@@ -4,17 +4,15 @@
 
 #include "date_helper.h"
 
+using tarnel::ChartKind;
 using tarnel::store::FilterOptionModel;
-using tarnel::store::FilterOptionType;
 
 FilterOptions::FilterOptions(QObject* parent)
     : QObject(parent),
-      options_{FilterOptionModel(FilterOptionType::liuyao), FilterOptionModel(FilterOptionType::bazi),
-               FilterOptionModel(FilterOptionType::qimen)} {}
+      options_{FilterOptionModel(ChartKind::liuyao), FilterOptionModel(ChartKind::bazi),
+               FilterOptionModel(ChartKind::qimen)} {}
 
-const FilterOptionModel& FilterOptions::value(FilterOptionType type) const {
-    return options_[static_cast<std::size_t>(type)];
-}
+const FilterOptionModel& FilterOptions::value(ChartKind type) const { return options_[static_cast<std::size_t>(type)]; }
 
 void FilterOptions::set(const FilterOptionModel& options) {
     options_[static_cast<std::size_t>(options.type())] = options;

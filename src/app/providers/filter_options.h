@@ -31,7 +31,7 @@ public:
     // instead of calling create().
     explicit FilterOptions(QObject* parent);
 
-    [[nodiscard]] const tarnel::store::FilterOptionModel& value(tarnel::store::FilterOptionType type) const;
+    [[nodiscard]] const tarnel::store::FilterOptionModel& value(tarnel::ChartKind type) const;
     /// Replaces the options of their kind. Always announced, also when equal:
     /// confirming the drawer reloads the list (and so ends a search).
     void set(const tarnel::store::FilterOptionModel& options);

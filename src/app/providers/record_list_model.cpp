@@ -26,14 +26,14 @@ struct SharedSearchTexts {
     std::uint64_t writes = 0;
 };
 
-SharedSearchTexts& sharedTextsOf(tarnel::store::FilterOptionType kind) {
+SharedSearchTexts& sharedTextsOf(tarnel::ChartKind kind) {
     static std::array<SharedSearchTexts, 3> shared;  // UI thread only
     return shared.at(static_cast<std::size_t>(kind));
 }
 
 }  // namespace
 
-RecordListModel::RecordListModel(tarnel::store::FilterOptionType type, DatabaseClient* client, FilterOptions* options,
+RecordListModel::RecordListModel(tarnel::ChartKind type, DatabaseClient* client, FilterOptions* options,
                                  RecordCount* count, QObject* parent)
     : QAbstractListModel(parent), type_(type), client_(client), options_(options), count_(count) {
     searchTimer_.setSingleShot(true);

@@ -67,8 +67,8 @@ public:
     /// some 20 MB per list once every row had been shown.
     static constexpr std::size_t kMaxCachedTexts = std::size_t{kWindow} * kCachedWindows;
 
-    RecordListModel(tarnel::store::FilterOptionType type, DatabaseClient* client, FilterOptions* options,
-                    RecordCount* count, QObject* parent = nullptr);
+    RecordListModel(tarnel::ChartKind type, DatabaseClient* client, FilterOptions* options, RecordCount* count,
+                    QObject* parent = nullptr);
     ~RecordListModel() override;
 
     [[nodiscard]] Status status() const { return status_; }
@@ -79,7 +79,7 @@ public:
     [[nodiscard]] int count() const { return static_cast<int>(ids_->size()); }
     [[nodiscard]] const std::vector<std::int64_t>& ids() const { return *ids_; }
     /// The kind of the list, and the filter options it runs under.
-    [[nodiscard]] tarnel::store::FilterOptionType type() const { return type_; }
+    [[nodiscard]] tarnel::ChartKind type() const { return type_; }
     /// Counts the times the records' contents may have changed (a write
     /// through this list, another database, another process's commit): while
     /// it stays, a row with the same id shows the same texts.
@@ -161,7 +161,7 @@ private:
     void fail(const QString& text);
     const std::vector<QVariant>* row(int index) const;
 
-    tarnel::store::FilterOptionType type_;
+    tarnel::ChartKind type_;
     DatabaseClient* client_;
     FilterOptions* options_;
     RecordCount* count_;

@@ -7,9 +7,9 @@
 #include "record_list_model.h"
 #include "record_texts.h"
 
+using tarnel::ChartKind;
 using tarnel::store::DateRange;
 using tarnel::store::FilterOptionModel;
-using tarnel::store::FilterOptionType;
 
 namespace {
 
@@ -41,8 +41,8 @@ void FilterDraft::setList(RecordListModel* list) {
 }
 
 void FilterDraft::setKind(int kind) {
-    if (kind < 0 || kind > static_cast<int>(FilterOptionType::qimen) || kind == this->kind()) return;
-    draft_.type = static_cast<FilterOptionType>(kind);
+    if (kind < 0 || kind > static_cast<int>(ChartKind::qimen) || kind == this->kind()) return;
+    draft_.type = static_cast<ChartKind>(kind);
     emit targetChanged();
 }
 

@@ -24,7 +24,7 @@ class FilterDraft : public QObject {
     /// The list whose options the draft edits (LiuyaoList, BaziList, QimenList):
     /// it gives the kind and the options object.
     Q_PROPERTY(RecordListModel* list READ list WRITE setList NOTIFY targetChanged)
-    /// The kind edited, as tarnel::store::RecordKind counts (0 six lines, 1 Four
+    /// The kind edited, as tarnel::ChartKind counts (0 six lines, 1 Four
     /// Pillars, 2 Qimen); follows `list`, or set alone to edit the program's
     /// own options of that kind.
     Q_PROPERTY(int kind READ kind WRITE setKind NOTIFY targetChanged)

@@ -4,11 +4,11 @@
 
 namespace tarnel::store {
 
-std::string toString(FilterOptionType type) {
+std::string toString(ChartKind type) {
     switch (type) {
-    case FilterOptionType::liuyao: return "FilterOptionType.liuyao";
-    case FilterOptionType::bazi: return "FilterOptionType.bazi";
-    case FilterOptionType::qimen: return "FilterOptionType.qimen";
+    case ChartKind::liuyao: return "FilterOptionType.liuyao";
+    case ChartKind::bazi: return "FilterOptionType.bazi";
+    case ChartKind::qimen: return "FilterOptionType.qimen";
     }
     return "FilterOptionType.liuyao";
 }

@@ -15,11 +15,11 @@
 
 namespace tarnel::store {
 
-/// The kind of record list the options belong to: the record kind itself.
-using FilterOptionType = RecordKind;
+/// An older name of the kind a record list's options belong to (ChartKind).
+using FilterOptionType = ChartKind;
 
 /// "FilterOptionType.liuyao" and so on.
-std::string toString(FilterOptionType type);
+std::string toString(ChartKind type);
 
 /// A range of local calendar days. The drawer makes both ends at 00:00 with the
 /// start not after the end; the query widens the end to 23:59:59 of its day.
@@ -39,7 +39,7 @@ CivilDateTime getEndOfTheDay(const CivilDateTime& day);
 class FilterOptionModel {
 public:
     struct Fields {
-        FilterOptionType type = FilterOptionType::liuyao;
+        ChartKind type = ChartKind::liuyao;
         std::optional<DateRange> dateRange;  ///< of the record's `date` (卦题日期)
         std::optional<DateRange> createdAtRange;  ///< of `createdAt` (创建日期), local days
         bool sortByDateDesc = true;
@@ -54,10 +54,10 @@ public:
         bool operator==(const Fields&) const = default;
     };
 
-    explicit FilterOptionModel(FilterOptionType type) { f_.type = type; }
+    explicit FilterOptionModel(ChartKind type) { f_.type = type; }
     explicit FilterOptionModel(const Fields& fields) : f_(fields) {}
 
-    [[nodiscard]] FilterOptionType type() const { return f_.type; }
+    [[nodiscard]] ChartKind type() const { return f_.type; }
     [[nodiscard]] const std::optional<DateRange>& dateRange() const { return f_.dateRange; }
     [[nodiscard]] const std::optional<DateRange>& createdAtRange() const { return f_.createdAtRange; }
     [[nodiscard]] bool sortByDateDesc() const { return f_.sortByDateDesc; }
