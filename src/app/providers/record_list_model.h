@@ -85,6 +85,7 @@ public:
     /// it stays, a row with the same id shows the same texts.
     [[nodiscard]] std::uint64_t contentGeneration() const { return contentGeneration_; }
     [[nodiscard]] FilterOptions* filterOptions() const { return options_; }
+    [[nodiscard]] DatabaseClient* databaseClient() const { return client_; }
 
     [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;

@@ -1,10 +1,14 @@
 #include "filter_draft.h"
 
+#include <algorithm>
 #include <utility>
+
+#include "core/facts/chart_facts.h"
 
 #include "date_helper.h"
 #include "filter_options.h"
 #include "record_list_model.h"
+#include "qt_text.h"
 #include "record_texts.h"
 
 using tarnel::ChartKind;
@@ -101,5 +105,27 @@ void FilterDraft::chooseCreatedOrder(bool descending) {
     auto next = draft_;
     next.sortByCreatedAtDesc = descending;
     next.sortByDateFirst = false;
+    replace(next);
+}
+
+QStringList FilterDraft::facts() const { return tarnel::app::qsList(draft_.facts); }
+
+QString FilterDraft::addFact(const QString& typed) {
+    const auto fact = tarnel::facts::normalFact(typed.toStdString());
+    if (fact.empty()) return QStringLiteral("请输入盘面条件，例如 日主=甲");
+    if (std::find(draft_.facts.begin(), draft_.facts.end(), fact) != draft_.facts.end())
+        return QStringLiteral("已有这个条件：") + QString::fromStdString(fact);
+    if (draft_.facts.size() >= kMaxFacts) return QStringLiteral("最多组合 %1 个盘面条件").arg(kMaxFacts);
+    auto next = draft_;
+    next.facts.push_back(fact);
+    replace(next);
+    return {};
+}
+
+void FilterDraft::removeFact(const QString& fact) {
+    auto next = draft_;
+    const auto it = std::find(next.facts.begin(), next.facts.end(), fact.toStdString());
+    if (it == next.facts.end()) return;
+    next.facts.erase(it);
     replace(next);
 }

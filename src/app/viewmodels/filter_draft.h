@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include "store/model/filter_option_model.h"
 
@@ -41,6 +42,8 @@ class FilterDraft : public QObject {
     Q_PROPERTY(bool sortByCreatedAtDesc READ sortByCreatedAtDesc NOTIFY changed)
     /// Which order leads: the one the user set last.
     Q_PROPERTY(bool sortByDateFirst READ sortByDateFirst NOTIFY changed)
+    /// "按盘面": the chart facts the list is narrowed to (all must hold), as chips.
+    Q_PROPERTY(QStringList facts READ facts NOTIFY changed)
 
 public:
     explicit FilterDraft(QObject* parent = nullptr);
@@ -61,6 +64,9 @@ public:
     [[nodiscard]] bool sortByDateDesc() const { return draft_.sortByDateDesc; }
     [[nodiscard]] bool sortByCreatedAtDesc() const { return draft_.sortByCreatedAtDesc; }
     [[nodiscard]] bool sortByDateFirst() const { return draft_.sortByDateFirst; }
+    [[nodiscard]] QStringList facts() const;
+    /// The most facts one list combines: more would hardly narrow it further.
+    static constexpr std::size_t kMaxFacts = 8;
     [[nodiscard]] const tarnel::store::FilterOptionModel::Fields& value() const { return draft_; }
 
     /// The drawer opens: the copy becomes the kind's current options.
@@ -79,6 +85,11 @@ public:
     Q_INVOKABLE void chooseDateOrder(bool descending);
     /// "按创建日期" likewise.
     Q_INVOKABLE void chooseCreatedOrder(bool descending);
+    /// Adds a chart fact as typed ("日主 ＝ 甲" reads as "日主=甲"). Returns ""
+    /// when added, else why not in Chinese (an empty text, a fact already
+    /// chosen, too many facts); the draft is then unchanged.
+    Q_INVOKABLE QString addFact(const QString& typed);
+    Q_INVOKABLE void removeFact(const QString& fact);
 
 signals:
     void targetChanged();

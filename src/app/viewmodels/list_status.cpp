@@ -1,6 +1,7 @@
 #include "list_status.h"
 
 #include "filter_options.h"
+#include "qt_text.h"
 #include "record_count.h"
 #include "record_list_model.h"
 
@@ -41,13 +42,17 @@ void ListStatus::watch() {
 bool ListStatus::filtered() const {
     if (!list_ || !list_->filterOptions()) return false;
     const auto& options = list_->filterOptions()->value(list_->type());
-    return options.dateRange().has_value() || options.createdAtRange().has_value();
+    return options.dateRange().has_value() || options.createdAtRange().has_value() || !options.fields().facts.empty();
 }
 
 QString ListStatus::label() const {
     if (!count_) return {};
     if (count_->failed() || !narrowed() || !list_ || !list_->ready()) return count_->label();
-    return QStringLiteral("筛选出 %1 条（共 %2 条）").arg(list_->count()).arg(count_->value());
+    QString line = QStringLiteral("筛选出 %1 条（共 %2 条）").arg(list_->count()).arg(count_->value());
+    // The chart facts every listed record holds, so the list says why it holds them.
+    if (const auto* options = list_->filterOptions(); options && !options->value(list_->type()).fields().facts.empty())
+        line += QStringLiteral("，盘面 ") + tarnel::app::qsList(options->value(list_->type()).fields().facts).join(QStringLiteral("、"));
+    return line;
 }
 
 bool ListStatus::emptyKind() const {
@@ -60,5 +65,7 @@ void ListStatus::clearFilter() {
     if (!list_ || !list_->filterOptions()) return;
     FilterOptions* options = list_->filterOptions();
     const auto& current = options->value(list_->type());
-    options->set(current.withDateRange(std::nullopt).withCreatedAtRange(std::nullopt));
+    options->set(current.withDateRange(std::nullopt).withCreatedAtRange(std::nullopt).with([](auto& f) {
+        f.facts.clear();
+    }));
 }

@@ -23,7 +23,7 @@ class ListStatus : public QObject {
     /// The search field's text as typed.
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY inputsChanged)
 
-    /// A date range of the kind's filter options is set.
+    /// A date range or a chart fact of the kind's filter options is set.
     Q_PROPERTY(bool filtered READ filtered NOTIFY changed)
     /// A search or a filter narrows the list.
     Q_PROPERTY(bool narrowed READ narrowed NOTIFY changed)
@@ -50,7 +50,7 @@ public:
     [[nodiscard]] bool emptyKind() const;
     [[nodiscard]] bool noMatch() const;
 
-    /// The date ranges of the kind's filter options dropped (the orders kept);
+    /// The date ranges and chart facts of the kind's filter options dropped (the orders kept);
     /// the list runs its base query again. The page empties its search field.
     Q_INVOKABLE void clearFilter();
 

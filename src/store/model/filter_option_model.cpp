@@ -40,6 +40,7 @@ std::size_t FilterOptionModel::hash() const {
     hashCombine(h, f_.sortByDateDesc ? 1 : 0);
     hashCombine(h, f_.sortByCreatedAtDesc ? 1 : 0);
     hashCombine(h, f_.sortByDateFirst ? 1 : 0);
+    for (const auto& fact : f_.facts) hashCombine(h, std::hash<std::string>{}(fact));
     return h;
 }
 
@@ -70,6 +71,7 @@ RecordQuery FilterOptionModel::toQuery(const std::function<Instant(const CivilDa
     // with a sort on the date of every row.
     q.order = f_.sortByDateFirst ? std::vector<SortKey>{date, created} : std::vector<SortKey>{created};
     q.search = std::move(search);
+    q.facts = f_.facts;
     return q;
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/common/civil_time.h"
 #include "store/database.h"
@@ -51,6 +52,8 @@ public:
         /// almost never share a creation instant and the date order would never
         /// show).
         bool sortByDateFirst = false;
+        /// "按盘面": the chart facts every listed record holds ("日主=甲" …).
+        std::vector<std::string> facts;
         bool operator==(const Fields&) const = default;
     };
 

@@ -26,7 +26,10 @@ Drawer {
     height: parent ? parent.height : 0
     focus: true
 
-    onAboutToShow: draft.load()
+    onAboutToShow: {
+        draft.load()
+        factSection.reload()
+    }
 
     function reset() { draft.reset() }
 
@@ -180,6 +183,13 @@ Drawer {
                         createdPicker.openOn(draft.createdFrom, draft.createdTo)
                     }
                 }
+            }
+            FactFilterSection {
+                id: factSection
+                objectName: "factSection"
+                draft: draft
+                Layout.fillWidth: true
+                Layout.topMargin: 8
             }
             Label {
                 text: "排序条件"

@@ -1,0 +1,144 @@
+// "按盘面" in the filter drawer, driven through the main window's QML items
+// (offscreen): typing suggests the facts the records hold, with their counts
+// and without those already chosen; a suggestion or Enter adds a chip, a
+// chip's close mark removes it; "确定" narrows the list to the records
+// holding every fact, and the count line names them.
+
+#include <QAccessible>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlEngineExtensionPlugin>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "app_setup.h"
+#include "filter_draft.h"
+#include "filter_options.h"
+#include "qimen_list.h"
+#include "ui_test_support.h"
+
+using tarnel::test::findItem;
+using tarnel::test::objectProperty;
+using tarnel::test::pressAccessibly;
+
+Q_IMPORT_QML_PLUGIN(TarnelPlugin)
+
+class FactFilterTest : public tarnel::test::MainWindowTest {
+    Q_OBJECT
+
+    QQuickItem* tabPage(int index) const { return findItem(root(), QStringLiteral("page%1").arg(index)); }
+    QObject* drawer() const { return objectProperty(tabPage(2), "filterDrawer"); }
+    QQuickItem* inDrawer(const QString& name) const {
+        auto* content = drawer()->property("contentItem").value<QQuickItem*>();
+        return content ? findItem(content->parentItem(), name) : nullptr;
+    }
+    FilterDraft* draft() const { return qobject_cast<FilterDraft*>(objectProperty(drawer(), "draft")); }
+    QStringList suggestionLabels() const {
+        QStringList out;
+        for (int i = 0; auto* item = inDrawer(QStringLiteral("factSuggestion%1").arg(i)); ++i)
+            out << item->property("text").toString();
+        return out;
+    }
+    QString countLine() const {
+        QQuickItem* label = findItem(findItem(tabPage(2), "searchField"), "fieldLabel");
+        return label ? label->property("text").toString() : QStringLiteral("<no label>");
+    }
+    [[nodiscard]] bool openDrawer() {
+        QMetaObject::invokeMethod(tabPage(2), "openFilter");
+        return QTest::qWaitFor([&] { return drawer() && drawer()->property("opened").toBool(); });
+    }
+    [[nodiscard]] bool typeInField(const QString& text) {
+        QQuickItem* field = inDrawer(QStringLiteral("factField"));
+        if (!field || !click(field) || !QTest::qWaitFor([&] { return field->hasActiveFocus(); })) return false;
+        type(text);
+        return true;
+    }
+
+private slots:
+    void initTestCase() {
+        // 阳遁五局 twice (one with 三奇得使), 阳遁四局 once (also 三奇得使).
+        auto* list = QimenList::instance();
+        int n = 0;
+        for (const char* date : {"2024-06-01 08:00", "2024-06-01 10:00", "2024-12-25 09:00"}) {
+            ++n;
+            list->add(tarnel::store::Qimen(1'000 + n)
+                          .withQuestion("问" + std::to_string(n))
+                          .withDate(*tarnel::CivilDateTime::parse(date))
+                          .withZone(std::string("Etc/GMT-8")));
+        }
+        QVERIFY(loadWindow(1000, 800));
+        QTRY_COMPARE(list->count(), 3);
+        QMetaObject::invokeMethod(objectProperty(window_, "navigation"), "select", Q_ARG(QVariant, 2));
+        QTRY_VERIFY(tabPage(2) != nullptr);
+    }
+    void cleanupTestCase() {
+        delete engine_;
+        QCOMPARE(tarnel::test::qmlWarningCount(), 0);
+    }
+
+    void chipsNarrowTheList() {
+        QVERIFY(openDrawer());
+        QVERIFY(typeInField(QStringLiteral("阳遁")));
+        QTRY_COMPARE(suggestionLabels(), (QStringList{"阳遁五局（2条）", "阳遁四局（1条）"}));
+
+        QVERIFY(pressAccessibly(inDrawer(QStringLiteral("factSuggestion0"))));
+        QTRY_COMPARE(draft()->facts(), QStringList{"阳遁五局"});
+        QTRY_VERIFY(inDrawer(QStringLiteral("factChip0")) != nullptr);
+        QCOMPARE(inDrawer(QStringLiteral("factField"))->property("text").toString(), QString());
+        QTRY_COMPARE(suggestionLabels(), QStringList{});
+
+        // Typed loosely and confirmed with Enter.
+        QVERIFY(typeInField(QStringLiteral("格局 ＝ 三奇得使")));
+        QTest::keyClick(window_, Qt::Key_Return);
+        QTRY_COMPARE(draft()->facts(), (QStringList{"阳遁五局", "格局=三奇得使"}));
+        // A fact already chosen is said so and not added twice; nor is it suggested.
+        QVERIFY(typeInField(QStringLiteral("阳遁")));
+        QTRY_COMPARE(suggestionLabels(), QStringList{"阳遁四局（1条）"});
+        QVERIFY(typeInField(QStringLiteral("五局")));
+        QTest::keyClick(window_, Qt::Key_Return);
+        QTRY_COMPARE(inDrawer(QStringLiteral("factProblem"))->property("text").toString(),
+                     QStringLiteral("已有这个条件：阳遁五局"));
+        QCOMPARE(draft()->facts().size(), 2);
+
+        QVERIFY(click(inDrawer(QStringLiteral("confirmButton"))));
+        QTRY_COMPARE(QimenList::instance()->count(), 1);
+        QTRY_COMPARE(countLine(), QStringLiteral("筛选出 1 条（共 3 条），盘面 阳遁五局、格局=三奇得使"));
+        QVERIFY(findItem(tabPage(2), "filterButton")->property("checked").toBool());
+
+        // Opened again: the chips are the options'; a close mark drops one.
+        QVERIFY(openDrawer());
+        QTRY_VERIFY(inDrawer(QStringLiteral("factChip1")) != nullptr);
+        QVERIFY2(!inDrawer(QStringLiteral("factProblem")), "the last opening's message is gone");
+        QQuickItem* close = findItem(inDrawer(QStringLiteral("factChip1")), "factChipClose");
+        QVERIFY(close);
+        QAccessibleInterface* named = QAccessible::queryAccessibleInterface(close);
+        QVERIFY(named);
+        QCOMPARE(named->text(QAccessible::Name), QStringLiteral("删除条件 格局=三奇得使"));
+        QVERIFY(pressAccessibly(close));
+        QTRY_COMPARE(draft()->facts(), QStringList{"阳遁五局"});
+        QVERIFY(click(inDrawer(QStringLiteral("confirmButton"))));
+        QTRY_COMPARE(QimenList::instance()->count(), 2);
+
+        // The list's way back clears the facts with the date ranges.
+        QMetaObject::invokeMethod(tabPage(2), "clearNarrowing");
+        QTRY_COMPARE(QimenList::instance()->count(), 3);
+        QVERIFY(FilterOptions::instance()->value(tarnel::store::FilterOptionType::qimen).fields().facts.empty());
+        QTRY_COMPARE(countLine(), QStringLiteral("搜索(共 3 条记录)"));
+    }
+
+    void theDraftRefusesWhatItCannotUse() {
+        FilterDraft d;
+        d.setKind(2);
+        QCOMPARE(d.addFact(QStringLiteral("　 ")), QStringLiteral("请输入盘面条件，例如 日主=甲"));
+        for (int i = 0; i < static_cast<int>(FilterDraft::kMaxFacts); ++i)
+            QCOMPARE(d.addFact(QStringLiteral("格局=%1").arg(i)), QString());
+        QCOMPARE(d.addFact(QStringLiteral("值符=天柱")), QStringLiteral("最多组合 8 个盘面条件"));
+        d.reset();
+        QVERIFY(d.facts().isEmpty());
+    }
+};
+
+TARNEL_UI_TEST_MAIN(FactFilterTest)
+
+#include "tst_fact_filter.moc"
