@@ -37,6 +37,20 @@ std::string getSchool(const QVariantMap& m) {
     const QString text = m.value("school").toString();
     return text.isEmpty() ? std::string("{}") : text.toStdString();
 }
+// What came of the reading: "outcome" (the verdict), "settledOn" ("yyyy-MM-dd")
+// and "outcomeNote"; a map without them is an unsettled reading.
+void putOutcome(QVariantMap& m, const store::Outcome& o) {
+    m.insert("outcome", QString::fromStdString(o.verdict));
+    if (o.settledOn) m.insert("settledOn", QString::fromStdString(o.settledOn->toDateString()));
+    putText(m, "outcomeNote", o.note);
+}
+store::Outcome getOutcome(const QVariantMap& m) {
+    store::Outcome o;
+    if (const auto verdict = getText(m, "outcome"); verdict && !verdict->empty()) o.verdict = *verdict;
+    if (const auto day = getText(m, "settledOn"); day && !day->empty()) o.settledOn = CivilDateTime::parse(*day);
+    o.note = getText(m, "outcomeNote");
+    return o;
+}
 std::int64_t getId(const QVariantMap& m) {
     const QVariant v = m.value("id");
     return v.isValid() && !v.isNull() ? v.toLongLong() : store::kAutoIncrement;
@@ -63,6 +77,7 @@ QVariantMap toMap(const store::Liuyao& r) {
     m.insert("createdAt", QVariant::fromValue<qint64>(r.createdAt()));
     m.insert("school", qs(r.school()));
     putText(m, "zone", r.zone());
+    putOutcome(m, r.outcome());
     return m;
 }
 
@@ -84,6 +99,7 @@ QVariantMap toMap(const store::Bazi& r) {
     putText(m, "zone", r.zone());
     m.insert("hourUnknown", r.hourUnknown());
     if (r.uncertainty()) m.insert("uncertainty", *r.uncertainty());
+    putOutcome(m, r.outcome());
     return m;
 }
 
@@ -100,6 +116,7 @@ QVariantMap toMap(const store::Qimen& r) {
     m.insert("isSolar", r.isSolar());
     if (r.longitude()) m.insert("longitude", *r.longitude());
     putText(m, "region", r.region());
+    putOutcome(m, r.outcome());
     return m;
 }
 
@@ -118,6 +135,7 @@ store::Liuyao liuyaoFromMap(const QVariantMap& m) {
     r.createdAt = getCreatedAt(m);
     r.school = getSchool(m);
     r.zone = getText(m, "zone");
+    r.outcome = getOutcome(m);
     return store::Liuyao(std::move(r));
 }
 
@@ -139,6 +157,7 @@ store::Bazi baziFromMap(const QVariantMap& m) {
     f.zone = getText(m, "zone");
     f.hourUnknown = m.value("hourUnknown").toBool();
     if (m.contains("uncertainty") && !m.value("uncertainty").isNull()) f.uncertainty = m.value("uncertainty").toInt();
+    f.outcome = getOutcome(m);
     return store::Bazi(std::move(f));
 }
 
@@ -155,6 +174,7 @@ store::Qimen qimenFromMap(const QVariantMap& m) {
     f.isSolar = m.value("isSolar").toBool();
     if (m.contains("longitude") && !m.value("longitude").isNull()) f.longitude = m.value("longitude").toDouble();
     f.region = getText(m, "region");
+    f.outcome = getOutcome(m);
     return store::Qimen(std::move(f));
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Map forms of the records, for QML and the chart pages: ids as numbers,
 // `date` as "yyyy-MM-dd HH:mm:ss" (absent → missing key), `createdAt` as UTC
-// milliseconds, absent texts and tags as missing keys.
+// milliseconds, absent texts and tags as missing keys; the outcome as
+// "outcome" (the verdict), "settledOn" ("yyyy-MM-dd") and "outcomeNote".
 
 #include <QVariantMap>
 

@@ -303,6 +303,7 @@ void BaziCreate::fresh() {
     // A new chart's clock time is 北京时间, with China's daylight-saving years.
     record_ = Bazi(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing));
     opening_.reset();
+    takeOutcome({});
     emit recordChanged();
     emit schoolChanged();
     emit chartInputChanged();
@@ -317,6 +318,7 @@ void BaziCreate::reset() {
 void BaziCreate::load(const Bazi& record) {
     record_ = record;
     opening_ = record;
+    takeOutcome(record.outcome());
     emit recordChanged();
     emit schoolChanged();
     emit chartInputChanged();
@@ -328,7 +330,7 @@ Bazi BaziCreate::recordForSave() const {
     // A new chart is stored with the choices it was drawn under; a stored one
     // keeps its own text as it is, even one this version cannot read.
     const tarnel::school::School choices = school();
-    Bazi record = stored() ? record_ : record_.withSchool(tarnel::school::toJsonText(choices));
+    Bazi record = (stored() ? record_ : record_.withSchool(tarnel::school::toJsonText(choices))).withOutcome(outcome());
     if (!record.date()) return record;
     try {
         // The pillars text follows the chart's day boundary, as its table does.

@@ -7,6 +7,20 @@
 #include "core/time/clock_zone.h"
 #include "providers/app_root.h"
 #include "providers/school_settings.h"
+#include "store/model/record_limits.h"
+#include "support/qt_text.h"
+
+namespace {
+/// An empty note is no note: a cleared field and one never typed are the same outcome.
+tarnel::store::Outcome plain(tarnel::store::Outcome outcome) {
+    if (outcome.note && outcome.note->empty()) outcome.note.reset();
+    if (outcome.settledOn) {
+        const tarnel::CivilDateTime& d = *outcome.settledOn;
+        outcome.settledOn = tarnel::CivilDateTime{d.year, d.month, d.day};
+    }
+    return outcome;
+}
+}  // namespace
 
 ChartSession::ChartSession(tarnel::ChartKind kind, QObject* parent) : QObject(parent), kind_(kind) {
     // Every step (a moment, a zone, other choices) may bring the chart near a
@@ -132,7 +146,7 @@ void ChartSession::setOpened(bool opened) {
 }
 
 void ChartSession::updateUnsaved() {
-    const bool now = hasUnsavedWork();
+    const bool now = hasUnsavedWork() || plain(outcome_) != plain(storedOutcome_);
     if (now == unsaved_) return;
     unsaved_ = now;
     emit unsavedChanged();
@@ -149,3 +163,96 @@ void ChartSession::setRecordId(const QVariant& id) {
     const qint64 value = id.toLongLong(&ok);
     if (ok) open(value);
 }
+
+// ---- outcome ----------------------------------------------------------------
+
+QStringList ChartSession::verdicts() {
+    QStringList list;
+    for (const char* v : tarnel::store::kVerdicts) list.append(QString::fromUtf8(v));
+    return list;
+}
+
+QString ChartSession::verdict() const { return QString::fromStdString(outcome_.verdict); }
+
+int ChartSession::verdictIndex() const { return static_cast<int>(verdicts().indexOf(verdict())); }
+
+QString ChartSession::settledText() const {
+    return outcome_.settledOn ? QString::fromStdString(outcome_.settledOn->toDateString()) : QString();
+}
+
+tarnel::CivilDateTime ChartSession::settledOrToday() const {
+    if (outcome_.settledOn) return *outcome_.settledOn;
+    const tarnel::CivilDateTime t = now();
+    return {t.year, t.month, t.day};
+}
+
+QString ChartSession::today() const {
+    const tarnel::CivilDateTime t = now();
+    return QString::fromStdString(tarnel::CivilDateTime{t.year, t.month, t.day}.toDateString());
+}
+
+QString ChartSession::outcomeNote() const { return tarnel::app::qs(outcome_.note); }
+
+QString ChartSession::outcomeCheck() const {
+    const auto problem = tarnel::store::outcomeProblem(outcome_);
+    return problem ? QString::fromStdString(*problem) : QString();
+}
+
+bool ChartSession::setVerdict(const QString& verdict) {
+    const std::string text = verdict.toStdString();
+    if (!tarnel::store::isVerdict(text)) return false;
+    tarnel::store::Outcome next = outcome_;
+    next.verdict = text;
+    if (!next.settled()) {
+        next.settledOn.reset();  // an unsettled reading has no settled day
+    } else if (!next.settledOn) {
+        const tarnel::CivilDateTime t = now();
+        next.settledOn = tarnel::CivilDateTime{t.year, t.month, t.day};
+    }
+    replaceOutcome(std::move(next));
+    return true;
+}
+
+bool ChartSession::setVerdictAt(int index) {
+    const QStringList list = verdicts();
+    if (index < 0 || index >= list.size()) return false;
+    return setVerdict(list[index]);
+}
+
+bool ChartSession::pickSettledDate(int year, int month, int day) {
+    if (!outcome_.settled()) return false;
+    const tarnel::CivilDateTime picked{year, month, day};
+    if (!picked.isValid()) return false;
+    const tarnel::CivilDateTime t = now();
+    if (tarnel::CivilDateTime{t.year, t.month, t.day} < picked) return false;
+    tarnel::store::Outcome next = outcome_;
+    next.settledOn = picked;
+    replaceOutcome(std::move(next));
+    return true;
+}
+
+void ChartSession::setOutcomeNote(const QString& note) {
+    tarnel::store::Outcome next = outcome_;
+    if (note.isEmpty())
+        next.note.reset();
+    else
+        next.note = note.toStdString();
+    replaceOutcome(std::move(next));
+}
+
+void ChartSession::replaceOutcome(tarnel::store::Outcome next) {
+    if (next == outcome_) return;
+    outcome_ = std::move(next);
+    emit outcomeChanged();
+    updateUnsaved();
+}
+
+void ChartSession::takeOutcome(const tarnel::store::Outcome& stored) {
+    storedOutcome_ = stored;
+    if (outcome_ != stored) {
+        outcome_ = stored;
+        emit outcomeChanged();
+    }
+}
+
+void ChartSession::outcomeStored() { storedOutcome_ = outcome_; }

@@ -18,6 +18,7 @@
 #include <QtQml/qqmlregistration.h>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <optional>
@@ -28,6 +29,7 @@
 #include "core/school/school_comparison.h"
 #include "core/time/chart_boundaries.h"
 #include "providers/record_list_model.h"
+#include "store/model/record_common.h"
 
 class ChartSession : public QObject {
     Q_OBJECT
@@ -58,6 +60,32 @@ class ChartSession : public QObject {
     /// "立春后" or "时辰前": the side of that boundary the chart is not on, for
     /// the comparison's title; "" when there is no chip.
     Q_PROPERTY(QString acrossTitle READ acrossTitle NOTIFY boundaryChanged)
+
+    // What came of the reading (the page's "应验" section): saved with the
+    // record, and a change counts as unsaved work like any typed field.
+    /// "未验", "应验", "部分应验", "不验", in the order the section shows them.
+    Q_PROPERTY(QStringList verdicts READ verdicts CONSTANT)
+    Q_PROPERTY(QString verdict READ verdict NOTIFY outcomeChanged)
+    /// The verdict's place in `verdicts`.
+    Q_PROPERTY(int verdictIndex READ verdictIndex NOTIFY outcomeChanged)
+    /// Any verdict but "未验": only a settled reading has a settled day.
+    Q_PROPERTY(bool settled READ settled NOTIFY outcomeChanged)
+    /// The settled day as "yyyy-MM-dd"; "" while unsettled.
+    Q_PROPERTY(QString settledText READ settledText NOTIFY outcomeChanged)
+    /// The day the picker opens on: the settled day, or today.
+    Q_PROPERTY(int settledYear READ settledYear NOTIFY outcomeChanged)
+    Q_PROPERTY(int settledMonth READ settledMonth NOTIFY outcomeChanged)
+    Q_PROPERTY(int settledDay READ settledDay NOTIFY outcomeChanged)
+    /// Today as "yyyy-MM-dd": the last day a reading can have been settled on.
+    Q_PROPERTY(QString today READ today NOTIFY outcomeChanged)
+    Q_PROPERTY(QString outcomeNote READ outcomeNote NOTIFY outcomeChanged)
+    /// Why the outcome cannot be saved as it stands (a note too long), else "".
+    Q_PROPERTY(QString outcomeCheck READ outcomeCheck NOTIFY outcomeChanged)
+    /// The day and the note are on show: for a settled reading, or one that
+    /// carries a note (an unsettled reading needs neither, and the page stays short).
+    Q_PROPERTY(bool outcomeDetailsShown READ outcomeDetailsShown NOTIFY outcomeChanged)
+    /// Characters a note may hold.
+    Q_PROPERTY(int outcomeNoteLimit READ outcomeNoteLimit CONSTANT)
 
 public:
     using Clock = std::function<tarnel::CivilDateTime()>;
@@ -137,6 +165,33 @@ public:
     /// undefined leaves a new chart.
     void setRecordId(const QVariant& id);
 
+    /// The outcome as the section holds it now (an empty note as none).
+    [[nodiscard]] const tarnel::store::Outcome& outcome() const { return outcome_; }
+    [[nodiscard]] static QStringList verdicts();
+    [[nodiscard]] QString verdict() const;
+    [[nodiscard]] int verdictIndex() const;
+    [[nodiscard]] bool settled() const { return outcome_.settled(); }
+    [[nodiscard]] QString settledText() const;
+    [[nodiscard]] int settledYear() const { return settledOrToday().year; }
+    [[nodiscard]] int settledMonth() const { return settledOrToday().month; }
+    [[nodiscard]] int settledDay() const { return settledOrToday().day; }
+    [[nodiscard]] QString today() const;
+    [[nodiscard]] QString outcomeNote() const;
+    [[nodiscard]] QString outcomeCheck() const;
+    [[nodiscard]] bool outcomeDetailsShown() const {
+        return outcome_.settled() || (outcome_.note && !outcome_.note->empty());
+    }
+    [[nodiscard]] static int outcomeNoteLimit() { return static_cast<int>(tarnel::store::kMaxOutcomeNoteChars); }
+
+    /// A verdict of `verdicts` (false, nothing changes, for another text).
+    /// Settling an unsettled reading dates it today; "未验" drops the day.
+    Q_INVOKABLE bool setVerdict(const QString& verdict);
+    Q_INVOKABLE bool setVerdictAt(int index);
+    /// The settled day from the picker. False (nothing changes) while the
+    /// reading is unsettled, for a day that does not exist and for one after today.
+    Q_INVOKABLE bool pickSettledDate(int year, int month, int day);
+    Q_INVOKABLE void setOutcomeNote(const QString& note);
+
     /// Edit the stored record with this id, read from the kind's list. False
     /// (and nothing changes) when the list has no such record.
     Q_INVOKABLE virtual bool open(qint64 id) = 0;
@@ -160,6 +215,8 @@ signals:
     void chartInputChanged();
     /// The boundary chip changed (a new moment, zone or limits).
     void boundaryChanged();
+    /// The verdict, the settled day or the note changed (also by opening a record).
+    void outcomeChanged();
 
 protected:
     ChartSession(tarnel::ChartKind kind, QObject* parent);
@@ -178,8 +235,14 @@ protected:
     [[nodiscard]] virtual bool hasUnsavedWork() const = 0;
 
     void setOpened(bool opened);
-    /// Asks hasUnsavedWork() again and announces a change.
+    /// Asks hasUnsavedWork() and whether the outcome was edited again, and
+    /// announces a change.
     void updateUnsaved();
+    /// The outcome of the record the page now starts from: a stored record's,
+    /// or a fresh chart's "未验". Edits are measured against it.
+    void takeOutcome(const tarnel::store::Outcome& stored);
+    /// The outcome was just stored: it is no longer an edit.
+    void outcomeStored();
     /// The id of the stored record being edited; none for a new chart.
     [[nodiscard]] virtual std::optional<std::int64_t> openedId() const = 0;
 
@@ -188,6 +251,8 @@ protected:
     void updateBoundary();
 
 private:
+    [[nodiscard]] tarnel::CivilDateTime settledOrToday() const;
+    void replaceOutcome(tarnel::store::Outcome next);
 
     tarnel::ChartKind kind_;
     Clock clock_;
@@ -198,6 +263,8 @@ private:
     std::optional<tarnel::CivilDateTime> acrossClock_;
     bool opened_ = false;
     bool unsaved_ = false;
+    tarnel::store::Outcome outcome_;
+    tarnel::store::Outcome storedOutcome_;
 };
 
 /// A session over the record type R (Qimen, Bazi, Liuyao): the record list it

@@ -376,6 +376,7 @@ void LiuyaoCreate::reset() {
     const bool wasOpened = opening_.has_value();
     opening_.reset();
     applyZone(std::string(tarnel::zone::kBeijing));
+    takeOutcome({});
     setPillarMode(false);
     CivilDateTime now = this->now();
     now.millisecond = 0;
@@ -402,6 +403,7 @@ void LiuyaoCreate::load(const Liuyao& record) {
     const InputStep step(*this);
     opening_ = record;
     applyZone(tarnel::zone::storedZone(record.zone()));
+    takeOutcome(record.outcome());
     YaoList lines = tarnel::liuyao::kEmptyYaoList;
     // A stored list of another length (an imported row) keeps what it has.
     for (std::size_t i = 0; i < lines.size() && i < record.yaoList().size(); ++i) lines[i] = record.yaoList()[i];
@@ -470,6 +472,7 @@ std::optional<Liuyao> LiuyaoCreate::recordForSave() const {
     record.bianGua = changedName;
     record.tags = tarnel::app::stdList(tags_);
     record.summary = summary_.toStdString();
+    record.outcome = outcome();
     if (pillarMode_) {
         record.date.reset();
         record.ganZhiDate = monthText_.toStdString() + "-" + dayText_.toStdString();
@@ -493,6 +496,7 @@ bool LiuyaoCreate::save() {
     if (!id) return false;
     // The page edits this record from now on: a second save replaces it.
     opening_ = record->withId(*id);
+    outcomeStored();
     setOpened(true);
     updateUnsaved();
     return true;

@@ -175,6 +175,7 @@ void QimenCreate::startAfresh() {
     // A new chart's clock time is 北京时间, with China's daylight-saving years.
     record_ = Qimen(tarnel::store::nowInstant()).withZone(std::string(tarnel::zone::kBeijing));
     setQuestionCheck({});
+    takeOutcome({});
     emit dateChanged();
     emit questionChanged();
     emit summaryChanged();
@@ -188,6 +189,7 @@ void QimenCreate::startAfresh() {
 void QimenCreate::load(const Qimen& record) {
     setQuestionCheck({});
     opening_ = record;
+    takeOutcome(record.outcome());
     replace(record);
     setOpened(stored());
     updateUnsaved();
@@ -238,7 +240,8 @@ bool QimenCreate::validate() {
 bool QimenCreate::save() {
     // A new chart is stored with the choices it was drawn under; a stored one
     // keeps its own text as it is, even one this version cannot read.
-    const Qimen record = stored() ? record_ : record_.withSchool(tarnel::school::toJsonText(school()));
+    const Qimen record =
+        (stored() ? record_ : record_.withSchool(tarnel::school::toJsonText(school()))).withOutcome(outcome());
     if (!storeRecord(record)) return false;
     opening_.reset();
     startAfresh();

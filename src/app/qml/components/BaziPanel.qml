@@ -23,6 +23,7 @@ ColumnLayout {
     readonly property bool sideBySide: width >= 1000
     readonly property alias summaryField: summary
     readonly property alias tagField: tags
+    readonly property alias outcomeSection: outcome
     readonly property alias luckCard: luck
     signal selectDate()
     signal back()
@@ -357,6 +358,14 @@ ColumnLayout {
             // Kept in the creation state as they change, so going back to the
             // input screen and returning does not lose them.
             onTagsChanged: panel.session.setTags(tags.tags)
+        }
+        // What came of the reading: the verdict, the day it was settled, a note.
+        OutcomeSection {
+            id: outcome
+            objectName: "outcomeSection"
+            session: panel.session
+            Layout.fillWidth: true
+            Layout.topMargin: 8
         }
     }
 

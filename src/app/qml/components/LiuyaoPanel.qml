@@ -20,6 +20,7 @@ ColumnLayout {
     readonly property alias questionField: question
     readonly property alias summaryField: summary
     readonly property alias tagField: tags
+    readonly property alias outcomeSection: outcome
     property string questionError: ""
     /// Width of a drawn line: (window width − 40) / 13, at most 100.
     readonly property real yaoWidth: chart.yaoWidth(Window.width > 0 ? Window.width : width)
@@ -482,6 +483,14 @@ ColumnLayout {
                     if (JSON.stringify(tags.tags) !== JSON.stringify(panel.divination.tags)) tags.tags = panel.divination.tags
                 }
             }
+        }
+        // What came of the reading: the verdict, the day it was settled, a note.
+        OutcomeSection {
+            id: outcome
+            objectName: "outcomeSection"
+            session: panel.divination
+            Layout.fillWidth: true
+            Layout.topMargin: 8
         }
     }
 

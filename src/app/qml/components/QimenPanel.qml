@@ -24,6 +24,7 @@ GridLayout {
     readonly property alias questionField: question
     readonly property alias summaryField: summary
     readonly property alias tagField: tags
+    readonly property alias outcomeSection: outcome
     signal selectDate()
     signal selectTime()
     signal back()
@@ -367,6 +368,12 @@ GridLayout {
             // input area and returning does not lose them.
             onTagsChanged: panel.session.setTags(tags.tags)
         }
+        // Where the "应验" section stands in a narrow layout: under the summary.
+        ColumnLayout {
+            id: outcomeSlot
+            Layout.fillWidth: true
+            spacing: 0
+        }
     }
 
     RowLayout {
@@ -400,6 +407,18 @@ GridLayout {
             ToolTip.text: KeyboardShortcuts.hint("保存", KeyboardShortcuts.save)
             Accessible.onPressAction: clicked()
         }
+    }
+
+    // What came of the reading: the verdict, the day it was settled, a note.
+    // Under the summary in a narrow layout; in a wide one under the board, whose
+    // side gives way to it (the right column has no height to spare at 800×600).
+    OutcomeSection {
+        id: outcome
+        objectName: "outcomeSection"
+        parent: panel.wide ? boardExtras : outcomeSlot
+        session: panel.session
+        Layout.fillWidth: true
+        Layout.topMargin: 8
     }
 
     // In a wide layout the right column's parts keep their own heights; the
