@@ -130,15 +130,22 @@ void BaziCreate::updateUncertainCharts() {
             std::int64_t start = -half;
             QString changed;
             const auto close = [&](std::int64_t end) {
-                const QString from = QString::fromStdString(clockAt(start).toString());
-                const QString to = QString::fromStdString(clockAt(end).toString());
+                const CivilDateTime fromClock = clockAt(start), toClock = clockAt(end);
+                const QString from = QString::fromStdString(fromClock.toString());
+                const QString to = QString::fromStdString(toClock.toString());
                 const QString pillars = pillarsAt(start);
+                // The line names the date only where it is not the birth's.
+                const auto shown = [&](const CivilDateTime& t) {
+                    const std::string full = t.toString();
+                    return QString::fromStdString(t.toDateString() == time->clock.toDateString() ? full.substr(11)
+                                                                                                 : full);
+                };
                 rows.append(QVariantMap{
                     {"from", from},
                     {"to", to},
                     {"pillars", pillars},
                     {"changed", changed},
-                    {"text", from + QStringLiteral(" 至 ") + to + QStringLiteral("　") + pillars},
+                    {"text", shown(fromClock) + QStringLiteral(" 至 ") + shown(toClock) + QStringLiteral("　") + pillars},
                     {"changeText", changed.isEmpty() ? QString() : QStringLiteral("自此起 ") + changed}});
             };
             for (const auto& b : boundaries) {

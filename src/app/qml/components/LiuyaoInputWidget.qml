@@ -78,8 +78,10 @@ ColumnLayout {
             session: input.divination
             Layout.fillWidth: true
         }
+        // The chip comes with the chart, on the panel, where the lines are cast.
         TimeNotes {
-            visible: !input.divination.pillarMode && (input.divination.zoneNote !== "" || input.divination.boundaryChip !== "")
+            visible: !input.divination.pillarMode && input.divination.zoneNote !== ""
+            showChip: false
             session: input.divination
             kind: "liuyao"
             Layout.fillWidth: true

@@ -89,6 +89,14 @@ ColumnLayout {
                     Accessible.name: "经度"
                     Component.onCompleted: text = input.session.longitudeText
                     onTextEdited: longitudeError.text = input.session.editLongitude(text)
+                    // A longitude set elsewhere (a fresh chart, an opened one)
+                    // shows; what is being typed is left alone.
+                    Connections {
+                        target: input.session
+                        function onRecordChanged() {
+                            if (!longitude.activeFocus) longitude.text = input.session.longitudeText
+                        }
+                    }
                 }
                 Label {
                     id: longitudeError

@@ -14,10 +14,12 @@ ColumnLayout {
     required property ChartSession session
     /// "bazi", "qimen" or "liuyao", for the comparison.
     required property string kind
+    /// The chip shows (a casting screen without lines has no chart to compare yet).
+    property bool showChip: true
     readonly property alias acrossView: acrossView
 
     spacing: 4
-    visible: session.zoneNote !== "" || session.boundaryChip !== ""
+    visible: session.zoneNote !== "" || (showChip && session.boundaryChip !== "")
 
     RowLayout {
         objectName: "zoneRow"
@@ -45,7 +47,7 @@ ColumnLayout {
     }
     Button {
         objectName: "boundaryChip"
-        visible: notes.session.boundaryChip !== ""
+        visible: notes.showChip && notes.session.boundaryChip !== ""
         Layout.maximumWidth: notes.width
         flat: true
         leftPadding: 12

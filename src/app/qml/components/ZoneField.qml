@@ -20,7 +20,9 @@ RowLayout {
         objectName: "zoneSearch"
         // Narrow windows give the room to the chosen zone's name, which
         // must be read whole ("北京时间（Asia/Shanghai）").
-        Layout.preferredWidth: row.width < 440 ? 72 : 110
+        // (The column's width, not the row's own: the row's width follows
+        // this field, and a width read back from it would loop.)
+        Layout.preferredWidth: row.parent && row.parent.width < 440 ? 72 : 110
         placeholderText: "搜索时区"
         font.pixelSize: Theme.bodySize
         Accessible.name: "搜索时区"
