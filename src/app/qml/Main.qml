@@ -30,6 +30,8 @@ ApplicationWindow {
     // Tab leaves every field, Enter presses the focused button.
     FormKeys { window: root }
     FocusFrame { window: root }
+    // The fallback file dialog's rows as wide as its list (size and date apart).
+    FileDialogFit { window: root }
 
     // Keyboard. The shortcuts act on what the window shows. On the four-tab
     // screen Ctrl+1…4 pick a tab; on a list tab Ctrl+F and Ctrl+N call the list
