@@ -208,6 +208,24 @@ TEST_F(StoreFixture, WritesWaitForAnotherWriter) {
     }
 }
 
+// The six-line record is a value too: a copy with one field changed leaves
+// the original and every other field as they were.
+TEST(ValueRecords, LiuyaoCopyWithChangesOneField) {
+    const Liuyao asked = Liuyao(5).withQuestion("问").withZhuaGua("乾").withTags(std::vector<std::string>{"a"});
+    const Liuyao edited = asked.withQuestion("改").withBianGua("姤").withGanZhiDate("寅-甲子");
+    EXPECT_EQ(asked.question(), "问");
+    EXPECT_EQ(asked.bianGua(), std::nullopt);
+    EXPECT_EQ(asked.ganZhiDate(), std::nullopt);
+    EXPECT_EQ(edited.question(), "改");
+    EXPECT_EQ(edited.bianGua(), "姤");
+    EXPECT_EQ(edited.ganZhiDate(), "寅-甲子");
+    EXPECT_EQ(edited.zhuaGua(), "乾");
+    EXPECT_EQ(edited.tags(), asked.tags());
+    EXPECT_EQ(edited.createdAt(), 5);
+    EXPECT_NE(edited, asked);
+    EXPECT_EQ(edited.withQuestion("问").withBianGua(std::nullopt).withGanZhiDate(std::nullopt), asked);
+}
+
 TEST(ValueRecords, EqualityHashCopyWithAndText) {
     const Bazi a = Bazi(1).withTags(std::vector<std::string>{"a", "b"});
     const Bazi b = Bazi(1).withTags(std::vector<std::string>{"b", "a"});
