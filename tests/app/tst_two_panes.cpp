@@ -240,6 +240,107 @@ private slots:
         QCOMPARE(parseListPaneWidth(text), expected);
     }
 
+    // The cards of a wide list take two lines, so an 800-high pane shows
+    // eight records at least; a record's many tags show as a few chips and
+    // "+N". A narrow window keeps the taller cards, with more chips.
+    void wideListIsDenseAndCapsItsChips_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("shownRecords");  // at least this many wholly in view
+        QTest::addColumn<int>("chips");  // chips shown at most (exactly, in a narrow list)
+        QTest::newRow("1280, two panes") << 1280 << 8 << 3;
+        QTest::newRow("1000, one list") << 1000 << 8 << 3;
+        QTest::newRow("420") << 420 << 3 << 5;
+    }
+    void wideListIsDenseAndCapsItsChips() {
+        QFETCH(int, width);
+        QFETCH(int, shownRecords);
+        QFETCH(int, chips);
+        auto* list = QimenList::instance();
+        if (list->count() < 12) {
+            QStringList many;
+            for (int i = 1; i <= 12; ++i) many << QStringLiteral("标签%1").arg(i);
+            for (int i = 0; i < 10; ++i) {
+                QMetaObject::invokeMethod(
+                    list, "addRecord",
+                    Q_ARG(QVariantMap, QVariantMap({{"question", QStringLiteral("问事%1：此行顺利否").arg(i)},
+                                                    {"date", "2024-06-02 09:00:00"},
+                                                    {"tags", i == 0 ? many : QStringList{"出行", "工作"}}})));
+            }
+            QTRY_COMPARE(list->count(), 12);
+        }
+        window_->resize(width, 800);
+        QTRY_COMPARE(root()->width(), qreal(width));
+        QTRY_VERIFY(listPage());
+        QQuickItem* view = findItem(listPage(), QStringLiteral("recordList"));
+        QVERIFY(view);
+        QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+        tarnel::test::polishAll(window_->contentItem());
+        QTRY_VERIFY(listRow(0));
+        QTRY_COMPARE(listPage()->property("denseCards").toBool(), width >= 600);
+        tarnel::test::polishAll(window_->contentItem());
+        auto wholeInView = [&] {
+            const QRectF box = sceneRect(view);
+            int whole = 0;
+            for (int i = 0; i < list->count(); ++i) {
+                QQuickItem* row = listRow(i);
+                if (row && row->isVisible() && box.contains(sceneRect(row))) ++whole;
+            }
+            return whole;
+        };
+        QTRY_VERIFY2(wholeInView() >= shownRecords,
+                     qPrintable(QStringLiteral("%1 records in view %2, the first %3")
+                                    .arg(wholeInView())
+                                    .arg(tarnel::test::describeRect(sceneRect(view)),
+                                         tarnel::test::describeRect(sceneRect(listRow(0))))));
+
+        // The record with the twelve tags, brought to the top of the list.
+        const int tagsRole = list->roleNames().key("tags");
+        int manyIndex = -1;
+        for (int i = 0; i < list->count() && manyIndex < 0; ++i) {
+            if (list->data(list->index(i), tagsRole).toStringList().size() == 12) manyIndex = i;
+        }
+        QVERIFY(manyIndex >= 0);
+        QMetaObject::invokeMethod(view, "positionViewAtIndex", Q_ARG(int, manyIndex), Q_ARG(int, 1 /* Beginning */));
+        QTRY_VERIFY(listRow(manyIndex));
+        QQuickItem* many = listRow(manyIndex);
+        tarnel::test::polishAll(window_->contentItem());
+        QVERIFY2(findItem(many, QStringLiteral("moreTagsChip")), "a card with twelve tags shows a \"+N\" chip");
+        QQuickItem* tagRow = findItem(many, QStringLiteral("tagRow"));
+        QVERIFY(tagRow);
+        // A dense card's chips share its one line: as many as fit, at most `chips`.
+        int drawn = 0;
+        const QRectF card = sceneRect(many);
+        const QRectF line = sceneRect(findItem(tagRow, QStringLiteral("tagFlow")));
+        for (QQuickItem* chip : findItem(tagRow, QStringLiteral("tagFlow"))->childItems()) {
+            if (chip->objectName() != QLatin1String("tagChip") || !chip->isVisible()) continue;
+            ++drawn;
+            const QRectF r = sceneRect(chip);
+            // Whole, or narrowed no further than a character and its ellipsis.
+            const bool whole = !chip->childItems().first()->property("truncated").toBool();
+            QVERIFY2(card.contains(r) && (whole || r.width() >= 56), qPrintable(tarnel::test::describeRect(r)));
+            if (width >= 600) QVERIFY2(r.top() == line.top(), "one line of chips");
+        }
+        QVERIFY2(drawn >= 1 && drawn <= chips, qPrintable(QString::number(drawn)));
+        if (width < 600) QCOMPARE(drawn, chips);
+        QCOMPARE(tagRow->property("hiddenCount").toInt(), 12 - drawn);
+        QQuickItem* more = findItem(tagRow, QStringLiteral("moreTagsChip"));
+        QVERIFY(card.contains(sceneRect(more)));
+        QCOMPARE(findItem(more, QStringLiteral("moreTagsText"))->property("text").toString(),
+                 QStringLiteral("+%1").arg(12 - drawn));
+        // Read whole by a screen reader: every tag in the card's description.
+        QVERIFY(tarnel::test::accessibleOf(findItem(many, QStringLiteral("cardTouch")))
+                    ->text(QAccessible::Description)
+                    .contains(QStringLiteral("标签12")));
+        for (int theme : {1, 2}) {
+            Theme::instance()->setOverride(theme);
+            const QString failure = tarnel::test::saveScreenshot(
+                window_, QStringLiteral("dense-list-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark"));
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        }
+        Theme::instance()->setOverride(1);
+        QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+    }
+
     void narrowWindowPushesThePage() {
         window_->resize(1000, 700);
         QTRY_VERIFY(!pane());  // hidden: findItem finds visible items only

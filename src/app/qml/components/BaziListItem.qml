@@ -7,14 +7,17 @@ import Tarnel
 // One birth chart in the list: name with the four pillars at the end of the
 // row, tags when there are any, and the birth date (lunar form for a chart
 // entered as a lunar date). The texts come formed from BaziList.
-// Tapping emits tapped().
+// Tapping emits tapped(). A dense card (a wide list) takes two lines: the
+// tags go to the end of the date's line.
 ZarnCard {
     id: item
     property string name: ""
     property string siZhu: ""
     property var tags: []
     property string dateText: ""
+    property bool dense: false
     tappable: true
+    innerSpacing: dense ? 4 : 8
     accessibleName: item.name + " " + item.siZhu
     accessibleDescription: [item.tags.join(" "), item.dateText].filter(t => t.length > 0).join("，")
 
@@ -38,8 +41,8 @@ ZarnCard {
         }
     }
     TagRow {
-        objectName: "tagRow"
-        visible: item.tags.length > 0
+        objectName: item.dense ? "" : "tagRow"
+        visible: !item.dense && item.tags.length > 0
         tags: item.tags
         Layout.fillWidth: true
         Layout.topMargin: 8
@@ -47,14 +50,25 @@ ZarnCard {
     RowLayout {
         spacing: 8
         Layout.fillWidth: true
-        // 8 above the tags and 8 below them; without tags an empty row keeps 16.
-        Layout.topMargin: item.tags.length > 0 ? 8 : 16
+        // 8 above the tags and 8 below them; without tags an empty row keeps
+        // 16; a dense card, 4.
+        Layout.topMargin: item.dense ? 4 : (item.tags.length > 0 ? 8 : 16)
         MaterialIcon { codePoint: Icons.calendarMonth; size: 18 }
         Label {
             objectName: "dateText"
             text: item.dateText
             Layout.fillWidth: true
             elide: Text.ElideRight
+        }
+        TagRow {
+            objectName: item.dense ? "tagRow" : ""  // the one on show
+            visible: item.dense && item.tags.length > 0
+            tags: item.tags
+            maxChips: 3
+            singleLine: true
+            // Its share of the line, whatever the chips would take.
+            Layout.fillWidth: false
+            Layout.preferredWidth: parent.width * 0.5
         }
     }
 }

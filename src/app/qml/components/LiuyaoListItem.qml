@@ -6,14 +6,18 @@ import Tarnel
 
 // One six-line record in the list: heading + main (and changed) hexagram,
 // question, tags when there are any, date (or the pillars heading). The texts
-// come formed from LiuyaoList. Tapping emits tapped().
+// come formed from LiuyaoList. Tapping emits tapped(). A dense card (a wide
+// list) takes two lines: the title with the date at its end, the question
+// with the tags.
 ZarnCard {
     id: item
     property string title: ""
     property string question: ""
     property var tags: []
     property string dateText: ""
+    property bool dense: false
     tappable: true
+    innerSpacing: dense ? 4 : 8
     accessibleName: item.title
     accessibleDescription: [item.question, item.tags.join(" "), item.dateText].filter(t => t.length > 0).join("，")
 
@@ -25,37 +29,57 @@ ZarnCard {
             objectName: "titleText"
             text: item.title
             font.pixelSize: Theme.titleSmallSize
-            wrapMode: Text.Wrap
+            wrapMode: item.dense ? Text.NoWrap : Text.Wrap
+            elide: item.dense ? Text.ElideRight : Text.ElideNone
             Layout.fillWidth: true
+        }
+        Label {
+            objectName: item.dense ? "dateText" : ""  // the one on show
+            visible: item.dense && item.dateText.length > 0
+            text: item.dateText
+            color: Theme.muted
+            Layout.alignment: Qt.AlignVCenter
         }
     }
     RowLayout {
         spacing: 8
         Layout.fillWidth: true
-        Layout.topMargin: 8
+        Layout.topMargin: item.dense ? 4 : 8
         MaterialIcon { codePoint: Icons.liveHelp; size: 18; Layout.alignment: Qt.AlignTop; Layout.topMargin: 2 }
         Label {
             objectName: "questionText"
             text: item.question
             font.pixelSize: Theme.bodyLargeSize
-            wrapMode: Text.Wrap
+            wrapMode: item.dense ? Text.NoWrap : Text.Wrap
+            elide: item.dense ? Text.ElideRight : Text.ElideNone
             Layout.fillWidth: true
+        }
+        TagRow {
+            objectName: item.dense ? "tagRow" : ""  // the one on show
+            visible: item.dense && item.tags.length > 0
+            tags: item.tags
+            maxChips: 3
+            singleLine: true
+            // Its share of the line, whatever the chips would take.
+            Layout.fillWidth: false
+            Layout.preferredWidth: parent.width * 0.5
         }
     }
     TagRow {
-        objectName: "tagRow"
-        visible: item.tags.length > 0
+        objectName: item.dense ? "" : "tagRow"
+        visible: !item.dense && item.tags.length > 0
         tags: item.tags
         Layout.fillWidth: true
         Layout.topMargin: 8
     }
     RowLayout {
+        visible: !item.dense
         spacing: 8
         Layout.fillWidth: true
         Layout.topMargin: 8
         MaterialIcon { codePoint: Icons.calendarMonth; size: 18 }
         Label {
-            objectName: "dateText"
+            objectName: item.dense ? "" : "dateText"
             text: item.dateText
             Layout.fillWidth: true
             elide: Text.ElideRight

@@ -35,6 +35,7 @@ RecordListFrame {
             siZhu: model.siZhu ?? ""
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
+            dense: page.denseCards
             selectable: page.selection.active
             selected: page.selection.contains(model.recordId, page.selection.revision)
             onTapped: page.tapRecord(model.recordId)
