@@ -125,6 +125,14 @@ for b in runs:
     if b["name"].startswith("BM_SearchKeystrokeWithView"):
         print(f"  keystroke, page redrawn, {b['label']:<22} {b['real_time']:6.1f} ms ({int(b['hits'])} hits)"
               f"   peer: one frame at 60 Hz, 16.7 ms")
+for b in runs:
+    if b["name"].startswith("BM_FactQuery"):
+        print(f"  按盘面, {b['label']:<40} {b['real_time']:6.1f} ms ({int(b['hits'])} hits)"
+              f"   peer: the list's search budget, one frame at 60 Hz, 16.7 ms")
+for b in runs:
+    if b["name"].startswith("BM_KnownFacts"):
+        print(f"  按盘面 suggestions read once per drawer opening, {b['label']:<8} {b['real_time']:6.1f} ms"
+              f" ({int(b['facts'])} facts)")
 text = open(sys.argv[2]).read()
 m = re.search(r"resident after the benchmarks.*?: (\d+) kB", text)
 if m:

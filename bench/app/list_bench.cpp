@@ -92,6 +92,7 @@ struct Gen {
 
 void fill(Database& db) {
     Gen g;
+    std::mt19937_64 lineRng{6};
     const Instant start = 1'714'521'600'000;  // 2024-05-01 UTC
     std::vector<Liuyao> ls;
     std::vector<Bazi> bs;
@@ -106,7 +107,10 @@ void fill(Database& db) {
             l.ganZhiDate = std::string(kBranches[g.pick(12)]) + "-" + g.pillar();
         else
             l.date = g.date();
-        l.yaoList = std::vector<YaoType>(6, YaoType::shaoyang);
+        // Lines of all four kinds, so the chart facts (the hexagrams, 世 and
+        // 应, the moving lines) spread as a real archive's do; drawn apart, so
+        // the other fields are those of every earlier run.
+        for (int k = 0; k < 6; ++k) l.yaoList.push_back(static_cast<YaoType>(lineRng() % 4));
         l.tags = g.tags();
         l.createdAt = created;
         ls.emplace_back(std::move(l));
@@ -204,6 +208,65 @@ void BM_FirstSearchAfterSave(benchmark::State& state) {
     state.SetLabel(kKindNames[kind]);
 }
 BENCHMARK(BM_FirstSearchAfterSave)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// "按盘面": the base query narrowed to the records holding the chart facts
+// (one common fact, then two together), from the options' change to the
+// model reset; then one search keystroke within them. The facts are looked
+// up in the side table's index, the texts searched in memory as without.
+const std::vector<std::vector<std::string>> kFactCases[] = {
+    {{"世爻=妻财"}, {"世爻=妻财", "动爻数=1"}},
+    {{"日主=甲"}, {"日主=甲", "月令=寅"}},
+    {{"值符=天蓬"}, {"值符=天蓬", "阳遁三局"}},
+};
+
+std::string joined(const std::vector<std::string>& facts) {
+    std::string out;
+    for (const auto& f : facts) out += (out.empty() ? "" : " ") + f;
+    return out;
+}
+
+void factBench(benchmark::State& state, bool withSearch) {
+    const int kind = static_cast<int>(state.range(0));
+    const auto& facts = kFactCases[kind][static_cast<std::size_t>(state.range(1))];
+    auto* list = looseOf(kind);
+    auto* options = FilterOptions::instance();
+    const auto type = static_cast<FilterOptionType>(kind);
+    const auto before = options->value(type);
+    options->set(before.with([&](FilterOptionModel::Fields& f) { f.facts = facts; }));
+    list->invalidate();
+    if (withSearch) {
+        list->search(QStringLiteral("财运"));  // the search index is built here, not timed
+        list->flushSearch();
+    }
+    for (auto _ : state) {
+        if (withSearch) {
+            list->search(QStringLiteral("财运"));
+            list->flushSearch();
+        } else {
+            list->invalidate();
+        }
+    }
+    state.SetLabel(std::string(kKindNames[kind]) + " " + joined(facts) + (withSearch ? " + \"财运\"" : ""));
+    state.counters["hits"] = list->count();
+    options->set(before);
+    settle();
+}
+void BM_FactQuery(benchmark::State& state) { factBench(state, false); }
+void BM_FactQueryWithSearch(benchmark::State& state) { factBench(state, true); }
+BENCHMARK(BM_FactQuery)->ArgsProduct({{0, 1, 2}, {0, 1}})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FactQueryWithSearch)->ArgsProduct({{0, 1, 2}, {0}})->Unit(benchmark::kMillisecond);
+
+// The drawer's suggestions read every fact of the kind with its count, once
+// per opening.
+void BM_KnownFacts(benchmark::State& state) {
+    const auto kind = static_cast<RecordKind>(state.range(0));
+    auto* db = DatabaseClient::instance()->database();
+    std::size_t facts = 0;
+    for (auto _ : state) facts = db->knownFacts(kind).size();
+    state.SetLabel(kKindNames[state.range(0)]);
+    state.counters["facts"] = static_cast<double>(facts);
+}
+BENCHMARK(BM_KnownFacts)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 void BM_SearchKeystrokeWithView(benchmark::State& state) { searchBench(state, true); }
 BENCHMARK(BM_SearchKeystroke)->ArgsProduct({{0, 1, 2}, {0, 1, 2}})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SearchKeystrokeWithView)->ArgsProduct({{0, 1, 2}, {0}})->Unit(benchmark::kMillisecond);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -1273,10 +1274,39 @@ std::string Database::queryIdsSql(ChartKind kind, const RecordQuery& q) {
 
 std::vector<std::int64_t> Database::queryIds(ChartKind kind, const RecordQuery& q) const {
     return guarded([&] {
-        SQLite::Statement st(*db_, queryIdsSql(kind, q));
-        bindQuery(st, q);
+        // With chart facts, the facts' ids come from the side table's index
+        // (a few milliseconds for tens of thousands) and narrow the ordered
+        // ids of the rest of the query in memory. In SQL the same filter
+        // looks every hit up in the record table and sorts them there: twice
+        // as slow for a common fact, and the list's budget is one frame.
+        RecordQuery rest = q;
+        rest.facts.clear();
+        std::optional<std::vector<std::int64_t>> holding;
+        if (!q.facts.empty()) {
+            SQLite::Statement byFact(*db_,
+                                     "SELECT recordId FROM " + factTable(kind) + " WHERE fact = ?1 ORDER BY recordId");
+            for (const auto& fact : q.facts) {
+                byFact.reset();
+                byFact.bind(1, fact);
+                std::vector<std::int64_t> found;
+                while (byFact.executeStep()) found.push_back(byFact.getColumn(0).getInt64());
+                if (holding) {
+                    std::vector<std::int64_t> both;
+                    std::set_intersection(holding->begin(), holding->end(), found.begin(), found.end(),
+                                          std::back_inserter(both));
+                    found = std::move(both);
+                }
+                holding = std::move(found);
+                if (holding->empty()) return std::vector<std::int64_t>{};
+            }
+        }
+        SQLite::Statement st(*db_, queryIdsSql(kind, rest));
+        bindQuery(st, rest);
         std::vector<std::int64_t> ids;
-        while (st.executeStep()) ids.push_back(st.getColumn(0).getInt64());
+        while (st.executeStep()) {
+            const auto id = st.getColumn(0).getInt64();
+            if (!holding || std::binary_search(holding->begin(), holding->end(), id)) ids.push_back(id);
+        }
         return ids;
     });
 }
