@@ -150,6 +150,15 @@ private slots:
         QCOMPARE(qimen.boundaryChip(), QString::fromStdString("距时辰 8分0秒 · 2024-03-01 13:00:00"));
         qimen.setLimitsSource([] { return ChartSession::BoundaryLimits{30, 5}; });
         QCOMPARE(qimen.boundaryChip(), QString());
+        // By true solar time the boundary is found on the Sun's scale and
+        // shown on the clock: 13:06 at 116° E is 12:50 there, ten minutes
+        // before 未, which the clock reaches at 13:16.
+        QimenCreate solar(fixedNow);
+        solar.setDate(CivilDateTime{2024, 3, 1, 13, 6, 0});
+        solar.setIsSolar(true);
+        QCOMPARE(solar.editLongitude(QStringLiteral("116")), QString());
+        QCOMPARE(solar.boundaryChip(), QStringLiteral("距时辰 10分0秒 · 2024-03-01 13:16:00"));
+        QCOMPARE(solar.acrossTitle(), QStringLiteral("时辰后 2024-03-01 13:16:00"));
         // No chip for a birth whose hour is not known.
         bazi.setLimitsSource({});
         QVERIFY(!bazi.boundaryChip().isEmpty());

@@ -7,7 +7,10 @@
 // With TARNEL_SCREENSHOT_DIR set, every layout is also saved there as a PNG.
 
 #include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlApplicationEngine>
 #include <QQmlEngineExtensionPlugin>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -78,6 +81,34 @@ private slots:
     // pane, whose slide the page's settling does not yet wait for.)
     void narrow_data() { tarnel::test::addLayoutRows({{420, 900}}); }
     void narrow() { inputs(); }
+
+    // The limits of the chip on the school page.
+    void schoolLimits_data() { tarnel::test::addLayoutRows({{420, 900}, {1280, 900}}); }
+    void schoolLimits() {
+        const auto [width, height, tag] = tarnel::test::applyLayoutRow(window_, QStringLiteral("time"));
+        QQmlExpression push(engine_->rootContext(), window_,
+                            "stackView.push(\"qrc:/Tarnel/qml/pages/SchoolPage.qml\")");
+        push.evaluate();
+        QVERIFY2(!push.hasError(), qPrintable(push.error().toString()));
+        QQuickItem* page = nullptr;
+        QTRY_VERIFY((page = findItem(window_->contentItem(), "schoolPage")) != nullptr);
+        QTRY_COMPARE(stack()->property("busy").toBool(), false);
+        auto* scroller = findItem(page, "schoolScroller");
+        QVERIFY(scroller);
+        tarnel::test::polishAll(window_->contentItem());
+        scroller->setProperty("contentY", std::max(0.0, scroller->property("contentHeight").toReal() -
+                                                            scroller->height()));
+        QQuickItem* limits = findItem(page, "boundaryLimits");
+        QVERIFY(limits);
+        inside(limits, {"termLimit", "hourLimit"}, width);
+        const QRectF r = sceneRect(limits);
+        QVERIFY2(r.bottom() <= height + 0.5, qPrintable(describeRect(r)));
+        save(tag + "-school-limits");
+        QQmlExpression pop(engine_->rootContext(), window_, "stackView.pop()");
+        pop.evaluate();
+        QTRY_VERIFY(findItem(window_->contentItem(), "schoolPage") == nullptr);
+        QTRY_COMPARE(stack()->property("busy").toBool(), false);
+    }
 
 private:
     void inputs() {

@@ -87,6 +87,9 @@ void ChartSession::updateBoundary() {
                 const auto standard = tarnel::zone::toStandardTime(time->clock, time->zone).standard;
                 across = tarnel::zone::fromStandardTime(
                     standard.addSeconds(tarnel::boundary::secondsAcross(*nearest)), time->zone);
+                // The chip shows the boundary on the entered clock too (for a
+                // chart by true solar time it was found on the Sun's scale).
+                found->clock = tarnel::zone::fromStandardTime(standard.addSeconds(nearest->offsetSeconds), time->zone);
             }
         } catch (const std::exception&) {
             // At the calendar's last years the window reaches past them, or the
