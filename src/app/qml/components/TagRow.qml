@@ -48,7 +48,9 @@ RowLayout {
             delegate: Rectangle {
                 required property string modelData
                 objectName: "tagChip"
-                width: Math.max(0, Math.min(chipText.implicitWidth + 24, flow.chipLimit))
+                // Never narrower than a character and its ellipsis (56), even
+                // while the row's width is still being settled.
+                width: Math.min(chipText.implicitWidth + 24, Math.max(row.singleLine ? 56 : 0, flow.chipLimit))
                 height: chipText.implicitHeight + 8
                 radius: 20
                 color: Qt.alpha(row.Material.accent, 0.10)
