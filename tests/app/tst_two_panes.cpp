@@ -246,15 +246,23 @@ private slots:
     void wideListIsDenseAndCapsItsChips_data() {
         QTest::addColumn<int>("width");
         QTest::addColumn<int>("shownRecords");  // at least this many wholly in view
-        QTest::addColumn<int>("chips");  // chips shown at most (exactly, in a narrow list)
-        QTest::newRow("1280, two panes") << 1280 << 8 << 3;
-        QTest::newRow("1000, one list") << 1000 << 8 << 3;
-        QTest::newRow("420") << 420 << 3 << 5;
+        QTest::addColumn<int>("chips");  // chips shown at most (exactly, in a list of full cards)
+        QTest::addColumn<int>("zoom");
+        QTest::addColumn<bool>("dense");
+        QTest::newRow("1280, two panes") << 1280 << 8 << 3 << 100 << true;
+        QTest::newRow("1000, one list") << 1000 << 8 << 3 << 100 << true;
+        QTest::newRow("420") << 420 << 3 << 5 << 100 << false;
+        // The pane's 400 px cannot hold a dense line of 160 % text.
+        QTest::newRow("1280 at 160 %") << 1280 << 1 << 5 << 160 << false;
     }
     void wideListIsDenseAndCapsItsChips() {
         QFETCH(int, width);
         QFETCH(int, shownRecords);
         QFETCH(int, chips);
+        QFETCH(int, zoom);
+        QFETCH(bool, dense);
+        Theme::instance()->setTextZoom(zoom);
+        const auto restoreZoom = qScopeGuard([] { Theme::instance()->resetZoom(); });
         auto* list = QimenList::instance();
         if (list->count() < 12) {
             QStringList many;
@@ -276,7 +284,7 @@ private slots:
         QMetaObject::invokeMethod(view, "positionViewAtBeginning");
         tarnel::test::polishAll(window_->contentItem());
         QTRY_VERIFY(listRow(0));
-        QTRY_COMPARE(listPage()->property("denseCards").toBool(), width >= 600);
+        QTRY_COMPARE(listPage()->property("denseCards").toBool(), dense);
         tarnel::test::polishAll(window_->contentItem());
         auto wholeInView = [&] {
             const QRectF box = sceneRect(view);
@@ -318,10 +326,10 @@ private slots:
             // Whole, or narrowed no further than a character and its ellipsis.
             const bool whole = !chip->childItems().first()->property("truncated").toBool();
             QVERIFY2(card.contains(r) && (whole || r.width() >= 56), qPrintable(tarnel::test::describeRect(r)));
-            if (width >= 600) QVERIFY2(r.top() == line.top(), "one line of chips");
+            if (dense) QVERIFY2(r.top() == line.top(), "one line of chips");
         }
         QVERIFY2(drawn >= 1 && drawn <= chips, qPrintable(QString::number(drawn)));
-        if (width < 600) QCOMPARE(drawn, chips);
+        if (!dense) QCOMPARE(drawn, chips);
         QCOMPARE(tagRow->property("hiddenCount").toInt(), 12 - drawn);
         QQuickItem* more = findItem(tagRow, QStringLiteral("moreTagsChip"));
         QVERIFY(card.contains(sceneRect(more)));
@@ -334,7 +342,8 @@ private slots:
         for (int theme : {1, 2}) {
             Theme::instance()->setOverride(theme);
             const QString failure = tarnel::test::saveScreenshot(
-                window_, QStringLiteral("dense-list-%1-%2").arg(width).arg(theme == 1 ? "light" : "dark"));
+                window_,
+                QStringLiteral("dense-list-%1-%2-%3").arg(width).arg(zoom).arg(theme == 1 ? "light" : "dark"));
             QVERIFY2(failure.isEmpty(), qPrintable(failure));
         }
         Theme::instance()->setOverride(1);

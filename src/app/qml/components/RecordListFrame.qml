@@ -25,8 +25,10 @@ Page {
     readonly property var filterDrawer: filterLoader.item
     readonly property alias listView: listView
     /// Two-line cards: a list pane beside a chart, or a list 600 wide or more
-    /// (about eight records in an 800-high pane).
-    readonly property bool denseCards: width >= 600 || (ApplicationWindow.window?.navigation?.twoPane ?? false)
+    /// (about eight records in an 800-high pane), while the text still fits
+    /// their lines (380 px a line at 100 %; larger text zoom needs more).
+    readonly property bool denseCards: width >= 380 * Theme.textScale
+                                       && (width >= 600 || (ApplicationWindow.window?.navigation?.twoPane ?? false))
     /// The kind's number (0 six lines, 1 Four Pillars, 2 Qimen): what the
     /// selection's PDF reads.
     property int recordKind: -1
