@@ -38,6 +38,8 @@ TEST(FilterOptionModel, EqualityAndHashCoverEveryField) {
         {"sortByDateDesc", base.withSortByDateDesc(false)},
         {"sortByCreatedAtDesc", base.withSortByCreatedAtDesc(false)},
         {"sortByDateFirst", base.withSortByDateFirst(true)},
+        {"verdict", base.withVerdict("应验")},
+        {"sortBySettled", base.withSortBySettled(true)},
     };
     std::unordered_set<std::size_t> hashes{base.hash()};
     for (const auto& [name, m] : changed) {
@@ -79,6 +81,12 @@ TEST(FilterOptionModel, OrderLeadsByCreationUnlessDateIsChosen) {
         {"date leads, ascending",
          base.withSortByDateFirst(true).withSortByDateDesc(false),
          {{SortField::date, false}, {SortField::createdAt, true}}},
+        {"settled day leads",
+         base.withSortBySettled(true),
+         {{SortField::settledOn, true}, {SortField::createdAt, true}}},
+        {"settled day, then the date",
+         base.withSortBySettled(true).withSortByDateFirst(true),
+         {{SortField::settledOn, true}, {SortField::date, true}, {SortField::createdAt, true}}},
     };
     for (const auto& c : cases) {
         const auto q = c.options.toQuery(cst);
@@ -86,4 +94,12 @@ TEST(FilterOptionModel, OrderLeadsByCreationUnlessDateIsChosen) {
         for (const auto& k : q.order) got.emplace_back(k.field, k.descending);
         EXPECT_EQ(got, c.order) << c.name;
     }
+}
+
+// The verdict filter reaches the query as the one verdict listed; none, no filter.
+TEST(FilterOptionModel, VerdictNarrowsTheQuery) {
+    const FilterOptionModel base(ChartKind::qimen);
+    EXPECT_TRUE(base.toQuery(cst).verdicts.empty());
+    EXPECT_EQ(base.withVerdict("部分应验").toQuery(cst).verdicts, std::vector<std::string>{"部分应验"});
+    EXPECT_EQ(base.withVerdict("应验").withVerdict(std::nullopt), base);
 }

@@ -17,7 +17,9 @@ BaziList::BaziList(DatabaseClient* client, FilterOptions* options, RecordCount* 
     invalidate();
 }
 
-QList<QByteArray> BaziList::rowRoles() const { return {"recordId", "name", "siZhu", "tags", "hasTags", "dateText"}; }
+QList<QByteArray> BaziList::rowRoles() const {
+    return {"recordId", "name", "siZhu", "tags", "hasTags", "dateText", "outcome"};
+}
 
 std::vector<std::vector<QVariant>> BaziList::loadRows(const Database& db, const std::vector<std::int64_t>& ids) const {
     std::vector<std::vector<QVariant>> rows;
@@ -37,7 +39,7 @@ std::vector<std::vector<QVariant>> BaziList::loadRows(const Database& db, const 
         }
         const QStringList tags = app::tagList(r.tags());
         rows.push_back({QVariant::fromValue<qint64>(r.id()), app::qs(r.name()), app::qs(r.siZhu()), tags,
-                        !tags.isEmpty(), app::qs(dateText)});
+                        !tags.isEmpty(), app::qs(dateText), app::qs(app::outcomeMark(r.outcome()))});
     }
     return rows;
 }

@@ -18,7 +18,7 @@ LiuyaoList::LiuyaoList(DatabaseClient* client, FilterOptions* options, RecordCou
 }
 
 QList<QByteArray> LiuyaoList::rowRoles() const {
-    return {"recordId", "title", "question", "tags", "hasTags", "dateText"};
+    return {"recordId", "title", "question", "tags", "hasTags", "dateText", "outcome"};
 }
 
 std::vector<std::vector<QVariant>> LiuyaoList::loadRows(const Database& db,
@@ -39,7 +39,8 @@ std::vector<std::vector<QVariant>> LiuyaoList::loadRows(const Database& db,
         }
         const QStringList tags = app::tagList(r.tags());
         rows.push_back({QVariant::fromValue<qint64>(r.id()), app::qs(app::liuyaoTitle(r, heading)),
-                        app::qs(r.question()), tags, !tags.isEmpty(), app::qs(app::liuyaoDateText(r, heading))});
+                        app::qs(r.question()), tags, !tags.isEmpty(), app::qs(app::liuyaoDateText(r, heading)),
+                        app::qs(app::outcomeMark(r.outcome()))});
     }
     return rows;
 }

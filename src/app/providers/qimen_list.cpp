@@ -18,7 +18,7 @@ QimenList::QimenList(DatabaseClient* client, FilterOptions* options, RecordCount
 }
 
 QList<QByteArray> QimenList::rowRoles() const {
-    return {"recordId", "title", "question", "tags", "hasTags", "dateText"};
+    return {"recordId", "title", "question", "tags", "hasTags", "dateText", "outcome"};
 }
 
 std::vector<std::vector<QVariant>> QimenList::loadRows(const Database& db, const std::vector<std::int64_t>& ids) const {
@@ -38,7 +38,7 @@ std::vector<std::vector<QVariant>> QimenList::loadRows(const Database& db, const
         // A chart imported without a question still needs a line there.
         const QString question = r.question() ? app::qs(r.question()) : QStringLiteral("未填写卦题");
         rows.push_back({QVariant::fromValue<qint64>(r.id()), app::qs(heading), question, tags, !tags.isEmpty(),
-                        app::qs(app::qimenDateText(r))});
+                        app::qs(app::qimenDateText(r)), app::qs(app::outcomeMark(r.outcome()))});
     }
     return rows;
 }

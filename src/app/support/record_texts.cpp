@@ -87,4 +87,6 @@ QStringList schoolDifferenceList(const school::School& school) {
     return list;
 }
 
+std::string outcomeMark(const store::Outcome& outcome) { return outcome.settled() ? outcome.verdict : std::string(); }
+
 }  // namespace tarnel::app

@@ -50,4 +50,8 @@ std::string qimenDateText(const store::Qimen& r);
 /// "title：choice" each, for the panels' school chip.
 QStringList schoolDifferenceList(const school::School& school);
 
+/// The list card's mark of a settled reading: its verdict ("应验", "部分应验",
+/// "不验"); "" while it is "未验", which shows no mark.
+std::string outcomeMark(const store::Outcome& outcome);
+
 }  // namespace tarnel::app

@@ -7,8 +7,8 @@
 
 #include "date_helper.h"
 #include "filter_options.h"
-#include "record_list_model.h"
 #include "qt_text.h"
+#include "record_list_model.h"
 #include "record_texts.h"
 
 using tarnel::ChartKind;
@@ -109,6 +109,34 @@ void FilterDraft::chooseCreatedOrder(bool descending) {
 }
 
 QStringList FilterDraft::facts() const { return tarnel::app::qsList(draft_.facts); }
+
+QStringList FilterDraft::verdictChoices() {
+    QStringList list{QStringLiteral("全部")};
+    for (const char* v : tarnel::store::kVerdicts) list.append(QString::fromUtf8(v));
+    return list;
+}
+
+int FilterDraft::verdictIndex() const {
+    if (!draft_.verdict) return 0;
+    return std::max(0, static_cast<int>(verdictChoices().indexOf(QString::fromStdString(*draft_.verdict))));
+}
+
+void FilterDraft::chooseVerdictAt(int index) {
+    const QStringList choices = verdictChoices();
+    if (index < 0 || index >= choices.size()) return;
+    auto next = draft_;
+    if (index == 0)
+        next.verdict.reset();
+    else
+        next.verdict = choices[index].toStdString();
+    replace(next);
+}
+
+void FilterDraft::chooseSettledOrder(bool on) {
+    auto next = draft_;
+    next.sortBySettled = on;
+    replace(next);
+}
 
 QString FilterDraft::addFact(const QString& typed) {
     const auto fact = tarnel::facts::normalFact(typed.toStdString());

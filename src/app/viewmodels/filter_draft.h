@@ -44,6 +44,12 @@ class FilterDraft : public QObject {
     Q_PROPERTY(bool sortByDateFirst READ sortByDateFirst NOTIFY changed)
     /// "按盘面": the chart facts the list is narrowed to (all must hold), as chips.
     Q_PROPERTY(QStringList facts READ facts NOTIFY changed)
+    /// "应验结果": "全部" then the four verdicts; the list keeps records of the chosen one.
+    Q_PROPERTY(QStringList verdictChoices READ verdictChoices CONSTANT)
+    /// The choice's place in `verdictChoices` (0 "全部").
+    Q_PROPERTY(int verdictIndex READ verdictIndex NOTIFY changed)
+    /// "按应验日期": the settled day leads the order, newest first.
+    Q_PROPERTY(bool sortBySettled READ sortBySettled NOTIFY changed)
 
 public:
     explicit FilterDraft(QObject* parent = nullptr);
@@ -65,6 +71,9 @@ public:
     [[nodiscard]] bool sortByCreatedAtDesc() const { return draft_.sortByCreatedAtDesc; }
     [[nodiscard]] bool sortByDateFirst() const { return draft_.sortByDateFirst; }
     [[nodiscard]] QStringList facts() const;
+    [[nodiscard]] static QStringList verdictChoices();
+    [[nodiscard]] int verdictIndex() const;
+    [[nodiscard]] bool sortBySettled() const { return draft_.sortBySettled; }
     /// The most facts one list combines: more would hardly narrow it further.
     static constexpr std::size_t kMaxFacts = 8;
     [[nodiscard]] const tarnel::store::FilterOptionModel::Fields& value() const { return draft_; }
@@ -90,6 +99,10 @@ public:
     /// chosen, too many facts); the draft is then unchanged.
     Q_INVOKABLE QString addFact(const QString& typed);
     Q_INVOKABLE void removeFact(const QString& fact);
+    /// A choice of `verdictChoices`; an index outside them changes nothing.
+    Q_INVOKABLE void chooseVerdictAt(int index);
+    /// "按应验日期" on or off.
+    Q_INVOKABLE void chooseSettledOrder(bool on);
 
 signals:
     void targetChanged();

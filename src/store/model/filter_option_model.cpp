@@ -41,6 +41,8 @@ std::size_t FilterOptionModel::hash() const {
     hashCombine(h, f_.sortByCreatedAtDesc ? 1 : 0);
     hashCombine(h, f_.sortByDateFirst ? 1 : 0);
     for (const auto& fact : f_.facts) hashCombine(h, std::hash<std::string>{}(fact));
+    hashCombine(h, f_.verdict ? std::hash<std::string>{}(*f_.verdict) : 0x5e77);
+    hashCombine(h, f_.sortBySettled ? 1 : 0);
     return h;
 }
 
@@ -48,7 +50,9 @@ std::string FilterOptionModel::toString() const {
     return "FilterOptionModel(type: " + store::toString(f_.type) + ", dateRange: " + store::toString(f_.dateRange) +
            ", createdAtRange: " + store::toString(f_.createdAtRange) +
            ", sortByDateDesc: " + (f_.sortByDateDesc ? "true" : "false") +
-           ", sortByCreatedAtDesc: " + (f_.sortByCreatedAtDesc ? "true" : "false") + ")";
+           ", sortByCreatedAtDesc: " + (f_.sortByCreatedAtDesc ? "true" : "false") +
+           (f_.verdict ? ", verdict: " + *f_.verdict : std::string()) +
+           (f_.sortBySettled ? ", sortBySettled: true" : "") + ")";
 }
 
 RecordQuery FilterOptionModel::toQuery(const std::function<Instant(const CivilDateTime&)>& localToInstant,
@@ -70,6 +74,8 @@ RecordQuery FilterOptionModel::toQuery(const std::function<Instant(const CivilDa
     // alone yields the order: 100,000 ids in about 7 ms instead of about 90 ms
     // with a sort on the date of every row.
     q.order = f_.sortByDateFirst ? std::vector<SortKey>{date, created} : std::vector<SortKey>{created};
+    if (f_.sortBySettled) q.order.insert(q.order.begin(), SortKey{SortField::settledOn, true});
+    if (f_.verdict) q.verdicts = {*f_.verdict};
     q.search = std::move(search);
     q.facts = f_.facts;
     return q;

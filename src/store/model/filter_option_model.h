@@ -54,6 +54,11 @@ public:
         bool sortByDateFirst = false;
         /// "按盘面": the chart facts every listed record holds ("日主=甲" …).
         std::vector<std::string> facts;
+        /// Only records with this verdict ("未验", "应验", …); none: every record.
+        std::optional<std::string> verdict;
+        /// The settled day leads the order, newest first, unsettled records
+        /// last; the creation order (or the date order) breaks its ties.
+        bool sortBySettled = false;
         bool operator==(const Fields&) const = default;
     };
 
@@ -66,6 +71,8 @@ public:
     [[nodiscard]] bool sortByDateDesc() const { return f_.sortByDateDesc; }
     [[nodiscard]] bool sortByCreatedAtDesc() const { return f_.sortByCreatedAtDesc; }
     [[nodiscard]] bool sortByDateFirst() const { return f_.sortByDateFirst; }
+    [[nodiscard]] const std::optional<std::string>& verdict() const { return f_.verdict; }
+    [[nodiscard]] bool sortBySettled() const { return f_.sortBySettled; }
     [[nodiscard]] const Fields& fields() const { return f_; }
 
     [[nodiscard]] FilterOptionModel withDateRange(std::optional<DateRange> v) const {
@@ -82,6 +89,12 @@ public:
     }
     [[nodiscard]] FilterOptionModel withSortByDateFirst(bool v) const {
         return with([&](Fields& f) { f.sortByDateFirst = v; });
+    }
+    [[nodiscard]] FilterOptionModel withVerdict(std::optional<std::string> v) const {
+        return with([&](Fields& f) { f.verdict = std::move(v); });
+    }
+    [[nodiscard]] FilterOptionModel withSortBySettled(bool v) const {
+        return with([&](Fields& f) { f.sortBySettled = v; });
     }
     [[nodiscard]] FilterOptionModel with(const std::function<void(Fields&)>& change) const {
         Fields copy = f_;

@@ -16,10 +16,12 @@ ZarnCard {
     property var tags: []
     property string dateText: ""
     property bool dense: false
+    /// The verdict of a settled reading; "" while unsettled.
+    property string outcome: ""
     tappable: true
     innerSpacing: dense ? 4 : 8
     accessibleName: item.name + " " + item.siZhu
-    accessibleDescription: [item.tags.join(" "), item.dateText].filter(t => t.length > 0).join("，")
+    accessibleDescription: [item.tags.join(" "), item.dateText, item.outcome].filter(t => t.length > 0).join("，")
 
     RowLayout {
         spacing: 8
@@ -70,5 +72,6 @@ ZarnCard {
             Layout.fillWidth: false
             Layout.preferredWidth: parent.width * 0.5
         }
+        OutcomeMark { objectName: "outcomeMark"; verdict: item.outcome }
     }
 }

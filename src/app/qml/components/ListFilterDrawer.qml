@@ -184,6 +184,24 @@ Drawer {
                     }
                 }
             }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Label {
+                    text: "应验结果:"
+                    color: Theme.onBackground
+                    font.pixelSize: Theme.bodySize
+                    Layout.fillWidth: true
+                }
+                ComboBox {
+                    objectName: "verdictFilter"
+                    model: draft.verdictChoices
+                    currentIndex: draft.verdictIndex
+                    font.pixelSize: Theme.bodySize
+                    onActivated: (index) => draft.chooseVerdictAt(index)
+                    Accessible.name: "应验结果: " + displayText
+                }
+            }
             FactFilterSection {
                 id: factSection
                 objectName: "factSection"
@@ -229,6 +247,25 @@ Drawer {
                     name: "按创建日期"
                     value: draft.sortByCreatedAtDesc
                     onChosen: (v) => draft.chooseCreatedOrder(v)
+                }
+            }
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Label {
+                    text: "按应验日期:"
+                    color: Theme.onBackground
+                    font.pixelSize: Theme.bodySize
+                    font.bold: draft.sortBySettled
+                    Layout.fillWidth: true
+                }
+                // On: the settled day leads (newest first, unsettled records last).
+                Switch {
+                    objectName: "settledOrder"
+                    checked: draft.sortBySettled
+                    onToggled: draft.chooseSettledOrder(checked)
+                    Accessible.name: "按应验日期排序，新的在前"
+                    Accessible.onPressAction: { toggle(); toggled() }
                 }
             }
             RowLayout {

@@ -15,10 +15,12 @@ ZarnCard {
     property var tags: []
     property string dateText: ""
     property bool dense: false
+    /// The verdict of a settled reading; "" while unsettled.
+    property string outcome: ""
     tappable: true
     innerSpacing: dense ? 4 : 8
     accessibleName: item.title
-    accessibleDescription: [item.question, item.tags.join(" "), item.dateText].filter(t => t.length > 0).join("，")
+    accessibleDescription: [item.question, item.tags.join(" "), item.dateText, item.outcome].filter(t => t.length > 0).join("，")
 
     RowLayout {
         spacing: 8
@@ -37,6 +39,12 @@ ZarnCard {
             visible: item.dense && item.dateText.length > 0
             text: item.dateText
             color: Theme.muted
+            Layout.alignment: Qt.AlignVCenter
+        }
+        OutcomeMark {
+            objectName: item.dense ? "outcomeMark" : ""  // the one on show
+            visible: item.dense && verdict.length > 0
+            verdict: item.outcome
             Layout.alignment: Qt.AlignVCenter
         }
     }
@@ -82,6 +90,11 @@ ZarnCard {
             text: item.dateText
             Layout.fillWidth: true
             elide: Text.ElideRight
+        }
+        OutcomeMark {
+            objectName: item.dense ? "" : "outcomeMark"
+            visible: !item.dense && verdict.length > 0
+            verdict: item.outcome
         }
     }
 }

@@ -37,6 +37,7 @@ RecordListFrame {
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
             dense: page.denseCards
+            outcome: model.outcome ?? ""
             selectable: page.selection.active
             selected: page.selection.contains(model.recordId, page.selection.revision)
             onTapped: page.tapRecord(model.recordId)
