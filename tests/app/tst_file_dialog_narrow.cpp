@@ -1,5 +1,6 @@
 // The fallback file dialog (Qt Quick's own, where the desktop has none) in a
-// narrow window: each file's size and date stay apart, inside the dialog.
+// narrow window: modal, dimming the page beneath in both themes, and each
+// file's size and date apart, inside the dialog.
 
 #include <QDir>
 #include <QFile>
@@ -66,6 +67,23 @@ private slots:
                     popup = child;
             return popup != nullptr && popup->opacity() == 1.0;
         }());
+        // The window beneath is dimmed by the window's scrim, as under every
+        // other modal (Material's own dim is a light grey over a dark page),
+        // and the page takes no input while the dialog is open.
+        QVERIFY(popup->parent()->property("modal").toBool());
+        QQuickItem* dim = nullptr;
+        for (QQuickItem* child : overlay->childItems())
+            if (child != popup && child->isVisible() && child->objectName() == "scrim") dim = child;
+        QVERIFY2(dim, "no dim under the dialog");
+        QTRY_COMPARE(dim->opacity(), 1.0);
+        const QColor page = Theme::instance()->background();
+        const QColor over = dim->property("color").value<QColor>();
+        const double a = over.alphaF();
+        const QColor dimmed = QColor::fromRgbF(float(over.redF() * a + page.redF() * (1 - a)),
+                                               float(over.greenF() * a + page.greenF() * (1 - a)),
+                                               float(over.blueF() * a + page.blueF() * (1 - a)));
+        QVERIFY2(dimmed.lightnessF() < page.lightnessF() * 0.75 || dimmed.lightnessF() < 0.1,
+                 qPrintable(dimmed.name()));
         // The delegates' detail rows: a size label and a date label each.
         QList<QPair<QQuickItem*, QQuickItem*>> rows;
         QTRY_VERIFY([&] {

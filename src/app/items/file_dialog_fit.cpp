@@ -1,5 +1,7 @@
 #include "file_dialog_fit.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
 
@@ -57,10 +59,28 @@ void FileDialogFit::findLists() {
         QQuickItem* list = fileList(popup);
         if (!list || list->property("tarnelFitted").toBool()) continue;
         list->setProperty("tarnelFitted", true);
+        // Qt 6.4 opens this dialog modeless: the page beneath stays live and
+        // undimmed. Modal, it gets the dialog's own dim (the shadow colour at
+        // half strength, dark in both themes) and keeps the page's input.
+        if (QObject* dialog = popup->parent(); dialog && dialog->inherits("QQuickPopup")) {
+            useScrim(dialog);
+            dialog->setProperty("modal", true);
+        }
         auto* rows = list->property("contentItem").value<QQuickItem*>();
         if (!rows) continue;
         connect(rows, &QQuickItem::childrenChanged, this, [this, list] { fitRows(list); });
         fitRows(list);
+    }
+}
+
+void FileDialogFit::useScrim(QObject* dialog) {
+    // The dialog's attached Overlay (its child): the window's scrim instead
+    // of Material's dim, which is a light grey that brightens a dark page.
+    QQmlEngine* engine = qmlEngine(this);
+    if (!engine) return;
+    if (!scrim_) scrim_ = new QQmlComponent(engine, QUrl(QStringLiteral("qrc:/Tarnel/qml/components/Scrim.qml")), this);
+    for (QObject* child : dialog->children()) {
+        if (child->inherits("QQuickOverlayAttached")) child->setProperty("modal", QVariant::fromValue(scrim_.data()));
     }
 }
 

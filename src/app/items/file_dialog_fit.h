@@ -4,7 +4,10 @@
 // file-type box, not as the list: in a narrow window the box is narrow and the
 // date is drawn over the size. This watches the window's popups and gives each
 // file row of such a dialog the list's width instead, so the size stays at the
-// left and the date at the right edge.
+// left and the date at the right edge. It also makes such a dialog modal,
+// as every other dialog of the program is, over the window's scrim: Qt 6.4
+// opens it modeless, over a page that stays live and undimmed (and Material's
+// own dim would be a light grey over a dark page).
 //
 //     FileDialogFit { window: root }
 
@@ -13,6 +16,7 @@
 #include <QPointer>
 #include <QQuickWindow>
 
+class QQmlComponent;
 class QQuickItem;
 
 class FileDialogFit : public QObject {
@@ -32,9 +36,11 @@ private:
     void findOverlay();
     void findLists();
     void fitRows(QQuickItem* list);
+    void useScrim(QObject* dialog);
 
     QPointer<QQuickWindow> window_;
     QPointer<QQuickItem> overlay_;
+    QPointer<QQmlComponent> scrim_;
 };
 
 /// Keeps one file row's detail row as wide as the row. The dialog binds that
