@@ -132,12 +132,36 @@ CREATE TABLE QimenFact (recordId INTEGER NOT NULL, fact TEXT NOT NULL);
 CREATE INDEX QimenFact_fact ON QimenFact(fact, recordId);
 CREATE INDEX QimenFact_record ON QimenFact(recordId);
 )sql";
-/// The first version whose files keep chart facts.
-constexpr int kFactsVersion = 6;
+// Version 6 → 7: the chart facts kept compactly. Each fact's text is kept
+// once (FactText; a few hundred per kind, never removed: the vocabulary of
+// the charts, not user data), and a kind's side table holds two integers a
+// row, keyed by fact then record, so a look-up by fact reads a run of the
+// key alone; the recordId index serves the rewrite of one record's facts.
+// Version 6 spelt every fact out in every row, which tripled an archive's
+// file; its rows are dropped and computed again.
+constexpr const char* kSchemaV7 = R"sql(
+DROP TABLE LiuyaoFact;
+DROP TABLE BaziFact;
+DROP TABLE QimenFact;
+CREATE TABLE FactText (id INTEGER PRIMARY KEY, text TEXT NOT NULL UNIQUE);
+CREATE TABLE LiuyaoFact (factId INTEGER NOT NULL, recordId INTEGER NOT NULL, PRIMARY KEY (factId, recordId))
+  WITHOUT ROWID;
+CREATE INDEX LiuyaoFact_record ON LiuyaoFact(recordId);
+CREATE TABLE BaziFact (factId INTEGER NOT NULL, recordId INTEGER NOT NULL, PRIMARY KEY (factId, recordId))
+  WITHOUT ROWID;
+CREATE INDEX BaziFact_record ON BaziFact(recordId);
+CREATE TABLE QimenFact (factId INTEGER NOT NULL, recordId INTEGER NOT NULL, PRIMARY KEY (factId, recordId))
+  WITHOUT ROWID;
+CREATE INDEX QimenFact_record ON QimenFact(recordId);
+)sql";
+/// The version whose side tables the facts are computed into when a file is
+/// migrated past it (version 6's were dropped by version 7).
+constexpr int kFactsVersion = 7;
 
 // Migration steps: kMigrations[i] takes the schema from version i to i + 1.
 // A later release appends its step; a file is never migrated downwards.
-constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3, kSchemaV4, kSchemaV5, kSchemaV6};
+constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3, kSchemaV4, kSchemaV5, kSchemaV6,
+                                       kSchemaV7};
 static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 // The collections of a database of ours.
@@ -578,20 +602,43 @@ public:
             remove_->exec();
         }
         if (facts.empty()) return;
-        if (!insert_) insert_.emplace(db_, "INSERT INTO " + table_ + " (recordId, fact) VALUES (?1, ?2)");
+        if (!insert_) insert_.emplace(db_, "INSERT OR IGNORE INTO " + table_ + " (factId, recordId) VALUES (?1, ?2)");
         for (const auto& fact : facts) {
             insert_->reset();
-            insert_->bind(1, id);
-            insert_->bindNoCopy(2, fact);
+            insert_->bind(1, textId(fact));
+            insert_->bind(2, id);
             insert_->exec();
         }
     }
 
 private:
+    /// The id of a fact's text, kept once for every kind; known ones from memory.
+    std::int64_t textId(const std::string& fact) {
+        if (const auto it = ids_.find(fact); it != ids_.end()) return it->second;
+        if (!findText_) findText_.emplace(db_, "SELECT id FROM FactText WHERE text = ?1");
+        findText_->reset();
+        findText_->bind(1, fact);
+        std::int64_t id = 0;
+        if (findText_->executeStep()) {
+            id = findText_->getColumn(0).getInt64();
+        } else {
+            if (!addText_) addText_.emplace(db_, "INSERT INTO FactText (text) VALUES (?1)");
+            addText_->reset();
+            addText_->bind(1, fact);
+            addText_->exec();
+            id = db_.getLastInsertRowid();
+        }
+        ids_.emplace(fact, id);
+        return id;
+    }
+
     SQLite::Database& db_;
     std::string table_;
     std::optional<SQLite::Statement> remove_;
     std::optional<SQLite::Statement> insert_;
+    std::optional<SQLite::Statement> findText_;
+    std::optional<SQLite::Statement> addText_;
+    std::map<std::string, std::int64_t> ids_;
 };
 
 class RecordWriter {
@@ -807,8 +854,8 @@ std::string whereAndOrder(ChartKind kind, const RecordQuery& q) {
     // Each fact narrows the list (AND): an id look-up in the side table's
     // (fact, recordId) index per fact.
     for (std::size_t i = 0; i < q.facts.size(); ++i)
-        conds.push_back("id IN (SELECT recordId FROM " + factTable(kind) + " WHERE fact = :fact" + std::to_string(i) +
-                        ")");
+        conds.push_back("id IN (SELECT recordId FROM " + factTable(kind) +
+                        " WHERE factId = (SELECT id FROM FactText WHERE text = :fact" + std::to_string(i) + "))");
     if (!q.verdicts.empty()) {
         std::string in;
         for (std::size_t i = 0; i < q.verdicts.size(); ++i) in += (i ? ", :verdict" : ":verdict") + std::to_string(i);
@@ -1283,8 +1330,9 @@ std::vector<std::int64_t> Database::queryIds(ChartKind kind, const RecordQuery& 
         rest.facts.clear();
         std::optional<std::vector<std::int64_t>> holding;
         if (!q.facts.empty()) {
-            SQLite::Statement byFact(*db_,
-                                     "SELECT recordId FROM " + factTable(kind) + " WHERE fact = ?1 ORDER BY recordId");
+            SQLite::Statement byFact(*db_, "SELECT recordId FROM " + factTable(kind) +
+                                               " WHERE factId = (SELECT id FROM FactText WHERE text = ?1) "
+                                               "ORDER BY recordId");
             for (const auto& fact : q.facts) {
                 byFact.reset();
                 byFact.bind(1, fact);
@@ -1383,7 +1431,8 @@ std::vector<Qimen> Database::qimenByIds(const std::vector<std::int64_t>& ids) co
 
 std::vector<std::string> Database::factsOf(ChartKind kind, std::int64_t id) const {
     return guarded([&] {
-        SQLite::Statement st(*db_, "SELECT fact FROM " + factTable(kind) + " WHERE recordId = ?1 ORDER BY fact");
+        SQLite::Statement st(*db_, "SELECT t.text FROM " + factTable(kind) +
+                                       " f JOIN FactText t ON t.id = f.factId WHERE f.recordId = ?1 ORDER BY t.text");
         st.bind(1, id);
         std::vector<std::string> out;
         while (st.executeStep()) out.push_back(st.getColumn(0).getString());
@@ -1393,24 +1442,12 @@ std::vector<std::string> Database::factsOf(ChartKind kind, std::int64_t id) cons
 
 std::vector<Database::FactCount> Database::knownFacts(ChartKind kind) const {
     return guarded([&] {
-        // One index seek per distinct fact (a few hundred), not a pass over
-        // the million rows of a large archive: each step asks for the first
-        // fact after the last one found, and counts its rows in the index.
-        const std::string table = factTable(kind);
-        SQLite::Statement next(*db_, "SELECT fact FROM " + table + " WHERE fact > ?1 ORDER BY fact LIMIT 1");
-        SQLite::Statement count(*db_, "SELECT COUNT(*) FROM " + table + " WHERE fact = ?1");
+        // The side table's key runs by fact: one pass over its integers,
+        // grouped as they lie, then the few hundred texts looked up.
+        SQLite::Statement st(*db_, "SELECT t.text, g.n FROM (SELECT factId, COUNT(*) AS n FROM " + factTable(kind) +
+                                       " GROUP BY factId) g JOIN FactText t ON t.id = g.factId ORDER BY t.text");
         std::vector<FactCount> out;
-        std::string last;
-        for (;;) {
-            next.reset();
-            next.bind(1, last);
-            if (!next.executeStep()) break;
-            last = next.getColumn(0).getString();
-            count.reset();
-            count.bind(1, last);
-            count.executeStep();
-            out.push_back({last, count.getColumn(0).getInt64()});
-        }
+        while (st.executeStep()) out.push_back({st.getColumn(0).getString(), st.getColumn(1).getInt64()});
         return out;
     });
 }

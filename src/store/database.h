@@ -96,8 +96,9 @@ public:
     /// reading (`outcome`, `settledOn`, `outcomeNote`), version 5 an unknown
     /// hour, an uncertain birth time and a Qimen board's true solar time,
     /// version 6 each record's chart facts in a side table per kind
-    /// (LiuyaoFact, BaziFact, QimenFact).
-    static constexpr int kSchemaVersion = 6;
+    /// (LiuyaoFact, BaziFact, QimenFact), version 7 the same kept compactly
+    /// (each fact's text once, in FactText).
+    static constexpr int kSchemaVersion = 7;
     /// How long a statement waits for another connection's write lock.
     static constexpr int kBusyTimeoutMs = 10000;
 
@@ -108,7 +109,7 @@ public:
     /// StoreError when the file is not a database, is damaged, is another
     /// program's database or has a newer schema; the file is then left untouched.
     /// `facts` gives each record's chart facts as it is written (and every
-    /// stored record's when the file is migrated to version 6, which
+    /// stored record's when the file is migrated to version 7, which
     /// `migrationProgress` follows); it must outlive the database.
     explicit Database(const std::filesystem::path& file, const FactSource& facts = chartFacts(),
                       MigrationProgress migrationProgress = {});

@@ -97,11 +97,44 @@ TEST(ChartFactsUpgrade, AFailureOnTheWayLeavesTheFileAsItWas) {
     EXPECT_THROW(Database(file, failing), std::runtime_error);
     SQLite::Database raw(file.string(), SQLite::OPEN_READONLY);
     EXPECT_EQ(raw.execAndGet("PRAGMA user_version").getInt(), 4);
-    EXPECT_EQ(raw.execAndGet("SELECT count(*) FROM sqlite_master WHERE name LIKE '%Fact%'").getInt(), 0);
+    EXPECT_EQ(raw.execAndGet("SELECT count(*) FROM sqlite_master WHERE name LIKE '%Fact%'").getInt(), 0)
+        << "neither version 6's tables nor version 7's";
     EXPECT_EQ(rowsOf(raw, "Liuyao") + rowsOf(raw, "Bazi") + rowsOf(raw, "Qimen"), 4);
     // And it opens fine the next time.
     Database again(file);
     EXPECT_EQ(again.factsOf(RecordKind::bazi, 3).size(), 15u);
+}
+
+TEST(ChartFactsUpgrade, Version6RowsAreComputedAgainCompactly) {
+    // Version 6 spelt every fact out per row; version 7 keeps the texts once.
+    TempDir dir;
+    const auto file = dir.path / "v6.sqlite";
+    {
+        Database fresh(file);
+    }
+    {
+        SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
+        dropVersion6Tables(db);
+        db.exec(R"sql(
+CREATE TABLE LiuyaoFact (recordId INTEGER NOT NULL, fact TEXT NOT NULL);
+CREATE INDEX LiuyaoFact_fact ON LiuyaoFact(fact, recordId);
+CREATE INDEX LiuyaoFact_record ON LiuyaoFact(recordId);
+CREATE TABLE BaziFact (recordId INTEGER NOT NULL, fact TEXT NOT NULL);
+CREATE INDEX BaziFact_fact ON BaziFact(fact, recordId);
+CREATE INDEX BaziFact_record ON BaziFact(recordId);
+CREATE TABLE QimenFact (recordId INTEGER NOT NULL, fact TEXT NOT NULL);
+CREATE INDEX QimenFact_fact ON QimenFact(fact, recordId);
+CREATE INDEX QimenFact_record ON QimenFact(recordId);
+INSERT INTO Bazi (id, createdAt, date, gender, isLunar, isSolar, name, siZhu, school)
+  VALUES (3, 1718000000001, '1990-05-17T10:20:00', 1, 0, 0, '张三', '庚午 辛巳 壬午 乙巳', '{}');
+INSERT INTO BaziFact VALUES (3, '日主=壬'), (3, '旧的写法');
+PRAGMA user_version = 6;
+)sql");
+    }
+    Database db(file);
+    EXPECT_EQ(db.schemaVersion(), Database::kSchemaVersion);
+    EXPECT_EQ(db.factsOf(RecordKind::bazi, 3), chartFacts().factsOf(db.baziByIds({3}).at(0)));
+    EXPECT_EQ(db.connection().execAndGet("SELECT count(*) FROM FactText WHERE text = '旧的写法'").getInt(), 0);
 }
 
 struct FactsFixture : ::testing::Test {
@@ -150,17 +183,14 @@ TEST_F(FactsFixture, ALargeBatchRebuildsTheFactIndexes) {
     std::vector<Liuyao> batch;
     for (int i = 0; i < 1200; ++i) batch.push_back(sixLines("问" + std::to_string(i), i % 2 ? YaoType::shaoyang : YaoType::shaoyin));
     db.store(batch);
-    EXPECT_EQ(raw().execAndGet("SELECT count(*) FROM sqlite_master WHERE name IN ('LiuyaoFact_fact', "
-                               "'LiuyaoFact_record')")
-                  .getInt(),
-              2);
+    EXPECT_EQ(raw().execAndGet("SELECT count(*) FROM sqlite_master WHERE name = 'LiuyaoFact_record'").getInt(), 1);
     RecordQuery q;
     q.facts = {"主卦=坤为地"};
     EXPECT_EQ(db.queryIds(RecordKind::liuyao, q).size(), 600u);
-    SQLite::Statement explain(raw(), "EXPLAIN QUERY PLAN SELECT recordId FROM LiuyaoFact WHERE fact = 'x'");
+    SQLite::Statement explain(raw(), "EXPLAIN QUERY PLAN SELECT recordId FROM LiuyaoFact WHERE recordId = 7");
     ASSERT_TRUE(explain.executeStep());
     const std::string plan = explain.getColumn(3).getString();
-    EXPECT_NE(plan.find("LiuyaoFact_fact"), std::string::npos) << plan;
+    EXPECT_NE(plan.find("LiuyaoFact_record"), std::string::npos) << plan;
 }
 
 TEST_F(FactsFixture, FactsNarrowTheListTogether) {
@@ -209,7 +239,8 @@ TEST_F(FactsFixture, ACopyComputesItsOwnFacts) {
     // A restore or merge copy takes records, never a file's fact rows: a
     // forged row in the source does not come over.
     const auto id = db.store(sixLines("静", YaoType::shaoyang));
-    raw().exec("INSERT INTO LiuyaoFact (recordId, fact) VALUES (" + std::to_string(id) + ", '日主=甲')");
+    raw().exec("INSERT OR IGNORE INTO FactText (text) VALUES ('日主=甲'); INSERT INTO LiuyaoFact (factId, recordId) "
+               "SELECT id, " + std::to_string(id) + " FROM FactText WHERE text = '日主=甲'");
     const auto copy = dir.path / "copy.sqlite";
     Database::copyRecords(db.path(), copy);
     Database copied(copy);

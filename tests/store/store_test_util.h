@@ -27,13 +27,15 @@ inline void fillEveryKind(tarnel::store::Database& db, const std::string& tag, i
     }
 }
 
-// Takes a file of today's schema back to version 5: the chart facts' side
-// tables version 6 added dropped.
+// Takes a file of today's schema back to version 5: the chart facts' tables
+// (version 6 added them, version 7 made them anew) dropped.
 inline void dropVersion6Tables(SQLite::Database& db) {
-    db.exec("DROP TABLE LiuyaoFact; DROP TABLE BaziFact; DROP TABLE QimenFact; PRAGMA user_version = 5;");
+    db.exec(
+        "DROP TABLE LiuyaoFact; DROP TABLE BaziFact; DROP TABLE QimenFact; DROP TABLE FactText; "
+        "PRAGMA user_version = 5;");
 }
 
-// Takes a file of today's schema back to version 4 (past version 6 first): the columns version 5
+// Takes a file of today's schema back to version 4 (past the facts first): the columns version 5
 // added (an unknown hour and an uncertain birth time, a Qimen board drawn for
 // true solar time) dropped. Fixtures of older versions start with it.
 inline void dropVersion5Columns(SQLite::Database& db) {
