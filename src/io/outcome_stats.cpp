@@ -19,6 +19,11 @@ std::string OutcomeCounts::rateText() const {
     return "应验率 " + std::to_string(hit) + "/" + std::to_string(settled) + "（" + std::to_string(percent) + "%）";
 }
 
+std::string OutcomeCounts::line() const {
+    return std::to_string(records) + " 条记录，已验 " + std::to_string(settled) + "：应验 " + std::to_string(hit) +
+           "，部分应验 " + std::to_string(partial) + "，不验 " + std::to_string(miss) + "；" + rateText();
+}
+
 void OutcomeCounts::add(const std::string& verdict) {
     ++records;
     if (verdict == store::kVerdictHit)

@@ -25,6 +25,9 @@ struct OutcomeCounts {
     [[nodiscard]] std::optional<double> hitRate() const;
     /// "应验率 2/4（50%）", or "应验率 —（0 条已验）" while none is settled.
     [[nodiscard]] std::string rateText() const;
+    /// "3 条记录，已验 2：应验 1，部分应验 0，不验 1；应验率 1/2（50%）": the
+    /// whole line the command line and the personal page's "统计" show.
+    [[nodiscard]] std::string line() const;
     void add(const std::string& verdict);
     bool operator==(const OutcomeCounts&) const = default;
 };

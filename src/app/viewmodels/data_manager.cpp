@@ -10,6 +10,7 @@
 
 #include "database_client.h"
 #include "io/backup.h"
+#include "io/outcome_stats.h"
 
 namespace {
 constexpr int kShortMs = 2000;
@@ -26,7 +27,9 @@ DataManager::DataManager(QObject* parent) : DataManager(DatabaseClient::instance
 DataManager::DataManager(DatabaseClient* client, QObject* parent) : QObject(parent), client_(client) {
     connect(client_, &DatabaseClient::databaseChanged, this, &DataManager::suggestedBackupNameChanged);
     connect(client_, &DatabaseClient::databaseChanged, this, &DataManager::refreshSnapshots);
+    connect(client_, &DatabaseClient::databaseChanged, this, &DataManager::refreshStats);
     refreshSnapshots();
+    refreshStats();
 }
 
 QString DataManager::backupNameAt(const QDateTime& moment) {
@@ -91,6 +94,68 @@ void DataManager::refreshSnapshots() {
         snapshotFiles_.push_back(s.file);
     }
     emit snapshotsChanged();
+}
+
+void DataManager::refreshStats() {
+    stats_.clear();
+    if (const tarnel::store::Database* db = client_->database()) {
+        try {
+            for (const auto kind : {tarnel::ChartKind::liuyao, tarnel::ChartKind::bazi, tarnel::ChartKind::qimen}) {
+                const tarnel::io::KindOutcomeStats s = tarnel::io::outcomeStats(*db, kind);
+                QStringList details;
+                // A school choice with records on both sides: its choices side by side.
+                for (const auto& key : s.schools)
+                    for (const auto& c : key.choices)
+                        details.append(QStringLiteral("流派 %1 %2：%3")
+                                           .arg(QString::fromStdString(key.title), QString::fromStdString(c.name),
+                                                QString::fromStdString(c.counts.line())));
+                for (const auto& t : s.tags)
+                    details.append(QStringLiteral("标签 %1：%2")
+                                       .arg(QString::fromStdString(t.tag), QString::fromStdString(t.counts.line())));
+                stats_.append(
+                    QVariantMap{{QStringLiteral("title"), QString::fromStdString(tarnel::io::kindTitle(kind))},
+                                {QStringLiteral("line"), QString::fromStdString(s.all.line())},
+                                {QStringLiteral("details"), details}});
+            }
+        } catch (const std::exception&) {
+            stats_.clear();  // a database that cannot be read has no statistics to show
+        }
+    }
+    emit statsChanged();
+}
+
+bool DataManager::merge(const QUrl& file) {
+    if (restoring_) return false;
+    tarnel::store::Database* db = client_->database();
+    if (!db) {
+        emit messageRequested(QStringLiteral("合并失败：") + client_->errorText(), kLongMs);
+        return false;
+    }
+    const auto result = tarnel::io::mergeDatabase(client_->paths(), *db, localPath(file));
+    if (!result.ok()) {
+        const bool shortMessage = result.error().kind == tarnel::io::IoErrorKind::WrongExtension;
+        emit messageRequested(QString::fromStdString(result.error().message), shortMessage ? kShortMs : kLongMs);
+        return false;
+    }
+    QStringList parts;
+    std::int64_t added = 0;
+    for (int k = 0; k < 3; ++k) {
+        added += result->added[k];
+        parts.append(QStringLiteral("%1新增 %2 条、跳过 %3 条")
+                         .arg(QString::fromStdString(tarnel::io::kindTitle(static_cast<tarnel::ChartKind>(k))))
+                         .arg(result->added[k])
+                         .arg(result->skipped[k]));
+    }
+    QString text = QStringLiteral("合并完成：") + parts.join(QStringLiteral("；"));
+    if (added == 0) text += QStringLiteral("（没有新的记录）");
+    if (!result->note.empty())
+        text += QStringLiteral("（") + QString::fromStdString(result->note) + QStringLiteral("）");
+    // The lists, counts and statistics read the merged records.
+    if (added > 0) client_->invalidate();
+    refreshSnapshots();
+    refreshStats();
+    emit messageRequested(text, kLongMs);
+    return true;
 }
 
 QString DataManager::restoreProgressText() const {

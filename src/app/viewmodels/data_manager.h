@@ -38,6 +38,10 @@ class DataManager : public QObject {
     Q_PROPERTY(bool restoring READ restoring NOTIFY restoringChanged)
     /// "正在导入… 45%" while restoring, else empty.
     Q_PROPERTY(QString restoreProgressText READ restoreProgressText NOTIFY restoringChanged)
+    /// "统计": per kind {title: "六爻", line: "3 条记录，已验 2：…；应验率 1/2（50%）",
+    /// details: ["流派 八字十神 按五行生克推算：…", "标签 财运：…"]}, from the same
+    /// counts `tarnel-cli records stats` prints. Empty when the database is closed.
+    Q_PROPERTY(QVariantList stats READ stats NOTIFY statsChanged)
 
 public:
     /// Over the program's database client.
@@ -53,6 +57,7 @@ public:
     [[nodiscard]] QVariantList snapshots() const { return snapshots_; }
     [[nodiscard]] bool restoring() const { return restoring_; }
     [[nodiscard]] QString restoreProgressText() const;
+    [[nodiscard]] QVariantList stats() const { return stats_; }
 
     /// Writes a consistent copy of the open database to `file`; says "备份成功"
     /// or why not. True when written.
@@ -66,11 +71,20 @@ public:
     Q_INVOKABLE bool restoreSnapshot(int index);
     /// Reads the snapshot folder again.
     Q_INVOKABLE void refreshSnapshots();
+    /// Counts the outcomes of the open database again.
+    Q_INVOKABLE void refreshStats();
+    /// "合并导入": adds the records of another database file, checked as a
+    /// restore checks it, to the open one; a record already present is
+    /// skipped. Says what was added and skipped per kind, or why the file was
+    /// refused (then nothing has changed). A snapshot is kept first. False
+    /// when nothing was merged.
+    Q_INVOKABLE bool merge(const QUrl& file);
 
 signals:
     void suggestedBackupNameChanged();
     void snapshotsChanged();
     void restoringChanged();
+    void statsChanged();
     /// A message for the bottom bar, replacing the one shown: success and a
     /// wrong extension for 2 s, refusals and failures for 4 s.
     void messageRequested(const QString& text, int durationMs);
@@ -80,6 +94,7 @@ private:
     DatabaseClient* client_;
     QVariantList snapshots_;
     std::vector<std::filesystem::path> snapshotFiles_;
+    QVariantList stats_;
     bool restoring_ = false;
     std::int64_t restoreDone_ = 0, restoreTotal_ = 0;
 };

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "cli/cli_support.h"
-#include "core/facts/chart_facts.h"
 #include "core/calendar/chinese_calendar.h"
+#include "core/facts/chart_facts.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/liuyao/liuyao_chart.h"
 #include "core/liuyao/yao_type.h"
@@ -288,8 +288,8 @@ void explainNoMatch(cli::CliContext& ctx, const store::Database& db, store::Reco
     for (const auto& fact : asked) {
         const bool held = std::any_of(known.begin(), known.end(), [&](const auto& k) { return k.fact == fact; });
         if (!held)
-            ctx.err << "提示: 没有记录的盘面含有“" << fact << "”；可用 tarnel-cli records facts --kind " << kindName(kind)
-                    << " 查看已有的盘面条件\n";
+            ctx.err << "提示: 没有记录的盘面含有“" << fact << "”；可用 tarnel-cli records facts --kind "
+                    << kindName(kind) << " 查看已有的盘面条件\n";
     }
 }
 
@@ -541,11 +541,7 @@ json statsJson(const io::KindOutcomeStats& s) {
     return {{"kind", kindName(s.kind)}, {"all", countsJson(s.all)}, {"schools", schools}, {"tags", tags}};
 }
 
-std::string countsLine(const io::OutcomeCounts& c) {
-    return std::to_string(c.records) + " 条记录，已验 " + std::to_string(c.settled) + "：应验 " +
-           std::to_string(c.hit) + "，部分应验 " + std::to_string(c.partial) + "，不验 " + std::to_string(c.miss) +
-           "；" + c.rateText();
-}
+std::string countsLine(const io::OutcomeCounts& c) { return c.line(); }
 
 void printStats(std::ostream& out, const io::KindOutcomeStats& s) {
     out << io::kindTitle(s.kind) << "  " << countsLine(s.all) << '\n';

@@ -18,6 +18,7 @@ Page {
     readonly property alias about: aboutSection
     readonly property alias backupDialog: backupDialog
     readonly property alias restoreDialog: restoreDialog
+    readonly property alias mergeDialog: mergeDialog
     readonly property alias messages: messages
 
     // Material "check": the mark of the current theme.
@@ -42,6 +43,10 @@ Page {
     /// 数据库文件导入: the open dialog; DataManager checks the chosen file.
     function importDatabase() {
         restoreDialog.open()
+    }
+    /// 合并导入: the open dialog; DataManager checks the chosen file and adds its new records.
+    function mergeDatabase() {
+        mergeDialog.open()
     }
     /// Excel文件导入: the workbook page (import, export, emptying a kind) on top of the main screen.
     function openExcelImport() {
@@ -98,6 +103,20 @@ Page {
         currentFolder: manager.dataFolder
         onAccepted: manager.restore(selectedFile)
     }
+
+    FileDialog {
+        id: mergeDialog
+        objectName: "mergeDialog"
+        title: "合并导入"
+        fileMode: FileDialog.OpenFile
+        acceptLabel: "合并"
+        rejectLabel: "取消"
+        currentFolder: manager.dataFolder
+        nameFilters: ["数据库文件 (*.sqlite)", "所有文件 (*)"]
+        onAccepted: manager.merge(selectedFile)
+    }
+    // The statistics follow records saved on the other tabs.
+    onVisibleChanged: if (visible) manager.refreshStats()
 
     header: ToolBar {
         objectName: "mineBar"
@@ -215,6 +234,13 @@ Page {
                     onClicked: page.importDatabase()
                 }
                 MineItem {
+                    objectName: "mergeItem"
+                    text: "合并导入"
+                    subtitle: "把另一个数据库文件的记录并入当前数据，相同的记录跳过"
+                    enabled: !manager.restoring
+                    onClicked: page.mergeDatabase()
+                }
+                MineItem {
                     objectName: "excelImportItem"
                     text: "Excel文件导入"
                     subtitle: "导入特定格式的Excel文件"
@@ -258,6 +284,52 @@ Page {
                             snapshotConfirm.index = index
                             snapshotConfirm.text = modelData.question
                             snapshotConfirm.open()
+                        }
+                    }
+                }
+            }
+
+            // What the archive teaches: per kind, per school choice and per tag,
+            // the hit rate always beside the count it rests on.
+            SectionTitle { objectName: "statsTitle"; text: "统计" }
+            ZarnCard {
+                objectName: "statsCard"
+                Layout.fillWidth: true
+                innerSpacing: 12
+                Repeater {
+                    model: manager.stats
+                    delegate: ColumnLayout {
+                        required property var modelData
+                        required property int index
+                        objectName: "statsKind" + index
+                        Layout.fillWidth: true
+                        Layout.leftMargin: 4
+                        Layout.rightMargin: 4
+                        Layout.bottomMargin: 6
+                        spacing: 2
+                        Label {
+                            objectName: "statsLine"
+                            text: modelData.title + "  " + modelData.line
+                            color: Theme.onBackground
+                            font.pixelSize: Theme.bodySize
+                            wrapMode: Text.Wrap
+                            Layout.fillWidth: true
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        Repeater {
+                            model: modelData.details
+                            delegate: Label {
+                                required property string modelData
+                                text: modelData
+                                color: Theme.muted
+                                font.pixelSize: Theme.captionSize
+                                wrapMode: Text.Wrap
+                                leftPadding: 16
+                                Layout.fillWidth: true
+                                Accessible.role: Accessible.StaticText
+                                Accessible.name: text
+                            }
                         }
                     }
                 }
