@@ -11,15 +11,19 @@
 #include "store/wal_guard.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <exception>
 #include <iterator>
 #include <limits>
 #include <map>
+#include <mutex>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <random>
 #include <set>
+#include <thread>
 #include <type_traits>
 
 namespace tarnel::store {
@@ -586,6 +590,48 @@ constexpr const char* kIntoQimen =
 /// The side table of a kind's chart facts.
 std::string factTable(ChartKind kind) { return std::string(collectionName(kind)) + "Fact"; }
 
+/// The chart facts of a batch of records (an imported sheet), worked out
+/// before the batch's transaction writes its rows. Drawing each record's chart
+/// is most of an import's work and every record is drawn on its own, so the
+/// batch is shared among the processors; the calculators keep no unguarded
+/// state. A small batch, or a machine that gives no thread, is done here.
+template <typename Record>
+std::vector<std::vector<std::string>> factsInParallel(const std::vector<Record>& records, const FactSource& source) {
+    constexpr std::size_t kChunk = 128;  // records a worker takes at a time
+    std::vector<std::vector<std::string>> out(records.size());
+    std::atomic<std::size_t> next{0};
+    std::mutex failedMutex;
+    std::exception_ptr failed;
+    auto work = [&] {
+        try {
+            for (;;) {
+                const std::size_t begin = next.fetch_add(kChunk);
+                if (begin >= records.size()) return;
+                const std::size_t end = std::min(begin + kChunk, records.size());
+                for (std::size_t i = begin; i < end; ++i) out[i] = source.factsOf(records[i]);
+            }
+        } catch (...) {
+            const std::lock_guard lock(failedMutex);
+            if (!failed) failed = std::current_exception();
+            next = records.size();  // the others stop after their chunk
+        }
+    };
+    const std::size_t chunks = (records.size() + kChunk - 1) / kChunk;
+    const std::size_t workers = std::min<std::size_t>(std::max(1U, std::thread::hardware_concurrency()), chunks);
+    std::vector<std::thread> helpers;
+    for (std::size_t w = 1; w < workers; ++w) {
+        try {
+            helpers.emplace_back(work);
+        } catch (const std::system_error&) {
+            break;  // fewer helpers: this thread does the rest
+        }
+    }
+    work();
+    for (auto& helper : helpers) helper.join();
+    if (failed) std::rethrow_exception(failed);
+    return out;
+}
+
 /// Keeps the chart facts of the records one call writes: a stored record's
 /// old facts go and its new ones come, in the record's own transaction, so
 /// the side table never disagrees with the record.
@@ -646,10 +692,20 @@ public:
     RecordWriter(SQLite::Database& db, const char* into, ChartKind kind, const FactSource& facts)
         : db_(db), into_(into), facts_(facts), factWriter_(db, kind) {}
 
-    /// After a record's row is written under `id`: its chart facts.
+    /// After a record's row is written under `id`: its chart facts, worked out
+    /// here unless the batch has them already (`known`).
     template <typename Record>
-    void keepFacts(std::int64_t id, bool isNew, const Record& record) {
-        factWriter_.keep(id, isNew, facts_.factsOf(record));
+    void keepFacts(std::int64_t id, bool isNew, const Record& record, const std::vector<std::string>* known) {
+        if (known)
+            factWriter_.keep(id, isNew, *known);
+        else
+            factWriter_.keep(id, isNew, facts_.factsOf(record));
+    }
+
+    /// The facts of a batch's records, one entry per record in its order.
+    template <typename Record>
+    [[nodiscard]] std::vector<std::vector<std::string>> factsOf(const std::vector<Record>& records) const {
+        return factsInParallel(records, facts_);
     }
 
     /// The statement for a record with this id, reset and ready to be bound.
@@ -680,7 +736,7 @@ void checkRecord(const Record& r) {
     if (auto problem = recordProblem(r)) throw StoreError("无法保存：" + *problem);
 }
 
-std::int64_t writeLiuyao(RecordWriter& writer, const Liuyao& r) {
+std::int64_t writeLiuyao(RecordWriter& writer, const Liuyao& r, const std::vector<std::string>* facts = nullptr) {
     checkRecord(r);
     auto& st = writer.statementFor(r.id());
     bindId(st, r.id());
@@ -707,12 +763,12 @@ std::int64_t writeLiuyao(RecordWriter& writer, const Liuyao& r) {
     bindOutcome(st, 13, r.outcome());
     st.exec();
     const std::int64_t id = writer.lastId();
-    writer.keepFacts(id, r.id() == kAutoIncrement, r);
+    writer.keepFacts(id, r.id() == kAutoIncrement, r, facts);
     return id;
 }
 
 /// Stores one birth chart; returns its id.
-std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
+std::int64_t writeBazi(RecordWriter& writer, const Bazi& r, const std::vector<std::string>* facts = nullptr) {
     checkRecord(r);
     auto& st = writer.statementFor(r.id());
     bindId(st, r.id());
@@ -740,12 +796,12 @@ std::int64_t writeBazi(RecordWriter& writer, const Bazi& r) {
         st.bind(19);
     st.exec();
     const std::int64_t id = writer.lastId();
-    writer.keepFacts(id, r.id() == kAutoIncrement, r);
+    writer.keepFacts(id, r.id() == kAutoIncrement, r, facts);
     return id;
 }
 
 /// Stores one Qimen chart; returns its id.
-std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
+std::int64_t writeQimen(RecordWriter& writer, const Qimen& r, const std::vector<std::string>* facts = nullptr) {
     checkRecord(r);
     auto& st = writer.statementFor(r.id());
     bindId(st, r.id());
@@ -765,7 +821,7 @@ std::int64_t writeQimen(RecordWriter& writer, const Qimen& r) {
     bindOptText(st, 14, r.region());
     st.exec();
     const std::int64_t id = writer.lastId();
-    writer.keepFacts(id, r.id() == kAutoIncrement, r);
+    writer.keepFacts(id, r.id() == kAutoIncrement, r, facts);
     return id;
 }
 
@@ -1229,7 +1285,8 @@ void Database::store(const std::vector<Liuyao>& records) {
         BulkIndexes indexes(*db_, "Liuyao", records.size());
         BulkIndexes factIndexes(*db_, "LiuyaoFact", records.size(), "Liuyao");
         RecordWriter writer(*db_, kIntoLiuyao, ChartKind::liuyao, *facts_);
-        for (const auto& r : records) writeLiuyao(writer, r);
+        const auto facts = writer.factsOf(records);
+        for (std::size_t i = 0; i < records.size(); ++i) writeLiuyao(writer, records[i], &facts[i]);
         indexes.rebuild();
         factIndexes.rebuild();
     });
@@ -1247,7 +1304,8 @@ void Database::store(const std::vector<Bazi>& records) {
         BulkIndexes indexes(*db_, "Bazi", records.size());
         BulkIndexes factIndexes(*db_, "BaziFact", records.size(), "Bazi");
         RecordWriter writer(*db_, kIntoBazi, ChartKind::bazi, *facts_);
-        for (const auto& r : records) writeBazi(writer, r);
+        const auto facts = writer.factsOf(records);
+        for (std::size_t i = 0; i < records.size(); ++i) writeBazi(writer, records[i], &facts[i]);
         indexes.rebuild();
         factIndexes.rebuild();
     });
@@ -1265,7 +1323,8 @@ void Database::store(const std::vector<Qimen>& records) {
         BulkIndexes indexes(*db_, "Qimen", records.size());
         BulkIndexes factIndexes(*db_, "QimenFact", records.size(), "Qimen");
         RecordWriter writer(*db_, kIntoQimen, ChartKind::qimen, *facts_);
-        for (const auto& r : records) writeQimen(writer, r);
+        const auto facts = writer.factsOf(records);
+        for (std::size_t i = 0; i < records.size(); ++i) writeQimen(writer, records[i], &facts[i]);
         indexes.rebuild();
         factIndexes.rebuild();
     });

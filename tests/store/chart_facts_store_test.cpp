@@ -184,6 +184,15 @@ TEST_F(FactsFixture, ALargeBatchRebuildsTheFactIndexes) {
     for (int i = 0; i < 1200; ++i) batch.push_back(sixLines("问" + std::to_string(i), i % 2 ? YaoType::shaoyang : YaoType::shaoyin));
     db.store(batch);
     EXPECT_EQ(raw().execAndGet("SELECT count(*) FROM sqlite_master WHERE name = 'LiuyaoFact_record'").getInt(), 1);
+    // The batch's facts are worked out apart from its rows (shared among the
+    // processors): each record must still get its own, the 坤 lines theirs.
+    const auto ids = db.idsOldestFirst(RecordKind::liuyao);
+    ASSERT_EQ(ids.size(), batch.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        const auto facts = db.factsOf(RecordKind::liuyao, ids[i]);
+        const bool kun = std::find(facts.begin(), facts.end(), "主卦=坤为地") != facts.end();
+        ASSERT_EQ(kun, i % 2 == 0) << "record " << i;
+    }
     RecordQuery q;
     q.facts = {"主卦=坤为地"};
     EXPECT_EQ(db.queryIds(RecordKind::liuyao, q).size(), 600u);
