@@ -4,6 +4,7 @@
 // add prompt only for an empty kind and only on its own button, and the
 // filter drawer's year box reading back the year it shows.
 
+#include <QAccessible>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
@@ -62,8 +63,13 @@ private slots:
         QTRY_COMPARE(list->count(), 3);
         QVERIFY(showTab(2));
     }
+    void setQimenVerdict(std::optional<std::string> verdict) {
+        const auto& now = FilterOptions::instance()->value(tarnel::ChartKind::qimen);
+        FilterOptions::instance()->set(now.withVerdict(std::move(verdict)));
+    }
     void cleanup() {
         setQimenRange(std::nullopt);
+        setQimenVerdict(std::nullopt);
         if (auto* search = findItem(tabPage(2), "searchField")) search->setProperty("text", QString());
         QimenList::instance()->invalidate();
         QTRY_COMPARE(QimenList::instance()->count(), 3);
@@ -78,28 +84,46 @@ private slots:
         QTest::addColumn<QString>("search");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
+        QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("line");
         QTest::addColumn<bool>("marked");
+        QTest::addColumn<QString>("heard");  // the filter button's description
         QTest::newRow("nothing narrows") << ""
                                          << ""
                                          << ""
-                                         << "搜索(共 3 条记录)" << false;
+                                         << ""
+                                         << "搜索(共 3 条记录)" << false << "";
         QTest::newRow("a date range") << ""
                                       << "2020-01-01"
                                       << "2021-12-31"
-                                      << "筛选出 2 条（共 3 条）" << true;
+                                      << ""
+                                      << "筛选出 2 条（共 3 条）" << true << "已按日期筛选";
         QTest::newRow("a search") << "问1"
                                   << ""
                                   << ""
-                                  << "筛选出 1 条（共 3 条）" << false;
+                                  << ""
+                                  << "筛选出 1 条（共 3 条）" << false << "";
         QTest::newRow("both") << "问"
                               << "2019-01-01"
                               << "2019-12-31"
-                              << "筛选出 1 条（共 3 条）" << true;
+                              << ""
+                              << "筛选出 1 条（共 3 条）" << true << "已按日期筛选";
         QTest::newRow("blanks are no search") << "  "
                                               << ""
                                               << ""
-                                              << "搜索(共 3 条记录)" << false;
+                                              << ""
+                                              << "搜索(共 3 条记录)" << false << "";
+        // A verdict narrows too, even one every record has.
+        QTest::newRow("a verdict") << ""
+                                   << ""
+                                   << ""
+                                   << "未验"
+                                   << "筛选出 3 条（共 3 条）" << true << "已按应验结果筛选";
+        QTest::newRow("a date range and a verdict") << ""
+                                                    << "2020-01-01"
+                                                    << "2021-12-31"
+                                                    << "未验"
+                                                    << "筛选出 2 条（共 3 条）" << true << "已按日期、应验结果筛选";
     }
     void theCountLineSaysWhatIsShown() {
         QFETCH(QString, search);
@@ -107,7 +131,10 @@ private slots:
         QFETCH(QString, to);
         QFETCH(QString, line);
         QFETCH(bool, marked);
+        QFETCH(QString, verdict);
+        QFETCH(QString, heard);
         if (!from.isEmpty()) setQimenRange(days(qPrintable(from), qPrintable(to)));
+        if (!verdict.isEmpty()) setQimenVerdict(verdict.toStdString());
         QQuickItem* field = findItem(tabPage(2), "searchField");
         QVERIFY(field);
         if (!search.isEmpty()) {
@@ -118,6 +145,9 @@ private slots:
         QQuickItem* filter = findItem(tabPage(2), "filterButton");
         QCOMPARE(filter->property("checked").toBool(), marked);
         QCOMPARE(findItem(filter, "filterMark") != nullptr, marked);
+        QAccessibleInterface* node = tarnel::test::accessibleOf(filter);
+        QVERIFY(node);
+        QCOMPARE(node->text(QAccessible::Description), heard);
         QVERIFY(!findItem(tabPage(2), "noMatchState"));
     }
 

@@ -42,7 +42,18 @@ void ListStatus::watch() {
 bool ListStatus::filtered() const {
     if (!list_ || !list_->filterOptions()) return false;
     const auto& options = list_->filterOptions()->value(list_->type());
-    return options.dateRange().has_value() || options.createdAtRange().has_value() || !options.fields().facts.empty();
+    return options.dateRange().has_value() || options.createdAtRange().has_value() || !options.fields().facts.empty() ||
+           options.verdict().has_value();
+}
+
+QString ListStatus::filterDescription() const {
+    if (!list_ || !list_->filterOptions()) return {};
+    const auto& options = list_->filterOptions()->value(list_->type());
+    QStringList by;
+    if (options.dateRange() || options.createdAtRange()) by << QStringLiteral("日期");
+    if (!options.fields().facts.empty()) by << QStringLiteral("盘面");
+    if (options.verdict()) by << QStringLiteral("应验结果");
+    return by.isEmpty() ? QString() : QStringLiteral("已按%1筛选").arg(by.join(QStringLiteral("、")));
 }
 
 QString ListStatus::label() const {
@@ -51,7 +62,8 @@ QString ListStatus::label() const {
     QString line = QStringLiteral("筛选出 %1 条（共 %2 条）").arg(list_->count()).arg(count_->value());
     // The chart facts every listed record holds, so the list says why it holds them.
     if (const auto* options = list_->filterOptions(); options && !options->value(list_->type()).fields().facts.empty())
-        line += QStringLiteral("，盘面 ") + tarnel::app::qsList(options->value(list_->type()).fields().facts).join(QStringLiteral("、"));
+        line += QStringLiteral("，盘面 ") +
+                tarnel::app::qsList(options->value(list_->type()).fields().facts).join(QStringLiteral("、"));
     return line;
 }
 
@@ -65,7 +77,8 @@ void ListStatus::clearFilter() {
     if (!list_ || !list_->filterOptions()) return;
     FilterOptions* options = list_->filterOptions();
     const auto& current = options->value(list_->type());
-    options->set(current.withDateRange(std::nullopt).withCreatedAtRange(std::nullopt).with([](auto& f) {
-        f.facts.clear();
-    }));
+    options->set(current.withDateRange(std::nullopt)
+                     .withCreatedAtRange(std::nullopt)
+                     .withVerdict(std::nullopt)
+                     .with([](auto& f) { f.facts.clear(); }));
 }

@@ -23,8 +23,11 @@ class ListStatus : public QObject {
     /// The search field's text as typed.
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY inputsChanged)
 
-    /// A date range or a chart fact of the kind's filter options is set.
+    /// A date range, a chart fact or a verdict of the kind's filter options is set.
     Q_PROPERTY(bool filtered READ filtered NOTIFY changed)
+    /// What the filter narrows by, for the filter button's screen-reader
+    /// description ("已按日期、盘面筛选"); empty while nothing is set.
+    Q_PROPERTY(QString filterDescription READ filterDescription NOTIFY changed)
     /// A search or a filter narrows the list.
     Q_PROPERTY(bool narrowed READ narrowed NOTIFY changed)
     /// The count line (the search field's label).
@@ -45,12 +48,13 @@ public:
     void setSearchText(const QString& text);
 
     [[nodiscard]] bool filtered() const;
+    [[nodiscard]] QString filterDescription() const;
     [[nodiscard]] bool narrowed() const { return filtered() || !searchText_.trimmed().isEmpty(); }
     [[nodiscard]] QString label() const;
     [[nodiscard]] bool emptyKind() const;
     [[nodiscard]] bool noMatch() const;
 
-    /// The date ranges and chart facts of the kind's filter options dropped (the orders kept);
+    /// The date ranges, chart facts and verdict of the kind's filter options dropped (the orders kept);
     /// the list runs its base query again. The page empties its search field.
     Q_INVOKABLE void clearFilter();
 

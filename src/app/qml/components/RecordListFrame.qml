@@ -149,7 +149,7 @@ Page {
                     else event.accepted = false
                 }
                 Accessible.name: "筛选"
-                Accessible.description: listStatus.filtered ? "已按日期筛选" : ""
+                Accessible.description: listStatus.filterDescription
                 Accessible.onPressAction: clicked()
             }
         }
