@@ -230,7 +230,7 @@ void factBench(benchmark::State& state, bool withSearch) {
     const auto& facts = kFactCases[kind][static_cast<std::size_t>(state.range(1))];
     auto* list = looseOf(kind);
     auto* options = FilterOptions::instance();
-    const auto type = static_cast<FilterOptionType>(kind);
+    const auto type = static_cast<ChartKind>(kind);
     const auto before = options->value(type);
     options->set(before.with([&](FilterOptionModel::Fields& f) { f.facts = facts; }));
     list->invalidate();
@@ -259,7 +259,7 @@ BENCHMARK(BM_FactQueryWithSearch)->ArgsProduct({{0, 1, 2}, {0}})->Unit(benchmark
 // The drawer's suggestions read every fact of the kind with its count, once
 // per opening.
 void BM_KnownFacts(benchmark::State& state) {
-    const auto kind = static_cast<RecordKind>(state.range(0));
+    const auto kind = static_cast<ChartKind>(state.range(0));
     auto* db = DatabaseClient::instance()->database();
     std::size_t facts = 0;
     for (auto _ : state) facts = db->knownFacts(kind).size();
@@ -318,7 +318,7 @@ long statusKb(const char* key) {
 void sqliteShell(const std::string& file) {
     const std::string search = "财运";
     for (int kind = 0; kind < 3; ++kind) {
-        const auto k = static_cast<RecordKind>(kind);
+        const auto k = static_cast<ChartKind>(kind);
         const auto base = FilterOptionModel(static_cast<ChartKind>(kind)).toQuery(app::localToInstant);
         auto withSearch = base;
         withSearch.search = search;
@@ -417,9 +417,9 @@ ApplicationWindow {
     std::printf("resident with all three lists of %d shown, searched once and scrolled to the end: %ld kB\n", kRecords,
                 statusKb("VmRSS:"));
 
-    w.counts.push_back(std::make_unique<RecordCount>(RecordKind::liuyao, DatabaseClient::instance()));
-    w.counts.push_back(std::make_unique<RecordCount>(RecordKind::bazi, DatabaseClient::instance()));
-    w.counts.push_back(std::make_unique<RecordCount>(RecordKind::qimen, DatabaseClient::instance()));
+    w.counts.push_back(std::make_unique<RecordCount>(ChartKind::liuyao, DatabaseClient::instance()));
+    w.counts.push_back(std::make_unique<RecordCount>(ChartKind::bazi, DatabaseClient::instance()));
+    w.counts.push_back(std::make_unique<RecordCount>(ChartKind::qimen, DatabaseClient::instance()));
     w.loose.push_back(
         std::make_unique<LiuyaoList>(DatabaseClient::instance(), FilterOptions::instance(), w.counts[0].get()));
     w.loose.push_back(

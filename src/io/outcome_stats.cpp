@@ -39,11 +39,11 @@ void OutcomeCounts::add(const std::string& verdict) {
 
 namespace {
 
-school::ChartKind chartKind(store::RecordKind kind) {
+school::ChartKind chartKind(ChartKind kind) {
     switch (kind) {
-    case store::RecordKind::liuyao: return school::ChartKind::liuyao;
-    case store::RecordKind::bazi: return school::ChartKind::bazi;
-    case store::RecordKind::qimen: return school::ChartKind::qimen;
+    case ChartKind::liuyao: return school::ChartKind::liuyao;
+    case ChartKind::bazi: return school::ChartKind::bazi;
+    case ChartKind::qimen: return school::ChartKind::qimen;
     }
     return school::ChartKind::liuyao;
 }
@@ -60,7 +60,7 @@ std::string choiceIn(const nlohmann::json& choices, const school::SchoolKey& key
 
 }  // namespace
 
-KindOutcomeStats outcomeStats(const store::Database& db, store::RecordKind kind) {
+KindOutcomeStats outcomeStats(const store::Database& db, ChartKind kind) {
     KindOutcomeStats stats{kind, {}, {}, {}};
     const auto keys = school::keysOf(chartKind(kind));
     // Per key, per value: the counts; values in the key's own order.
@@ -90,11 +90,11 @@ KindOutcomeStats outcomeStats(const store::Database& db, store::RecordKind kind)
     return stats;
 }
 
-std::string kindTitle(store::RecordKind kind) {
+std::string kindTitle(ChartKind kind) {
     switch (kind) {
-    case store::RecordKind::liuyao: return "六爻";
-    case store::RecordKind::bazi: return "八字";
-    case store::RecordKind::qimen: return "奇门";
+    case ChartKind::liuyao: return "六爻";
+    case ChartKind::bazi: return "八字";
+    case ChartKind::qimen: return "奇门";
     }
     return "";
 }

@@ -53,7 +53,7 @@ struct TagCounts {
 };
 
 struct KindOutcomeStats {
-    store::RecordKind kind;
+    ChartKind kind;
     OutcomeCounts all;
     /// Only keys with records under more than one choice (a key every record
     /// shares says nothing about which choice reads better).
@@ -63,9 +63,9 @@ struct KindOutcomeStats {
 };
 
 /// The statistics of one kind of the database's records.
-KindOutcomeStats outcomeStats(const store::Database& db, store::RecordKind kind);
+KindOutcomeStats outcomeStats(const store::Database& db, ChartKind kind);
 
 /// "六爻", "八字", "奇门".
-std::string kindTitle(store::RecordKind kind);
+std::string kindTitle(ChartKind kind);
 
 }  // namespace tarnel::io

@@ -14,7 +14,6 @@ namespace tarnel::io {
 namespace {
 
 using store::Database;
-using store::RecordKind;
 
 /// Records are read in slices of this many ids: 100,000 records never sit in
 /// memory at once.
@@ -228,8 +227,10 @@ struct Progress {
 
 std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                         const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs1", {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签", "流派", "应验", "应验日期", "应验备注"}, header,
-                      dateFmt);
+    SheetWriter sheet(
+        wb, "hs1",
+        {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签", "流派", "应验", "应验日期", "应验备注"},
+        header, dateFmt);
     sheet.reportLossesTo(losses, "hs1");
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
@@ -273,7 +274,8 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
 
 std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                       const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs2", {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签", "流派", "应验",
+    SheetWriter sheet(wb, "hs2",
+                      {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签", "流派", "应验",
                        "应验日期", "应验备注"},
                       header, dateFmt);
     sheet.reportLossesTo(losses, "hs2");
@@ -323,8 +325,9 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
 
 std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                        const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs3", {"序号", "日期", "时间", "问题", "摘要", "标签", "流派", "应验", "应验日期", "应验备注"},
-                      header, dateFmt);
+    SheetWriter sheet(wb, "hs3",
+                      {"序号", "日期", "时间", "问题", "摘要", "标签", "流派", "应验", "应验日期", "应验备注"}, header,
+                      dateFmt);
     sheet.reportLossesTo(losses, "hs3");
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
@@ -370,9 +373,9 @@ Result<ExportReport> exportWorkbook(const Database& db, const std::filesystem::p
     const auto temp = std::filesystem::path(target).concat(".part");
     std::error_code ec;
     try {
-        const auto liuyaoIds = options.liuyao ? db.idsOldestFirst(RecordKind::liuyao) : std::vector<std::int64_t>{};
-        const auto baziIds = options.bazi ? db.idsOldestFirst(RecordKind::bazi) : std::vector<std::int64_t>{};
-        const auto qimenIds = options.qimen ? db.idsOldestFirst(RecordKind::qimen) : std::vector<std::int64_t>{};
+        const auto liuyaoIds = options.liuyao ? db.idsOldestFirst(ChartKind::liuyao) : std::vector<std::int64_t>{};
+        const auto baziIds = options.bazi ? db.idsOldestFirst(ChartKind::bazi) : std::vector<std::int64_t>{};
+        const auto qimenIds = options.qimen ? db.idsOldestFirst(ChartKind::qimen) : std::vector<std::int64_t>{};
 
         // Rows are streamed to the file as they are written (constant memory):
         // 100,000 records cost one row at a time, not the whole sheet.

@@ -56,10 +56,8 @@ private:
 std::string sqliteMessage(int code, std::string_view detail = {});
 
 /// The three kinds of chart record: the program's one kind enum
-/// (core/common/chart_kind.h). `RecordKind` is an older name of the same
-/// type that some callers outside the store still spell.
+/// (core/common/chart_kind.h).
 using tarnel::ChartKind;
-using RecordKind = ChartKind;
 
 /// Collection (table) name of a kind: "Liuyao", "Bazi", "Qimen".
 const char* collectionName(ChartKind kind);

@@ -26,9 +26,9 @@ struct TestLists {
     tarnel::tests::TempDir dir{"tst_chart_lists"};
     DatabaseClient client;
     FilterOptions options{nullptr};
-    RecordCount liuyaoCount{tarnel::store::RecordKind::liuyao, &client};
-    RecordCount baziCount{tarnel::store::RecordKind::bazi, &client};
-    RecordCount qimenCount{tarnel::store::RecordKind::qimen, &client};
+    RecordCount liuyaoCount{tarnel::ChartKind::liuyao, &client};
+    RecordCount baziCount{tarnel::ChartKind::bazi, &client};
+    RecordCount qimenCount{tarnel::ChartKind::qimen, &client};
     LiuyaoList liuyao{&client, &options, &liuyaoCount};
     BaziList bazi{&client, &options, &baziCount};
     QimenList qimen{&client, &options, &qimenCount};

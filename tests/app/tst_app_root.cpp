@@ -41,7 +41,7 @@ private slots:
         const QString copy = elsewhere.filePath("copy.sqlite");
         QVERIFY(QFile::copy(file, copy));
         tarnel::store::Database db(copy.toStdString());
-        QCOMPARE(db.count(tarnel::store::RecordKind::liuyao), 1);
+        QCOMPARE(db.count(tarnel::ChartKind::liuyao), 1);
     }
 
     // The real program: it opens the database (and the theme reads its

@@ -320,7 +320,7 @@ private slots:
         QSignalSpy finished(&chart, &ChartShare::finished);
         QVERIFY(!chart.exportRecords(2, {}, QUrl::fromLocalFile(path)));
         QCOMPARE(finished.takeFirst().first().toString(), QStringLiteral("没有选中记录"));
-        for (const auto id : ids) db->remove(tarnel::store::RecordKind::qimen, id);
+        for (const auto id : ids) db->remove(tarnel::ChartKind::qimen, id);
     }
 
     void refusalsKeepWhatIsThere() {
@@ -663,7 +663,7 @@ private slots:
             QVERIFY(process.exitCode() != 0);
             QVERIFY2(QString::fromUtf8(process.readAllStandardError()).contains(message), qPrintable(message));
         }
-        db->remove(tarnel::store::RecordKind::liuyao, record.id());
+        db->remove(tarnel::ChartKind::liuyao, record.id());
     }
 
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }

@@ -186,7 +186,7 @@ class ExcelImportTest : public tarnel::test::MainWindowTest {
     }
 
     void resetRecords() {
-        for (auto kind : {RecordKind::liuyao, RecordKind::bazi, RecordKind::qimen}) db().clear(kind);
+        for (auto kind : {ChartKind::liuyao, ChartKind::bazi, ChartKind::qimen}) db().clear(kind);
         for (RecordListModel* list : std::initializer_list<RecordListModel*>{
                  LiuyaoList::instance(), BaziList::instance(), QimenList::instance()})
             list->invalidate();
@@ -414,7 +414,7 @@ private slots:
         QCOMPARE(pendingMessages(), 0);
         QCOMPARE(counts(), (Counts{1, 1, 1}));
         QCOMPARE(listCounts(), (Counts{1, 1, 1}));
-        QCOMPARE(db().count(RecordKind::qimen), 1);
+        QCOMPARE(db().count(ChartKind::qimen), 1);
         QCOMPARE(importer()->report().size(), 1);
         QCOMPARE(importer()->report().first().toMap().value("ok").toBool(), false);
     }
@@ -439,7 +439,7 @@ private slots:
         QVERIFY(findItem(page(), "progressBar") != nullptr);
         // Emptying a kind waits for the job.
         QVERIFY(!importer()->clear(ExcelImport::Qimen));
-        QCOMPARE(db().count(RecordKind::qimen), 1);
+        QCOMPARE(db().count(ChartKind::qimen), 1);
         // Every row read, the bar full, before the write gives up.
         QTRY_COMPARE(importer()->progressText(), QString("正在导入奇门数据（hs3）：已读 2001 / 2001 行"));
         QCOMPARE(importer()->progress(), 1.0);
@@ -450,7 +450,7 @@ private slots:
         other.exec("ROLLBACK");
         QVERIFY2(messageText().startsWith("奇门数据导入失败\nhs3 写入数据库失败"), qPrintable(messageText()));
         QCOMPARE(messageDuration(), 4000);
-        QCOMPARE(db().count(RecordKind::qimen), 1);
+        QCOMPARE(db().count(ChartKind::qimen), 1);
         QTRY_COMPARE(counts(), (Counts{1, 1, 1}));
         QVERIFY(findItem(page(), "progressBar") == nullptr);
         QVERIFY(item("importButton")->isEnabled());

@@ -123,7 +123,7 @@ private slots:
         // The list's way back clears the facts with the date ranges.
         QMetaObject::invokeMethod(tabPage(2), "clearNarrowing");
         QTRY_COMPARE(QimenList::instance()->count(), 3);
-        QVERIFY(FilterOptions::instance()->value(tarnel::store::FilterOptionType::qimen).fields().facts.empty());
+        QVERIFY(FilterOptions::instance()->value(tarnel::ChartKind::qimen).fields().facts.empty());
         QTRY_COMPARE(countLine(), QStringLiteral("搜索(共 3 条记录)"));
     }
 

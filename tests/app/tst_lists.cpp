@@ -42,9 +42,9 @@ struct Lists {
     tarnel::tests::TempDir dir{"tst_lists"};
     DatabaseClient client{dataPathsIn(dir.str())};
     FilterOptions options{nullptr};
-    RecordCount liuyaoCount{RecordKind::liuyao, &client};
-    RecordCount baziCount{RecordKind::bazi, &client};
-    RecordCount qimenCount{RecordKind::qimen, &client};
+    RecordCount liuyaoCount{ChartKind::liuyao, &client};
+    RecordCount baziCount{ChartKind::bazi, &client};
+    RecordCount qimenCount{ChartKind::qimen, &client};
     LiuyaoList liuyao{&client, &options, &liuyaoCount};
     BaziList bazi{&client, &options, &baziCount};
     QimenList qimen{&client, &options, &qimenCount};
@@ -317,7 +317,7 @@ private slots:
         QSignalSpy liuyaoResets(&l.liuyao, &QAbstractItemModel::modelReset);
         FilterDraft draft;
         draft.setList(&l.bazi);
-        QCOMPARE(draft.kind(), int(RecordKind::bazi));
+        QCOMPARE(draft.kind(), int(ChartKind::bazi));
         QCOMPARE(draft.options(), &l.options);
         draft.load();
         draft.setCreatedRange("2024-07-02", "2024-07-01");  // either order
@@ -380,10 +380,10 @@ private slots:
     void aDraftByKindUsesTheProgramsOptions() {
         FilterDraft draft;
         QSignalSpy target(&draft, &FilterDraft::targetChanged);
-        draft.setKind(int(RecordKind::bazi));
+        draft.setKind(int(ChartKind::bazi));
         QCOMPARE(target.count(), 1);
         draft.setKind(7);  // no such kind: ignored
-        QCOMPARE(draft.kind(), int(RecordKind::bazi));
+        QCOMPARE(draft.kind(), int(ChartKind::bazi));
         QCOMPARE(draft.options(), FilterOptions::instance());
     }
 
@@ -505,7 +505,7 @@ private slots:
         // A record deleted behind the list's back (window 2 not fetched yet)
         // leaves an empty row; its neighbours still read right.
         const int gone = RecordListModel::kWindow * 2 + 10;
-        l.client.database()->remove(RecordKind::qimen, l.qimen.idAt(gone));
+        l.client.database()->remove(ChartKind::qimen, l.qimen.idAt(gone));
         QVERIFY(!role(l.qimen, gone, "question").isValid());
         QCOMPARE(role(l.qimen, gone + 1, "question").toString(), QString::number(n - 2 - gone));
     }
@@ -515,7 +515,7 @@ private slots:
         std::ofstream(dir / "default.sqlite") << "this is not a database file, only text.....";
         DatabaseClient client(dataPathsIn(dir.str()));
         FilterOptions options{nullptr};
-        RecordCount count(RecordKind::qimen, &client);
+        RecordCount count(ChartKind::qimen, &client);
         QimenList list(&client, &options, &count);
         QVERIFY(list.failed());
         QVERIFY2(list.errorText().contains("不是数据库文件"), qPrintable(list.errorText()));

@@ -310,7 +310,7 @@ private slots:
         chooseFile(dialog, target);
         QTRY_COMPARE(messageText(), QString("备份成功"));
         Database copy(target.toStdString());
-        QCOMPARE(copy.count(RecordKind::qimen), 1);
+        QCOMPARE(copy.count(ChartKind::qimen), 1);
     }
 
     void restoreSwitchesEveryListAndCount() {
@@ -340,7 +340,7 @@ private slots:
         const QString second = DatabaseClient::instance()->databaseName();
         QVERIFY(second != first);
         QCOMPARE(QString::fromStdString(getCurrentDBName(appDataPaths())), second);
-        QCOMPARE(Database((home_ + "/" + first + ".sqlite").toStdString()).count(RecordKind::qimen), 4);
+        QCOMPARE(Database((home_ + "/" + first + ".sqlite").toStdString()).count(ChartKind::qimen), 4);
     }
 
     // After the two restores above: each kept the database it replaced, and

@@ -46,7 +46,7 @@ struct World {
     tarnel::tests::TempDir dir{"tst_record_rows"};
     DatabaseClient client{dataPathsIn(dir.str())};
     FilterOptions options{nullptr};
-    RecordCount count{RecordKind::liuyao, &client};
+    RecordCount count{ChartKind::liuyao, &client};
     LiuyaoList list{&client, &options, &count};
     RecordRows rows;
     QAbstractItemModelTester tester{&rows, QAbstractItemModelTester::FailureReportingMode::QtTest};

@@ -74,7 +74,7 @@ TEST(CliDb, BackupThenRestoreElsewhereGivesEveryRecord) {
     const auto info = nlohmann::json::parse(run({"--data-dir", to.str(), "db", "info", "--json"}).out);
     EXPECT_EQ(info["database"], (to.path / (name + ".sqlite")).string());
     EXPECT_EQ(info["counts"]["Qimen"], 3);
-    EXPECT_EQ(tarnel::store::Database(to.path / "default.sqlite").count(tarnel::store::RecordKind::qimen), 1);
+    EXPECT_EQ(tarnel::store::Database(to.path / "default.sqlite").count(tarnel::ChartKind::qimen), 1);
 
     // Restoring again makes a second name and switches to it.
     const auto again = run({"--data-dir", to.str(), "db", "restore", backup.string(), "--json"});

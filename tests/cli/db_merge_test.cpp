@@ -103,9 +103,9 @@ TEST_F(MergeCli, AddsWhatIsNewSkipsWhatIsPresentAndTwiceAddsNothing) {
     EXPECT_EQ(report(first), (std::vector<long long>{1, 1, 1, 1, 2, 1}));
     {
         auto db = current();
-        EXPECT_EQ(db->count(store::RecordKind::liuyao), 2);
-        EXPECT_EQ(db->count(store::RecordKind::bazi), 2);
-        EXPECT_EQ(db->count(store::RecordKind::qimen), 3);
+        EXPECT_EQ(db->count(ChartKind::liuyao), 2);
+        EXPECT_EQ(db->count(ChartKind::bazi), 2);
+        EXPECT_EQ(db->count(ChartKind::qimen), 3);
         // A merged record keeps what it carries.
         store::RecordQuery q;
         q.search = "远";
@@ -121,7 +121,7 @@ TEST_F(MergeCli, AddsWhatIsNewSkipsWhatIsPresentAndTwiceAddsNothing) {
     const auto second = run({"merge", other.string(), "--json"});
     ASSERT_EQ(second.code, 0) << second.err;
     EXPECT_EQ(report(second), (std::vector<long long>{0, 2, 0, 2, 0, 3}));
-    EXPECT_EQ(current()->count(store::RecordKind::qimen), 3);
+    EXPECT_EQ(current()->count(ChartKind::qimen), 3);
     // The text report names each kind.
     const auto text = run({"merge", other.string()});
     EXPECT_NE(text.out.find("奇门：新增 0 条，跳过已有 3 条"), std::string::npos) << text.out;
@@ -139,7 +139,7 @@ TEST_F(MergeCli, TheOtherFileIsCheckedAsARestoreChecksIt) {
         .exec("CREATE TRIGGER t AFTER INSERT ON Qimen BEGIN DELETE FROM Qimen; END");
     const auto merged = run({"merge", other.string(), "--json"});
     ASSERT_EQ(merged.code, 0) << merged.err;
-    EXPECT_EQ(current()->count(store::RecordKind::qimen), 2);
+    EXPECT_EQ(current()->count(ChartKind::qimen), 2);
 
     // Files a restore refuses are refused, and nothing is added.
     const auto text = dir.path / "notes.sqlite";
@@ -157,7 +157,7 @@ TEST_F(MergeCli, TheOtherFileIsCheckedAsARestoreChecksIt) {
         const auto r = run({"merge", row.file.string()});
         EXPECT_EQ(r.code, 2) << row.name << ": " << r.out;
         EXPECT_FALSE(r.err.empty()) << row.name;
-        EXPECT_EQ(current()->count(store::RecordKind::qimen), 2) << row.name;
+        EXPECT_EQ(current()->count(ChartKind::qimen), 2) << row.name;
     }
     // The current database itself is no other archive.
     const auto self = run({"merge", current()->path().string()});

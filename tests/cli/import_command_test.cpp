@@ -14,7 +14,7 @@
 
 namespace {
 
-using tarnel::store::RecordKind;
+using tarnel::ChartKind;
 
 struct ImportCli : ::testing::Test {
     tarnel::tests::TempDir dir{"tarnel-import"};
@@ -44,7 +44,7 @@ struct ImportCli : ::testing::Test {
         return file;
     }
 
-    std::int64_t count(RecordKind kind) {
+    std::int64_t count(ChartKind kind) {
         const auto db = tarnel::store::openCurrentDatabase(tarnel::store::resolveDataPaths(dir.path));
         return db->count(kind);
     }
@@ -59,8 +59,8 @@ TEST_F(ImportCli, JsonReportsEachPresentSheetInOrder) {
     EXPECT_EQ(j, nlohmann::json::parse(R"({"ok": true, "sheets": [
         {"sheet": "hs1", "ok": true, "imported": 1, "skipped": 1},
         {"sheet": "hs3", "ok": true, "imported": 2, "skipped": 1}]})"));
-    EXPECT_EQ(count(RecordKind::liuyao), 1);
-    EXPECT_EQ(count(RecordKind::qimen), 2);
+    EXPECT_EQ(count(ChartKind::liuyao), 1);
+    EXPECT_EQ(count(ChartKind::qimen), 2);
 }
 
 TEST_F(ImportCli, FailedSheetExitsOneAndOthersStillImport) {
@@ -71,8 +71,8 @@ TEST_F(ImportCli, FailedSheetExitsOneAndOthersStillImport) {
     EXPECT_EQ(j, nlohmann::json::parse(R"({"ok": false, "sheets": [
         {"sheet": "hs1", "ok": false, "error": "hs1 第2行 C列：时间缺少“:”"},
         {"sheet": "hs2", "ok": true, "imported": 1, "skipped": 0}]})"));
-    EXPECT_EQ(count(RecordKind::liuyao), 0);
-    EXPECT_EQ(count(RecordKind::bazi), 1);
+    EXPECT_EQ(count(ChartKind::liuyao), 0);
+    EXPECT_EQ(count(ChartKind::bazi), 1);
 
     const auto text = run({file});
     EXPECT_EQ(text.code, 1);
@@ -111,7 +111,7 @@ TEST_F(ImportCli, UndecodableFilesExitOneAndStoreNothing) {
     const auto missing = run({(dir / "nope.xlsx").string()});
     EXPECT_EQ(missing.code, 1);
     EXPECT_EQ(missing.out, "解析Excel源文件失败，请检查格式\n文件不存在\n");
-    EXPECT_EQ(count(RecordKind::liuyao) + count(RecordKind::bazi) + count(RecordKind::qimen), 0);
+    EXPECT_EQ(count(ChartKind::liuyao) + count(ChartKind::bazi) + count(ChartKind::qimen), 0);
 }
 
 TEST_F(ImportCli, UsageErrors) {

@@ -40,7 +40,7 @@ TEST(CliBounds, InvalidUtf8AndOverlongTextAreRefused) {
         EXPECT_NE(r.err.find(row.message), std::string::npos) << row.name << ": " << r.err;
     }
     tarnel::store::Database db(tmp.path / "default.sqlite");
-    EXPECT_EQ(db.count(tarnel::store::RecordKind::qimen), 0);
+    EXPECT_EQ(db.count(tarnel::ChartKind::qimen), 0);
 }
 
 // Each kind's fields go through the same check.
@@ -69,8 +69,8 @@ TEST(CliBounds, EveryKindRefusesOverlongFieldsAsBadInput) {
         EXPECT_NE(r.err.find(row.message), std::string::npos) << row.name << ": " << r.err;
     }
     tarnel::store::Database db(tmp.path / "default.sqlite");
-    EXPECT_EQ(db.count(tarnel::store::RecordKind::bazi), 0);
-    EXPECT_EQ(db.count(tarnel::store::RecordKind::liuyao), 0);
+    EXPECT_EQ(db.count(tarnel::ChartKind::bazi), 0);
+    EXPECT_EQ(db.count(tarnel::ChartKind::liuyao), 0);
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ TEST_F(RecordsCli, DatabaseIsClosedOnExitSoTheMainFileAloneHoldsEveryRecord) {
     tarnel::tests::TempDir elsewhere{"tarnel-copy"};
     std::filesystem::copy_file(file, elsewhere / "copy.sqlite");
     tarnel::store::Database copy(elsewhere / "copy.sqlite");
-    EXPECT_EQ(copy.count(tarnel::store::RecordKind::qimen), 1);
-    EXPECT_EQ(copy.count(tarnel::store::RecordKind::bazi), 1);
-    EXPECT_EQ(copy.count(tarnel::store::RecordKind::liuyao), 1);
+    EXPECT_EQ(copy.count(tarnel::ChartKind::qimen), 1);
+    EXPECT_EQ(copy.count(tarnel::ChartKind::bazi), 1);
+    EXPECT_EQ(copy.count(tarnel::ChartKind::liuyao), 1);
 }

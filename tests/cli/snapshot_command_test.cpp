@@ -26,7 +26,7 @@ CliResult run(const fs::path& dir, std::vector<std::string> args) {
 
 std::int64_t qimenCount(const fs::path& dir) {
     const auto db = store::openCurrentDatabase(store::dataPathsIn(dir));
-    return db->count(store::RecordKind::qimen);
+    return db->count(ChartKind::qimen);
 }
 
 TEST(CliSnapshots, ClearIsUndoneAndTheUndoIsKeptToo) {
@@ -77,7 +77,7 @@ TEST(CliSnapshots, OnlyTheLastTenAreKept) {
     EXPECT_EQ(kept.back().takenAtMs, 1'000'003);
     // Each holds the records as they were when it was taken.
     store::Database newest(kept.front().file);
-    EXPECT_EQ(newest.count(store::RecordKind::qimen), 13);
+    EXPECT_EQ(newest.count(ChartKind::qimen), 13);
 }
 
 TEST(CliSnapshots, ARestoreKeepsTheReplacedDatabase) {

@@ -65,7 +65,7 @@ struct Counts {
     bool operator==(const Counts&) const = default;
 };
 Counts countsOf(const Database& db) {
-    return {db.count(RecordKind::liuyao), db.count(RecordKind::bazi), db.count(RecordKind::qimen)};
+    return {db.count(ChartKind::liuyao), db.count(ChartKind::bazi), db.count(ChartKind::qimen)};
 }
 
 // Counts of a database file read through a fresh connection that sees only
@@ -121,7 +121,7 @@ TEST(Backup, SnapshotHoldsRecordsStillInTheWal) {
 
     // The open connection goes on as before.
     home.db->store(Qimen(9).withQuestion("之后"));
-    EXPECT_EQ(home.db->count(RecordKind::qimen), 6);
+    EXPECT_EQ(home.db->count(ChartKind::qimen), 6);
 }
 
 TEST(Backup, ReplacesAnOldBackupAndRefusesTheOpenFile) {
@@ -224,7 +224,7 @@ TEST(Restore, SameBackupTwiceMakesTwoNamesAndSwitchesToTheSecond) {
         EXPECT_EQ(b->name, row.secondName);
         EXPECT_EQ(getCurrentDBName(home.paths), row.secondName);
         home.db = openCurrentDatabase(home.paths);
-        EXPECT_EQ(home.db->count(RecordKind::qimen), 2);
+        EXPECT_EQ(home.db->count(ChartKind::qimen), 2);
         EXPECT_EQ(countsInFile(a->file).qimen, 3);  // the first copy kept its own change
     }
 }
@@ -383,6 +383,6 @@ TEST(Restore, RefusedFilesChangeNothing) {
         EXPECT_EQ(snapshotFolder(chosen.path), chosenBefore);
         EXPECT_EQ(countsOf(*home.db), countsBefore);
         home.db->store(Qimen(2).withQuestion("之后"));
-        EXPECT_EQ(home.db->count(RecordKind::qimen), countsBefore.qimen + 1);
+        EXPECT_EQ(home.db->count(ChartKind::qimen), countsBefore.qimen + 1);
     }
 }

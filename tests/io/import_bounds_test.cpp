@@ -65,10 +65,10 @@ TEST(ImportBounds, OneSharedStringForEveryRowIsBounded) {
         if (row.error) {
             EXPECT_FALSE(report.sheets[0].ok);
             EXPECT_EQ(report.sheets[0].error, row.error);
-            EXPECT_EQ(db.count(store::RecordKind::qimen), 0);
+            EXPECT_EQ(db.count(ChartKind::qimen), 0);
         } else {
             EXPECT_TRUE(report.sheets[0].ok) << report.sheets[0].error;
-            EXPECT_EQ(db.count(store::RecordKind::qimen), static_cast<std::int64_t>(row.rows));
+            EXPECT_EQ(db.count(ChartKind::qimen), static_cast<std::int64_t>(row.rows));
         }
     }
 }

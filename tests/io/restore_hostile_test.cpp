@@ -28,7 +28,7 @@ struct Counts {
     bool operator==(const Counts&) const = default;
 };
 Counts countsOf(const Database& db) {
-    return {db.count(RecordKind::liuyao), db.count(RecordKind::bazi), db.count(RecordKind::qimen)};
+    return {db.count(ChartKind::liuyao), db.count(ChartKind::bazi), db.count(ChartKind::qimen)};
 }
 
 std::vector<std::string> objectNames(const fs::path& file, const char* type) {
@@ -91,8 +91,8 @@ TEST(RestoreHostile, TheFilesOwnSchemaObjectsStayBehind) {
         EXPECT_TRUE(objectNames(r->file, "trigger").empty());
         EXPECT_TRUE(objectNames(r->file, "view").empty());
         EXPECT_EQ(objectNames(r->file, "table"),
-                  (std::vector<std::string>{"Bazi", "BaziFact", "FactText", "Liuyao", "LiuyaoFact", "Qimen", "QimenFact",
-                                            "Setting", "sqlite_sequence"}));
+                  (std::vector<std::string>{"Bazi", "BaziFact", "FactText", "Liuyao", "LiuyaoFact", "Qimen",
+                                            "QimenFact", "Setting", "sqlite_sequence"}));
 
         home.db = openCurrentDatabase(home.paths);
         ASSERT_EQ(home.db->path(), r->file);

@@ -333,7 +333,7 @@ TEST(SpreadsheetExport, ATextOverTheCellLimitIsReportedPerRecord) {
 
     store::Database back((dir / "back.sqlite").string());
     ASSERT_TRUE(io::importWorkbook(back, dir / "out.xlsx", services()).ok());
-    EXPECT_EQ(back.count(store::RecordKind::qimen), 2);
+    EXPECT_EQ(back.count(ChartKind::qimen), 2);
 }
 
 }  // namespace

@@ -22,7 +22,6 @@ namespace tarnel::io {
 namespace {
 
 using namespace tarnel::io::testing;
-using store::RecordKind;
 
 // A cell to write: nothing, text, a plain number, or a date/time with its format.
 struct Moment {
@@ -275,15 +274,16 @@ TEST_F(SpreadsheetImport, QimenColumns) {
 // time keeps its day); a sheet of the older layout, without the columns, reads
 // every record "未验".
 TEST_F(SpreadsheetImport, OutcomeColumns) {
-    const auto report = importRows(
-        {{"hs3", withHeader(kHs3Header, {
-                                            {N(1), T("2023/5/6"), _, _, _, _, _, T(" 应验 "), Date(2023, 6, 1), T("准")},
-                                            {N(2), T("2023/5/7"), _, _, _, _, _, T("不验"), T("2023-06-02")},
-                                            {N(3), T("2023/5/8"), _, _, _, _, _, T("部分应验"), T("2023/6/3")},
-                                            {N(4), T("2023/5/9"), _, _, _, _, _, _, DateTime(2023, 6, 4, 9, 30)},
-                                            {N(5), T("2023/5/10"), _, _, _, _, _, T(""), _, T("")},
-                                        })},
-         {"hs1", withHeader(kHs1Header, {{N(1), T("2023/5/6"), _, T("乾")}})}});
+    const auto report =
+        importRows({{"hs3", withHeader(kHs3Header,
+                                       {
+                                           {N(1), T("2023/5/6"), _, _, _, _, _, T(" 应验 "), Date(2023, 6, 1), T("准")},
+                                           {N(2), T("2023/5/7"), _, _, _, _, _, T("不验"), T("2023-06-02")},
+                                           {N(3), T("2023/5/8"), _, _, _, _, _, T("部分应验"), T("2023/6/3")},
+                                           {N(4), T("2023/5/9"), _, _, _, _, _, _, DateTime(2023, 6, 4, 9, 30)},
+                                           {N(5), T("2023/5/10"), _, _, _, _, _, T(""), _, T("")},
+                                       })},
+                    {"hs1", withHeader(kHs1Header, {{N(1), T("2023/5/6"), _, T("乾")}})}});
     ASSERT_TRUE(report.ok());
     const auto records = qimen();
     ASSERT_EQ(records.size(), 5u);
@@ -325,14 +325,12 @@ TEST_P(SheetFailure, FailsTheSheetAndStoresNothingOfIt) {
     EXPECT_FALSE(failed.ok);
     EXPECT_EQ(failed.error, row.error);
     EXPECT_EQ(failed.imported, 0u);
-    const auto kind = row.sheet == "hs1"   ? RecordKind::liuyao
-                      : row.sheet == "hs2" ? RecordKind::bazi
-                                           : RecordKind::qimen;
+    const auto kind = row.sheet == "hs1" ? ChartKind::liuyao : row.sheet == "hs2" ? ChartKind::bazi : ChartKind::qimen;
     EXPECT_EQ(db->count(kind), 0);
     if (row.sheet != "hs3") {
         ASSERT_EQ(report.sheets.size(), 2u);
         EXPECT_TRUE(report.sheets[1].ok) << "the other sheets are still imported";
-        EXPECT_EQ(db->count(RecordKind::qimen), 1);
+        EXPECT_EQ(db->count(ChartKind::qimen), 1);
     }
 }
 
@@ -426,8 +424,8 @@ TEST_F(SpreadsheetImport, OnlyQimenSheetReportsOnlyQimen) {
     ASSERT_EQ(report.sheets.size(), 1u);
     EXPECT_EQ(report.sheets[0].sheet, "hs3");
     EXPECT_EQ(sheetSuccessMessage(report.sheets[0].sheet), "奇门数据导入成功");
-    EXPECT_EQ(db->count(RecordKind::liuyao), 0);
-    EXPECT_EQ(db->count(RecordKind::qimen), 1);
+    EXPECT_EQ(db->count(ChartKind::liuyao), 0);
+    EXPECT_EQ(db->count(ChartKind::qimen), 1);
 }
 
 TEST_F(SpreadsheetImport, TwiceStoresEveryRecordTwiceInRowOrder) {
@@ -458,7 +456,7 @@ TEST_F(SpreadsheetImport, WriteFailureFailsTheSheetAndStoresNothing) {
     EXPECT_FALSE(report.sheets[0].ok);
     EXPECT_EQ(report.sheets[0].error.rfind("hs3 写入数据库失败：", 0), 0u) << report.sheets[0].error;
     db->connection().exec("PRAGMA query_only = OFF");
-    EXPECT_EQ(db->count(RecordKind::qimen), 0);
+    EXPECT_EQ(db->count(ChartKind::qimen), 0);
 }
 
 TEST_F(SpreadsheetImport, EverySheetReportsItsOwnWriteFailureInOrder) {
@@ -477,7 +475,7 @@ TEST_F(SpreadsheetImport, EverySheetReportsItsOwnWriteFailureInOrder) {
         EXPECT_EQ(report.sheets[i].error.rfind(std::string(order[i]) + " 写入数据库失败：", 0), 0u)
             << report.sheets[i].error;
     }
-    EXPECT_EQ(db->count(RecordKind::liuyao) + db->count(RecordKind::bazi) + db->count(RecordKind::qimen), 0);
+    EXPECT_EQ(db->count(ChartKind::liuyao) + db->count(ChartKind::bazi) + db->count(ChartKind::qimen), 0);
 }
 
 TEST_F(SpreadsheetImport, KilledWhileCommittingLeavesEachSheetWholeOrAbsent) {
@@ -511,8 +509,8 @@ TEST_F(SpreadsheetImport, KilledWhileCommittingLeavesEachSheetWholeOrAbsent) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child must have been killed mid-import";
     store::Database after(dbFile);
-    EXPECT_EQ(after.count(RecordKind::liuyao), 50) << "the sheet committed before the kill is whole";
-    EXPECT_EQ(after.count(RecordKind::qimen), 0) << "the sheet being committed is absent";
+    EXPECT_EQ(after.count(ChartKind::liuyao), 50) << "the sheet committed before the kill is whole";
+    EXPECT_EQ(after.count(ChartKind::qimen), 0) << "the sheet being committed is absent";
     EXPECT_EQ(after.connection().execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
 
@@ -541,8 +539,8 @@ TEST_F(SpreadsheetImport, BrokenWorkbookImportsNothing) {
     EXPECT_FALSE(report.ok());
     EXPECT_NE(report.error.find("共享文字“9”不存在"), std::string::npos) << report.error;
     EXPECT_EQ(decodeFailureMessage(report.error).rfind("解析Excel源文件失败，请检查格式\n", 0), 0u);
-    EXPECT_EQ(db->count(RecordKind::liuyao), 0);
-    EXPECT_EQ(db->count(RecordKind::qimen), 0);
+    EXPECT_EQ(db->count(ChartKind::liuyao), 0);
+    EXPECT_EQ(db->count(ChartKind::qimen), 0);
 }
 
 TEST_F(SpreadsheetImport, NotAWorkbookImportsNothing) {
@@ -559,7 +557,7 @@ TEST_F(SpreadsheetImport, TooManyRowsIsRefusedBeforeReading) {
     ASSERT_EQ(report.sheets.size(), 1u);
     EXPECT_FALSE(report.sheets[0].ok);
     EXPECT_EQ(report.sheets[0].error, "hs3 共有3行，超过单张表最多2行的导入上限，请拆分后分批导入");
-    EXPECT_EQ(db->count(RecordKind::qimen), 0);
+    EXPECT_EQ(db->count(ChartKind::qimen), 0);
 }
 
 TEST_F(SpreadsheetImport, ProgressEndsAtTheSheetsRowCount) {

@@ -16,9 +16,7 @@ using namespace tarnel::store;
 TEST(BirthTimeColumnUpgrade, Version4FileReadsEveryChartAsDrawnBefore) {
     TempDir dir;
     const auto file = dir.path / "v4.sqlite";
-    {
-        Database fresh(file);
-    }
+    { Database fresh(file); }
     {
         SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
         dropVersion5Columns(db);
@@ -50,8 +48,7 @@ TEST(BirthTimeColumns, NewFieldsRoundTrip) {
     };
     const Row rows[] = {
         {"defaults", Bazi(1), Qimen(1)},
-        {"hour unknown, ±30 min, solar at a region",
-         Bazi(2).withHourUnknown(true).withUncertainty(30),
+        {"hour unknown, ±30 min, solar at a region", Bazi(2).withHourUnknown(true).withUncertainty(30),
          Qimen(2).withIsSolar(true).withLongitude(87.6).withRegion("新疆维吾尔自治区 乌鲁木齐市")},
         {"widest uncertainty, solar with a typed longitude", Bazi(3).withUncertainty(kMaxUncertaintyMinutes),
          Qimen(3).withIsSolar(true).withLongitude(-73.99)},
@@ -83,5 +80,5 @@ TEST(BirthTimeColumns, UncertaintyOutsideItsRangeIsRefused) {
             EXPECT_NE(std::string(e.what()).find("出生时间误差应在 1 到 720 分钟之间"), std::string::npos) << e.what();
         }
     }
-    EXPECT_EQ(db.count(RecordKind::bazi), 0);
+    EXPECT_EQ(db.count(ChartKind::bazi), 0);
 }

@@ -27,9 +27,7 @@ Liuyao sixLines(const std::string& question, YaoType line) {
 // A version-4 file (outcomes, no facts) with one record of each kind, written
 // the way release 4 wrote them.
 void makeVersion4File(const std::filesystem::path& file) {
-    {
-        Database fresh(file);
-    }
+    { Database fresh(file); }
     SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
     dropVersion5Columns(db);
     db.exec(R"sql(
@@ -73,15 +71,15 @@ TEST(ChartFactsUpgrade, Version4FileGetsTheFactsOfEveryRecord) {
     std::vector<std::pair<std::int64_t, std::int64_t>> heard;
     Database db(file, chartFacts(), [&](std::int64_t done, std::int64_t total) { heard.emplace_back(done, total); });
     EXPECT_EQ(db.schemaVersion(), Database::kSchemaVersion);
-    EXPECT_EQ(db.factsOf(RecordKind::liuyao, 7),
-              (Facts{"世爻=兄弟", "主卦=水火既济", "动爻=上爻", "动爻=五爻", "动爻数=2", "卦宫=坎宫", "变卦=山火贲", "变卦六合",
-                     "应爻=兄弟"}));
-    EXPECT_EQ(db.factsOf(RecordKind::bazi, 3), chartFacts().factsOf(db.baziByIds({3}).at(0)));
-    EXPECT_EQ(db.factsOf(RecordKind::bazi, 3).size(), 15u);
-    const auto board = db.factsOf(RecordKind::qimen, 9);
+    EXPECT_EQ(db.factsOf(ChartKind::liuyao, 7),
+              (Facts{"世爻=兄弟", "主卦=水火既济", "动爻=上爻", "动爻=五爻", "动爻数=2", "卦宫=坎宫", "变卦=山火贲",
+                     "变卦六合", "应爻=兄弟"}));
+    EXPECT_EQ(db.factsOf(ChartKind::bazi, 3), chartFacts().factsOf(db.baziByIds({3}).at(0)));
+    EXPECT_EQ(db.factsOf(ChartKind::bazi, 3).size(), 15u);
+    const auto board = db.factsOf(ChartKind::qimen, 9);
     EXPECT_EQ(board, chartFacts().factsOf(db.qimenByIds({9}).at(0)));
     EXPECT_NE(std::find(board.begin(), board.end(), "阳遁五局"), board.end());
-    EXPECT_TRUE(db.factsOf(RecordKind::qimen, 10).empty()) << "a chart without a date has no facts";
+    EXPECT_TRUE(db.factsOf(ChartKind::qimen, 10).empty()) << "a chart without a date has no facts";
     // What the records held before is untouched.
     EXPECT_EQ(db.liuyaoByIds({7}).at(0).outcome().verdict, "应验");
     EXPECT_EQ(db.baziByIds({3}).at(0).outcome().verdict, "未验");
@@ -102,16 +100,14 @@ TEST(ChartFactsUpgrade, AFailureOnTheWayLeavesTheFileAsItWas) {
     EXPECT_EQ(rowsOf(raw, "Liuyao") + rowsOf(raw, "Bazi") + rowsOf(raw, "Qimen"), 4);
     // And it opens fine the next time.
     Database again(file);
-    EXPECT_EQ(again.factsOf(RecordKind::bazi, 3).size(), 15u);
+    EXPECT_EQ(again.factsOf(ChartKind::bazi, 3).size(), 15u);
 }
 
 TEST(ChartFactsUpgrade, Version6RowsAreComputedAgainCompactly) {
     // Version 6 spelt every fact out per row; version 7 keeps the texts once.
     TempDir dir;
     const auto file = dir.path / "v6.sqlite";
-    {
-        Database fresh(file);
-    }
+    { Database fresh(file); }
     {
         SQLite::Database db(file.string(), SQLite::OPEN_READWRITE);
         dropVersion6Tables(db);
@@ -133,7 +129,7 @@ PRAGMA user_version = 6;
     }
     Database db(file);
     EXPECT_EQ(db.schemaVersion(), Database::kSchemaVersion);
-    EXPECT_EQ(db.factsOf(RecordKind::bazi, 3), chartFacts().factsOf(db.baziByIds({3}).at(0)));
+    EXPECT_EQ(db.factsOf(ChartKind::bazi, 3), chartFacts().factsOf(db.baziByIds({3}).at(0)));
     EXPECT_EQ(db.connection().execAndGet("SELECT count(*) FROM FactText WHERE text = '旧的写法'").getInt(), 0);
 }
 
@@ -146,31 +142,32 @@ struct FactsFixture : ::testing::Test {
 TEST_F(FactsFixture, EveryWriteKeepsTheFactsInStep) {
     const auto id = db.store(sixLines("静", YaoType::shaoyang));
     const auto still = db.liuyaoByIds({id}).at(0);
-    EXPECT_EQ(db.factsOf(RecordKind::liuyao, id), chartFacts().factsOf(still));
-    EXPECT_EQ(db.queryIds(RecordKind::liuyao, [] {
-        RecordQuery q;
-        q.facts = {"本卦六冲"};
-        return q;
-    }()),
+    EXPECT_EQ(db.factsOf(ChartKind::liuyao, id), chartFacts().factsOf(still));
+    EXPECT_EQ(db.queryIds(ChartKind::liuyao,
+                          [] {
+                              RecordQuery q;
+                              q.facts = {"本卦六冲"};
+                              return q;
+                          }()),
               Ids{id});
 
     // Edited: the old facts go, the new ones come.
     const auto moved = still.withYaoList(std::vector<YaoType>(6, YaoType::laoyang));
     db.store(moved);
-    EXPECT_EQ(db.factsOf(RecordKind::liuyao, id), chartFacts().factsOf(moved));
+    EXPECT_EQ(db.factsOf(ChartKind::liuyao, id), chartFacts().factsOf(moved));
     EXPECT_EQ(rowsOf(raw(), "LiuyaoFact"), static_cast<std::int64_t>(chartFacts().factsOf(moved).size()));
 
     const auto bazi =
         db.store(Bazi(1).withName("某").withDate(CivilDateTime{1990, 5, 17, 10, 20}).withSiZhu("庚午 辛巳 壬午 乙巳"));
     const auto other = db.store(Bazi(2).withName("另"));
-    EXPECT_FALSE(db.factsOf(RecordKind::bazi, bazi).empty());
-    db.remove(RecordKind::bazi, bazi);
-    EXPECT_TRUE(db.factsOf(RecordKind::bazi, bazi).empty());
+    EXPECT_FALSE(db.factsOf(ChartKind::bazi, bazi).empty());
+    db.remove(ChartKind::bazi, bazi);
+    EXPECT_TRUE(db.factsOf(ChartKind::bazi, bazi).empty());
     EXPECT_EQ(rowsOf(raw(), "BaziFact"), 0) << "the undated chart has none";
 
     db.store(Qimen(1).withDate(CivilDateTime{2024, 6, 1, 8, 0}));
     EXPECT_GT(rowsOf(raw(), "QimenFact"), 0);
-    db.clear(RecordKind::qimen);
+    db.clear(ChartKind::qimen);
     EXPECT_EQ(rowsOf(raw(), "QimenFact"), 0);
     EXPECT_EQ(rowsOf(raw(), "LiuyaoFact"), static_cast<std::int64_t>(chartFacts().factsOf(moved).size()))
         << "clearing one kind leaves the others' facts";
@@ -181,21 +178,22 @@ TEST_F(FactsFixture, ALargeBatchRebuildsTheFactIndexes) {
     // A batch as large as its table drops the indexes and builds them again:
     // the fact indexes too, so look-ups stay on the index afterwards.
     std::vector<Liuyao> batch;
-    for (int i = 0; i < 1200; ++i) batch.push_back(sixLines("问" + std::to_string(i), i % 2 ? YaoType::shaoyang : YaoType::shaoyin));
+    for (int i = 0; i < 1200; ++i)
+        batch.push_back(sixLines("问" + std::to_string(i), i % 2 ? YaoType::shaoyang : YaoType::shaoyin));
     db.store(batch);
     EXPECT_EQ(raw().execAndGet("SELECT count(*) FROM sqlite_master WHERE name = 'LiuyaoFact_record'").getInt(), 1);
     // The batch's facts are worked out apart from its rows (shared among the
     // processors): each record must still get its own, the 坤 lines theirs.
-    const auto ids = db.idsOldestFirst(RecordKind::liuyao);
+    const auto ids = db.idsOldestFirst(ChartKind::liuyao);
     ASSERT_EQ(ids.size(), batch.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
-        const auto facts = db.factsOf(RecordKind::liuyao, ids[i]);
+        const auto facts = db.factsOf(ChartKind::liuyao, ids[i]);
         const bool kun = std::find(facts.begin(), facts.end(), "主卦=坤为地") != facts.end();
         ASSERT_EQ(kun, i % 2 == 0) << "record " << i;
     }
     RecordQuery q;
     q.facts = {"主卦=坤为地"};
-    EXPECT_EQ(db.queryIds(RecordKind::liuyao, q).size(), 600u);
+    EXPECT_EQ(db.queryIds(ChartKind::liuyao, q).size(), 600u);
     SQLite::Statement explain(raw(), "EXPLAIN QUERY PLAN SELECT recordId FROM LiuyaoFact WHERE recordId = 7");
     ASSERT_TRUE(explain.executeStep());
     const std::string plan = explain.getColumn(3).getString();
@@ -226,12 +224,12 @@ TEST_F(FactsFixture, FactsNarrowTheListTogether) {
         RecordQuery q;
         q.facts = row.facts;
         q.search = row.search;
-        EXPECT_EQ(db.queryIds(RecordKind::bazi, q), row.ids) << row.name;
+        EXPECT_EQ(db.queryIds(ChartKind::bazi, q), row.ids) << row.name;
     }
-    const auto known = db.knownFacts(RecordKind::bazi);
+    const auto known = db.knownFacts(ChartKind::bazi);
     ASSERT_FALSE(known.empty());
-    EXPECT_TRUE(std::is_sorted(known.begin(), known.end(),
-                               [](const auto& x, const auto& y) { return x.fact < y.fact; }));
+    EXPECT_TRUE(
+        std::is_sorted(known.begin(), known.end(), [](const auto& x, const auto& y) { return x.fact < y.fact; }));
     const auto find = [&](const std::string& fact) {
         for (const auto& k : known)
             if (k.fact == fact) return k.records;
@@ -241,17 +239,19 @@ TEST_F(FactsFixture, FactsNarrowTheListTogether) {
     EXPECT_EQ(find("日主=壬"), 2);
     EXPECT_EQ(find("日主=癸"), 1);
     EXPECT_EQ(find("日主=甲"), -1);
-    EXPECT_TRUE(db.knownFacts(RecordKind::qimen).empty());
+    EXPECT_TRUE(db.knownFacts(ChartKind::qimen).empty());
 }
 
 TEST_F(FactsFixture, ACopyComputesItsOwnFacts) {
     // A restore or merge copy takes records, never a file's fact rows: a
     // forged row in the source does not come over.
     const auto id = db.store(sixLines("静", YaoType::shaoyang));
-    raw().exec("INSERT OR IGNORE INTO FactText (text) VALUES ('日主=甲'); INSERT INTO LiuyaoFact (factId, recordId) "
-               "SELECT id, " + std::to_string(id) + " FROM FactText WHERE text = '日主=甲'");
+    raw().exec(
+        "INSERT OR IGNORE INTO FactText (text) VALUES ('日主=甲'); INSERT INTO LiuyaoFact (factId, recordId) "
+        "SELECT id, " +
+        std::to_string(id) + " FROM FactText WHERE text = '日主=甲'");
     const auto copy = dir.path / "copy.sqlite";
     Database::copyRecords(db.path(), copy);
     Database copied(copy);
-    EXPECT_EQ(copied.factsOf(RecordKind::liuyao, id), chartFacts().factsOf(db.liuyaoByIds({id}).at(0)));
+    EXPECT_EQ(copied.factsOf(ChartKind::liuyao, id), chartFacts().factsOf(db.liuyaoByIds({id}).at(0)));
 }

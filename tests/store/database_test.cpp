@@ -31,10 +31,10 @@ TEST_F(StoreFixture, MarkerInsertsAndStoredIdReplaces) {
     const auto id1 = db.store(b);
     const auto id2 = db.store(b);
     EXPECT_NE(id1, id2);
-    EXPECT_EQ(db.count(RecordKind::bazi), 2);
+    EXPECT_EQ(db.count(ChartKind::bazi), 2);
     // A copy carrying a stored id replaces that record.
     db.store(b.withId(id1).withName("李四"));
-    EXPECT_EQ(db.count(RecordKind::bazi), 2);
+    EXPECT_EQ(db.count(ChartKind::bazi), 2);
     EXPECT_EQ(db.baziByIds({id1}).at(0).name(), "李四");
 
     // A six-line record is stored the same way: the first store returns its
@@ -48,13 +48,13 @@ TEST_F(StoreFixture, MarkerInsertsAndStoredIdReplaces) {
     const auto lid = db.store(l);
     EXPECT_NE(lid, kAutoIncrement);
     db.store(l.withId(lid).withQuestion("改"));
-    EXPECT_EQ(db.count(RecordKind::liuyao), 1);
+    EXPECT_EQ(db.count(ChartKind::liuyao), 1);
     EXPECT_EQ(db.liuyaoByIds({lid}).at(0).question(), "改");
 
     // Removing an id that is not stored does nothing.
-    db.remove(RecordKind::liuyao, 987654);
-    db.remove(RecordKind::liuyao, kAutoIncrement);
-    EXPECT_EQ(db.count(RecordKind::liuyao), 1);
+    db.remove(ChartKind::liuyao, 987654);
+    db.remove(ChartKind::liuyao, kAutoIncrement);
+    EXPECT_EQ(db.count(ChartKind::liuyao), 1);
 }
 
 TEST_F(StoreFixture, SettingKeyIsUniqueAndReplacing) {
@@ -171,20 +171,20 @@ TEST_F(StoreFixture, LargeBatchKeepsIndexesAndFailsWhole) {
               1);
     RecordQuery q;
     q.search = "问1499";
-    EXPECT_EQ(db.queryIds(RecordKind::qimen, q).size(), 1u);
+    EXPECT_EQ(db.queryIds(ChartKind::qimen, q).size(), 1u);
 
     raw.exec(
         "CREATE TRIGGER boom BEFORE INSERT ON Qimen WHEN NEW.question = 'x1999' "
         "BEGIN SELECT RAISE(ABORT, 'boom'); END");
     EXPECT_THROW(db.store(batch(2000, "x")), StoreError);  // larger than the table: rebuild path, fails at the end
     EXPECT_THROW(db.store(batch(2000, "x").at(1999)), StoreError);
-    EXPECT_EQ(db.count(RecordKind::qimen), 1500);
+    EXPECT_EQ(db.count(ChartKind::qimen), 1500);
     EXPECT_EQ(indexes(), before);
     EXPECT_EQ(raw.execAndGet("PRAGMA integrity_check").getString(), "ok");
 
     raw.exec("DROP TRIGGER boom");
     db.store(batch(1000, "小"));  // smaller than the table: indexes kept up row by row
-    EXPECT_EQ(db.count(RecordKind::qimen), 2500);
+    EXPECT_EQ(db.count(ChartKind::qimen), 2500);
     EXPECT_EQ(indexes(), before);
     EXPECT_EQ(raw.execAndGet("PRAGMA integrity_check").getString(), "ok");
 }
@@ -201,10 +201,10 @@ TEST_F(StoreFixture, WritesWaitForAnotherWriter) {
             other.exec("ROLLBACK");
         });
         std::vector<Qimen> rows(n, Qimen(1).withQuestion("问"));
-        const auto before = db.count(RecordKind::qimen);
+        const auto before = db.count(ChartKind::qimen);
         EXPECT_NO_THROW(db.store(rows)) << n << " records";
         release.join();
-        EXPECT_EQ(db.count(RecordKind::qimen), before + static_cast<std::int64_t>(n));
+        EXPECT_EQ(db.count(ChartKind::qimen), before + static_cast<std::int64_t>(n));
     }
 }
 
@@ -251,17 +251,16 @@ TEST_F(StoreFixture, QueryRangesSearchAndOrder) {
     const auto c = mk("无日期", std::nullopt, 200);
 
     RecordQuery q;
-    EXPECT_EQ(db.queryIds(RecordKind::qimen, q), (std::vector<std::int64_t>{b, c, a}));  // newest first
+    EXPECT_EQ(db.queryIds(ChartKind::qimen, q), (std::vector<std::int64_t>{b, c, a}));  // newest first
     q.order = {{SortField::createdAt, false}};
-    EXPECT_EQ(db.queryIds(RecordKind::qimen, q), (std::vector<std::int64_t>{a, c, b}));
+    EXPECT_EQ(db.queryIds(ChartKind::qimen, q), (std::vector<std::int64_t>{a, c, b}));
 
     RecordQuery range;
     range.dateRange = {at("2024-05-02 00:00"), at("2024-05-02 23:59:59")};
-    EXPECT_EQ(db.queryIds(RecordKind::qimen, range),
-              (std::vector<std::int64_t>{b}));  // ends included, no-date excluded
+    EXPECT_EQ(db.queryIds(ChartKind::qimen, range), (std::vector<std::int64_t>{b}));  // ends included, no-date excluded
     range.dateRange.reset();
     range.createdAtRange = {200, 300};
-    EXPECT_EQ(db.queryIds(RecordKind::qimen, range), (std::vector<std::int64_t>{b, c}));
+    EXPECT_EQ(db.queryIds(ChartKind::qimen, range), (std::vector<std::int64_t>{b, c}));
 
     struct Row {
         const char* text;
@@ -274,15 +273,15 @@ TEST_F(StoreFixture, QueryRangesSearchAndOrder) {
     for (const auto& r : rows) {
         RecordQuery s;
         s.search = r.text;
-        EXPECT_EQ(db.queryIds(RecordKind::qimen, s), r.want) << "search " << r.text;
+        EXPECT_EQ(db.queryIds(ChartKind::qimen, s), r.want) << "search " << r.text;
     }
     // The search is narrowed by the ranges.
     RecordQuery both;
     both.search = "问";
     both.createdAtRange = {150, 400};
-    EXPECT_TRUE(db.queryIds(RecordKind::qimen, both).empty());
-    db.clear(RecordKind::qimen);
-    EXPECT_EQ(db.count(RecordKind::qimen), 0);
+    EXPECT_TRUE(db.queryIds(ChartKind::qimen, both).empty());
+    db.clear(ChartKind::qimen);
+    EXPECT_EQ(db.count(ChartKind::qimen), 0);
 }
 
 TEST_F(StoreFixture, BaziSearchLooksAtPillarsTagsAndName) {
@@ -292,7 +291,7 @@ TEST_F(StoreFixture, BaziSearchLooksAtPillarsTagsAndName) {
     db.store(Bazi(4).withName("乙丑"));
     RecordQuery s;
     s.search = "甲子";
-    EXPECT_EQ(db.queryIds(RecordKind::bazi, s), (std::vector<std::int64_t>{n, t, p}));
+    EXPECT_EQ(db.queryIds(ChartKind::bazi, s), (std::vector<std::int64_t>{n, t, p}));
 }
 
 TEST(DatabaseOpen, SchemaVersionAndBadFiles) {

@@ -63,7 +63,7 @@ TEST(OutcomeColumnUpgrade, Version3FileOpensWithEveryRecordUnsettled) {
     // The stored text itself is "未验", so a filter on it finds the old records.
     RecordQuery open;
     open.verdicts = {"未验"};
-    EXPECT_EQ(db.queryIds(RecordKind::bazi, open), (std::vector<std::int64_t>{3}));
+    EXPECT_EQ(db.queryIds(ChartKind::bazi, open), (std::vector<std::int64_t>{3}));
 }
 
 TEST(OutcomeColumnUpgrade, FailedUpgradeLeavesTheOldFileAsItWas) {
@@ -141,7 +141,7 @@ TEST_F(OutcomeFixture, BadOutcomesAreRefusedBeforeAnythingIsWritten) {
             EXPECT_NE(std::string(e.what()).find(r.message), std::string::npos) << r.name << ": " << e.what();
         }
     }
-    EXPECT_EQ(db.count(RecordKind::qimen), 0);
+    EXPECT_EQ(db.count(ChartKind::qimen), 0);
 }
 
 TEST_F(OutcomeFixture, ListsFilterByVerdictAndOrderBySettledDay) {
@@ -166,6 +166,6 @@ TEST_F(OutcomeFixture, ListsFilterByVerdictAndOrderBySettledDay) {
         RecordQuery q;
         q.verdicts = r.verdicts;
         q.order = r.order;
-        EXPECT_EQ(db.queryIds(RecordKind::qimen, q), r.ids) << r.name;
+        EXPECT_EQ(db.queryIds(ChartKind::qimen, q), r.ids) << r.name;
     }
 }

@@ -64,7 +64,7 @@ TEST(RecordLimits, TheStoreRefusesWhatItMayNotHold) {
         // In a batch, the good records before it are not stored either.
         EXPECT_THROW(db.store(std::vector<Qimen>{Qimen(2).withQuestion("好"), r.record}), StoreError) << r.name;
     }
-    EXPECT_EQ(db.count(RecordKind::qimen), 0);
+    EXPECT_EQ(db.count(ChartKind::qimen), 0);
 
     // The bounds themselves are allowed, in characters rather than bytes.
     EXPECT_NO_THROW(db.store(Qimen(3).withQuestion(std::string(2000 * 3, 'x').replace(0, 6000, [] {
@@ -78,7 +78,7 @@ TEST(RecordLimits, TheStoreRefusesWhatItMayNotHold) {
     bad.tags = manyTags;
     EXPECT_THROW(db.store(Liuyao(bad)), StoreError);
     EXPECT_THROW(db.store(Bazi(1).withName(std::string(201, 'n'))), StoreError);
-    EXPECT_EQ(db.count(RecordKind::liuyao) + db.count(RecordKind::bazi), 0);
+    EXPECT_EQ(db.count(ChartKind::liuyao) + db.count(ChartKind::bazi), 0);
 }
 
 }  // namespace

@@ -114,16 +114,16 @@ TEST(SchoolColumnUpgrade, FirstReleaseFileOpensUpgradedWithEveryRecordAtDefault)
         // The old indexes still serve the queries, and new ids follow the old ones.
         RecordQuery search;
         search.search = "六月";
-        EXPECT_EQ(db.queryIds(RecordKind::liuyao, search), (std::vector<std::int64_t>{7}));
+        EXPECT_EQ(db.queryIds(ChartKind::liuyao, search), (std::vector<std::int64_t>{7}));
         search.search = "丙子";
-        EXPECT_EQ(db.queryIds(RecordKind::bazi, search), (std::vector<std::int64_t>{3}));
+        EXPECT_EQ(db.queryIds(ChartKind::bazi, search), (std::vector<std::int64_t>{3}));
         newId = db.store(Qimen(5).withSchool(R"({"qimen.ju":"zhirun"})"));
         EXPECT_GT(newId, 9);
     }
     // Opening again migrates nothing twice and keeps the new record's choices.
     Database again(file);
     EXPECT_EQ(again.schemaVersion(), Database::kSchemaVersion);
-    EXPECT_EQ(again.count(RecordKind::qimen), 2);
+    EXPECT_EQ(again.count(ChartKind::qimen), 2);
     const auto both = again.qimenByIds({newId, 9});
     ASSERT_EQ(both.size(), 2u);
     EXPECT_EQ(both[0].school(), R"({"qimen.ju":"zhirun"})");
@@ -169,7 +169,7 @@ TEST_F(SchoolFixture, ChoicesRoundTripThroughEveryWayOfStoringAndReading) {
     std::vector<Liuyao> liuyaos{Liuyao(0), Liuyao(0).withSchool(liuyaoSchool)};
     db.store(liuyaos);
     // The list went in after the one stored alone, in its own order.
-    const auto liuyaoIds = db.idsOldestFirst(RecordKind::liuyao);
+    const auto liuyaoIds = db.idsOldestFirst(ChartKind::liuyao);
     ASSERT_EQ(liuyaoIds.size(), 3U);
 
     RecordQuery oldestFirst;

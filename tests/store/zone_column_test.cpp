@@ -59,9 +59,9 @@ TEST(ZoneColumn, StoredChartsWithoutAZoneDrawAsBefore) {
     EXPECT_FALSE(db.liuyaoByIds({7}).at(0).zone().has_value());
     EXPECT_FALSE(db.qimenByIds({9}).at(0).zone().has_value());
     // The upgrade past version 5 gave every record its chart facts.
-    EXPECT_FALSE(db.factsOf(RecordKind::bazi, 3).empty());
-    EXPECT_FALSE(db.factsOf(RecordKind::liuyao, 7).empty());
-    EXPECT_FALSE(db.factsOf(RecordKind::qimen, 9).empty());
+    EXPECT_FALSE(db.factsOf(ChartKind::bazi, 3).empty());
+    EXPECT_FALSE(db.factsOf(ChartKind::liuyao, 7).empty());
+    EXPECT_FALSE(db.factsOf(ChartKind::qimen, 9).empty());
     // Read as fixed UTC+8, the chart is the one its stored text describes.
     bazi::BirthInput input{b[0].date(), b[0].gender(), b[0].isSolar(), b[0].longitude()};
     input.zone = zone::storedZone(b[0].zone());

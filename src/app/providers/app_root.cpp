@@ -13,7 +13,7 @@
 #include "school_settings.h"
 #include "theme.h"
 
-using tarnel::store::RecordKind;
+using tarnel::ChartKind;
 
 namespace {
 AppRoot* gRoot = nullptr;
@@ -34,9 +34,9 @@ AppRoot::AppRoot(QObject* application)
       client_(std::make_unique<DatabaseClient>(appDataPaths())),
       filterOptions_(std::make_unique<FilterOptions>(nullptr)),
       schoolSettings_(std::make_unique<SchoolSettings>(appDataPaths().preferencesFile)),
-      liuyaoCount_(std::make_unique<LiuyaoCount>(RecordKind::liuyao, client_.get())),
-      baziCount_(std::make_unique<BaziCount>(RecordKind::bazi, client_.get())),
-      qimenCount_(std::make_unique<QimenCount>(RecordKind::qimen, client_.get())),
+      liuyaoCount_(std::make_unique<LiuyaoCount>(ChartKind::liuyao, client_.get())),
+      baziCount_(std::make_unique<BaziCount>(ChartKind::bazi, client_.get())),
+      qimenCount_(std::make_unique<QimenCount>(ChartKind::qimen, client_.get())),
       liuyaoList_(std::make_unique<LiuyaoList>(client_.get(), filterOptions_.get(), liuyaoCount_.get())),
       baziList_(std::make_unique<BaziList>(client_.get(), filterOptions_.get(), baziCount_.get())),
       qimenList_(std::make_unique<QimenList>(client_.get(), filterOptions_.get(), qimenCount_.get())),

@@ -13,7 +13,7 @@ using tarnel::store::Database;
 namespace app = tarnel::app;
 
 BaziList::BaziList(DatabaseClient* client, FilterOptions* options, RecordCount* count, QObject* parent)
-    : RecordListOf(tarnel::store::RecordKind::bazi, client, options, count, parent) {
+    : RecordListOf(tarnel::ChartKind::bazi, client, options, count, parent) {
     invalidate();
 }
 

@@ -13,7 +13,7 @@ using tarnel::store::Liuyao;
 namespace app = tarnel::app;
 
 LiuyaoList::LiuyaoList(DatabaseClient* client, FilterOptions* options, RecordCount* count, QObject* parent)
-    : RecordListOf(tarnel::store::RecordKind::liuyao, client, options, count, parent) {
+    : RecordListOf(tarnel::ChartKind::liuyao, client, options, count, parent) {
     invalidate();
 }
 

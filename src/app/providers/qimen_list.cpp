@@ -13,7 +13,7 @@ using tarnel::store::Qimen;
 namespace app = tarnel::app;
 
 QimenList::QimenList(DatabaseClient* client, FilterOptions* options, RecordCount* count, QObject* parent)
-    : RecordListOf(tarnel::store::RecordKind::qimen, client, options, count, parent) {
+    : RecordListOf(tarnel::ChartKind::qimen, client, options, count, parent) {
     invalidate();
 }
 

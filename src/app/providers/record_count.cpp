@@ -4,9 +4,9 @@
 
 #include "database_client.h"
 
-using tarnel::store::RecordKind;
+using tarnel::ChartKind;
 
-RecordCount::RecordCount(RecordKind kind, DatabaseClient* client, QObject* parent)
+RecordCount::RecordCount(ChartKind kind, DatabaseClient* client, QObject* parent)
     : QObject(parent), kind_(kind), client_(client) {
     connect(client_, &DatabaseClient::databaseChanged, this, &RecordCount::refresh);
     refresh();

@@ -24,7 +24,7 @@ class RecordCount : public QObject {
     Q_PROPERTY(QString label READ label NOTIFY valueChanged)
 
 public:
-    RecordCount(tarnel::store::RecordKind kind, DatabaseClient* client, QObject* parent = nullptr);
+    RecordCount(tarnel::ChartKind kind, DatabaseClient* client, QObject* parent = nullptr);
 
     [[nodiscard]] int value() const { return static_cast<int>(value_); }
     [[nodiscard]] bool failed() const { return failed_; }
@@ -37,7 +37,7 @@ signals:
     void valueChanged();
 
 private:
-    tarnel::store::RecordKind kind_;
+    tarnel::ChartKind kind_;
     DatabaseClient* client_;
     qint64 value_ = 0;
     bool failed_ = false;

@@ -250,15 +250,15 @@ bool ChartShare::exportRecords(int kind, const QVariantList& ids, const QUrl& fi
         sheets.append(ChartSheetPainter(sheet, SheetColors::light(), footerOf(sheet), QGuiApplication::font()));
     };
     try {
-        switch (static_cast<tarnel::store::RecordKind>(kind)) {
-        case tarnel::store::RecordKind::liuyao:
+        switch (static_cast<tarnel::ChartKind>(kind)) {
+        case tarnel::ChartKind::liuyao:
             for (const auto& r : db->liuyaoByIds(list))
                 add(tarnel::io::sheetOfRecord(r, tarnel::liuyao::GuaRepository::instance(), calendar));
             break;
-        case tarnel::store::RecordKind::bazi:
+        case tarnel::ChartKind::bazi:
             for (const auto& r : db->baziByIds(list)) add(tarnel::io::sheetOfRecord(r, calendar, now));
             break;
-        case tarnel::store::RecordKind::qimen:
+        case tarnel::ChartKind::qimen:
             for (const auto& r : db->qimenByIds(list)) add(tarnel::io::sheetOfRecord(r, calendar, now));
             break;
         default: return fail(QStringLiteral("未知的记录类别"));

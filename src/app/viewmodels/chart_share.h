@@ -63,7 +63,7 @@ public:
     Q_INVOKABLE QString suggestedName(const QString& suffix) const;
 
     /// Several stored records of one kind (0 six lines, 1 Four Pillars, 2
-    /// Qimen, as RecordKind) as one PDF, one record a page, in the order of
+    /// Qimen, as ChartKind) as one PDF, one record a page, in the order of
     /// `ids`. Reads them from the current database.
     Q_INVOKABLE bool exportRecords(int kind, const QVariantList& ids, const QUrl& file);
 

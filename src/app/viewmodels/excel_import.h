@@ -54,7 +54,7 @@ class ExcelImport : public QObject {
     Q_PROPERTY(QUrl dataFolder READ dataFolder CONSTANT)
 
 public:
-    /// The kinds, as the page passes them to clear(); the store's RecordKind values.
+    /// The kinds, as the page passes them to clear(); the store's ChartKind values.
     enum Kind { Liuyao = 0, Bazi = 1, Qimen = 2 };
     Q_ENUM(Kind)
 

@@ -47,7 +47,7 @@ void FactSuggestions::update() {
             known_.emplace();
             knownKind_ = draft_->kind();
             try {
-                if (auto* db = database()) *known_ = db->knownFacts(static_cast<tarnel::store::RecordKind>(knownKind_));
+                if (auto* db = database()) *known_ = db->knownFacts(static_cast<tarnel::ChartKind>(knownKind_));
             } catch (const std::exception&) {
                 // A store that cannot be read suggests nothing; the field still takes what is typed.
             }
@@ -68,8 +68,9 @@ void FactSuggestions::update() {
         });
         for (std::size_t i = 0; i < hits.size() && i < static_cast<std::size_t>(kShown); ++i) {
             const auto fact = QString::fromStdString(hits[i]->fact);
-            next.append(QVariantMap{{QStringLiteral("fact"), fact},
-                                    {QStringLiteral("label"), QStringLiteral("%1（%2条）").arg(fact).arg(hits[i]->records)}});
+            next.append(
+                QVariantMap{{QStringLiteral("fact"), fact},
+                            {QStringLiteral("label"), QStringLiteral("%1（%2条）").arg(fact).arg(hits[i]->records)}});
         }
     }
     if (next == suggestions_) return;

@@ -196,9 +196,9 @@ int runDb(cli::CliContext& ctx) {
             store::Database db(file);
             notices.insert(notices.end(), db.openNotices().begin(), db.openNotices().end());
             j["schemaVersion"] = db.schemaVersion();
-            j["counts"] = {{"Liuyao", db.count(store::RecordKind::liuyao)},
-                           {"Bazi", db.count(store::RecordKind::bazi)},
-                           {"Qimen", db.count(store::RecordKind::qimen)}};
+            j["counts"] = {{"Liuyao", db.count(ChartKind::liuyao)},
+                           {"Bazi", db.count(ChartKind::bazi)},
+                           {"Qimen", db.count(ChartKind::qimen)}};
         } catch (const std::exception& e) {
             j["error"] = e.what();
         }

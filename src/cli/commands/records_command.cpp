@@ -52,12 +52,12 @@ constexpr const char* kUsage =
     "  tarnel-cli records remove --kind 类别 --id 编号\n"
     "  tarnel-cli records clear  --kind 类别 --yes\n";
 
-store::RecordKind parseKind(const cli::CliContext& ctx) {
+ChartKind parseKind(const cli::CliContext& ctx) {
     const auto kind = ctx.option("--kind");
     if (!kind) throw BadInput{"缺少 --kind（liuyao、bazi 或 qimen）"};
-    if (*kind == "liuyao") return store::RecordKind::liuyao;
-    if (*kind == "bazi") return store::RecordKind::bazi;
-    if (*kind == "qimen") return store::RecordKind::qimen;
+    if (*kind == "liuyao") return ChartKind::liuyao;
+    if (*kind == "bazi") return ChartKind::bazi;
+    if (*kind == "qimen") return ChartKind::qimen;
     throw BadInput{"未知的记录类别“" + *kind + "”，应为 liuyao、bazi 或 qimen"};
 }
 
@@ -225,7 +225,7 @@ cli::OutputFormat showFormat(const cli::CliContext& ctx) {
 
 /// One record found by its id, of the kind asked for or of whichever kind holds it.
 struct FoundRecord {
-    store::RecordKind kind;
+    ChartKind kind;
     share::ChartSheet sheet;
     json record;
 };
@@ -236,20 +236,20 @@ std::optional<R> single(std::vector<R> records) {
     return std::move(records.front());
 }
 
-std::optional<FoundRecord> findRecord(const store::Database& db, store::RecordKind kind, std::int64_t id) {
+std::optional<FoundRecord> findRecord(const store::Database& db, ChartKind kind, std::int64_t id) {
     const auto& calendar = calendar::ChineseCalendar::instance();
     switch (kind) {
-    case store::RecordKind::liuyao:
+    case ChartKind::liuyao:
         if (auto r = single(db.liuyaoByIds({id}))) {
             return FoundRecord{kind, io::sheetOfRecord(*r, liuyao::GuaRepository::instance(), calendar), toJson(*r)};
         }
         break;
-    case store::RecordKind::bazi:
+    case ChartKind::bazi:
         if (auto r = single(db.baziByIds({id}))) {
             return FoundRecord{kind, io::sheetOfRecord(*r, calendar, localNow()), toJson(*r)};
         }
         break;
-    case store::RecordKind::qimen:
+    case ChartKind::qimen:
         if (auto r = single(db.qimenByIds({id}))) {
             return FoundRecord{kind, io::sheetOfRecord(*r, calendar, localNow()), toJson(*r)};
         }
@@ -258,11 +258,11 @@ std::optional<FoundRecord> findRecord(const store::Database& db, store::RecordKi
     return std::nullopt;
 }
 
-const char* kindName(store::RecordKind kind) {
+const char* kindName(ChartKind kind) {
     switch (kind) {
-    case store::RecordKind::liuyao: return "liuyao";
-    case store::RecordKind::bazi: return "bazi";
-    case store::RecordKind::qimen: return "qimen";
+    case ChartKind::liuyao: return "liuyao";
+    case ChartKind::bazi: return "bazi";
+    case ChartKind::qimen: return "qimen";
     }
     return "";
 }
@@ -282,7 +282,7 @@ std::vector<std::string> factsOf(const cli::CliContext& ctx) {
 
 /// After a fact search that found nothing: which asked facts no record of the
 /// kind holds at all (a misspelt key, a value the charts never take).
-void explainNoMatch(cli::CliContext& ctx, const store::Database& db, store::RecordKind kind,
+void explainNoMatch(cli::CliContext& ctx, const store::Database& db, ChartKind kind,
                     const std::vector<std::string>& asked) {
     const auto known = db.knownFacts(kind);
     for (const auto& fact : asked) {
@@ -293,7 +293,7 @@ void explainNoMatch(cli::CliContext& ctx, const store::Database& db, store::Reco
     }
 }
 
-int facts(cli::CliContext& ctx, const store::Database& db, store::RecordKind kind) {
+int facts(cli::CliContext& ctx, const store::Database& db, ChartKind kind) {
     const bool asJson = ctx.hasFlag("--json");
     if (const auto idText = ctx.option("--id")) {
         const auto id = parseId(*idText);
@@ -314,7 +314,7 @@ int facts(cli::CliContext& ctx, const store::Database& db, store::RecordKind kin
     return cli::kExitOk;
 }
 
-int list(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {
+int list(cli::CliContext& ctx, store::Database& db, ChartKind kind) {
     auto options = store::FilterOptionModel(kind)
                        .withDateRange(rangeOf(ctx, "--date-from", "--date-to"))
                        .withCreatedAtRange(rangeOf(ctx, "--created-from", "--created-to"))
@@ -328,15 +328,15 @@ int list(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {
     query.facts = factsOf(ctx);
     std::size_t shown = 0;
     switch (kind) {
-    case store::RecordKind::liuyao: shown = printRecords(ctx, db.queryLiuyao(query)); break;
-    case store::RecordKind::bazi: shown = printRecords(ctx, db.queryBazi(query)); break;
-    case store::RecordKind::qimen: shown = printRecords(ctx, db.queryQimen(query)); break;
+    case ChartKind::liuyao: shown = printRecords(ctx, db.queryLiuyao(query)); break;
+    case ChartKind::bazi: shown = printRecords(ctx, db.queryBazi(query)); break;
+    case ChartKind::qimen: shown = printRecords(ctx, db.queryQimen(query)); break;
     }
     if (shown == 0 && !query.facts.empty()) explainNoMatch(ctx, db, kind, query.facts);
     return cli::kExitOk;
 }
 
-int show(cli::CliContext& ctx, const store::Database& db, std::optional<store::RecordKind> kind) {
+int show(cli::CliContext& ctx, const store::Database& db, std::optional<ChartKind> kind) {
     const auto format = showFormat(ctx);
     std::optional<std::string> idText = ctx.option("--id");
     if (!idText && ctx.args.size() > 1 && ctx.args[1].rfind("--", 0) != 0) idText = ctx.args[1];
@@ -344,7 +344,7 @@ int show(cli::CliContext& ctx, const store::Database& db, std::optional<store::R
     const std::int64_t id = parseId(*idText);
 
     std::vector<FoundRecord> found;
-    for (const auto k : {store::RecordKind::liuyao, store::RecordKind::bazi, store::RecordKind::qimen}) {
+    for (const auto k : {ChartKind::liuyao, ChartKind::bazi, ChartKind::qimen}) {
         if (kind && *kind != k) continue;
         if (auto r = findRecord(db, k, id)) found.push_back(std::move(*r));
     }
@@ -479,28 +479,28 @@ store::Outcome outcomeOf(const cli::CliContext& ctx, const store::Outcome& befor
     return out;
 }
 
-int setOutcome(cli::CliContext& ctx, store::Database& db, store::RecordKind kind) {
+int setOutcome(cli::CliContext& ctx, store::Database& db, ChartKind kind) {
     std::optional<std::string> idText = ctx.option("--id");
     if (!idText && ctx.args.size() > 1 && ctx.args[1].rfind("--", 0) != 0) idText = ctx.args[1];
     if (!idText) throw BadInput{"缺少记录编号：tarnel-cli records outcome 编号 --kind 类别 --set 应验"};
     const std::int64_t id = parseId(*idText);
     std::optional<store::Outcome> stored;
     switch (kind) {
-    case store::RecordKind::liuyao:
+    case ChartKind::liuyao:
         if (auto r = single(db.liuyaoByIds({id}))) {
             const auto changed = r->withOutcome(outcomeOf(ctx, r->outcome()));
             db.store(changed);
             stored = changed.outcome();
         }
         break;
-    case store::RecordKind::bazi:
+    case ChartKind::bazi:
         if (auto r = single(db.baziByIds({id}))) {
             const auto changed = r->withOutcome(outcomeOf(ctx, r->outcome()));
             db.store(changed);
             stored = changed.outcome();
         }
         break;
-    case store::RecordKind::qimen:
+    case ChartKind::qimen:
         if (auto r = single(db.qimenByIds({id}))) {
             const auto changed = r->withOutcome(outcomeOf(ctx, r->outcome()));
             db.store(changed);
@@ -552,10 +552,10 @@ void printStats(std::ostream& out, const io::KindOutcomeStats& s) {
     for (const auto& t : s.tags) out << "  标签 " << t.tag << "：" << countsLine(t.counts) << '\n';
 }
 
-int stats(cli::CliContext& ctx, const store::Database& db, std::optional<store::RecordKind> only) {
+int stats(cli::CliContext& ctx, const store::Database& db, std::optional<ChartKind> only) {
     json all = json::array();
     bool first = true;
-    for (const auto k : {store::RecordKind::liuyao, store::RecordKind::bazi, store::RecordKind::qimen}) {
+    for (const auto k : {ChartKind::liuyao, ChartKind::bazi, ChartKind::qimen}) {
         if (only && *only != k) continue;
         const auto s = io::outcomeStats(db, k);
         if (ctx.hasFlag("--json")) {
@@ -612,9 +612,9 @@ int runRecords(cli::CliContext& ctx) {
         const auto db = store::openCurrentDatabase(paths);
         std::int64_t id = 0;
         switch (kind) {
-        case store::RecordKind::liuyao: id = addLiuyao(ctx, *db); break;
-        case store::RecordKind::bazi: id = addBazi(ctx, *db); break;
-        case store::RecordKind::qimen: id = addQimen(ctx, *db); break;
+        case ChartKind::liuyao: id = addLiuyao(ctx, *db); break;
+        case ChartKind::bazi: id = addBazi(ctx, *db); break;
+        case ChartKind::qimen: id = addQimen(ctx, *db); break;
         }
         ctx.out << id << '\n';
         return cli::kExitOk;

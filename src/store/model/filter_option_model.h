@@ -16,9 +16,6 @@
 
 namespace tarnel::store {
 
-/// An older name of the kind a record list's options belong to (ChartKind).
-using FilterOptionType = ChartKind;
-
 /// "FilterOptionType.liuyao" and so on.
 std::string toString(ChartKind type);
 
