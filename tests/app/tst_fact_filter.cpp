@@ -34,10 +34,23 @@ class FactFilterTest : public tarnel::test::MainWindowTest {
         return content ? findItem(content->parentItem(), name) : nullptr;
     }
     FilterDraft* draft() const { return qobject_cast<FilterDraft*>(objectProperty(drawer(), "draft")); }
+    QObject* suggestionList() const {
+        QQuickItem* section = inDrawer(QStringLiteral("factSection"));
+        return section ? objectProperty(section, "suggestionList") : nullptr;
+    }
+    /// The list is open (its opening transition over, so it takes keys) / on screen at all.
+    bool listOpened() const { return suggestionList() && suggestionList()->property("opened").toBool(); }
+    bool listVisible() const { return suggestionList() && suggestionList()->property("visible").toBool(); }
+    QQuickItem* suggestion(int index) const {
+        QObject* list = suggestionList();
+        auto* content = list ? list->property("contentItem").value<QQuickItem*>() : nullptr;
+        return content ? findItem(content, QStringLiteral("suggestion%1").arg(index)) : nullptr;
+    }
+    /// The suggestions shown, in order; none while the list is closed.
     QStringList suggestionLabels() const {
         QStringList out;
-        for (int i = 0; auto* item = inDrawer(QStringLiteral("factSuggestion%1").arg(i)); ++i)
-            out << item->property("text").toString();
+        if (!suggestionList() || !suggestionList()->property("opened").toBool()) return out;
+        for (int i = 0; auto* item = suggestion(i); ++i) out << item->property("text").toString();
         return out;
     }
     QString countLine() const {
@@ -82,7 +95,7 @@ private slots:
         QVERIFY(typeInField(QStringLiteral("阳遁")));
         QTRY_COMPARE(suggestionLabels(), (QStringList{"阳遁五局（2条）", "阳遁四局（1条）"}));
 
-        QVERIFY(pressAccessibly(inDrawer(QStringLiteral("factSuggestion0"))));
+        QVERIFY(pressAccessibly(suggestion(0)));
         QTRY_COMPARE(draft()->facts(), QStringList{"阳遁五局"});
         QTRY_VERIFY(inDrawer(QStringLiteral("factChip0")) != nullptr);
         QCOMPARE(inDrawer(QStringLiteral("factField"))->property("text").toString(), QString());
@@ -125,6 +138,50 @@ private slots:
         QTRY_COMPARE(QimenList::instance()->count(), 3);
         QVERIFY(FilterOptions::instance()->value(tarnel::ChartKind::qimen).fields().facts.empty());
         QTRY_COMPARE(countLine(), QStringLiteral("搜索(共 3 条记录)"));
+    }
+
+    // The list is worked from the keys as the pillar fields' lists are:
+    // Down and Up move the highlight, Enter takes the highlighted fact as a
+    // chip, Esc closes the list and keeps the text, and only the next Esc
+    // closes the drawer.
+    void suggestionsWorkFromTheKeys() {
+        QVERIFY(openDrawer());
+        QVERIFY(draft()->facts().isEmpty());
+        QQuickItem* field = inDrawer(QStringLiteral("factField"));
+        field->setProperty("text", QString());  // what the last test left unadded
+        QVERIFY(typeInField(QStringLiteral("值")));
+        QTRY_VERIFY(listOpened());
+        const QVariantList shown = suggestionList()->property("model").toList();
+        QVERIFY2(shown.size() >= 3, qPrintable(suggestionLabels().join(',')));
+        QCOMPARE(suggestionList()->property("currentIndex").toInt(), -1);
+
+        QList<int> trail;
+        for (const Qt::Key k : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            QTest::keyClick(window_, k);
+            trail << suggestionList()->property("currentIndex").toInt();
+        }
+        QCOMPARE(trail, (QList<int>{0, 1, 2, 1}));
+        QVERIFY(suggestion(1)->property("highlighted").toBool());
+        QTest::keyClick(window_, Qt::Key_Return);
+        const QString taken = shown.at(1).toMap().value(QStringLiteral("fact")).toString();
+        QTRY_COMPARE(draft()->facts(), QStringList{taken});
+        QTRY_VERIFY(inDrawer(QStringLiteral("factChip0")) != nullptr);
+        QTRY_VERIFY(!listVisible());
+        QCOMPARE(field->property("text").toString(), QString());
+        QVERIFY(field->hasActiveFocus());
+
+        // Esc: the list closes, the text stays, the drawer stays open.
+        QVERIFY(typeInField(QStringLiteral("阳遁")));
+        QTRY_VERIFY(listOpened());
+        QTest::keyClick(window_, Qt::Key_Down);
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QTRY_VERIFY(!listVisible());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("阳遁"));
+        QVERIFY(drawer()->property("opened").toBool());
+        QCOMPARE(draft()->facts(), QStringList{taken});
+        // With the list closed, the keys are the field's and the drawer's again.
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QTRY_VERIFY(!drawer()->property("visible").toBool());
     }
 
     void theDraftRefusesWhatItCannotUse() {

@@ -5,12 +5,15 @@ import QtQuick.Layouts
 import Tarnel
 
 // "按盘面" of the filter drawer: a field for a chart fact ("日主=甲",
-// "阳遁三局") with the facts the records hold suggested as one types, and
-// the chosen facts as chips; a listed record holds every one of them. Enter
-// or a suggestion adds a fact to the draft, a chip's close mark removes it.
+// "阳遁三局") with the facts the records hold suggested as one types, in a
+// list under the field worked from the keys as the pillar fields' lists are,
+// and the chosen facts as chips; a listed record holds every one of them.
+// Enter or a suggestion adds a fact to the draft, a chip's close mark
+// removes it.
 ColumnLayout {
     id: section
     required property FilterDraft draft
+    readonly property alias suggestionList: popup
     /// The drawer opens: the kind's facts are read again.
     function reload() {
         suggestions.reload()
@@ -21,6 +24,7 @@ ColumnLayout {
         if (problem.text === "") {
             field.clear()
             suggestions.text = ""
+            popup.close()
         }
     }
 
@@ -44,8 +48,17 @@ ColumnLayout {
         font.pixelSize: Theme.bodySize
         selectByMouse: true
         inputMethodHints: Qt.ImhNoPredictiveText
-        onTextEdited: suggestions.text = text
+        onTextEdited: {
+            suggestions.text = text
+            if (suggestions.suggestions.length > 0) popup.open()
+            else popup.close()
+        }
+        onActiveFocusChanged: if (!activeFocus) popup.close()
         onAccepted: section.add(text)
+        // The list is worked from the keys while the focus stays here; with
+        // the list closed Enter adds what is typed and Esc closes the drawer.
+        Keys.onPressed: (event) => { event.accepted = popup.handleKey(event.key) }
+        Keys.onShortcutOverride: (event) => { event.accepted = popup.overridesShortcut(event.key) }
         Accessible.name: "按盘面"
     }
     Label {
@@ -57,20 +70,18 @@ ColumnLayout {
         wrapMode: Text.Wrap
         Layout.fillWidth: true
     }
-    Repeater {
+    SuggestionPopup {
+        id: popup
+        objectName: "factSuggestions"
+        field: field
         model: suggestions.suggestions
-        delegate: ItemDelegate {
-            id: suggestion
-            required property var modelData
-            required property int index
-            objectName: "factSuggestion" + index
-            Layout.fillWidth: true
-            implicitHeight: 40
-            text: modelData.label
-            font.pixelSize: Theme.bodySize
-            onClicked: section.add(modelData.fact)
-            Accessible.name: "添加条件 " + modelData.label
-            Accessible.onPressAction: clicked()
+        textRole: "label"
+        valueRole: "fact"
+        fontSize: Theme.bodySize
+        accessiblePrefix: "添加条件 "
+        onTaken: (value) => {
+            section.add(value)
+            field.forceActiveFocus()
         }
     }
     // The chips wrap within the section's width; the wrapper takes their

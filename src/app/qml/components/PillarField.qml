@@ -20,9 +20,6 @@ ColumnLayout {
     signal edited(string text)
 
     spacing: 2
-    // A new list starts with nothing highlighted, so Enter never takes a
-    // suggestion the user has not chosen.
-    onSuggestionsChanged: list.currentIndex = -1
 
     /// A suggestion taken: the text, the list closed, the focus back in the
     /// field. Done here, not in the row: the new text gives a new list, which
@@ -48,31 +45,9 @@ ColumnLayout {
             else popup.close()
         }
         onActiveFocusChanged: if (!activeFocus) popup.close()
-        // The keyboard works the list while the focus stays in the field:
-        // Down and Up move the highlight, Enter takes the highlighted
-        // suggestion, Esc closes the list and keeps the text. With the list
-        // closed the keys go on as usual (Esc to the page).
-        Keys.onDownPressed: (event) => {
-            if (popup.opened) list.currentIndex = Math.min(list.currentIndex + 1, list.count - 1)
-            else event.accepted = false
-        }
-        Keys.onUpPressed: (event) => {
-            if (popup.opened) list.currentIndex = Math.max(list.currentIndex - 1, 0)
-            else event.accepted = false
-        }
-        Keys.onReturnPressed: (event) => {
-            if (popup.opened && list.currentItem) pillar.take(list.currentItem.text)
-            else event.accepted = false
-        }
-        Keys.onEnterPressed: (event) => {
-            if (popup.opened && list.currentItem) pillar.take(list.currentItem.text)
-            else event.accepted = false
-        }
-        Keys.onEscapePressed: (event) => {
-            if (popup.opened) popup.close()
-            else event.accepted = false
-        }
-        Keys.onShortcutOverride: (event) => { event.accepted = popup.opened && event.key === Qt.Key_Escape }
+        // The list is worked from the keys while the focus stays here.
+        Keys.onPressed: (event) => { event.accepted = popup.handleKey(event.key) }
+        Keys.onShortcutOverride: (event) => { event.accepted = popup.overridesShortcut(event.key) }
 
         Label {
             id: suffixLabel
@@ -95,37 +70,11 @@ ColumnLayout {
         Layout.fillWidth: true
     }
 
-    Popup {
+    SuggestionPopup {
         id: popup
         objectName: "suggestions"
-        y: field.height
-        width: field.width
-        height: Math.min(list.contentHeight, 5 * 40) + topPadding + bottomPadding
-        padding: 4
-        focus: false
-        closePolicy: Popup.CloseOnPressOutsideParent
-        onAboutToShow: list.currentIndex = -1
-        ListView {
-            id: list
-            anchors.fill: parent
-            clip: true
-            model: pillar.suggestions
-            currentIndex: -1
-            keyNavigationEnabled: false
-            boundsBehavior: Flickable.StopAtBounds
-            ScrollIndicator.vertical: ScrollIndicator {}
-            delegate: ItemDelegate {
-                required property string modelData
-                width: ListView.view.width
-                height: 40
-                text: modelData
-                font.pixelSize: Theme.bodyLargeSize
-                highlighted: ListView.isCurrentItem
-                focusPolicy: Qt.NoFocus
-                Accessible.name: modelData
-                Accessible.onPressAction: pillar.take(modelData)
-                onClicked: pillar.take(modelData)
-            }
-        }
+        field: field
+        model: pillar.suggestions
+        onTaken: (value) => pillar.take(value)
     }
 }
