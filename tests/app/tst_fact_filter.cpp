@@ -184,6 +184,34 @@ private slots:
         QTRY_VERIFY(!drawer()->property("visible").toBool());
     }
 
+    // The open list lies under the field inside the drawer, narrow and wide,
+    // in both themes. With TARNEL_SCREENSHOT_DIR set, each is saved as a PNG.
+    void theListFitsEveryWindow_data() { tarnel::test::addLayoutRows({{420, 900}, {1280, 900}}); }
+    void theListFitsEveryWindow() {
+        const auto row = tarnel::test::applyLayoutRow(window_, QStringLiteral("fact-suggestions"));
+        QTRY_COMPARE(root()->width(), qreal(row.width));
+        QVERIFY(openDrawer());
+        QQuickItem* field = inDrawer(QStringLiteral("factField"));
+        field->setProperty("text", QString());
+        QVERIFY(typeInField(QStringLiteral("值")));
+        QTRY_VERIFY(listOpened());
+        auto* content = suggestionList()->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content && content->parentItem());
+        const QRectF list = tarnel::test::sceneRect(content->parentItem());
+        const QRectF under = tarnel::test::sceneRect(field);
+        const QRectF pane = tarnel::test::sceneRect(drawer()->property("contentItem").value<QQuickItem*>());
+        QVERIFY2(list.top() >= under.bottom() - 0.5 && list.left() >= pane.left() - 0.5 &&
+                     list.right() <= pane.right() + 0.5 && list.bottom() <= row.height + 0.5,
+                 qPrintable(tarnel::test::describeRect(list) + " in " + tarnel::test::describeRect(pane)));
+        QVERIFY(tarnel::test::waitForFrame(window_));
+        const QString failure = tarnel::test::saveScreenshot(window_, row.tag);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QTRY_VERIFY(!listVisible());
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QTRY_VERIFY(!drawer()->property("visible").toBool());
+    }
+
     void theDraftRefusesWhatItCannotUse() {
         FilterDraft d;
         d.setKind(2);
