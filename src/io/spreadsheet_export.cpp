@@ -205,6 +205,11 @@ void writeOutcome(SheetWriter& sheet, std::size_t row, std::size_t first, const 
     sheet.optText(row, first + 2, o.note);
 }
 
+/// A yes/no column: "是" when set, empty otherwise (as an older sheet reads).
+void writeFlag(SheetWriter& sheet, std::size_t row, std::size_t col, bool set) {
+    if (set) sheet.text(row, col, "是");
+}
+
 template <typename Fn>
 void inSlices(const std::vector<std::int64_t>& ids, Fn&& fn) {
     for (std::size_t i = 0; i < ids.size(); i += kSlice) {
@@ -227,10 +232,10 @@ struct Progress {
 
 std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                         const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(
-        wb, "hs1",
-        {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签", "流派", "应验", "应验日期", "应验备注"},
-        header, dateFmt);
+    SheetWriter sheet(wb, "hs1",
+                      {"序号", "日期", "时间", "主卦", "变卦", "问题", "摘要", "标签", "流派", "应验", "应验日期",
+                       "应验备注", "时区"},
+                      header, dateFmt);
     sheet.reportLossesTo(losses, "hs1");
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
@@ -264,6 +269,7 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
             sheet.tags(row, 7, r.tags());
             sheet.optText(row, 8, schoolCell(r.school()));
             writeOutcome(sheet, row, 9, r.outcome());
+            sheet.optText(row, 12, r.zone());
             if (tagsHoldComma(r.tags())) losses.add("hs1", "标签含逗号，导入时会被拆开", shown);
             progress.step();
         }
@@ -276,7 +282,7 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
                       const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
     SheetWriter sheet(wb, "hs2",
                       {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签", "流派", "应验",
-                       "应验日期", "应验备注"},
+                       "应验日期", "应验备注", "时区", "时辰不详", "时间误差（分钟）"},
                       header, dateFmt);
     sheet.reportLossesTo(losses, "hs2");
     std::size_t row = 0;
@@ -314,6 +320,9 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
             sheet.tags(row, 7, r.tags());
             sheet.optText(row, 8, schoolCell(r.school()));
             writeOutcome(sheet, row, 9, r.outcome());
+            sheet.optText(row, 12, r.zone());
+            writeFlag(sheet, row, 13, r.hourUnknown());
+            if (r.uncertainty()) sheet.number(row, 14, static_cast<double>(*r.uncertainty()));
             if (r.isLunar()) losses.add("hs2", "以阴历输入的出生时间导入后按公历显示（命盘不变）", shown);
             if (tagsHoldComma(r.tags())) losses.add("hs2", "标签含逗号，导入时会被拆开", shown);
             progress.step();
@@ -326,8 +335,9 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
 std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                        const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
     SheetWriter sheet(wb, "hs3",
-                      {"序号", "日期", "时间", "问题", "摘要", "标签", "流派", "应验", "应验日期", "应验备注"}, header,
-                      dateFmt);
+                      {"序号", "日期", "时间", "问题", "摘要", "标签", "流派", "应验", "应验日期", "应验备注", "时区",
+                       "真太阳时", "经度", "地点"},
+                      header, dateFmt);
     sheet.reportLossesTo(losses, "hs3");
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
@@ -352,6 +362,15 @@ std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header,
             sheet.tags(row, 5, r.tags());
             sheet.optText(row, 6, schoolCell(r.school()));
             writeOutcome(sheet, row, 7, r.outcome());
+            sheet.optText(row, 10, r.zone());
+            writeFlag(sheet, row, 11, r.isSolar());
+            if (r.longitude()) {
+                if (*r.longitude() >= -180.0 && *r.longitude() <= 180.0)
+                    sheet.number(row, 12, *r.longitude());
+                else
+                    losses.add("hs3", "经度超出-180~180，未导出（导入后不做真太阳时校正）", shown);
+            }
+            sheet.optText(row, 13, r.region());
             if (tagsHoldComma(r.tags())) losses.add("hs3", "标签含逗号，导入时会被拆开", shown);
             progress.step();
         }

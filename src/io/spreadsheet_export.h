@@ -4,13 +4,16 @@
 // (Qimen charts), a header row, then one row per record, oldest first. What
 // the program writes it reads back as the same charts.
 //
-// Three things go beyond the layout, in ways older readers pass over: each
+// Four things go beyond the layout, in ways older readers pass over: each
 // chart's school choices, as compact JSON in a column after the last one the
 // layout reads ("流派": hs1 and hs2 column I, hs3 column G), what came of the
 // reading in the three columns after it ("应验", "应验日期", "应验备注": hs1 and
-// hs2 columns J–L, hs3 columns H–J; the verdict left empty while "未验"), and the seconds
-// of a moment, as a third part of the time text ("09:05:30"; a reader that
-// takes hour and minute still reads those).
+// hs2 columns J–L, hs3 columns H–J; the verdict left empty while "未验"), how
+// the clock time is read after those ("时区", the IANA zone, empty for a chart
+// saved before charts had a zone: hs1 M, hs2 M, hs3 K; hs2 then "时辰不详" N
+// and "时间误差（分钟）" O; hs3 "真太阳时" L, "经度" M and "地点" N), and the
+// seconds of a moment, as a third part of the time text ("09:05:30"; a reader
+// that takes hour and minute still reads those).
 //
 // Some things cannot survive the trip through that layout; they are counted
 // and described in the report instead of being lost without a word:

@@ -17,6 +17,7 @@
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/region/region_search.h"
+#include "core/time/clock_zone.h"
 #include "store/database.h"
 #include "store/model/record_limits.h"
 
@@ -72,7 +73,7 @@ std::string decodeFailureMessage(std::string_view error) {
 namespace {
 
 // Columns by index: A = 0.
-enum Column : std::uint32_t { A, B, C, D, E, F, G, H, I, J, K, L };
+enum Column : std::uint32_t { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O };
 
 /// A row error that fails the whole sheet: the column and what is wrong.
 struct RowFailure {
@@ -228,6 +229,89 @@ store::Outcome outcomeAt(const Row& row, std::uint32_t first) {
     return o;
 }
 
+/// The IANA zone of the row's clock time ("Asia/Shanghai"); nothing for an
+/// empty cell, which reads as the fixed UTC+8 of records made before charts
+/// had a zone. A name this system's zone database does not know fails the
+/// sheet: read as UTC+8 it would move the chart without a word.
+std::optional<std::string> zoneAt(const Row& row, std::uint32_t column) {
+    const auto* cell = cellAt(row, column);
+    if (cell == nullptr) return std::nullopt;
+    if (cell->kind != CellKind::text) throw RowFailure{column, "时区应为文字，如 Asia/Shanghai"};
+    const auto name = trimmed(cell->text);
+    if (name.empty()) return std::nullopt;
+    if (!zone::isKnownZone(name))
+        throw RowFailure{column, "时区“" + cell->text + "”未知，应为 IANA 时区名，如 Asia/Shanghai"};
+    return std::string(name);
+}
+
+/// A yes/no column ("时辰不详", "真太阳时"): "是" (or a TRUE cell) sets it; an
+/// empty cell, "否" or FALSE leave it off; anything else fails the sheet.
+bool flagAt(const Row& row, std::uint32_t column, std::string_view label) {
+    const auto* cell = cellAt(row, column);
+    if (cell == nullptr) return false;
+    if (cell->kind == CellKind::boolean) return cell->boolean;
+    if (cell->kind == CellKind::text) {
+        const auto text = trimmed(cell->text);
+        if (text.empty() || text == "否") return false;
+        if (text == "是") return true;
+    }
+    throw RowFailure{column, std::string(label) + "应为“是”或留空（收到“" + cell->text + "”）"};
+}
+
+/// 出生时间不确定: the minutes either side of the birth time, a whole number
+/// 1..720; nothing for an empty cell (the time is exact).
+std::optional<int> uncertaintyAt(const Row& row, std::uint32_t column) {
+    const auto* cell = cellAt(row, column);
+    if (cell == nullptr) return std::nullopt;
+    std::optional<int> minutes;
+    if (cell->kind == CellKind::integer) {
+        if (cell->integer >= std::numeric_limits<int>::min() && cell->integer <= std::numeric_limits<int>::max())
+            minutes = static_cast<int>(cell->integer);
+        else
+            minutes = std::numeric_limits<int>::max();  // far out of range: refused below
+    } else if (cell->kind == CellKind::decimal && std::isfinite(cell->number) &&
+               cell->number == std::floor(cell->number) && std::fabs(cell->number) < 1e6) {
+        minutes = static_cast<int>(cell->number);
+    } else if (cell->kind == CellKind::text) {
+        if (trimmed(cell->text).empty()) return std::nullopt;
+        minutes = parseInteger(cell->text, column);
+    }
+    if (!minutes) throw RowFailure{column, "时间误差“" + cell->text + "”应为整数分钟"};
+    if (auto problem = store::uncertaintyProblem(minutes))
+        throw RowFailure{column, *problem + "（收到“" + cell->text + "”）"};
+    return minutes;
+}
+
+/// A longitude typed as text: a finite decimal number ("116.4", " 120 ").
+std::optional<double> parseDecimal(std::string_view text) {
+    auto s = trimmed(text);
+    if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+    double value = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+/// A longitude column that holds only a number (a number cell or its text);
+/// nothing for an empty cell. Not a number, or off the Earth, fails the sheet.
+std::optional<double> longitudeAt(const Row& row, std::uint32_t column) {
+    const auto* cell = cellAt(row, column);
+    if (cell == nullptr) return std::nullopt;
+    std::optional<double> degrees;
+    if (cell->kind == CellKind::integer)
+        degrees = static_cast<double>(cell->integer);
+    else if (cell->kind == CellKind::decimal)
+        degrees = cell->number;
+    else if (cell->kind == CellKind::text) {
+        if (trimmed(cell->text).empty()) return std::nullopt;
+        degrees = parseDecimal(cell->text);
+    }
+    if (!degrees) throw RowFailure{column, "经度“" + cell->text + "”不是数字"};
+    if (!(*degrees >= -180.0 && *degrees <= 180.0))
+        throw RowFailure{column, "经度必须在-180~180之间（收到“" + cell->text + "”）"};
+    return degrees;
+}
+
 /// Tags split at every full-width or ASCII comma, untrimmed, empty ones kept;
 /// no tags when the cell is not text.
 store::Tags tagsAt(const Row& row, std::uint32_t column) {
@@ -324,6 +408,7 @@ public:
         spend(record.question, record.summary, record.tags);
         record.school = schoolAt(row, I);
         record.outcome = outcomeAt(row, J);
+        record.zone = zoneAt(row, M);
 
         const auto* gua = services_.gua;
         if (gua == nullptr) throw std::runtime_error("卦象数据不可用");
@@ -382,21 +467,29 @@ public:
         spend(f.name, f.summary, f.tags);
         f.school = schoolAt(row, I);
         f.outcome = outcomeAt(row, J);
+        f.zone = zoneAt(row, M);
+        f.hourUnknown = flagAt(row, N, "时辰不详");
+        f.uncertainty = uncertaintyAt(row, O);
         f.isLunar = false;
         f.createdAt = clock_.next();
 
         const auto* calendar = services_.calendar;
         if (calendar == nullptr) throw std::runtime_error("历法不可用");
-        // The pillars of the clock time as read, without true-solar-time
-        // correction; a row without a date gets those of the import moment.
-        const auto moment =
-            f.date ? *f.date : (services_.localTime ? services_.localTime(f.createdAt) : systemLocalTime(f.createdAt));
+        // The pillars of the clock time as read in its zone, without
+        // true-solar-time correction (three when the hour is unknown); a row
+        // without a date gets those of the import moment.
+        const auto now = services_.localTime ? services_.localTime(f.createdAt) : systemLocalTime(f.createdAt);
+        bazi::BirthInput input{f.date, f.gender, f.isSolar, f.longitude};
+        input.zone = zone::storedZone(f.zone);
+        input.hourUnknown = f.hourUnknown;
         try {
             // Imported charts take the house rule for the day, which turns at
             // 23:00, whatever the chart page is set to: the import reads no setting.
-            f.siZhu = bazi::siZhuOf(moment, *calendar, school::DayBoundary::at2300);
+            f.siZhu = bazi::siZhuOf(input, now, *calendar, school::DayBoundary::at2300);
         } catch (const calendar::CalendarError& e) {
             throw RowFailure{D, e.what()};
+        } catch (const zone::ZoneError& e) {
+            throw RowFailure{M, e.what()};
         }
         return store::Bazi(std::move(f));
     }
@@ -419,6 +512,11 @@ public:
         spend(f.question, f.summary, f.tags);
         f.school = schoolAt(row, G);
         f.outcome = outcomeAt(row, H);
+        f.zone = zoneAt(row, K);
+        f.isSolar = flagAt(row, L, "真太阳时");
+        f.longitude = longitudeAt(row, M);
+        f.region = bounded(optionalText(row, N), N, "地点", store::kMaxRegionChars);
+        if (f.region && trimmed(*f.region).empty()) f.region.reset();
         f.createdAt = clock_.next();
         return store::Qimen(std::move(f));
     }
@@ -468,16 +566,6 @@ private:
             date.minute = time->minute;
             date.second = time->second;
         }
-    }
-
-    /// A longitude typed as text: a finite decimal number ("116.4", " 120 ").
-    static std::optional<double> parseDecimal(std::string_view text) {
-        auto s = trimmed(text);
-        if (!s.empty() && s.front() == '+') s.remove_prefix(1);
-        double value = 0;
-        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), value);
-        if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(value)) return std::nullopt;
-        return value;
     }
 
     const ImportServices& services_;

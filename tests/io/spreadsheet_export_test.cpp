@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
 #include "io/spreadsheet_export.h"
@@ -374,6 +375,84 @@ TEST(SpreadsheetExport, OutcomesComeBack) {
     const auto boards = back.queryQimen({});
     ASSERT_EQ(boards.size(), 1u);
     EXPECT_EQ(boards[0].outcome(), miss);
+}
+
+}  // namespace
+
+namespace {
+
+/// A record's fields without what the store gives it (id, creation time).
+template <typename R>
+auto inputsOf(const R& record) {
+    auto f = record.fields();
+    f.id = 0;
+    f.createdAt = 0;
+    return f;
+}
+
+// How a clock time is read travels too: the zone of each kind, a birth's
+// unknown hour and its uncertainty, a Qimen chart's true solar time, its
+// longitude and its place. Without them a summer birth of 1988 or one abroad
+// would come back drawn in fixed UTC+8, an hour or a day off.
+TEST(SpreadsheetExport, ZonesAndTimeReadingsComeBack) {
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    db.store(liuyao("乾", "姤", at(2024, 3, 10, 9, 30), std::nullopt, "纽约", std::nullopt).with([](Liuyao::Fields& f) {
+        f.zone = "America/New_York";
+    }));
+    db.store(liuyao("坤", std::nullopt, at(2024, 3, 11, 9, 30), std::nullopt, "旧", std::nullopt));
+    // 1988-08-02 23:30 on a Beijing clock in daylight saving is 22:30 standard time.
+    const auto summer =
+        bazi("夏", 1, at(1988, 8, 2, 23, 30), false, std::nullopt, std::nullopt).with([](Bazi::Fields& f) {
+            f.zone = "Asia/Shanghai";
+            f.uncertainty = 45;
+            f.siZhu = "戊辰 己未 己丑 乙亥";
+        });
+    db.store(summer);
+    auto noon = bazi("午", 0, at(1990, 5, 17, 12, 0), true, -123.1, std::nullopt).with([](Bazi::Fields& f) {
+        f.zone = "America/Vancouver";
+        f.hourUnknown = true;
+        f.uncertainty = 720;
+    });
+    bazi::BirthInput input{noon.date(), noon.gender(), true, -123.1};
+    input.zone = "America/Vancouver";
+    input.hourUnknown = true;
+    noon = noon.withSiZhu(bazi::siZhuOf(input, {}, calendar::ChineseCalendar::instance()));
+    ASSERT_EQ(noon.siZhu()->size(), std::string("庚午 辛巳 甲子").size()) << "three pillars";
+    db.store(noon);
+    db.store(qimen(at(2024, 6, 1, 8, 0), "伦敦", std::nullopt).with([](Qimen::Fields& f) {
+        f.zone = "Europe/London";
+        f.isSolar = true;
+        f.longitude = -0.1;
+        f.region = "伦敦";
+    }));
+    db.store(qimen(at(2024, 6, 2, 8, 0), "关", std::nullopt).with([](Qimen::Fields& f) {
+        f.isSolar = false;
+        f.longitude = 116.4;  // kept while the switch is off
+    }));
+
+    const auto file = dir / "out.xlsx";
+    const auto result = io::exportWorkbook(db, file);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_TRUE(result->losses.empty()) << result->losses.front();
+
+    store::Database back((dir / "back.sqlite").string());
+    const auto report = io::importWorkbook(back, file, services());
+    ASSERT_EQ(report.sheets.size(), 3u);
+    for (const auto& sheet : report.sheets) EXPECT_TRUE(sheet.ok) << sheet.sheet << ": " << sheet.error;
+    const auto compare = [](const auto& before, const auto& after) {
+        ASSERT_EQ(after.size(), before.size());
+        for (std::size_t i = 0; i < before.size(); ++i)
+            EXPECT_TRUE(inputsOf(after[i]) == inputsOf(before[i]))
+                << "row " << i + 2 << " zone " << after[i].zone().value_or("-");
+    };
+    compare(db.queryLiuyao(oldestFirst()), back.queryLiuyao(oldestFirst()));
+    compare(db.queryBazi(oldestFirst()), back.queryBazi(oldestFirst()));
+    compare(db.queryQimen(oldestFirst()), back.queryQimen(oldestFirst()));
+    const auto births = back.queryBazi(oldestFirst());
+    ASSERT_EQ(births.size(), 2u);
+    EXPECT_EQ(births[0].siZhu(), "戊辰 己未 己丑 乙亥") << "the pillars of the standard time, not of the clock";
+    EXPECT_EQ(back.queryLiuyao(oldestFirst())[1].zone(), std::nullopt) << "no zone stays no zone";
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 
 #include <SQLiteCpp/Database.h>
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <variant>
 
@@ -298,6 +300,66 @@ TEST_F(SpreadsheetImport, OutcomeColumns) {
     EXPECT_EQ(liuyao()[0].outcome(), store::Outcome{});
 }
 
+// The time-reading columns as a user may type them: a zone with blanks
+// around it, "是"/"否" or a TRUE cell, an uncertainty as a number or as text,
+// a longitude as text; rows of the older layout, without the columns, read as
+// before: fixed UTC+8 (no zone), the hour known, the time exact, no solar time.
+TEST_F(SpreadsheetImport, TimeReadingColumns) {
+    const auto report = importRows(
+        {{"hs2", withHeader(kHs2Header,
+                            {
+                                {N(1), T("甲"), _, Date(1988, 8, 2), T("23:30"), _, _, _, _, _, _, _,
+                                 T(" Asia/Shanghai "), T("否"), T("30")},
+                                {N(2), T("乙"), _, Date(1990, 5, 17), _, _, _, _, _, _, _, _, _, true, N(90)},
+                                {N(3), T("丙"), _, Date(1988, 8, 2), T("23:30")},
+                            })},
+         {"hs3", withHeader(kHs3Header,
+                            {
+                                {N(1), T("2023/5/6"), _, _, _, _, _, _, _, _, T("Asia/Tokyo"), T("是"), T(" 139.7 "),
+                                 T("东京")},
+                                {N(2), T("2023/5/7"), _, _, _, _, _, _, _, _, _, false, N(120)},
+                                {N(3), T("2023/5/8")},
+                            })},
+         {"hs1", withHeader(kHs1Header, {{N(1), T("2023/5/6"), _, T("乾"), _, _, _, _, _, _, _, _, T("Europe/Paris")},
+                                         {N(2), T("2023/5/6"), _, T("乾")}})}});
+    ASSERT_TRUE(report.ok());
+    const auto births = bazi();
+    ASSERT_EQ(births.size(), 3u);
+    EXPECT_EQ(births[0].zone(), "Asia/Shanghai");
+    EXPECT_FALSE(births[0].hourUnknown());
+    EXPECT_EQ(births[0].uncertainty(), 30);
+    EXPECT_EQ(births[0].siZhu(), "戊辰 己未 己丑 乙亥") << "drawn for 22:30 standard time";
+    EXPECT_TRUE(births[1].hourUnknown());
+    EXPECT_EQ(births[1].uncertainty(), 90);
+    EXPECT_EQ(std::count(births[1].siZhu()->begin(), births[1].siZhu()->end(), ' '), 2)
+        << "three pillars: " << *births[1].siZhu();
+    EXPECT_EQ(births[2].zone(), std::nullopt);
+    EXPECT_FALSE(births[2].hourUnknown());
+    EXPECT_EQ(births[2].uncertainty(), std::nullopt);
+    EXPECT_EQ(births[2].siZhu(), "戊辰 己未 庚寅 丙子") << "an older row reads its clock as fixed UTC+8";
+    const auto boards = qimen();
+    ASSERT_EQ(boards.size(), 3u);
+    EXPECT_EQ(boards[0].zone(), "Asia/Tokyo");
+    EXPECT_TRUE(boards[0].isSolar());
+    EXPECT_EQ(boards[0].longitude(), 139.7);
+    EXPECT_EQ(boards[0].region(), "东京");
+    EXPECT_FALSE(boards[1].isSolar());
+    EXPECT_EQ(boards[1].longitude(), 120.0);
+    EXPECT_EQ(boards[2].fields(), boards[2]
+                                      .with([](store::Qimen::Fields& f) {
+                                          f.zone.reset();
+                                          f.isSolar = false;
+                                          f.longitude.reset();
+                                          f.region.reset();
+                                      })
+                                      .fields())
+        << "an older row: no zone, no solar time, no place";
+    const auto sixes = liuyao();
+    ASSERT_EQ(sixes.size(), 2u);
+    EXPECT_EQ(sixes[0].zone(), "Europe/Paris");
+    EXPECT_EQ(sixes[1].zone(), std::nullopt);
+}
+
 struct FailureRow {
     const char* name;
     std::string sheet;
@@ -410,7 +472,47 @@ INSTANTIATE_TEST_SUITE_P(
         FailureRow{"LongitudeJustWest",
                    "hs2",
                    {{N(1), T("某"), _, Date(1990, 2, 4), _, N(-180.5)}},
-                   "hs2 第3行 F列：经度必须在-180~180之间（收到“-180.5”）"}),
+                   "hs2 第3行 F列：经度必须在-180~180之间（收到“-180.5”）"},
+        FailureRow{"UnknownZone",
+                   "hs1",
+                   {{N(1), T("2023/5/6"), _, T("乾"), _, _, _, _, _, _, _, _, T("Asia/Beijing")}},
+                   "hs1 第3行 M列：时区“Asia/Beijing”未知，应为 IANA 时区名，如 Asia/Shanghai"},
+        FailureRow{"ZoneNotText",
+                   "hs3",
+                   {{N(1), T("2023/5/6"), _, _, _, _, _, _, _, _, N(8)}},
+                   "hs3 第3行 K列：时区应为文字，如 Asia/Shanghai"},
+        FailureRow{"HourUnknownNeitherYesNorEmpty",
+                   "hs2",
+                   {{N(1), T("某"), _, Date(1990, 2, 4), _, _, _, _, _, _, _, _, _, T("不详")}},
+                   "hs2 第3行 N列：时辰不详应为“是”或留空（收到“不详”）"},
+        FailureRow{"UncertaintyOverHalfADay",
+                   "hs2",
+                   {{N(1), T("某"), _, Date(1990, 2, 4), _, _, _, _, _, _, _, _, _, _, N(721)}},
+                   "hs2 第3行 O列：出生时间误差应在 1 到 720 分钟之间（收到“721”）"},
+        FailureRow{"UncertaintyZero",
+                   "hs2",
+                   {{N(1), T("某"), _, Date(1990, 2, 4), _, _, _, _, _, _, _, _, _, _, T("0")}},
+                   "hs2 第3行 O列：出生时间误差应在 1 到 720 分钟之间（收到“0”）"},
+        FailureRow{"UncertaintyNotWhole",
+                   "hs2",
+                   {{N(1), T("某"), _, Date(1990, 2, 4), _, _, _, _, _, _, _, _, _, _, N(1.5)}},
+                   "hs2 第3行 O列：时间误差“1.5”应为整数分钟"},
+        FailureRow{"UncertaintyText",
+                   "hs2",
+                   {{N(1), T("某"), _, Date(1990, 2, 4), _, _, _, _, _, _, _, _, _, _, T("半小时")}},
+                   "hs2 第3行 O列：“半小时”不是整数"},
+        FailureRow{"SolarSwitchNeitherYesNorEmpty",
+                   "hs3",
+                   {{N(1), T("2023/5/6"), _, _, _, _, _, _, _, _, _, T("开")}},
+                   "hs3 第3行 L列：真太阳时应为“是”或留空（收到“开”）"},
+        FailureRow{"QimenLongitudeNotANumber",
+                   "hs3",
+                   {{N(1), T("2023/5/6"), _, _, _, _, _, _, _, _, _, T("是"), T("东经116")}},
+                   "hs3 第3行 M列：经度“东经116”不是数字"},
+        FailureRow{"QimenLongitudeOffTheEarth",
+                   "hs3",
+                   {{N(1), T("2023/5/6"), _, _, _, _, _, _, _, _, _, T("是"), N(180.5)}},
+                   "hs3 第3行 M列：经度必须在-180~180之间（收到“180.5”）"}),
     [](const auto& row) { return std::string(row.param.name); });
 
 TEST_F(SpreadsheetImport, FirstRowWithoutColumnAIsData) {
