@@ -58,6 +58,14 @@ Popup {
     padding: 4
     focus: false
     closePolicy: Popup.CloseOnPressOutsideParent
+    // Outlined, so the list stands apart from a surface of its own colour
+    // (the filter drawer in the dark theme).
+    background: Rectangle {
+        color: Theme.card
+        radius: 4
+        border.width: 1
+        border.color: Theme.outlineVariant
+    }
 
     ListView {
         id: list
