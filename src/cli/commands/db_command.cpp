@@ -45,6 +45,17 @@ int report(cli::CliContext& ctx, const io::IoError& error) {
     return cli::kExitFailure;
 }
 
+/// The current database, or nothing after saying on the error stream why it
+/// could not be opened.
+std::unique_ptr<store::Database> openCurrent(cli::CliContext& ctx, const store::DataPaths& paths) {
+    try {
+        return store::openCurrentDatabase(paths);
+    } catch (const std::exception& e) {
+        ctx.err << "错误: " << e.what() << '\n';
+        return nullptr;
+    }
+}
+
 /// The current database when its file exists and opens; nothing otherwise.
 std::unique_ptr<store::Database> openIfThere(const store::DataPaths& paths) {
     std::error_code ec;
@@ -59,13 +70,8 @@ std::unique_ptr<store::Database> openIfThere(const store::DataPaths& paths) {
 int runBackup(cli::CliContext& ctx) {
     const auto target = fileArgument(ctx);
     const auto paths = pathsOf(ctx);
-    std::unique_ptr<store::Database> db;
-    try {
-        db = store::openCurrentDatabase(paths);
-    } catch (const std::exception& e) {
-        ctx.err << "错误: " << e.what() << '\n';
-        return cli::kExitFailure;
-    }
+    const auto db = openCurrent(ctx, paths);
+    if (!db) return cli::kExitFailure;
     if (const auto done = io::backupDatabase(*db, target); !done) return report(ctx, done.error());
     if (ctx.hasFlag("--json")) {
         ctx.out << cli::dumpLine(nlohmann::json{{"backup", target.string()}, {"database", db->path().string()}})
@@ -96,13 +102,8 @@ int runRestore(cli::CliContext& ctx) {
 int runMerge(cli::CliContext& ctx) {
     const auto source = fileArgument(ctx);
     const auto paths = pathsOf(ctx);
-    std::unique_ptr<store::Database> db;
-    try {
-        db = store::openCurrentDatabase(paths);
-    } catch (const std::exception& e) {
-        ctx.err << "错误: " << e.what() << '\n';
-        return cli::kExitFailure;
-    }
+    const auto db = openCurrent(ctx, paths);
+    if (!db) return cli::kExitFailure;
     const auto result = io::mergeDatabase(paths, *db, source);
     if (!result.ok()) return report(ctx, result.error());
     const char* kinds[] = {"Liuyao", "Bazi", "Qimen"};
