@@ -83,6 +83,47 @@ TEST_F(RecordsCli, BaziAndLiuyaoRecordsAreCompleted) {
     EXPECT_TRUE(listJson({"--kind", "liuyao", "--date-from", "2000-01-01", "--date-to", "2100-01-01"}).empty());
 }
 
+TEST_F(RecordsCli, AddCarriesTheBirthAndPlaceFieldsTheChartPagesKeep) {
+    ASSERT_EQ(run({"add", "--kind", "bazi", "--name", "甲", "--date", "2024-02-05 10:00", "--hour-unknown"}).code, 0);
+    ASSERT_EQ(run({"add", "--kind", "bazi", "--name", "乙", "--date", "2024-02-05 10:00", "--uncertainty", "30",
+                   "--longitude", "87.6", "--region", "新疆 乌鲁木齐"})
+                  .code,
+              0);
+    ASSERT_EQ(run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "问", "--longitude", "121.5",
+                   "--region", "上海"})
+                  .code,
+              0);
+    const auto bazi = listJson({"--kind", "bazi", "--oldest-first"});
+    ASSERT_EQ(bazi.size(), 2u);
+    EXPECT_EQ(bazi[0]["siZhu"], "甲辰 丙寅 己亥");  // three pillars, as the chart page stores them
+    EXPECT_EQ(bazi[0]["hourUnknown"], true);
+    EXPECT_TRUE(bazi[0]["uncertainty"].is_null());
+    EXPECT_EQ(bazi[1]["siZhu"], "甲辰 丙寅 己亥 己巳");  // the clock time, not true solar time
+    EXPECT_EQ(bazi[1]["uncertainty"], 30);
+    EXPECT_EQ(bazi[1]["isSolar"], true);
+    EXPECT_EQ(bazi[1]["region"], "新疆 乌鲁木齐");
+    const auto qimen = listJson({"--kind", "qimen"}).at(0);
+    EXPECT_EQ(qimen["isSolar"], true);
+    EXPECT_DOUBLE_EQ(qimen["longitude"].get<double>(), 121.5);
+    EXPECT_EQ(qimen["region"], "上海");
+
+    const std::vector<std::vector<std::string>> refused = {
+        {"--uncertainty", "0"},
+        {"--uncertainty", "721"},
+        {"--uncertainty", "30分"},
+        {"--uncertainty", "30", "--hour-unknown"},
+    };
+    for (auto args : refused) {
+        args.insert(args.begin(), {"add", "--kind", "bazi", "--name", "丙", "--date", "2024-02-05 10:00"});
+        const auto r = run(args);
+        EXPECT_EQ(r.code, 2) << args.back();
+        EXPECT_NE(r.err.find("错误"), std::string::npos) << r.err;
+    }
+    EXPECT_EQ(run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "q", "--longitude", "东经"}).code,
+              2);
+    EXPECT_EQ(run({"count", "--kind", "bazi"}).out, "2\n");
+}
+
 TEST_F(RecordsCli, RemoveClearCountAndRefusals) {
     run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "a"});
     run({"add", "--kind", "qimen", "--date", "2024-05-01 10:00", "--question", "b"});

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "cli/cli_support.h"
+#include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/facts/chart_facts.h"
 #include "core/liuyao/gua_repository.h"
@@ -38,9 +39,11 @@ constexpr const char* kUsage =
     "  tarnel-cli records count --kind 类别\n"
     "  tarnel-cli records add   --kind qimen --date \"YYYY-MM-DD HH:MM\" --question 卦题 [--summary 总结] [--tags "
     "a,b]\n"
+    "                           [--longitude 经度（按真太阳时起局）] [--region 地区]\n"
     "                           （三类记录都可加 --zone 时区：时刻所用的 IANA 时区，默认 Asia/Shanghai 北京时间）\n"
     "  tarnel-cli records add   --kind bazi --name 姓名 --gender 男|女 --date \"YYYY-MM-DD HH:MM\" [--lunar]\n"
     "                           [--longitude 经度] [--region 地区] [--summary 总结] [--tags a,b]\n"
+    "                           [--hour-unknown（时辰不详）] [--uncertainty 分钟（出生时间前后误差，1 到 720）]\n"
     "  tarnel-cli records add   --kind liuyao --lines 六位数字 (--date \"YYYY-MM-DD HH:MM\" | --month 月 --day 日)\n"
     "                           --question 卦题 [--summary 总结] [--tags a,b]\n"
     "  tarnel-cli records show   编号 [--kind 类别] [--text | --markdown | --json | --format text|markdown|json]\n"
@@ -149,6 +152,8 @@ json toJson(const store::Bazi& r) {
             {"tags", tagsJson(r.tags())},
             {"createdAt", r.createdAt()},
             {"siZhu", optionalJson(r.siZhu())},
+            {"hourUnknown", r.hourUnknown()},
+            {"uncertainty", r.uncertainty() ? json(*r.uncertainty()) : json(nullptr)},
             {"zone", optionalJson(r.zone())},
             {"outcome", outcomeJson(r.outcome())}};
 }
@@ -160,6 +165,9 @@ json toJson(const store::Qimen& r) {
             {"summary", optionalJson(r.summary())},
             {"tags", tagsJson(r.tags())},
             {"createdAt", r.createdAt()},
+            {"isSolar", r.isSolar()},
+            {"longitude", r.longitude() ? json(*r.longitude()) : json(nullptr)},
+            {"region", optionalJson(r.region())},
             {"zone", optionalJson(r.zone())},
             {"outcome", outcomeJson(r.outcome())}};
 }
@@ -375,16 +383,49 @@ std::int64_t storeNew(store::Database& db, const Record& record) {
     return db.store(record);
 }
 
+/// "--longitude": degrees east, or nothing when not given.
+std::optional<double> longitudeOf(const cli::CliContext& ctx) {
+    const auto text = ctx.option("--longitude");
+    if (!text) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text->c_str(), &end);
+    if (text->empty() || *end != '\0' || !std::isfinite(v) || v < -180 || v > 180)
+        throw BadInput{"--longitude 应为 -180 到 180 之间的数"};
+    return v;
+}
+
 std::int64_t addQimen(const cli::CliContext& ctx, store::Database& db) {
     const auto question = required(ctx, "--question");
     const auto date = parseMoment("--date", required(ctx, "--date"));
     requireCalendarMoment(date);
+    // A place given means the board is raised for its true solar time, as the
+    // chart page does once a longitude is entered.
+    const auto longitude = longitudeOf(ctx);
     return storeNew(db, store::Qimen(store::nowInstant())
                             .withDate(date)
                             .withZone(cli::zoneOf(ctx))
                             .withQuestion(question)
                             .withSummary(ctx.option("--summary"))
-                            .withTags(tagsOf(ctx)));
+                            .withTags(tagsOf(ctx))
+                            .withIsSolar(longitude.has_value())
+                            .withLongitude(longitude)
+                            .withRegion(ctx.option("--region")));
+}
+
+/// "--uncertainty": the minutes either side of the birth time, or nothing.
+std::optional<int> uncertaintyOf(const cli::CliContext& ctx) {
+    const auto text = ctx.option("--uncertainty");
+    if (!text) return std::nullopt;
+    std::size_t used = 0;
+    int minutes = 0;
+    try {
+        minutes = std::stoi(*text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used == 0 || used != text->size()) throw BadInput{"--uncertainty 应为整数分钟：" + *text};
+    if (auto problem = store::uncertaintyProblem(minutes)) throw BadInput{*problem};
+    return minutes;
 }
 
 std::int64_t addBazi(const cli::CliContext& ctx, store::Database& db) {
@@ -392,30 +433,32 @@ std::int64_t addBazi(const cli::CliContext& ctx, store::Database& db) {
     const auto genderText = ctx.option("--gender").value_or("男");
     if (genderText != "男" && genderText != "女") throw BadInput{"--gender 应为 男 或 女"};
     const auto date = parseMoment("--date", required(ctx, "--date"));
-    std::optional<double> longitude;
-    if (const auto text = ctx.option("--longitude")) {
-        char* end = nullptr;
-        const double v = std::strtod(text->c_str(), &end);
-        if (text->empty() || *end != '\0' || !std::isfinite(v) || v < -180 || v > 180)
-            throw BadInput{"--longitude 应为 -180 到 180 之间的数"};
-        longitude = v;
-    }
+    const auto longitude = longitudeOf(ctx);
+    const bool hourUnknown = ctx.hasFlag("--hour-unknown");
+    const auto uncertainty = uncertaintyOf(ctx);
+    if (hourUnknown && uncertainty) throw BadInput{"--hour-unknown 与 --uncertainty 只能选其一"};
     // The pillars text describes the clock time as entered, read in its zone
-    // (true solar time is not applied to it).
+    // (true solar time is not applied to it), the way the chart page stores it:
+    // three pillars when the hour is unknown.
     const std::string zone = cli::zoneOf(ctx);
-    const auto siZhu = calendar::ChineseCalendar::instance().chart(cli::standardTimeOf(date, zone).standard).siZhu();
+    bazi::BirthInput input{date, genderText == "男" ? 1 : 0, longitude.has_value(), longitude};
+    input.zone = zone;
+    input.hourUnknown = hourUnknown;
+    const auto siZhu = bazi::siZhuOf(input, date, calendar::ChineseCalendar::instance());
     return storeNew(db, store::Bazi(store::nowInstant())
                             .withName(name)
-                            .withGender(genderText == "男" ? 1 : 0)
+                            .withGender(input.gender)
                             .withDate(date)
                             .withIsLunar(ctx.hasFlag("--lunar"))
-                            .withIsSolar(longitude.has_value())
+                            .withIsSolar(input.isSolar)
                             .withLongitude(longitude)
                             .withRegion(ctx.option("--region"))
                             .withSummary(ctx.option("--summary"))
                             .withTags(tagsOf(ctx))
                             .withSiZhu(siZhu)
-                            .withZone(zone));
+                            .withZone(zone)
+                            .withHourUnknown(hourUnknown)
+                            .withUncertainty(uncertainty));
 }
 
 std::int64_t addLiuyao(const cli::CliContext& ctx, store::Database& db) {
