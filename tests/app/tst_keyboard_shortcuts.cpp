@@ -11,6 +11,8 @@
 #include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStyleHints>
+#include <QPointer>
 #include <QtTest>
 
 #include "app_setup.h"
@@ -65,6 +67,9 @@ class KeyboardShortcutsTest : public tarnel::test::MainWindowTest {
 
 private slots:
     void initTestCase() {
+        // As on a desktop with a mouse: the offscreen platform turns hover
+        // off, and with it every tool tip shown on hover.
+        QGuiApplication::styleHints()->setUseHoverEffects(true);
         QVERIFY(loadWindow(1000, 1200));
         window_->requestActivate();
         // Window shortcuts fire only in the window that has the focus.
@@ -209,6 +214,43 @@ private slots:
         QCOMPARE(toolTipOf(findItem(panel, "saveButton")), QStringLiteral("保存（Ctrl+S）"));
         press(Qt::Key_Escape, Qt::NoModifier);
         QTRY_COMPARE(depth(), 1);
+    }
+
+    // Every chart page leaves by the same arrow: named "返回", its tool tip
+    // naming Esc, shown when the pointer rests on it. A click while the tip
+    // shows takes the page down under it, which must go without a warning.
+    void everyBackArrowNamesItsKey_data() {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("pageName");
+        QTest::newRow("six lines") << 0 << "liuyaoPage";
+        QTest::newRow("four pillars") << 1 << "baziPage";
+        QTest::newRow("qimen") << 2 << "qimenPage";
+    }
+    void everyBackArrowNamesItsKey() {
+        QFETCH(int, tab);
+        QFETCH(QString, pageName);
+        press(Qt::Key_1 + tab);
+        QTRY_COMPARE(this->tab(), tab);
+        press(Qt::Key_N);
+        QTRY_COMPARE(depth(), 2);
+        QCOMPARE(currentPage()->objectName(), pageName);
+        waitForStack();
+        QQuickItem* back = findItem(currentPage(), "pageBack");
+        QVERIFY(back);
+        QCOMPARE(toolTipOf(back), QStringLiteral("返回（Esc）"));
+        QQmlExpression name(qmlContext(back), back, QStringLiteral("Accessible.name"));
+        QCOMPARE(name.evaluate().toString(), QStringLiteral("返回"));
+
+        QQmlExpression shown(qmlContext(back), back, QStringLiteral("ToolTip.toolTip.visible"));
+        QQmlExpression shownText(qmlContext(back), back, QStringLiteral("ToolTip.toolTip.text"));
+        QTest::mouseMove(window_, back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+        QTRY_VERIFY(shown.evaluate().toBool());
+        QCOMPARE(shownText.evaluate().toString(), QStringLiteral("返回（Esc）"));
+        QPointer<QQuickItem> page = currentPage();
+        QTest::mouseClick(window_, Qt::LeftButton, Qt::NoModifier, back->mapToScene(QPointF(back->width() / 2, back->height() / 2)).toPoint());
+        QTRY_COMPARE(depth(), 1);
+        QTRY_VERIFY(page.isNull());
+        QVERIFY(tarnel::test::waitForFrame(window_));
     }
 
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }

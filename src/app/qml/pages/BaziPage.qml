@@ -65,11 +65,7 @@ Page {
         Material.foreground: Theme.onBackground
         RowLayout {
             anchors.fill: parent
-            ToolButton {
-                objectName: "pageBack"
-                contentItem: MaterialIcon { codePoint: Icons.arrowBack; iconColor: Theme.onBackground }
-                Accessible.name: "返回"
-                Accessible.onPressAction: clicked()
+            BackButton {
                 onClicked: page.close()
             }
             Label {

@@ -69,11 +69,7 @@ Page {
         Material.foreground: Theme.onBackground
         RowLayout {
             anchors.fill: parent
-            ToolButton {
-                objectName: "pageBack"
-                contentItem: MaterialIcon { codePoint: Icons.arrowBack; iconColor: Theme.onBackground }
-                Accessible.name: "返回"
-                Accessible.onPressAction: page.close()
+            BackButton {
                 onClicked: page.close()
             }
             Label {
@@ -82,6 +78,7 @@ Page {
                 color: Theme.onBackground
                 elide: Text.ElideRight
                 Layout.fillWidth: true
+                Accessible.role: Accessible.Heading
             }
             // Copy, picture, PDF and print of the chart on show.
             ChartShareButton {

@@ -69,15 +69,8 @@ Page {
         Material.foreground: Theme.onBackground
         RowLayout {
             anchors.fill: parent
-            ToolButton {
-                objectName: "pageBack"
-                contentItem: MaterialIcon { codePoint: Icons.arrowBack; iconColor: Theme.onBackground }
+            BackButton {
                 onClicked: page.close()
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: KeyboardShortcuts.hint("返回", KeyboardShortcuts.back)
-                Accessible.name: "返回"
-                Accessible.onPressAction: clicked()
             }
             Label {
                 text: "奇门遁甲"

@@ -47,17 +47,8 @@ Page {
         RowLayout {
             anchors.fill: parent
             spacing: 0
-            ToolButton {
-                objectName: "pageBack"
-                focusPolicy: Qt.StrongFocus
-                contentItem: MaterialIcon { codePoint: Icons.arrowBack; iconColor: Theme.onBackground }
+            BackButton {
                 onClicked: page.close()
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: KeyboardShortcuts.hint("返回", KeyboardShortcuts.back)
-                Accessible.role: Accessible.Button
-                Accessible.name: "返回"
-                Accessible.onPressAction: clicked()
             }
             Label {
                 text: "排盘流派"
