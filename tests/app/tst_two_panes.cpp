@@ -14,6 +14,9 @@
 #include <QtTest>
 
 #include "app_setup.h"
+#include "chart_pane_switch.h"
+#include "chip_fit.h"
+#include "list_pane_split.h"
 #include "database_client.h"
 #include "store/preferences.h"
 #include "theme.h"
@@ -348,6 +351,134 @@ private slots:
         }
         Theme::instance()->setOverride(1);
         QMetaObject::invokeMethod(view, "positionViewAtBeginning");
+    }
+
+    // The pane's switch, below the window: a chart comes at once unless the
+    // one on show holds unsaved work; then only after the pane has rested
+    // ("确定" left the old page), and never after "取消".
+    void theSwitchHoldsTheNextChartWhileUnsavedWorkIsAsked() {
+        ChartPaneSwitch next;
+        QSignalSpy replaced(&next, &ChartPaneSwitch::replaceRequested);
+        QSignalSpy asked(&next, &ChartPaneSwitch::confirmRequested);
+        const QUrl page(QStringLiteral("qrc:/QimenPage.qml"));
+        // Resting: shown at once; an undefined id is a new chart (null).
+        next.show(page, QVariant::fromValue<qint64>(5));
+        QCOMPARE(replaced.count(), 1);
+        QCOMPARE(replaced.takeFirst().at(1).toLongLong(), 5);
+        next.setDepth(2);
+        next.show(page, QVariant());
+        QCOMPARE(replaced.count(), 1);
+        QVERIFY(replaced.takeFirst().at(1).isNull());
+        QCOMPARE(asked.count(), 0);
+
+        // Unsaved: asked first, nothing replaced.
+        next.setUnsaved(true);
+        next.show(page, QVariant::fromValue<qint64>(7));
+        QCOMPARE(asked.count(), 1);
+        QVERIFY(next.pending());
+        QCOMPARE(next.pendingId().toLongLong(), 7);
+        QCOMPARE(replaced.count(), 0);
+        // "取消": dropped; the pane resting later shows nothing.
+        next.cancel();
+        QVERIFY(!next.pending());
+        next.setDepth(1);
+        QCoreApplication::processEvents();
+        QCOMPARE(replaced.count(), 0);
+
+        // "确定": the page leaves (the pane rests), then the last chart asked
+        // for comes, once, after the pop.
+        next.setDepth(2);
+        next.show(page, QVariant::fromValue<qint64>(8));
+        next.show(page, QVariant::fromValue<qint64>(9));
+        QCOMPARE(asked.count(), 3);
+        next.setDepth(1);
+        QCOMPARE(replaced.count(), 0);  // not inside the pop
+        QTRY_COMPARE(replaced.count(), 1);
+        QCOMPARE(replaced.first().at(0).toUrl(), page);
+        QCOMPARE(replaced.first().at(1).toLongLong(), 9);
+        QVERIFY(!next.pending());
+        QCoreApplication::processEvents();
+        QCOMPARE(replaced.count(), 1);
+    }
+
+    // How many chips a card draws: on one line as many as fit at 56 px (the
+    // "+N" chip given its room when some are left out), each narrowed to its
+    // share; wrapping, the first `maxChips`.
+    void chipsFitTheirLine_data() {
+        QTest::addColumn<int>("tags");
+        QTest::addColumn<int>("maxChips");
+        QTest::addColumn<bool>("singleLine");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<qreal>("chipLimit");
+        // (width + 8) / 64 chips without a count; (width - 52) / 64 beside it.
+        QTest::newRow("wrapping: the first five") << 12 << 5 << false << 300.0 << 5 << 300.0;
+        QTest::newRow("wrapping: fewer tags") << 2 << 5 << false << 300.0 << 2 << 300.0;
+        QTest::newRow("one line, all fit") << 2 << 3 << true << 300.0 << 2 << 142.0;
+        QTest::newRow("one line, exactly three") << 3 << 3 << true << 184.0 << 3 << 53.333333;
+        QTest::newRow("one line, count takes room") << 12 << 3 << true << 200.0 << 2 << 66.0;
+        QTest::newRow("one line, wide: capped") << 12 << 3 << true << 600.0 << 3 << 174.666667;
+        QTest::newRow("one line, narrow: one chip") << 5 << 3 << true << 60.0 << 1 << 0.0;
+        QTest::newRow("one line, no tags") << 0 << 3 << true << 300.0 << 0 << 292.0;
+    }
+    void chipsFitTheirLine() {
+        QFETCH(int, tags);
+        QFETCH(int, maxChips);
+        QFETCH(bool, singleLine);
+        QFETCH(qreal, width);
+        QFETCH(int, shown);
+        QFETCH(qreal, chipLimit);
+        QStringList list;
+        for (int i = 1; i <= tags; ++i) list << QStringLiteral("标签%1").arg(i);
+        ChipFit fit;
+        fit.setTags(list);
+        fit.setMaxChips(maxChips);
+        fit.setSingleLine(singleLine);
+        fit.setWidth(width);
+        fit.setMoreWidth(44);
+        QCOMPARE(fit.shownCount(), shown);
+        QCOMPARE(fit.hiddenCount(), tags - shown);
+        QCOMPARE(fit.shownTags(), list.mid(0, shown));
+        QVERIFY2(qAbs(fit.chipLimit() - chipLimit) < 0.01, qPrintable(QString::number(fit.chipLimit())));
+    }
+
+    // The list's width beside the chart: kept in the theme, within what the
+    // split leaves the chart pane (480 and the 5-px handle).
+    void theSplitKeepsTheListWidthWithinTheWindow() {
+        Theme* theme = Theme::instance();
+        theme->setListPaneWidth(kListPaneDefault);
+        const auto restore = qScopeGuard([theme] { theme->setListPaneWidth(kListPaneDefault); });
+        ListPaneSplit split(theme, nullptr);
+        split.setSplitWidth(1200);
+        split.setShownWidth(kListPaneDefault);
+        QCOMPARE(split.listMax(), 715.0);
+        QCOMPARE(split.listWidth(), qreal(kListPaneDefault));
+        QVERIFY(split.pressKey(Qt::Key_Right));
+        QCOMPARE(theme->listPaneWidth(), kListPaneDefault + 16);
+        QVERIFY(split.pressKey(Qt::Key_Left));  // from the width drawn
+        QCOMPARE(theme->listPaneWidth(), kListPaneDefault - 16);
+        QVERIFY(split.pressKey(Qt::Key_Home));
+        QCOMPARE(theme->listPaneWidth(), kListPaneMin);
+        QVERIFY(split.pressKey(Qt::Key_End));
+        QCOMPARE(theme->listPaneWidth(), 715);
+        QVERIFY(!split.pressKey(Qt::Key_A));
+        QCOMPARE(theme->listPaneWidth(), 715);
+        // A narrower window: the chart keeps its room, the kept width stays.
+        split.setSplitWidth(900);
+        QCOMPARE(split.listWidth(), 415.0);
+        split.setSplitWidth(700);
+        QCOMPARE(split.listWidth(), qreal(kListPaneMin));
+        QCOMPARE(theme->listPaneWidth(), 715);
+        // A drag ends where it left the list.
+        split.setSplitWidth(1200);
+        QSignalSpy widthChanged(&split, &ListPaneSplit::listWidthChanged);
+        split.setResizing(true);
+        split.setShownWidth(530);
+        QCOMPARE(theme->listPaneWidth(), 715);
+        split.setResizing(false);
+        QCOMPARE(theme->listPaneWidth(), 530);
+        QCOMPARE(split.listWidth(), 530.0);
+        QVERIFY(widthChanged.count() >= 1);
     }
 
     void narrowWindowPushesThePage() {

@@ -141,14 +141,12 @@ Page {
             objectName: "paneSplit"
             Layout.fillWidth: true
             Layout.fillHeight: true
-            /// The widest list that still leaves the chart pane its 480.
-            readonly property real listMax: Math.max(320, width - 480 - 5)
-            // A drag ends: its width is kept, and the list again follows the
-            // stored width (within what the window leaves the chart).
-            onResizingChanged: if (!resizing) setListWidth(pageStack.width)
-            function setListWidth(w) {
-                Theme.listPaneWidth = Math.round(w)
-                pageStack.SplitView.preferredWidth = Qt.binding(() => Math.min(Theme.listPaneWidth, split.listMax))
+            /// The list's width: kept between runs, within what the window
+            /// leaves the chart (C++).
+            readonly property ListPaneSplit widths: ListPaneSplit {
+                splitWidth: split.width
+                shownWidth: pageStack.width
+                resizing: split.resizing
             }
 
             // Between the list and the chart: drawn as a line, dragged with the
@@ -169,16 +167,7 @@ Page {
                     height: parent.height
                     color: parent.activeFocus || parent.SplitHandle.pressed ? Theme.primary : Theme.outlineVariant
                 }
-                Keys.onPressed: (event) => {
-                    const w = pageStack.width
-                    // The theme keeps the width within 320–720, the binding within the window.
-                    if (event.key === Qt.Key_Left) split.setListWidth(w - 16)
-                    else if (event.key === Qt.Key_Right) split.setListWidth(Math.min(split.listMax, w + 16))
-                    else if (event.key === Qt.Key_Home) split.setListWidth(0)
-                    else if (event.key === Qt.Key_End) split.setListWidth(split.listMax)
-                    else return
-                    event.accepted = true
-                }
+                Keys.onPressed: (event) => { event.accepted = split.widths.pressKey(event.key) }
             }
 
             StackLayout {
@@ -187,7 +176,7 @@ Page {
                 currentIndex: nav.currentIndex
                 visible: nav.listShown
                 SplitView.fillWidth: !nav.paneShown
-                SplitView.preferredWidth: Math.min(Theme.listPaneWidth, split.listMax)
+                SplitView.preferredWidth: split.widths.listWidth
                 SplitView.minimumWidth: 320
 
                 TabPage { pageName: "page0"; source: "pages/LiuyaoListPage.qml" }

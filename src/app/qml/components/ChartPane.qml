@@ -14,38 +14,28 @@ StackView {
     id: pane
     /// The chart page on show; null while the pane rests.
     readonly property Item page: depth > 1 ? currentItem : null
-    /// The page waiting for the user's answer about the unsaved chart.
-    property bool pending: false
-    property url pendingUrl
-    property var pendingId: null
+    /// What comes next, and whether it must wait for the question (C++).
+    readonly property ChartPaneSwitch next: ChartPaneSwitch {
+        depth: pane.depth
+        unsaved: pane.page?.session?.unsaved ?? false
+        onConfirmRequested: pane.page.discardDialog.open()
+        onReplaceRequested: (url, recordId) => pane.replacePage(url, recordId)
+    }
+    /// A chart waits for the answer about the unsaved one.
+    readonly property bool pending: next.pending
 
     /// Shows the chart page `url` on the stored record `recordId`, or on a new
     /// chart (null).
     function show(url, recordId) {
-        const current = pane.page
-        if (current && current.session && current.session.unsaved) {
-            pendingUrl = url
-            pendingId = recordId ?? null
-            pending = true
-            current.discardDialog.open()
-            return
-        }
-        replacePage(url, recordId ?? null)
+        next.show(url, recordId ?? null)
     }
     function replacePage(url, recordId) {
-        pending = false
         if (depth > 1) pop(null, StackView.Immediate)
         push(url, { recordId: recordId, inPane: true }, StackView.Immediate)
     }
-    // "确定" leaves the old page (its leave() pops it); the new one comes once
-    // that pop has completed.
-    onDepthChanged: if (pending && depth === 1) Qt.callLater(pane.showPending)
-    function showPending() {
-        if (pending && depth === 1) replacePage(pendingUrl, pendingId)
-    }
     Connections {
         target: pane.page?.discardDialog ?? null
-        function onRejected() { pane.pending = false }
+        function onRejected() { pane.next.cancel() }
     }
 
     initialItem: Rectangle {

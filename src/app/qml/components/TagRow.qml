@@ -14,18 +14,18 @@ RowLayout {
     property var tags: []
     property int maxChips: 5
     property bool singleLine: false
-    /// On one line: as many chips as fit at 56 px or more each, beside the
-    /// count (about 44 wide, and its gap).
-    readonly property int fitCount: {
-        if (!singleLine) return maxChips
-        const withoutCount = Math.floor((flow.width + spacing) / (56 + spacing))
-        if (tags.length <= Math.min(maxChips, withoutCount)) return tags.length
-        return Math.max(1, Math.floor((flow.width - 52) / (56 + spacing)))
+    /// How many chips the row draws, and which (ChipFit).
+    readonly property ChipFit fit: ChipFit {
+        tags: row.tags
+        maxChips: row.maxChips
+        singleLine: row.singleLine
+        width: flow.width
+        spacing: flow.spacing
+        moreWidth: moreChip.width
     }
-    readonly property int shownCount: Math.min(tags.length, maxChips, fitCount)
+    readonly property int shownCount: fit.shownCount
     /// Tags left out of the row, counted by the "+N" chip.
-    readonly property int hiddenCount: tags.length - shownCount
-    readonly property var shownTags: hiddenCount > 0 ? tags.slice(0, shownCount) : tags
+    readonly property int hiddenCount: fit.hiddenCount
     spacing: 8
 
     MaterialIcon {
@@ -39,18 +39,14 @@ RowLayout {
         objectName: "tagFlow"
         spacing: 8
         Layout.fillWidth: true
-        // One line: every chip (and the count) gets an equal share of the width.
-        readonly property real chipLimit: row.singleLine
-            ? (width - (moreChip.visible ? moreChip.width + spacing : 0)) / Math.max(1, row.shownCount) - spacing
-            : width
         Repeater {
-            model: row.shownTags
+            model: row.fit.shownTags
             delegate: Rectangle {
                 required property string modelData
                 objectName: "tagChip"
                 // Never narrower than a character and its ellipsis (56), even
                 // while the row's width is still being settled.
-                width: Math.min(chipText.implicitWidth + 24, Math.max(row.singleLine ? 56 : 0, flow.chipLimit))
+                width: Math.min(chipText.implicitWidth + 24, Math.max(row.singleLine ? 56 : 0, row.fit.chipLimit))
                 height: chipText.implicitHeight + 8
                 radius: 20
                 color: Qt.alpha(row.Material.accent, 0.10)
