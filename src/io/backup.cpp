@@ -4,12 +4,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -182,7 +184,7 @@ Result<void> checkDatabaseSource(const fs::path& source) {
 }
 
 Result<CheckedRecords> rebuildCheckedRecords(const fs::path& source, const fs::path& work, const store::Database* open,
-                                             const RestoreProgress& progress) {
+                                             const RestoreProgress& progress, store::Database::CopyFacts facts) {
     std::error_code ec;
     const fs::path copy = work / "source.sqlite";
     if (open && isOpenDatabaseFile(source, open->path())) {
@@ -205,7 +207,7 @@ Result<CheckedRecords> rebuildCheckedRecords(const fs::path& source, const fs::p
     CheckedRecords restored;
     restored.file = rebuilt;
     try {
-        const auto copied = store::Database::copyRecords(copy, rebuilt, progress);
+        const auto copied = store::Database::copyRecords(copy, rebuilt, progress, facts);
         restored.records = copied.rows;
         if (copied.logLeftOut) restored.note = "备份文件旁的日志文件（-wal）不属于它，未采用";
     } catch (const store::StoreError& e) {
@@ -325,7 +327,12 @@ std::vector<R> newRecords(const std::vector<R>& present, const std::vector<R>& i
 
 }  // namespace
 
-Result<Merged> mergeDatabase(const store::DataPaths& paths, store::Database& current, const fs::path& source) {
+/// Thrown from a progress callback when the user stops a merge; it unwinds
+/// through the copy and the store's transaction, which roll back.
+struct MergeStopped {};
+
+Result<Merged> mergeDatabase(const store::DataPaths& paths, store::Database& current, const fs::path& source,
+                             const MergeProgress& progress) {
     if (auto checked = checkDatabaseSource(source); !checked) return checked.error();
     if (isOpenDatabaseFile(source, current.path())) return error(IoErrorKind::SameFile);
     std::error_code ec;
@@ -334,15 +341,33 @@ Result<Merged> mergeDatabase(const store::DataPaths& paths, store::Database& cur
     TempFiles guard(work);
     fs::create_directory(work, ec);
     if (ec) return error(IoErrorKind::WriteFailed, "合并失败：无法写入 " + paths.documentsDir.string());
-    const auto checkedCopy = rebuildCheckedRecords(source, work, nullptr);
-    if (!checkedCopy.ok()) return checkedCopy.error();
-    Merged merged;
-    merged.note = checkedCopy->note;
+    // Progress in one measure: the checked copy's rows are the first half,
+    // the records stored the second (scaled to the same length, so the
+    // figure never goes back when the new records turn out fewer).
+    std::int64_t half = 0;
+    const auto tell = [&](std::int64_t done) {
+        if (progress && !progress(done, 2 * half)) throw MergeStopped{};
+    };
+    std::optional<Snapshot> snapshot;
     try {
+        const auto checkedCopy = rebuildCheckedRecords(
+            source, work, nullptr,
+            [&](std::int64_t done, std::int64_t total) {
+                half = std::max<std::int64_t>(total, 1);
+                tell(std::min(done, half));
+            },
+            store::Database::CopyFacts::leaveOut);
+        if (!checkedCopy.ok()) return checkedCopy.error();
+        half = std::max<std::int64_t>(checkedCopy->records, 1);
+        tell(half);
+        Merged merged;
+        merged.note = checkedCopy->note;
         std::vector<store::Liuyao> liuyao;
         std::vector<store::Bazi> bazi;
         std::vector<store::Qimen> qimen;
         {
+            // The copy has no facts of its own (CopyFacts::leaveOut) and is
+            // only read here, so no fact is worked out for it.
             const store::Database other(checkedCopy->file);
             store::RecordQuery oldestFirst;
             oldestFirst.order = {{store::SortField::createdAt, false}};
@@ -355,15 +380,24 @@ Result<Merged> mergeDatabase(const store::DataPaths& paths, store::Database& cur
         merged.added[2] = static_cast<std::int64_t>(qimen.size());
         if (!liuyao.empty() || !bazi.empty() || !qimen.empty()) {
             // The state before is kept, so the merge can be undone.
-            if (auto kept = takeSnapshot(current, kBeforeMergeOperation); !kept) return kept.error();
-            if (!liuyao.empty()) current.store(liuyao);
-            if (!bazi.empty()) current.store(bazi);
-            if (!qimen.empty()) current.store(qimen);
+            auto kept = takeSnapshot(current, kBeforeMergeOperation);
+            if (!kept) return kept.error();
+            snapshot = *kept;
+            current.storeTogether(liuyao, bazi, qimen, [&](std::int64_t done, std::int64_t total) {
+                tell(half + (total > 0 ? done * half / total : half));
+            });
         }
+        // Committed: from here on the merge stands, whatever the answer.
+        if (progress) progress(2 * half, 2 * half);
+        return merged;
+    } catch (const MergeStopped&) {
+        // The transaction rolled back: the snapshot of a state that did not
+        // change would only lengthen the list.
+        if (snapshot) fs::remove(snapshot->file, ec);
+        return error(IoErrorKind::Cancelled, "已取消合并，没有并入任何记录");
     } catch (const std::exception& e) {
         return error(IoErrorKind::WriteFailed, std::string("合并失败：") + e.what());
     }
-    return merged;
 }
 
 }  // namespace tarnel::io

@@ -30,10 +30,7 @@
 #include "io/io_error.h"
 #include "io/snapshots.h"
 #include "store/data_paths.h"
-
-namespace tarnel::store {
-class Database;
-}
+#include "store/database.h"
 
 namespace tarnel::io {
 
@@ -85,8 +82,11 @@ struct CheckedRecords {
     std::int64_t records = 0;
     std::string note;  ///< the log beside `source` was left out (Chinese); empty otherwise
 };
+/// `facts` says whether the copy works out its records' chart facts (see
+/// store::Database::copyRecords).
 Result<CheckedRecords> rebuildCheckedRecords(const std::filesystem::path& source, const std::filesystem::path& work,
-                                             const store::Database* open, const RestoreProgress& progress = {});
+                                             const store::Database* open, const RestoreProgress& progress = {},
+                                             store::Database::CopyFacts facts = store::Database::CopyFacts::compute);
 
 /// What a merge added and skipped, per kind (by the kind's number 0, 1, 2).
 struct Merged {
@@ -100,8 +100,16 @@ struct Merged {
 /// the others come in under new ids with everything they carry (school
 /// choices, zone, outcome). Merging the same file twice adds nothing the
 /// second time. A snapshot of `current` is kept first. Settings stay as they are.
+/// The records come in in one transaction: all of them or none. Each record's
+/// chart facts are worked out once, as it is stored (the checked copy is only
+/// read); a skipped record's never.
+/// `progress`, when given, hears the work done of the work in all (checking
+/// the file is the first half, storing the new records the second) and may
+/// stop the merge by answering false: then nothing has changed and the result
+/// is the error Cancelled.
+using MergeProgress = std::function<bool(std::int64_t done, std::int64_t total)>;
 Result<Merged> mergeDatabase(const store::DataPaths& paths, store::Database& current,
-                             const std::filesystem::path& source);
+                             const std::filesystem::path& source, const MergeProgress& progress = {});
 inline constexpr const char* kBeforeMergeOperation = "合并导入";
 
 /// The same with the current time.

@@ -17,6 +17,7 @@ std::string kindMessage(IoErrorKind kind) {
     case IoErrorKind::NewerSchema: return "由更新版本的程序创建";
     case IoErrorKind::SameFile: return "不能覆盖正在使用的数据库文件";
     case IoErrorKind::BadTarget: return "只能备份到普通文件或新文件名";
+    case IoErrorKind::Cancelled: return "已取消，没有改动任何记录";
     }
     return "未知错误";
 }

@@ -22,6 +22,7 @@ enum class IoErrorKind {
     NewerSchema,  ///< our database, written by a newer release of the program
     SameFile,  ///< the target is the open database itself
     BadTarget,  ///< the target exists and is not a regular file (a folder, a device, a link)
+    Cancelled,  ///< the user stopped the operation before it changed anything
 };
 
 struct IoError {

@@ -1177,7 +1177,8 @@ void Database::backupTo(const fs::path& target, const std::function<void(int, in
 }
 
 Database::CopiedRecords Database::copyRecords(const fs::path& source, const fs::path& target,
-                                              const std::function<void(std::int64_t, std::int64_t)>& progress) {
+                                              const std::function<void(std::int64_t, std::int64_t)>& progress,
+                                              CopyFacts facts) {
     CopiedRecords copied;
     copied.logLeftOut = setAsideForeignLog(source).has_value();
     int version = 0;
@@ -1249,7 +1250,7 @@ Database::CopiedRecords Database::copyRecords(const fs::path& source, const fs::
             }
             // The facts are computed here, never copied: the source's rows
             // (if it has any) are its own writer's word.
-            fillFacts(db, *fresh.facts_, {});
+            if (facts == CopyFacts::compute) fillFacts(db, *fresh.facts_, {});
             tx.commit();
         } catch (...) {
             db.exec("DETACH DATABASE src");
@@ -1327,6 +1328,58 @@ void Database::store(const std::vector<Qimen>& records) {
         for (std::size_t i = 0; i < records.size(); ++i) writeQimen(writer, records[i], &facts[i]);
         indexes.rebuild();
         factIndexes.rebuild();
+    });
+}
+
+namespace {
+
+/// One kind's part of a batch written together: the rows and their facts in
+/// slices, so that a caller hears progress while the costly facts are worked
+/// out (in parallel, a slice at a time).
+template <typename Record, typename Write>
+void writeSliced(SQLite::Database& db, const char* table, const char* factTableName, const char* into, ChartKind kind,
+                 const FactSource& source, const std::vector<Record>& records, Write write,
+                 const std::function<void(std::size_t written)>& sliceDone) {
+    if (records.empty()) return;
+    constexpr std::size_t kSlice = 512;
+    BulkIndexes indexes(db, table, records.size());
+    BulkIndexes factIndexes(db, factTableName, records.size(), table);
+    RecordWriter writer(db, into, kind, source);
+    for (std::size_t begin = 0; begin < records.size(); begin += kSlice) {
+        const std::size_t end = std::min(begin + kSlice, records.size());
+        const std::vector<Record> slice(records.begin() + static_cast<std::ptrdiff_t>(begin),
+                                        records.begin() + static_cast<std::ptrdiff_t>(end));
+        const auto facts = writer.factsOf(slice);
+        for (std::size_t i = 0; i < slice.size(); ++i) write(writer, slice[i], &facts[i]);
+        sliceDone(slice.size());
+    }
+    indexes.rebuild();
+    factIndexes.rebuild();
+}
+
+}  // namespace
+
+void Database::storeTogether(const std::vector<Liuyao>& liuyao, const std::vector<Bazi>& bazi,
+                             const std::vector<Qimen>& qimen, const BatchProgress& progress) {
+    const auto total = static_cast<std::int64_t>(liuyao.size() + bazi.size() + qimen.size());
+    if (total == 0) return;
+    std::int64_t done = 0;
+    const std::function<void(std::size_t)> sliceDone = [&](std::size_t written) {
+        done += static_cast<std::int64_t>(written);
+        if (progress) progress(done, total);
+    };
+    inTransaction(*db_, [&] {
+        if (progress) progress(0, total);
+        writeSliced(
+            *db_, "Liuyao", "LiuyaoFact", kIntoLiuyao, ChartKind::liuyao, *facts_, liuyao,
+            [](RecordWriter& w, const Liuyao& r, const std::vector<std::string>* f) { writeLiuyao(w, r, f); },
+            sliceDone);
+        writeSliced(
+            *db_, "Bazi", "BaziFact", kIntoBazi, ChartKind::bazi, *facts_, bazi,
+            [](RecordWriter& w, const Bazi& r, const std::vector<std::string>* f) { writeBazi(w, r, f); }, sliceDone);
+        writeSliced(
+            *db_, "Qimen", "QimenFact", kIntoQimen, ChartKind::qimen, *facts_, qimen,
+            [](RecordWriter& w, const Qimen& r, const std::vector<std::string>* f) { writeQimen(w, r, f); }, sliceDone);
     });
 }
 

@@ -143,8 +143,13 @@ public:
         std::int64_t rows = 0;  ///< rows copied, of the four collections
         bool logLeftOut = false;  ///< a "-wal" beside `source` did not belong to it and was not applied
     };
+    /// Whether the copy works out its records' chart facts: a restore's copy
+    /// becomes the current database and needs them; a merge's copy is only
+    /// read, and the merge works out the facts of the records it adds.
+    enum class CopyFacts { compute, leaveOut };
     static CopiedRecords copyRecords(const std::filesystem::path& source, const std::filesystem::path& target,
-                                     const std::function<void(std::int64_t done, std::int64_t total)>& progress = {});
+                                     const std::function<void(std::int64_t done, std::int64_t total)>& progress = {},
+                                     CopyFacts facts = CopyFacts::compute);
 
     /// Ids of a kind, oldest first: by creation time, and in id order among
     /// records made in the same millisecond (an import stores many rows at once).
@@ -158,6 +163,14 @@ public:
     void store(const std::vector<Bazi>& records);
     std::int64_t store(const Qimen& record);
     void store(const std::vector<Qimen>& records);
+    /// Records done and records in all of a write of many; a progress that
+    /// throws stops the write, which then stores nothing.
+    using BatchProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+    /// Records of the three kinds inserted or replaced in one transaction, so
+    /// that either all of them are stored or none (a merge of two archives).
+    /// `progress` hears the records written as their rows and facts go in.
+    void storeTogether(const std::vector<Liuyao>& liuyao, const std::vector<Bazi>& bazi,
+                       const std::vector<Qimen>& qimen, const BatchProgress& progress = {});
     /// Replaces any stored setting with the same key.
     void store(Setting& setting);
 

@@ -8,6 +8,7 @@
 // The file dialogs are driven as the user's choice arrives: their
 // `selectedFile` is set and `accepted` emitted, or `reject()` called.
 
+#include <QAccessible>
 #include <QDesktopServices>
 #include <QGuiApplication>
 #include <QImage>
@@ -528,6 +529,101 @@ private slots:
         QVERIFY(tarnel::test::pressAccessibly(findItem(imagePage, "qrButton")));
         QTRY_COMPARE(stack()->property("depth").toInt(), 1);
         QTRY_COMPARE(window_->visibility(), visibilityBefore);
+    }
+
+    // "合并导入" from the page: the dialog's file merges on a worker thread
+    // while the card shows how far it is and the other data items wait; the
+    // bar then says what came in, every list and count reads it. Merged
+    // again at once and stopped with "取消合并", nothing more comes in.
+    void mergeFromThePageShowsProgressAndAddsOnce() {
+        clearMessages();
+        auto* manager = page()->property("dataManager").value<QObject*>();
+        const QString file = outside_.path() + "/合并.sqlite";
+        {
+            Database db(file.toStdString());
+            std::vector<Qimen> records;
+            for (int i = 0; i < 600; ++i)
+                records.push_back(Qimen(2000 + i)
+                                      .withDate(tarnel::CivilDateTime{2024, 6, 1, 12, 0, 0})
+                                      .withQuestion("合并" + std::to_string(i)));
+            db.store(records);
+        }
+        const int liuyao = LiuyaoCount::instance()->value();
+        const int bazi = BaziCount::instance()->value();
+        const int qimen = QimenCount::instance()->value();
+        auto* dialog = page()->property("mergeDialog").value<QObject*>();
+        QVERIFY(tarnel::test::pressAccessibly(item("mergeItem")));
+        QTRY_VERIFY(dialog->property("visible").toBool());
+        QVERIFY(!findItem(page(), "mergeProgressRow"));
+        chooseFile(dialog, file);
+        // The merge has started and the window is still ours: the row is up at once.
+        QVERIFY(manager->property("merging").toBool());
+        QVERIFY(item("mergeProgressRow"));
+        QCOMPARE(item("mergeProgressText")->property("text").toString(), QString("正在合并…"));
+        QCOMPARE(item("cancelMergeButton")->property("text").toString(), QString("取消合并"));
+        QVERIFY(!item("mergeItem")->isEnabled());
+        QVERIFY(!item("restoreItem")->isEnabled());
+        QVERIFY(tarnel::test::unnamedControls(window_).isEmpty());
+        QTRY_VERIFY(messageText().startsWith("合并完成："));
+        QCOMPARE(messageText(), QString("合并完成：六爻新增 0 条、跳过 0 条；八字新增 0 条、跳过 0 条；"
+                                        "奇门新增 600 条、跳过 0 条"));
+        expectCounts(liuyao, bazi, qimen + 600);
+        QVERIFY(!findItem(page(), "mergeProgressRow"));
+        QVERIFY(item("mergeItem")->isEnabled());
+        QCOMPARE(item("snapshotItem0")->property("text").toString(), QString("恢复到合并导入之前"));
+
+        // Another file, stopped right away: the bar says so and nothing came in.
+        clearMessages();
+        const QString second = outside_.path() + "/合并二.sqlite";
+        {
+            Database db(second.toStdString());
+            std::vector<Qimen> records;
+            for (int i = 0; i < 600; ++i) records.push_back(Qimen(3000 + i).withQuestion("又一" + std::to_string(i)));
+            db.store(records);
+        }
+        chooseFile(dialog, second);
+        QVERIFY(tarnel::test::pressAccessibly(item("cancelMergeButton")));
+        QTRY_COMPARE(messageText(), QString("已取消合并，没有并入任何记录"));
+        QTRY_VERIFY(!manager->property("merging").toBool());
+        expectCounts(liuyao, bazi, qimen + 600);
+        QCOMPARE(item("snapshotItem0")->property("text").toString(), QString("恢复到合并导入之前"));
+    }
+
+    // "统计" in the window: a line per kind, each the manager's counts under
+    // the kind's title and read out as shown; a settled reading with a tag
+    // shows up (with the tag's own line) when the page is shown again.
+    void statsCardShowsEachKindsCounts() {
+        auto* manager = page()->property("dataManager").value<QObject*>();
+        QCOMPARE(item("statsTitle")->property("text").toString(), QString("统计"));
+        tarnel::store::Outcome outcome;
+        outcome.verdict = "应验";
+        outcome.settledOn = tarnel::CivilDateTime{2025, 5, 4};
+        QimenList::instance()->add(
+            Qimen(7).withQuestion("验过").withTags(std::vector<std::string>{"统计标签"}).withOutcome(outcome));
+        auto* navigation = window_->property("navigation").value<QObject*>();
+        navigation->setProperty("currentIndex", 0);
+        QTRY_VERIFY(page() == nullptr);
+        navigation->setProperty("currentIndex", 3);
+        QTRY_VERIFY(page() != nullptr);
+        const QVariantList stats = manager->property("stats").toList();
+        QCOMPARE(stats.size(), 3);
+        const QStringList titles = {"六爻", "八字", "奇门"};
+        for (int k = 0; k < 3; ++k) {
+            auto* line = findItem(item("statsKind" + QString::number(k)), "statsLine");
+            QVERIFY(line);
+            const QVariantMap kind = stats[k].toMap();
+            QCOMPARE(line->property("text").toString(), titles[k] + "  " + kind.value("line").toString());
+            QCOMPARE(tarnel::test::accessibleOf(line)->text(QAccessible::Name), line->property("text").toString());
+        }
+        const QString qimenLine = findItem(item("statsKind2"), "statsLine")->property("text").toString();
+        QVERIFY2(qimenLine.contains("已验 1：应验 1，部分应验 0，不验 0；应验率 1/1（100%）"), qPrintable(qimenLine));
+        // The tag's line under the kind's, as the manager gives it.
+        const QString tagLine = "标签 统计标签：1 条记录，已验 1：应验 1，部分应验 0，不验 0；应验率 1/1（100%）";
+        QVERIFY(stats[2].toMap().value("details").toStringList().contains(tagLine));
+        bool shown = false;
+        for (auto* child : item("statsKind2")->childItems())
+            shown = shown || (child->isVisible() && child->property("text").toString() == tagLine);
+        QVERIFY(shown);
     }
 
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }

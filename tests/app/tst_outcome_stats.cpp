@@ -34,6 +34,14 @@ Qimen qimen(const std::string& question, const char* verdict, std::vector<std::s
         .withOutcome(outcome);
 }
 
+/// A database file holding `n` Qimen records with questions of their own.
+void writeQimen(const std::filesystem::path& file, int n) {
+    tarnel::store::Database db(file);
+    std::vector<Qimen> records;
+    for (int i = 0; i < n; ++i) records.push_back(qimen("别处" + std::to_string(i), "未验"));
+    db.store(records);
+}
+
 /// The last message the manager asked for.
 QString lastMessage(const QSignalSpy& spy) { return spy.isEmpty() ? QString() : spy.last().at(0).toString(); }
 
@@ -87,7 +95,9 @@ private slots:
             db.store(qimen("共有", "应验"));
             db.store(qimen("新的", "不验"));
         }
+        QSignalSpy finished(&manager, &DataManager::mergeFinished);
         QVERIFY(manager.merge(QUrl::fromLocalFile(QString::fromStdString(other.string()))));
+        QTRY_COMPARE(finished.count(), 1);
         QCOMPARE(lastMessage(messages), QStringLiteral("合并完成：六爻新增 0 条、跳过 0 条；八字新增 0 条、跳过 0 条；"
                                                        "奇门新增 1 条、跳过 1 条"));
         QVERIFY(client.database());
@@ -95,10 +105,74 @@ private slots:
         QVERIFY(manager.stats()[2].toMap().value("line").toString().startsWith(QStringLiteral("2 条记录，已验 2")));
 
         QVERIFY(manager.merge(QUrl::fromLocalFile(QString::fromStdString(other.string()))));
+        QTRY_COMPARE(finished.count(), 2);
         QVERIFY2(lastMessage(messages).contains(QStringLiteral("奇门新增 0 条、跳过 2 条")),
                  qPrintable(lastMessage(messages)));
         QVERIFY(lastMessage(messages).endsWith(QStringLiteral("（没有新的记录）")));
         QCOMPARE(client.database()->count(tarnel::ChartKind::qimen), 2);
+    }
+
+    // A merge of many records runs on a worker thread: `merging` holds while
+    // it runs, the progress only goes forward and reaches 100 %, and the end
+    // comes as one mergeFinished with the message the bar shows.
+    void aMergeReportsProgressAndItsEnd() {
+        tarnel::tests::TempDir dir("tst_outcome_progress");
+        DatabaseClient client(tarnel::store::dataPathsIn(dir.path / "home"));
+        DataManager manager(&client, nullptr);
+        QVERIFY(client.database());
+        const auto other = dir.path / "other.sqlite";
+        writeQimen(other, 1500);
+        QSignalSpy progress(&manager, &DataManager::mergeProgressChanged);
+        QSignalSpy finished(&manager, &DataManager::mergeFinished);
+        QSignalSpy merging(&manager, &DataManager::mergingChanged);
+        QVERIFY(manager.merge(QUrl::fromLocalFile(QString::fromStdString(other.string()))));
+        QVERIFY(manager.merging());
+        QCOMPARE(manager.mergeProgressText(), QStringLiteral("正在合并…"));
+        // A second merge or a restore waits for this one.
+        QVERIFY(!manager.merge(QUrl::fromLocalFile(QString::fromStdString(other.string()))));
+        QVERIFY(!manager.restore(QUrl::fromLocalFile(QString::fromStdString(other.string()))));
+        double last = 0;
+        QStringList texts;
+        connect(&manager, &DataManager::mergeProgressChanged, this, [&] {
+            if (!manager.merging()) return;
+            QVERIFY(manager.mergeProgress() >= last);
+            last = manager.mergeProgress();
+            texts << manager.mergeProgressText();
+        });
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), true);
+        QCOMPARE(finished.at(0).at(1).toString(),
+                 QStringLiteral(
+                     "合并完成：六爻新增 0 条、跳过 0 条；八字新增 0 条、跳过 0 条；奇门新增 1500 条、跳过 0 条"));
+        QVERIFY(!manager.merging());
+        QCOMPARE(merging.count(), 2);
+        QVERIFY2(texts.size() >= 3, qPrintable(texts.join(u'|')));
+        QCOMPARE(texts.last(), QStringLiteral("正在合并… 100%"));
+        QVERIFY(progress.count() >= texts.size());
+        QCOMPARE(manager.mergeProgressText(), QString());
+        QCOMPARE(client.database()->count(tarnel::ChartKind::qimen), 1500);
+    }
+
+    // Stopped at once: the bar says so, nothing came in, and the state before
+    // was not kept as a snapshot (nothing changed).
+    void aStoppedMergeAddsNothing() {
+        tarnel::tests::TempDir dir("tst_outcome_cancel");
+        DatabaseClient client(tarnel::store::dataPathsIn(dir.path / "home"));
+        DataManager manager(&client, nullptr);
+        QSignalSpy messages(&manager, &DataManager::messageRequested);
+        QVERIFY(client.database());
+        client.database()->store(qimen("留着", "未验"));
+        const auto other = dir.path / "other.sqlite";
+        writeQimen(other, 1500);
+        QSignalSpy finished(&manager, &DataManager::mergeFinished);
+        QVERIFY(manager.merge(QUrl::fromLocalFile(QString::fromStdString(other.string()))));
+        manager.cancelMerge();
+        QTRY_COMPARE(finished.count(), 1);
+        QCOMPARE(finished.at(0).at(0).toBool(), false);
+        QCOMPARE(lastMessage(messages), QStringLiteral("已取消合并，没有并入任何记录"));
+        QCOMPARE(client.database()->count(tarnel::ChartKind::qimen), 1);
+        QVERIFY(manager.snapshots().isEmpty());
+        QVERIFY(!manager.merging());
     }
 
     // A file that is no database (a wrong extension, text named .sqlite, a

@@ -124,38 +124,118 @@ void DataManager::refreshStats() {
     emit statsChanged();
 }
 
+DataManager::~DataManager() {
+    // A merge still running stops and rolls back rather than outlive its page.
+    if (mergeStop_) *mergeStop_ = true;
+}
+
 bool DataManager::merge(const QUrl& file) {
-    if (restoring_) return false;
-    tarnel::store::Database* db = client_->database();
-    if (!db) {
+    if (restoring_ || merging_) return false;
+    const tarnel::store::Database* open = client_->database();
+    if (!open) {
         emit messageRequested(QStringLiteral("合并失败：") + client_->errorText(), kLongMs);
         return false;
     }
-    const auto result = tarnel::io::mergeDatabase(client_->paths(), *db, localPath(file));
-    if (!result.ok()) {
-        const bool shortMessage = result.error().kind == tarnel::io::IoErrorKind::WrongExtension;
-        emit messageRequested(QString::fromStdString(result.error().message), shortMessage ? kShortMs : kLongMs);
+    // What can be told at once (the extension, a missing file, no SQLite
+    // header) is told at once; the rest on the worker.
+    const auto source = localPath(file);
+    if (const auto refusal = tarnel::io::checkDatabaseSource(source); !refusal) {
+        const bool shortMessage = refusal.error().kind == tarnel::io::IoErrorKind::WrongExtension;
+        emit messageRequested(QString::fromStdString(refusal.error().message), shortMessage ? kShortMs : kLongMs);
         return false;
     }
-    QStringList parts;
-    std::int64_t added = 0;
-    for (int k = 0; k < 3; ++k) {
-        added += result->added[k];
-        parts.append(QStringLiteral("%1新增 %2 条、跳过 %3 条")
-                         .arg(QString::fromStdString(tarnel::io::kindTitle(static_cast<tarnel::ChartKind>(k))))
-                         .arg(result->added[k])
-                         .arg(result->skipped[k]));
-    }
-    QString text = QStringLiteral("合并完成：") + parts.join(QStringLiteral("；"));
-    if (added == 0) text += QStringLiteral("（没有新的记录）");
-    if (!result->note.empty())
-        text += QStringLiteral("（") + QString::fromStdString(result->note) + QStringLiteral("）");
-    // The lists, counts and statistics read the merged records.
-    if (added > 0) client_->invalidate();
-    refreshSnapshots();
-    refreshStats();
-    emit messageRequested(text, kLongMs);
+    merging_ = true;
+    mergeDone_ = mergeTotal_ = 0;
+    mergeStop_ = std::make_shared<std::atomic<bool>>(false);
+    emit mergingChanged();
+    emit mergeProgressChanged();
+    // The worker writes through a connection of its own to the current file:
+    // the client's stays with this thread (and may be closed at quit).
+    const std::filesystem::path current = open->path();
+    const auto paths = client_->paths();
+    const auto stop = mergeStop_;
+    QPointer<DataManager> self(this);
+    auto* watcher = new QFutureWatcher<tarnel::io::Result<tarnel::io::Merged>>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher] {
+        const auto result = watcher->result();
+        watcher->deleteLater();
+        merging_ = false;
+        mergeStop_.reset();
+        emit mergingChanged();
+        emit mergeProgressChanged();
+        if (!result.ok()) {
+            const auto kind = result.error().kind;
+            const bool shortMessage =
+                kind == tarnel::io::IoErrorKind::WrongExtension || kind == tarnel::io::IoErrorKind::Cancelled;
+            const QString text = QString::fromStdString(result.error().message);
+            refreshSnapshots();
+            emit messageRequested(text, shortMessage ? kShortMs : kLongMs);
+            emit mergeFinished(false, text);
+            return;
+        }
+        QStringList parts;
+        std::int64_t added = 0;
+        for (int k = 0; k < 3; ++k) {
+            added += result->added[k];
+            parts.append(QStringLiteral("%1新增 %2 条、跳过 %3 条")
+                             .arg(QString::fromStdString(tarnel::io::kindTitle(static_cast<tarnel::ChartKind>(k))))
+                             .arg(result->added[k])
+                             .arg(result->skipped[k]));
+        }
+        QString text = QStringLiteral("合并完成：") + parts.join(QStringLiteral("；"));
+        if (added == 0) text += QStringLiteral("（没有新的记录）");
+        if (!result->note.empty())
+            text += QStringLiteral("（") + QString::fromStdString(result->note) + QStringLiteral("）");
+        // The lists, counts and statistics read the merged records.
+        if (added > 0) client_->invalidate();
+        refreshSnapshots();
+        refreshStats();
+        emit messageRequested(text, kLongMs);
+        emit mergeFinished(true, text);
+    });
+    watcher->setFuture(
+        QtConcurrent::run([paths, current, source, stop, self]() -> tarnel::io::Result<tarnel::io::Merged> {
+            std::unique_ptr<tarnel::store::Database> db;
+            try {
+                db = std::make_unique<tarnel::store::Database>(current);
+            } catch (const std::exception& e) {
+                return tarnel::io::IoError{tarnel::io::IoErrorKind::WriteFailed, std::string("合并失败：") + e.what()};
+            }
+            std::int64_t shown = -1;
+            const auto progress = [&](std::int64_t done, std::int64_t total) {
+                const std::int64_t percent = total > 0 ? done * 100 / total : 0;
+                if (percent != shown) {
+                    shown = percent;
+                    QMetaObject::invokeMethod(
+                        QCoreApplication::instance(),
+                        [self, done, total] {
+                            if (!self || !self->merging_) return;
+                            self->mergeDone_ = done;
+                            self->mergeTotal_ = total;
+                            emit self->mergeProgressChanged();
+                        },
+                        Qt::QueuedConnection);
+                }
+                return !stop->load();
+            };
+            return tarnel::io::mergeDatabase(paths, *db, source, progress);
+        }));
     return true;
+}
+
+void DataManager::cancelMerge() {
+    if (mergeStop_) *mergeStop_ = true;
+}
+
+double DataManager::mergeProgress() const {
+    if (!merging_ || mergeTotal_ <= 0) return 0.0;
+    return static_cast<double>(mergeDone_) / static_cast<double>(mergeTotal_);
+}
+
+QString DataManager::mergeProgressText() const {
+    if (!merging_) return {};
+    if (mergeTotal_ <= 0) return QStringLiteral("正在合并…");
+    return QStringLiteral("正在合并… %1%").arg(mergeDone_ * 100 / mergeTotal_);
 }
 
 QString DataManager::restoreProgressText() const {
@@ -166,7 +246,7 @@ QString DataManager::restoreProgressText() const {
 
 bool DataManager::startRestore(const std::filesystem::path& source, const std::string& operation,
                                const QString& doneMessage) {
-    if (restoring_) return false;
+    if (restoring_ || merging_) return false;
     restoring_ = true;
     restoreDone_ = restoreTotal_ = 0;
     emit restoringChanged();

@@ -12,7 +12,9 @@
 #include <QVariantList>
 
 #include <QtQml/qqmlregistration.h>
+#include <atomic>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,13 @@ class DataManager : public QObject {
     /// details: ["流派 八字十神 按五行生克推算：…", "标签 财运：…"]}, from the same
     /// counts `tarnel-cli records stats` prints. Empty when the database is closed.
     Q_PROPERTY(QVariantList stats READ stats NOTIFY statsChanged)
+    /// A merge ("合并导入") is running, on a worker thread with its own
+    /// connection; the page stays live and the merge can be stopped.
+    Q_PROPERTY(bool merging READ merging NOTIFY mergingChanged)
+    /// How far the merge is, 0 to 1 (checking the file, then storing).
+    Q_PROPERTY(double mergeProgress READ mergeProgress NOTIFY mergeProgressChanged)
+    /// "正在合并… 45%" while merging, else empty.
+    Q_PROPERTY(QString mergeProgressText READ mergeProgressText NOTIFY mergeProgressChanged)
 
 public:
     /// Over the program's database client.
@@ -58,6 +67,9 @@ public:
     [[nodiscard]] bool restoring() const { return restoring_; }
     [[nodiscard]] QString restoreProgressText() const;
     [[nodiscard]] QVariantList stats() const { return stats_; }
+    [[nodiscard]] bool merging() const { return merging_; }
+    [[nodiscard]] double mergeProgress() const;
+    [[nodiscard]] QString mergeProgressText() const;
 
     /// Writes a consistent copy of the open database to `file`; says "备份成功"
     /// or why not. True when written.
@@ -74,17 +86,27 @@ public:
     /// Counts the outcomes of the open database again.
     Q_INVOKABLE void refreshStats();
     /// "合并导入": adds the records of another database file, checked as a
-    /// restore checks it, to the open one; a record already present is
-    /// skipped. Says what was added and skipped per kind, or why the file was
-    /// refused (then nothing has changed). A snapshot is kept first. False
-    /// when nothing was merged.
+    /// restore checks it, to the open one, on a worker thread with progress;
+    /// a record already present is skipped. Says what was added and skipped
+    /// per kind, or why the file was refused (then nothing has changed). A
+    /// snapshot is kept first; the records come in in one transaction. False
+    /// when it could not start (a merge or restore is running, no database).
     Q_INVOKABLE bool merge(const QUrl& file);
+    /// Stops a running merge: its transaction rolls back, nothing is merged.
+    /// A merge that has already committed stands.
+    Q_INVOKABLE void cancelMerge();
+    ~DataManager() override;
 
 signals:
     void suggestedBackupNameChanged();
     void snapshotsChanged();
     void restoringChanged();
     void statsChanged();
+    void mergingChanged();
+    void mergeProgressChanged();
+    /// A merge ended: `ok` when it went through (even adding nothing), with
+    /// the message the bar shows.
+    void mergeFinished(bool ok, const QString& text);
     /// A message for the bottom bar, replacing the one shown: success and a
     /// wrong extension for 2 s, refusals and failures for 4 s.
     void messageRequested(const QString& text, int durationMs);
@@ -97,4 +119,8 @@ private:
     QVariantList stats_;
     bool restoring_ = false;
     std::int64_t restoreDone_ = 0, restoreTotal_ = 0;
+    bool merging_ = false;
+    std::int64_t mergeDone_ = 0, mergeTotal_ = 0;
+    /// Set to stop the running merge; the worker reads it between slices.
+    std::shared_ptr<std::atomic<bool>> mergeStop_;
 };

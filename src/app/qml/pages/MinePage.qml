@@ -231,14 +231,54 @@ Page {
                     objectName: "restoreItem"
                     text: "数据库文件导入"
                     subtitle: "导入备份的文件"
+                    enabled: !manager.merging
                     onClicked: page.importDatabase()
                 }
                 MineItem {
                     objectName: "mergeItem"
                     text: "合并导入"
                     subtitle: "把另一个数据库文件的记录并入当前数据，相同的记录跳过"
-                    enabled: !manager.restoring
+                    enabled: !manager.restoring && !manager.merging
                     onClicked: page.mergeDatabase()
+                }
+                // A running merge: how far it is, and a way to stop it (then nothing is merged).
+                RowLayout {
+                    objectName: "mergeProgressRow"
+                    visible: manager.merging
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 8
+                    Layout.bottomMargin: 8
+                    spacing: 12
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Label {
+                            objectName: "mergeProgressText"
+                            text: manager.mergeProgressText
+                            color: Theme.primary
+                            font.pixelSize: Theme.bodySize
+                            Layout.fillWidth: true
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        ProgressBar {
+                            objectName: "mergeProgressBar"
+                            from: 0
+                            to: 1
+                            value: manager.mergeProgress
+                            Layout.fillWidth: true
+                            Accessible.name: "合并进度"
+                        }
+                    }
+                    Button {
+                        objectName: "cancelMergeButton"
+                        text: "取消合并"
+                        flat: true
+                        onClicked: manager.cancelMerge()
+                        Accessible.name: text
+                        Accessible.onPressAction: manager.cancelMerge()
+                    }
                 }
                 MineItem {
                     objectName: "excelImportItem"
