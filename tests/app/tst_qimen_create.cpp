@@ -77,6 +77,47 @@ private slots:
         QVERIFY(state.stored());
     }
 
+    void aPickedPlaceGivesTheLongitudeAndATypedOneDropsThePlace() {
+        FixedClock clock;
+        QimenCreate state(clock.fn());
+        std::string askedArea, askedCity;
+        state.setLongitudeLookup([&](const std::string& area, const std::string& city) -> std::optional<double> {
+            askedArea = area;
+            askedCity = city;
+            return area == "浦东新区" ? std::optional<double>(121.54) : std::nullopt;
+        });
+        state.setIsSolar(true);
+        QCOMPARE(state.regionText(), QStringLiteral("点击选择"));
+
+        QCOMPARE(state.regionPicked("310115", "浦东新区", "上海市", "上海市"), QString());
+        QCOMPARE(askedArea, std::string("浦东新区"));
+        QCOMPARE(askedCity, std::string("上海市"));
+        QCOMPARE(state.regionText(), QStringLiteral("上海市 浦东新区"));
+        QCOMPARE(state.value().longitude().value_or(0), 121.54);
+        QCOMPARE(state.longitudeText(), QStringLiteral("121.54"));
+
+        // An area the centres file does not name takes the country's centre.
+        QCOMPARE(state.regionPicked("659001", "石河子市", "自治区直辖县级行政区划", "新疆维吾尔自治区"), QString());
+        QCOMPARE(state.value().longitude().value_or(0), tarnel::app::kFallbackLongitude);
+
+        // Unreadable region data: a message, and the record keeps its place.
+        state.setLongitudeLookup([](const std::string&, const std::string&) -> std::optional<double> {
+            throw std::runtime_error("文件损坏");
+        });
+        const auto before = state.value();
+        QCOMPARE(state.regionPicked("310115", "浦东新区", "上海市", "上海市"), QStringLiteral("无法取得经度：文件损坏"));
+        QCOMPARE(state.value(), before);
+        // A pick without an area changes nothing either.
+        QCOMPARE(state.regionPicked("", "", "上海市", "上海市"), QString());
+        QCOMPARE(state.value(), before);
+
+        // Typing a longitude of its own: the place is no longer what it stands for.
+        QCOMPARE(state.editLongitude("120.1"), QString());
+        QVERIFY(!state.value().region());
+        QCOMPARE(state.regionText(), QStringLiteral("点击选择"));
+        QCOMPARE(state.value().longitude().value_or(0), 120.1);
+    }
+
     void pickersKeepTheOtherHalfOfTheMoment_data() {
         QTest::addColumn<QString>("start");  // "" = no date yet (the clock's moment counts)
         QTest::addColumn<QString>("action");

@@ -13,6 +13,7 @@
 #include "app_setup.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/qimen/qimen_board.h"
+#include "core/region/region_search.h"
 #include "qimen_create.h"
 #include "qimen_list.h"
 #include "ui_test_support.h"
@@ -140,6 +141,33 @@ private slots:
         QTRY_COMPARE(depth(), 2);
         QCOMPARE(session<QimenCreate>()->question(), QString());  // a page of its own, fresh
         QVERIFY(!currentPage()->property("editing").toBool());
+        QMetaObject::invokeMethod(currentPage(), "close");
+        QTRY_COMPARE(depth(), 1);
+    }
+
+    void trueSolarTimeAtAPlaceFromTheRegionPicker() {
+        CLICK(findItem(root(), "addButton"));
+        QTRY_COMPARE(depth(), 2);
+        auto* input = currentPage()->property("input").value<QQuickItem*>();
+        QVERIFY(input);
+        QVERIFY(!findItem(input, "regionButton"));
+        CLICK(findItem(input, "solarSwitch"));
+        QTRY_VERIFY(findItem(input, "regionButton") != nullptr);
+        QCOMPARE(findItem(input, "regionButton")->property("text").toString(), QStringLiteral("点击选择"));
+        CLICK(findItem(input, "regionButton"));
+        QObject* regions = input->property("regionPicker").value<QObject*>();
+        QVERIFY(regions);
+        QTRY_VERIFY(regions->property("opened").toBool());
+        // "确定" on the first place the wheels show.
+        CLICK(findInPopup(regions, "confirmButton"));
+        QTRY_VERIFY(!regions->property("visible").toBool());
+        QTRY_COMPARE(findItem(input, "regionButton")->property("text").toString(), QStringLiteral("北京市 东城区"));
+        const auto longitude = tarnel::region::getRegionLongitude("东城区", std::string_view("北京市"));
+        QVERIFY(longitude.has_value());
+        QCOMPARE(session<QimenCreate>()->value().longitude().value_or(0), *longitude);
+        QCOMPARE(findItem(input, "longitudeField")->property("text").toString(),
+                 session<QimenCreate>()->longitudeText());
+        QVERIFY(findItem(input, "solarNote")->property("text").toString().startsWith(QStringLiteral("真太阳时")));
         QMetaObject::invokeMethod(currentPage(), "close");
         QTRY_COMPARE(depth(), 1);
     }

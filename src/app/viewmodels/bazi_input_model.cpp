@@ -4,23 +4,10 @@
 #include <stdexcept>
 
 #include "bazi_create.h"
-// The region look-up's header is being renamed from its old misspelt name.
-#if __has_include("core/region/region_search.h")
-#include "core/region/region_search.h"
-#else
-#include "core/region/region_search.h"
-#endif
+#include "support/birthplace.h"
 
-namespace {
-
-std::optional<double> programLookup(const std::string& area, const std::string& city) {
-    // The centres file is parsed once per run and kept; this walks the kept tree.
-    return tarnel::region::getRegionLongitude(area, city);
-}
-
-}  // namespace
-
-BaziInputModel::BaziInputModel(QObject* parent) : QObject(parent), lookup_(programLookup) {
+BaziInputModel::BaziInputModel(QObject* parent)
+    : QObject(parent), lookup_(tarnel::app::programLongitudeLookup()) {
     diceTimer_.setSingleShot(true);
     diceTimer_.setInterval(kDiceMs);
     connect(&diceTimer_, &QTimer::timeout, this, [this] {
@@ -118,11 +105,7 @@ void BaziInputModel::throwDice() {
 }
 
 QString BaziInputModel::placeText(const QString& provinceName, const QString& cityName, const QString& areaName) {
-    if (provinceName.isEmpty()) return areaName;
-    QStringList parts{provinceName};
-    if (!cityName.isEmpty() && cityName != provinceName) parts << cityName;
-    parts << areaName;
-    return parts.join(' ');
+    return tarnel::app::placeText(provinceName, cityName, areaName);
 }
 
 QString BaziInputModel::regionPicked(const QString& areaCode, const QString& areaName, const QString& cityName,
@@ -137,15 +120,10 @@ QString BaziInputModel::regionPicked(const QString& areaCode, const QString& are
     }
     lastAreaCode_ = areaCode;
     emit lastAreaCodeChanged();
-    std::optional<double> longitude;
-    try {
-        longitude = lookup_(areaName.toStdString(), cityName.toStdString());
-    } catch (const std::exception& e) {
-        // The pick stores nothing when the region data cannot be read.
-        return QStringLiteral("无法取得经度：") + QString::fromUtf8(e.what());
-    }
-    if (source_)
-        source_->setRegion(placeText(provinceName, cityName, areaName), longitude.value_or(kFallbackLongitude));
+    const auto place = tarnel::app::pickPlace(lookup_, areaName, cityName, provinceName);
+    // The pick stores nothing when the region data cannot be read.
+    if (!place.error.isEmpty()) return place.error;
+    if (source_) source_->setRegion(place.text, place.longitude);
     syncLongitudeText();
     return {};
 }

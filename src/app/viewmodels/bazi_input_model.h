@@ -12,6 +12,8 @@
 #include <functional>
 #include <optional>
 
+#include "support/birthplace.h"
+
 class BaziCreate;
 
 class BaziInputModel : public QObject {
@@ -92,11 +94,11 @@ public:
     static constexpr int kDiceMs = 200;
     /// The longitude for a region the centres file does not name: the
     /// country's centre given by the data (Beijing).
-    static constexpr double kFallbackLongitude = 116.3683244;
+    static constexpr double kFallbackLongitude = tarnel::app::kFallbackLongitude;
 
     /// The look-up of an area's longitude (tests replace it); nothing when not
     /// found. May throw std::runtime_error when the region data is unreadable.
-    using LongitudeLookup = std::function<std::optional<double>(const std::string& area, const std::string& city)>;
+    using LongitudeLookup = tarnel::app::LongitudeLookup;
     void setLongitudeLookup(LongitudeLookup lookup) { lookup_ = std::move(lookup); }
 
 signals:

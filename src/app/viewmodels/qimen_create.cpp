@@ -67,16 +67,32 @@ QString QimenCreate::solarNote() const {
 void QimenCreate::setIsSolar(bool on) { replace(record_.withIsSolar(on)); }
 
 QString QimenCreate::editLongitude(const QString& text) {
+    // A typed longitude is no longer the picked place's: the place goes.
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty()) {
-        replace(record_.withLongitude(std::nullopt));
+        replace(record_.withLongitude(std::nullopt).withRegion(std::nullopt));
         return {};
     }
     bool ok = false;
     const double value = trimmed.toDouble(&ok);
     if (!ok || !std::isfinite(value)) return QStringLiteral("经度必须为数字");
     if (value < -180.0 || value > 180.0) return QStringLiteral("经度必须在-180~180之间");
-    replace(record_.withLongitude(value));
+    if (record_.longitude() == value) return {};
+    replace(record_.withLongitude(value).withRegion(std::nullopt));
+    return {};
+}
+
+QString QimenCreate::regionText() const {
+    const auto& region = record_.region();
+    return region && !region->empty() ? QString::fromStdString(*region) : QStringLiteral("点击选择");
+}
+
+QString QimenCreate::regionPicked(const QString& areaCode, const QString& areaName, const QString& cityName,
+                                  const QString& provinceName) {
+    if (areaCode.isEmpty() || areaName.isEmpty()) return {};
+    const auto place = tarnel::app::pickPlace(lookup_, areaName, cityName, provinceName);
+    if (!place.error.isEmpty()) return place.error;
+    replace(record_.withRegion(place.text.toStdString()).withLongitude(place.longitude));
     return {};
 }
 

@@ -16,6 +16,7 @@
 #include "core/common/civil_time.h"
 #include "core/school/school.h"
 #include "store/model/qimen_model.h"
+#include "support/birthplace.h"
 #include "viewmodels/chart_session.h"
 
 class QimenCreate : public ChartSessionOf<tarnel::store::Qimen> {
@@ -47,6 +48,9 @@ class QimenCreate : public ChartSessionOf<tarnel::store::Qimen> {
     /// With true solar time on: "真太阳时 2024-06-10 11:52" (the moment the board
     /// is drawn for), or "未设置经度，按输入的时间排盘"; "" when off.
     Q_PROPERTY(QString solarNote READ solarNote NOTIFY recordChanged)
+    /// The place picked for true solar time ("上海市 浦东新区"), "点击选择" when
+    /// none was picked (none, or a typed longitude).
+    Q_PROPERTY(QString regionText READ regionText NOTIFY recordChanged)
 
 public:
     /// A page's session (QML makes it this way): it reads and writes the
@@ -71,6 +75,7 @@ public:
     [[nodiscard]] bool isSolar() const { return record_.isSolar(); }
     [[nodiscard]] QString longitudeText() const;
     [[nodiscard]] QString solarNote() const;
+    [[nodiscard]] QString regionText() const;
 
     [[nodiscard]] bool hasDate() const { return record_.date().has_value(); }
     [[nodiscard]] QString dateText() const;
@@ -95,6 +100,13 @@ public:
     /// -180..180 is kept. Returns the message under the field ("经度必须为数字",
     /// "经度必须在-180~180之间"), "" when the text was taken.
     Q_INVOKABLE QString editLongitude(const QString& text);
+    /// The region picker gave an area: the record keeps the place and its
+    /// longitude. Returns the message for the page ("无法取得经度：…", and
+    /// nothing changes), "" when taken; a pick without an area is ignored.
+    Q_INVOKABLE QString regionPicked(const QString& areaCode, const QString& areaName, const QString& cityName,
+                                     const QString& provinceName);
+    /// The look-up of an area's longitude (tests replace it).
+    void setLongitudeLookup(tarnel::app::LongitudeLookup lookup) { lookup_ = std::move(lookup); }
 
     /// A fresh record: new-record id, created at this instant, nothing else.
     Q_INVOKABLE void reset() override;
@@ -161,4 +173,5 @@ private:
 
     tarnel::store::Qimen record_;
     QString questionCheck_;
+    tarnel::app::LongitudeLookup lookup_ = tarnel::app::programLongitudeLookup();
 };

@@ -5,16 +5,20 @@ import QtQuick.Layouts
 import Tarnel
 
 // The input area of a new Qimen chart: the moment as a date and a time button,
-// the die for a random moment, and "开始起卦".
+// the place for true solar time (picked or a typed longitude), the die for a
+// random moment, and "开始起卦".
 ColumnLayout {
     id: input
     /// The die's rotation in turns: 0 or 1, flipped by every tap.
     property real dieTurns: 0
     /// The page's chart session.
     required property QimenCreate session
+    readonly property alias regionPicker: regionPicker
     signal selectDate()
     signal selectTime()
     signal start()
+    /// A message for the page's message bar (the region data could not be read).
+    signal message(string text)
 
     spacing: 8
 
@@ -72,6 +76,35 @@ ColumnLayout {
                 visible: input.session.isSolar
                 Layout.fillWidth: true
                 spacing: 2
+                RowLayout {
+                    id: placeRow
+                    Layout.fillWidth: true
+                    Label { text: "地址"; font.pixelSize: Theme.titleSmallSize; Layout.fillWidth: true }
+                    Button {
+                        objectName: "regionButton"
+                        text: input.session.regionText
+                        flat: true
+                        Material.foreground: Theme.primary
+                        font.pixelSize: Theme.bodyLargeSize
+                        // A long place keeps beside its label and shrinks its text.
+                        Layout.maximumWidth: placeRow.width - Theme.titleSmallSize * 4
+                        contentItem: Label {
+                            objectName: "regionText"
+                            text: input.session.regionText
+                            font: parent.font
+                            color: Theme.primary
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: Theme.captionSize
+                            elide: Text.ElideRight
+                            horizontalAlignment: Text.AlignRight
+                            verticalAlignment: Text.AlignVCenter
+                            textFormat: Text.PlainText
+                        }
+                        Accessible.name: "地址：" + text
+                        Accessible.onPressAction: clicked()
+                        onClicked: regionPicker.openAt("")
+                    }
+                }
                 Label {
                     objectName: "longitudeCaption"
                     text: "经度"
@@ -173,6 +206,16 @@ ColumnLayout {
             input.session.fixMoment()
             input.start()
         }
+    }
+
+    RegionPicker {
+        id: regionPicker
+        objectName: "regionPicker"
+        onPicked: (areaCode, areaName, cityName, provinceName) => {
+            const error = input.session.regionPicked(areaCode, areaName, cityName, provinceName)
+            if (error.length > 0) input.message(error)
+        }
+        onFailed: (text) => input.message(text)
     }
 
     // The new moment arrives once the die has turned.

@@ -139,6 +139,7 @@ Page {
                     onSelectDate: page.openDatePicker()
                     onSelectTime: page.openTimePicker()
                     onStart: page.showResult = true
+                    onMessage: (text) => messages.replace(text, messages.queue.longDuration)
                 }
             }
             Loader {
