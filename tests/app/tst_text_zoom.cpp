@@ -73,6 +73,8 @@ class TextZoomTest : public tarnel::test::MainWindowTest {
 
     /// The controls of the window shown now that do not lie inside it.
     QStringList controlsOutside() {
+        if (!tarnel::test::waitForFrame(window_)) return {QStringLiteral("no frame")};
+        if (!tarnel::test::waitForFrame(window_)) return {QStringLiteral("no frame")};
         tarnel::test::polishAll(window_->contentItem());
         QList<std::pair<QQuickItem*, QRectF>> controls;
         collectControls(window_->contentItem(), controls);
@@ -149,6 +151,57 @@ private slots:
         QFETCH(int, expected);
         const auto text = stored.isNull() ? std::nullopt : std::optional<std::string>(stored.toStdString());
         QCOMPARE(parseTextZoom(text), expected);
+    }
+
+    // The compact rail (600–840 wide, and two panes below 1440) keeps each
+    // label on one line, whole and inside the rail, at every zoom: it widens
+    // for zoomed text rather than breaking "奇门遁甲" up.
+    void compactRailLabelsStayWhole_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("zoom");
+        QTest::newRow("700 at 160 %") << 700 << 160;
+        QTest::newRow("1280 at 80 %") << 1280 << 80;
+        QTest::newRow("1280 at 100 %") << 1280 << 100;
+        QTest::newRow("1280 at 160 %") << 1280 << 160;
+    }
+    void compactRailLabelsStayWhole() {
+        QFETCH(int, width);
+        QFETCH(int, zoom);
+        Theme::instance()->setTextZoom(zoom);
+        auto restore = qScopeGuard([this] {
+            Theme::instance()->resetZoom();
+            window_->resize(1280, 800);
+        });
+        window_->resize(width, 800);
+        QTRY_COMPARE(root()->width(), qreal(width));
+        QQuickItem* rail = findItem(root(), QStringLiteral("sideRail"));
+        QVERIFY(rail);
+        QCOMPARE(rail->property("extended").toBool(), false);
+        // The rail settles at its width for the zoomed labels.
+        QTRY_COMPARE(rail->width(), rail->implicitWidth());
+        QVERIFY(tarnel::test::waitForFrame(window_));
+        tarnel::test::polishAll(window_->contentItem());
+        const QRectF railBox = sceneRect(rail);
+        QVERIFY(railBox.width() >= 72);
+        int labels = 0;
+        for (int i = 0; i < 4; ++i) {
+            QQuickItem* item = findItem(rail, QStringLiteral("railItem%1").arg(i));
+            QVERIFY(item);
+            QQuickItem* label = findItem(item, QStringLiteral("railLabel"));
+            QVERIFY(label);
+            const QString text = label->property("text").toString();
+            QTRY_VERIFY2(label->property("lineCount").toInt() == 1 && !label->property("truncated").toBool(),
+                         qPrintable(QStringLiteral("%1: %2 lines, %3 wide in %4")
+                                        .arg(text)
+                                        .arg(label->property("lineCount").toInt())
+                                        .arg(label->property("implicitWidth").toReal())
+                                        .arg(label->width())));
+            QVERIFY2(railBox.contains(sceneRect(label)), qPrintable(text));
+            ++labels;
+        }
+        QCOMPARE(labels, 4);
+        // The chart keeps its pane: the wider rail comes out of the list.
+        if (width >= 1100) QVERIFY(sceneRect(findItem(root(), QStringLiteral("chartPanes"))).width() >= 480);
     }
 
     void largestTextKeepsControlsInside_data() {

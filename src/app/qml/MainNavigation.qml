@@ -132,7 +132,7 @@ Page {
             destinations: nav.destinations
             currentIndex: nav.currentIndex
             Layout.fillHeight: true
-            Layout.preferredWidth: extended ? 220 : 72
+            Layout.preferredWidth: implicitWidth
             onSelected: (index) => nav.select(index)
         }
 

@@ -4,8 +4,9 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarnel
 
-// A navigation rail headed by the app icon: compact (72 wide, each label under
-// its icon) or extended (220 wide, icon and label side by side).
+// A navigation rail headed by the app icon: compact (each label under its
+// icon, on one line: 72 wide, wider while zoomed text needs it) or extended
+// (220 wide, icon and label side by side).
 Pane {
     id: rail
     property bool extended: false
@@ -14,11 +15,14 @@ Pane {
     signal selected(int index)
 
     padding: 0
-    implicitWidth: extended ? 220 : 72
+    // Compact: as wide as the widest destination's label, 72 at least, so a
+    // zoomed "奇门遁甲" stays one line instead of breaking up.
+    implicitWidth: extended ? 220 : Math.max(72, column.implicitWidth)
     Material.elevation: 0
     Material.background: Theme.background
 
     ColumnLayout {
+        id: column
         anchors.fill: parent
         anchors.topMargin: 16
         spacing: 4
@@ -68,7 +72,7 @@ Pane {
                 }
 
                 // Extended: icon and label in a row; compact: the label under
-                // the icon, on up to two lines.
+                // the icon, on one line (the rail widens for it).
                 contentItem: GridLayout {
                     id: content
                     columns: rail.extended ? 2 : 1
@@ -89,8 +93,7 @@ Pane {
                         font.pixelSize: rail.extended ? Theme.bodySize : Theme.captionSize
                         color: item.isCurrent ? Material.accent : Material.foreground
                         horizontalAlignment: rail.extended ? Text.AlignLeft : Text.AlignHCenter
-                        wrapMode: rail.extended ? Text.NoWrap : Text.WrapAnywhere
-                        maximumLineCount: rail.extended ? 1 : 2
+                        wrapMode: Text.NoWrap
                         elide: Text.ElideRight
                         Layout.fillWidth: true
                         Layout.alignment: rail.extended ? Qt.AlignVCenter : (Qt.AlignHCenter | Qt.AlignTop)
