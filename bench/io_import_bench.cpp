@@ -16,8 +16,9 @@
 //    resident memory, and what it answered (it is refused up front by the
 //    per-sheet row limit); then the reader alone streaming every row.
 //
-// Run: bench_io_import_bench [--no-million] [--only-processes] [benchmark flags]
-// (--only-processes: part 3 alone, for scripts/bench.sh)
+// Run: bench_io_import_bench [--no-million] [--only-processes] [--write-realistic FILE] [benchmark flags]
+// (--only-processes: part 3 alone, for scripts/bench.sh; --write-realistic:
+// only write part 3's workbook to FILE, for timing it by other means)
 
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
@@ -521,6 +522,12 @@ int main(int argc, char** argv) {
     bool million = true;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--no-million") == 0) million = false;
+        if (std::strcmp(argv[i], "--write-realistic") == 0 && i + 1 < argc) {
+            writeRealisticWorkbook(argv[i + 1], kRows);
+            std::error_code ec;
+            fs::remove_all(workDir(), ec);
+            return 0;
+        }
         if (std::strcmp(argv[i], "--only-processes") == 0) {
             realisticWholeProcesses();
             std::error_code ec;

@@ -643,7 +643,9 @@ ReadSheet<Record> readSheet(const xlsx::Workbook& workbook, std::string_view she
 }
 
 /// Writes a cleanly read sheet in one transaction: all of it or none of it,
-/// and it counts as imported only once that transaction has committed.
+/// and it counts as imported only once that transaction has committed. The
+/// records' chart facts come after (store::Database::catchUpFacts): drawing
+/// every chart would keep the list waiting several times as long as the rows.
 template <typename Record>
 void writeSheet(store::Database& db, ReadSheet<Record>& sheet) {
     auto& report = sheet.report;
@@ -651,7 +653,7 @@ void writeSheet(store::Database& db, ReadSheet<Record>& sheet) {
     report.ok = false;
     if (!sheet.records.empty()) {
         try {
-            db.store(sheet.records);
+            db.store(sheet.records, store::Database::Facts::later);
         } catch (const std::exception& e) {
             report.error = report.sheet + " 写入数据库失败：" + e.what();
             report.skipped = 0;

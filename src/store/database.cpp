@@ -158,14 +158,25 @@ CREATE TABLE QimenFact (factId INTEGER NOT NULL, recordId INTEGER NOT NULL, PRIM
   WITHOUT ROWID;
 CREATE INDEX QimenFact_record ON QimenFact(recordId);
 )sql";
+// Version 7 → 8: records stored without their chart facts yet. An import
+// commits its rows first and the facts after (drawing every chart is most of
+// an import's time, and the list should not wait for it); each row here is a
+// run of one kind's ids, written in the records' own transaction and taken
+// away, a slice at a time, in the transaction that writes those records'
+// facts, so a record is never left without facts and without a row here,
+// whatever stops the program in between.
+constexpr const char* kSchemaV8 = R"sql(
+CREATE TABLE FactPending (kind INTEGER NOT NULL, fromId INTEGER NOT NULL, toId INTEGER NOT NULL,
+  PRIMARY KEY (kind, fromId)) WITHOUT ROWID;
+)sql";
 /// The version whose side tables the facts are computed into when a file is
 /// migrated past it (version 6's were dropped by version 7).
 constexpr int kFactsVersion = 7;
 
 // Migration steps: kMigrations[i] takes the schema from version i to i + 1.
 // A later release appends its step; a file is never migrated downwards.
-constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3, kSchemaV4, kSchemaV5, kSchemaV6,
-                                       kSchemaV7};
+constexpr const char* kMigrations[] = {kSchemaV1, kSchemaV2, kSchemaV3, kSchemaV4,
+                                       kSchemaV5, kSchemaV6, kSchemaV7, kSchemaV8};
 static_assert(std::size(kMigrations) == Database::kSchemaVersion);
 
 // The collections of a database of ours.
@@ -657,6 +668,24 @@ public:
         }
     }
 
+    /// The facts of records that hold none yet (`ids[i]` has `facts[i]`),
+    /// inserted in the side table's key order (fact, then record), so each
+    /// fact's run grows at its end instead of rows landing all over the tree.
+    void keepNew(const std::vector<std::int64_t>& ids, const std::vector<std::vector<std::string>>& facts) {
+        std::vector<std::pair<std::int64_t, std::int64_t>> rows;
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            for (const auto& fact : facts[i]) rows.emplace_back(textId(fact), ids[i]);
+        std::sort(rows.begin(), rows.end());
+        if (rows.empty()) return;
+        if (!insert_) insert_.emplace(db_, "INSERT OR IGNORE INTO " + table_ + " (factId, recordId) VALUES (?1, ?2)");
+        for (const auto& [factId, recordId] : rows) {
+            insert_->reset();
+            insert_->bind(1, factId);
+            insert_->bind(2, recordId);
+            insert_->exec();
+        }
+    }
+
 private:
     /// The id of a fact's text, kept once for every kind; known ones from memory.
     std::int64_t textId(const std::string& fact) {
@@ -1007,6 +1036,112 @@ void fillFacts(SQLite::Database& db, const FactSource& source,
     fillFactsOf(db, ChartKind::qimen, kQimenColumns, readQimen, source, step);
 }
 
+/// A batch of records in the caller's transaction. With `facts` now, every
+/// record's facts go in with it (worked out in parallel first). With later,
+/// a new record's facts are left to catchUpFacts: the run of new ids is
+/// noted in FactPending in this same transaction; a stored record (an edit)
+/// still gets its facts now, as its old ones must not stay.
+template <typename Record, typename Write>
+void storeBatch(SQLite::Database& db, ChartKind kind, const char* into, const FactSource& source,
+                const std::vector<Record>& records, Database::Facts facts, Write write) {
+    const std::string table = collectionName(kind);
+    BulkIndexes indexes(db, table, records.size());
+    BulkIndexes factIndexes(db, factTable(kind), records.size(), table.c_str());
+    RecordWriter writer(db, into, kind, source);
+    if (facts == Database::Facts::now) {
+        const auto known = writer.factsOf(records);
+        for (std::size_t i = 0; i < records.size(); ++i) write(writer, records[i], &known[i]);
+    } else {
+        static const std::vector<std::string> kNone;
+        std::optional<std::pair<std::int64_t, std::int64_t>> fresh;
+        for (const auto& record : records) {
+            const bool isNew = record.id() == kAutoIncrement;
+            const auto id = write(writer, record, isNew ? &kNone : nullptr);
+            if (!isNew) continue;
+            if (!fresh) fresh.emplace(id, id);
+            fresh->first = std::min(fresh->first, id);
+            fresh->second = std::max(fresh->second, id);
+        }
+        if (fresh) {
+            SQLite::Statement pending(db,
+                                      "INSERT OR REPLACE INTO FactPending (kind, fromId, toId) VALUES (?1, ?2, ?3)");
+            pending.bind(1, static_cast<int>(kind));
+            pending.bind(2, fresh->first);
+            pending.bind(3, fresh->second);
+            pending.exec();
+        }
+    }
+    indexes.rebuild();
+    factIndexes.rebuild();
+}
+
+/// Records a slice of the catch-up takes in one transaction: enough for every
+/// processor to draw a few hundred charts, few enough that another writer
+/// (a record saved meanwhile) waits only a moment for the lock.
+constexpr std::int64_t kCatchUpSlice = 2048;
+
+/// One slice of the catch-up, in the caller's write transaction: the first
+/// pending run of `kind` (any kind when none is given) loses up to a slice of
+/// ids from its front, and the records stored under them get their facts,
+/// worked out from their rows as they stand now. A record removed meanwhile
+/// is simply not there; one edited meanwhile got its facts with the edit, and
+/// the same facts again are ignored. Records done (ids of the slice); 0 when
+/// nothing is pending.
+std::int64_t catchUpSlice(SQLite::Database& db, const FactSource& source, std::optional<ChartKind> kind) {
+    SQLite::Statement first(db, kind ? "SELECT kind, fromId, toId FROM FactPending WHERE kind = ?1 "
+                                       "ORDER BY kind, fromId LIMIT 1"
+                                     : "SELECT kind, fromId, toId FROM FactPending ORDER BY kind, fromId LIMIT 1");
+    if (kind) first.bind(1, static_cast<int>(*kind));
+    if (!first.executeStep()) return 0;
+    const auto of = static_cast<ChartKind>(first.getColumn(0).getInt());
+    const auto from = first.getColumn(1).getInt64();
+    const auto to = first.getColumn(2).getInt64();
+    first.reset();
+    const auto end = std::min(to, from + kCatchUpSlice - 1);
+
+    const auto work = [&](const char* columns, auto read) {
+        SQLite::Statement st(db, std::string("SELECT ") + columns + " FROM " + collectionName(of) +
+                                     " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
+        st.bind(1, from);
+        st.bind(2, end);
+        using Record = decltype(read(st));
+        std::vector<Record> records;
+        std::vector<std::int64_t> ids;
+        while (st.executeStep()) {
+            ids.push_back(st.getColumn(0).getInt64());
+            records.push_back(read(st));
+        }
+        FactWriter(db, of).keepNew(ids, factsInParallel(records, source));
+    };
+    switch (of) {
+    case ChartKind::liuyao: work(kLiuyaoColumns, readLiuyao); break;
+    case ChartKind::bazi: work(kBaziColumns, readBazi); break;
+    case ChartKind::qimen: work(kQimenColumns, readQimen); break;
+    }
+    if (end >= to) {
+        SQLite::Statement done(db, "DELETE FROM FactPending WHERE kind = ?1 AND fromId = ?2");
+        done.bind(1, static_cast<int>(of));
+        done.bind(2, from);
+        done.exec();
+    } else {
+        SQLite::Statement rest(db, "UPDATE FactPending SET fromId = ?3 WHERE kind = ?1 AND fromId = ?2");
+        rest.bind(1, static_cast<int>(of));
+        rest.bind(2, from);
+        rest.bind(3, end + 1);
+        rest.exec();
+    }
+    return end - from + 1;
+}
+
+/// Ids still waiting for their facts: of one kind, or of all.
+std::int64_t pendingIds(SQLite::Database& db, std::optional<ChartKind> kind) {
+    SQLite::Statement st(db, kind ? "SELECT COALESCE(SUM(toId - fromId + 1), 0) FROM FactPending WHERE kind = ?1"
+                                  : "SELECT COALESCE(SUM(toId - fromId + 1), 0) FROM FactPending");
+    if (kind) st.bind(1, static_cast<int>(*kind));
+    st.executeStep();
+    return st.getColumn(0).getInt64();
+}
+
 template <typename Fn>
 auto guarded(Fn&& fn) -> decltype(fn()) {
     try {
@@ -1281,15 +1416,11 @@ std::int64_t Database::store(const Liuyao& record) {
     });
 }
 
-void Database::store(const std::vector<Liuyao>& records) {
+void Database::store(const std::vector<Liuyao>& records, Facts facts) {
     inTransaction(*db_, [&] {
-        BulkIndexes indexes(*db_, "Liuyao", records.size());
-        BulkIndexes factIndexes(*db_, "LiuyaoFact", records.size(), "Liuyao");
-        RecordWriter writer(*db_, kIntoLiuyao, ChartKind::liuyao, *facts_);
-        const auto facts = writer.factsOf(records);
-        for (std::size_t i = 0; i < records.size(); ++i) writeLiuyao(writer, records[i], &facts[i]);
-        indexes.rebuild();
-        factIndexes.rebuild();
+        storeBatch(
+            *db_, ChartKind::liuyao, kIntoLiuyao, *facts_, records, facts,
+            [](RecordWriter& w, const Liuyao& r, const std::vector<std::string>* f) { return writeLiuyao(w, r, f); });
     });
 }
 
@@ -1300,15 +1431,11 @@ std::int64_t Database::store(const Bazi& record) {
     });
 }
 
-void Database::store(const std::vector<Bazi>& records) {
+void Database::store(const std::vector<Bazi>& records, Facts facts) {
     inTransaction(*db_, [&] {
-        BulkIndexes indexes(*db_, "Bazi", records.size());
-        BulkIndexes factIndexes(*db_, "BaziFact", records.size(), "Bazi");
-        RecordWriter writer(*db_, kIntoBazi, ChartKind::bazi, *facts_);
-        const auto facts = writer.factsOf(records);
-        for (std::size_t i = 0; i < records.size(); ++i) writeBazi(writer, records[i], &facts[i]);
-        indexes.rebuild();
-        factIndexes.rebuild();
+        storeBatch(
+            *db_, ChartKind::bazi, kIntoBazi, *facts_, records, facts,
+            [](RecordWriter& w, const Bazi& r, const std::vector<std::string>* f) { return writeBazi(w, r, f); });
     });
 }
 
@@ -1319,15 +1446,11 @@ std::int64_t Database::store(const Qimen& record) {
     });
 }
 
-void Database::store(const std::vector<Qimen>& records) {
+void Database::store(const std::vector<Qimen>& records, Facts facts) {
     inTransaction(*db_, [&] {
-        BulkIndexes indexes(*db_, "Qimen", records.size());
-        BulkIndexes factIndexes(*db_, "QimenFact", records.size(), "Qimen");
-        RecordWriter writer(*db_, kIntoQimen, ChartKind::qimen, *facts_);
-        const auto facts = writer.factsOf(records);
-        for (std::size_t i = 0; i < records.size(); ++i) writeQimen(writer, records[i], &facts[i]);
-        indexes.rebuild();
-        factIndexes.rebuild();
+        storeBatch(
+            *db_, ChartKind::qimen, kIntoQimen, *facts_, records, facts,
+            [](RecordWriter& w, const Qimen& r, const std::vector<std::string>* f) { return writeQimen(w, r, f); });
     });
 }
 
@@ -1419,6 +1542,9 @@ void Database::clear(ChartKind kind) {
     inTransaction(*db_, [&] {
         db_->exec(std::string("DELETE FROM ") + collectionName(kind));
         db_->exec("DELETE FROM " + factTable(kind));
+        SQLite::Statement pending(*db_, "DELETE FROM FactPending WHERE kind = ?1");
+        pending.bind(1, static_cast<int>(kind));
+        pending.exec();
     });
 }
 
@@ -1427,11 +1553,34 @@ std::int64_t Database::count(ChartKind kind) const {
         [&] { return db_->execAndGet(std::string("SELECT COUNT(*) FROM ") + collectionName(kind)).getInt64(); });
 }
 
+std::int64_t Database::pendingFacts(std::optional<ChartKind> kind) const {
+    return guarded([&] { return pendingIds(*db_, kind); });
+}
+
+std::int64_t Database::catchUpFacts(std::optional<ChartKind> kind, const CatchUpProgress& progress) {
+    return settleFacts(kind, progress);
+}
+
+std::int64_t Database::settleFacts(std::optional<ChartKind> kind, const CatchUpProgress& progress) const {
+    std::int64_t done = 0;
+    const std::int64_t total = pendingFacts(kind);
+    if (total == 0) return 0;
+    if (progress) progress(0, total);
+    for (;;) {
+        const auto slice = inTransaction(*db_, [&] { return catchUpSlice(*db_, *facts_, kind); });
+        if (slice == 0) break;
+        done += slice;
+        if (progress) progress(std::min(done, total), total);
+    }
+    return done;
+}
+
 std::string Database::queryIdsSql(ChartKind kind, const RecordQuery& q) {
     return std::string("SELECT id FROM ") + collectionName(kind) + whereAndOrder(kind, q);
 }
 
 std::vector<std::int64_t> Database::queryIds(ChartKind kind, const RecordQuery& q) const {
+    if (!q.facts.empty()) settleFacts(kind);
     return guarded([&] {
         // With chart facts, the facts' ids come from the side table's index
         // (a few milliseconds for tens of thousands) and narrow the ordered
@@ -1518,14 +1667,17 @@ std::int64_t Database::dataVersion() const {
 }
 
 std::vector<Liuyao> Database::queryLiuyao(const RecordQuery& q) const {
+    if (!q.facts.empty()) settleFacts(ChartKind::liuyao);
     return guarded([&] { return selectAll<Liuyao>(*db_, ChartKind::liuyao, kLiuyaoColumns, q, readLiuyao); });
 }
 
 std::vector<Bazi> Database::queryBazi(const RecordQuery& q) const {
+    if (!q.facts.empty()) settleFacts(ChartKind::bazi);
     return guarded([&] { return selectAll<Bazi>(*db_, ChartKind::bazi, kBaziColumns, q, readBazi); });
 }
 
 std::vector<Qimen> Database::queryQimen(const RecordQuery& q) const {
+    if (!q.facts.empty()) settleFacts(ChartKind::qimen);
     return guarded([&] { return selectAll<Qimen>(*db_, ChartKind::qimen, kQimenColumns, q, readQimen); });
 }
 
@@ -1542,6 +1694,7 @@ std::vector<Qimen> Database::qimenByIds(const std::vector<std::int64_t>& ids) co
 }
 
 std::vector<std::string> Database::factsOf(ChartKind kind, std::int64_t id) const {
+    settleFacts(kind);
     return guarded([&] {
         SQLite::Statement st(*db_, "SELECT t.text FROM " + factTable(kind) +
                                        " f JOIN FactText t ON t.id = f.factId WHERE f.recordId = ?1 ORDER BY t.text");
@@ -1553,6 +1706,7 @@ std::vector<std::string> Database::factsOf(ChartKind kind, std::int64_t id) cons
 }
 
 std::vector<Database::FactCount> Database::knownFacts(ChartKind kind) const {
+    settleFacts(kind);
     return guarded([&] {
         // The side table's key runs by fact: one pass over its integers,
         // grouped as they lie, then the few hundred texts looked up.

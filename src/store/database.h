@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -95,8 +96,9 @@ public:
     /// hour, an uncertain birth time and a Qimen board's true solar time,
     /// version 6 each record's chart facts in a side table per kind
     /// (LiuyaoFact, BaziFact, QimenFact), version 7 the same kept compactly
-    /// (each fact's text once, in FactText).
-    static constexpr int kSchemaVersion = 7;
+    /// (each fact's text once, in FactText), version 8 the records whose facts
+    /// are still to be worked out (FactPending).
+    static constexpr int kSchemaVersion = 8;
     /// How long a statement waits for another connection's write lock.
     static constexpr int kBusyTimeoutMs = 10000;
 
@@ -155,14 +157,20 @@ public:
     /// records made in the same millisecond (an import stores many rows at once).
     [[nodiscard]] std::vector<std::int64_t> idsOldestFirst(ChartKind kind) const;
 
+    /// When a list of new records gets its chart facts: with its rows, or
+    /// after them (`later`, an import: the rows commit at once and the ids are
+    /// noted as pending; catchUpFacts works the facts out, and every read of
+    /// facts does it first, so a fact search never misses a record).
+    enum class Facts { now, later };
+
     // Store (insert or replace by id). The marker id inserts under a new id.
     // Each returns the stored id: the record's own, or the new one.
     std::int64_t store(const Liuyao& record);
-    void store(const std::vector<Liuyao>& records);
+    void store(const std::vector<Liuyao>& records, Facts facts = Facts::now);
     std::int64_t store(const Bazi& record);
-    void store(const std::vector<Bazi>& records);
+    void store(const std::vector<Bazi>& records, Facts facts = Facts::now);
     std::int64_t store(const Qimen& record);
-    void store(const std::vector<Qimen>& records);
+    void store(const std::vector<Qimen>& records, Facts facts = Facts::now);
     /// Records done and records in all of a write of many; a progress that
     /// throws stops the write, which then stores nothing.
     using BatchProgress = std::function<void(std::int64_t done, std::int64_t total)>;
@@ -171,6 +179,18 @@ public:
     /// `progress` hears the records written as their rows and facts go in.
     void storeTogether(const std::vector<Liuyao>& liuyao, const std::vector<Bazi>& bazi,
                        const std::vector<Qimen>& qimen, const BatchProgress& progress = {});
+
+    /// Ids stored without their chart facts yet, of one kind or of all (at
+    /// most the records waiting: a record removed meanwhile still counts).
+    [[nodiscard]] std::int64_t pendingFacts(std::optional<ChartKind> kind = {}) const;
+    /// Records done and records pending at the start of a catch-up.
+    using CatchUpProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+    /// Works out the facts of the records stored without them (one kind's or
+    /// all), a slice of records per transaction, so a save on another
+    /// connection waits a moment at most and a stop in between keeps what
+    /// was done. Returns the ids done. Safe beside another connection doing
+    /// the same: each takes its own slices.
+    std::int64_t catchUpFacts(std::optional<ChartKind> kind = {}, const CatchUpProgress& progress = {});
     /// Replaces any stored setting with the same key.
     void store(Setting& setting);
 
@@ -231,6 +251,8 @@ public:
 
 private:
     void migrate();
+    /// catchUpFacts for the reads of facts, which must see every record's.
+    std::int64_t settleFacts(std::optional<ChartKind> kind, const CatchUpProgress& progress = {}) const;
     std::filesystem::path path_;
     std::unique_ptr<SQLite::Database> db_;
     std::vector<std::string> notices_;

@@ -333,6 +333,21 @@ private slots:
         QCOMPARE(birth->longitude(), std::optional<double>(116.4));
     }
 
+    void theImportedChartsGetTheirFactsAfterTheReport() {
+        // The import reports once the rows are in; a worker of its own then
+        // works out their chart facts, with no search by facts asking for them.
+        resetRecords();
+        clearMessages();
+        importThroughThePage(fixture(
+            "出生.xlsx", {{"hs2", withHeader(kHs2Header, {{N(1), T("张三"), T("女"), D(1990, 1, 1), T("8:30")}})}}));
+        QTRY_COMPARE(counts(), (Counts{0, 1, 0}));
+        QTRY_COMPARE(db().pendingFacts(), std::int64_t{0});
+        const auto id = BaziList::instance()->idAt(0);
+        const auto rows =
+            db().connection().execAndGet("SELECT count(*) FROM BaziFact WHERE recordId = " + std::to_string(id));
+        QVERIFY(rows.getInt64() > 0);
+    }
+
     void onlyAQimenSheetSaysOnlyQimen() {
         resetRecords();
         clearMessages();

@@ -123,3 +123,41 @@ TEST_F(ImportCli, UsageErrors) {
 }
 
 }  // namespace
+
+TEST_F(ImportCli, AFactSearchAfterTheImportFindsTheImportedRecords) {
+    // The import leaves the records' chart facts for later; the first search
+    // by facts works them out before it answers, and says so on stderr.
+    // hs2 reads its birth dates from date cells.
+    const auto file = (dir / "births.xlsx").string();
+    lxw_workbook* wb = workbook_new(file.c_str());
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "hs2");
+    lxw_format* dateFormat = workbook_add_format(wb);
+    format_set_num_format(dateFormat, "yyyy-mm-dd");
+    worksheet_write_string(ws, 0, 0, "序号", nullptr);
+    const char* births[][3] = {{"张三", "男", "10:20"}, {"李四", "女", "23:30"}};
+    for (lxw_row_t r = 1; r <= 2; ++r) {
+        lxw_datetime day{1990, 5, 17, 0, 0, 0};
+        worksheet_write_number(ws, r, 0, r, nullptr);
+        worksheet_write_string(ws, r, 1, births[r - 1][0], nullptr);
+        worksheet_write_string(ws, r, 2, births[r - 1][1], nullptr);
+        worksheet_write_datetime(ws, r, 3, &day, dateFormat);
+        worksheet_write_string(ws, r, 4, births[r - 1][2], nullptr);
+    }
+    workbook_close(wb);
+    const auto imported = run({file});
+    ASSERT_EQ(imported.code, 0) << imported.out << imported.err;
+    EXPECT_NE(imported.err.find("2条记录的盘面条件将在首次按盘面查询时建立"), std::string::npos) << imported.err;
+
+    const auto list = [&](const std::string& fact) {
+        return runTarnelCli({"--data-dir", dir.str(), "records", "list", "--kind", "bazi", "--fact", fact, "--json"});
+    };
+    const auto first = list("日主=壬");
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_NE(first.err.find("正在建立2条导入记录的盘面条件"), std::string::npos) << first.err;
+    EXPECT_NE(first.out.find("张三"), std::string::npos) << first.out;
+    EXPECT_EQ(first.out.find("李四"), std::string::npos) << first.out;
+    const auto second = list("日主=癸");
+    EXPECT_EQ(second.err, "") << "nothing left to build";
+    EXPECT_NE(second.out.find("李四"), std::string::npos) << second.out;
+    EXPECT_EQ(second.out.find("张三"), std::string::npos) << second.out;
+}

@@ -91,8 +91,8 @@ TEST(RestoreHostile, TheFilesOwnSchemaObjectsStayBehind) {
         EXPECT_TRUE(objectNames(r->file, "trigger").empty());
         EXPECT_TRUE(objectNames(r->file, "view").empty());
         EXPECT_EQ(objectNames(r->file, "table"),
-                  (std::vector<std::string>{"Bazi", "BaziFact", "FactText", "Liuyao", "LiuyaoFact", "Qimen",
-                                            "QimenFact", "Setting", "sqlite_sequence"}));
+                  (std::vector<std::string>{"Bazi", "BaziFact", "FactPending", "FactText", "Liuyao", "LiuyaoFact",
+                                            "Qimen", "QimenFact", "Setting", "sqlite_sequence"}));
 
         home.db = openCurrentDatabase(home.paths);
         ASSERT_EQ(home.db->path(), r->file);

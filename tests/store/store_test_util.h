@@ -28,11 +28,12 @@ inline void fillEveryKind(tarnel::store::Database& db, const std::string& tag, i
 }
 
 // Takes a file of today's schema back to version 5: the chart facts' tables
-// (version 6 added them, version 7 made them anew) dropped.
+// (version 6 added them, version 7 made them anew, version 8 added the
+// records still waiting for theirs) dropped.
 inline void dropVersion6Tables(SQLite::Database& db) {
     db.exec(
         "DROP TABLE LiuyaoFact; DROP TABLE BaziFact; DROP TABLE QimenFact; DROP TABLE FactText; "
-        "PRAGMA user_version = 5;");
+        "DROP TABLE FactPending; PRAGMA user_version = 5;");
 }
 
 // Takes a file of today's schema back to version 4 (past the facts first): the columns version 5

@@ -168,6 +168,22 @@ bool ExcelImport::importFile(const QUrl& file) {
                 qDebug().noquote() << QString::fromUtf8(line.data(), static_cast<qsizetype>(line.size()));
             };
             result.imported = io::importWorkbook(*database, path, services);
+            // The rows are in and the lists may show them; the records' chart
+            // facts are worked out after, on a connection of their own, while
+            // the page reports. A search by facts that comes first works out
+            // what is left itself, so it never misses a record, and what a
+            // stop leaves behind is done by the next catch-up.
+            if (database->pendingFacts() > 0) {
+                database.reset();
+                (void)QtConcurrent::run([dbPath] {
+                    try {
+                        tarnel::store::Database(dbPath).catchUpFacts();
+                    } catch (const std::exception&) {
+                        // The file went or is locked: the runs stay noted
+                        // as pending, and the next read of facts does them.
+                    }
+                });
+            }
             return result;
         },
         QStringLiteral("正在读取工作簿…"));

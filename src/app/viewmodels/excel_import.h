@@ -11,7 +11,9 @@
 // `tarnel-cli export`'s (io/spreadsheet_export.h). While a job runs the page
 // shows what the worker has reached; when it ends the page's messages follow
 // in the order the sheets were imported, the report lists each sheet, and the
-// three record lists and their counts are read again.
+// three record lists and their counts are read again. The imported records'
+// chart facts are worked out after that, on a worker of their own (see
+// store::Database::catchUpFacts), so the lists do not wait for them.
 //
 // Emptying a kind goes through the kind's record list, so every page that
 // shows the kind redraws at once.

@@ -1,6 +1,7 @@
 // tarnel-cli import FILE.xlsx [--json]: the spreadsheet import from a terminal,
 // over the same code as the import page. Sheets hs1, hs2 and hs3 are imported
-// into the current database, each in one transaction.
+// into the current database, each in one transaction; the records' chart
+// facts come after, with the first search by facts.
 
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -99,6 +100,10 @@ int runImport(cli::CliContext& ctx) {
         ctx.out << cli::dumpLine(toJson(report)) << '\n';
     else
         printText(ctx.out, report);
+    // The records are in; their chart facts are worked out by the first
+    // search by facts (records list --fact, records facts) or by the program.
+    if (const auto pending = db->pendingFacts(); pending > 0)
+        ctx.err << "提示: " << pending << "条记录的盘面条件将在首次按盘面查询时建立\n";
     return report.ok() ? cli::kExitOk : cli::kExitFailure;
 }
 

@@ -288,6 +288,16 @@ std::vector<std::string> factsOf(const cli::CliContext& ctx) {
     return facts;
 }
 
+/// Before a read of chart facts: the facts of records imported without them
+/// are worked out first (the read would do it anyway), with a word on stderr,
+/// as it takes a moment for a large import.
+void catchUpFacts(cli::CliContext& ctx, store::Database& db, ChartKind kind) {
+    if (const auto pending = db.pendingFacts(kind); pending > 0) {
+        ctx.err << "正在建立" << pending << "条导入记录的盘面条件…\n";
+        db.catchUpFacts(kind);
+    }
+}
+
 /// After a fact search that found nothing: which asked facts no record of the
 /// kind holds at all (a misspelt key, a value the charts never take).
 void explainNoMatch(cli::CliContext& ctx, const store::Database& db, ChartKind kind,
@@ -301,7 +311,8 @@ void explainNoMatch(cli::CliContext& ctx, const store::Database& db, ChartKind k
     }
 }
 
-int facts(cli::CliContext& ctx, const store::Database& db, ChartKind kind) {
+int facts(cli::CliContext& ctx, store::Database& db, ChartKind kind) {
+    catchUpFacts(ctx, db, kind);
     const bool asJson = ctx.hasFlag("--json");
     if (const auto idText = ctx.option("--id")) {
         const auto id = parseId(*idText);
@@ -334,6 +345,7 @@ int list(cli::CliContext& ctx, store::Database& db, ChartKind kind) {
     }
     if (ctx.hasFlag("--by-settled")) query.order = {{store::SortField::settledOn, true}};
     query.facts = factsOf(ctx);
+    if (!query.facts.empty()) catchUpFacts(ctx, db, kind);
     std::size_t shown = 0;
     switch (kind) {
     case ChartKind::liuyao: shown = printRecords(ctx, db.queryLiuyao(query)); break;
