@@ -4,6 +4,10 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 #include <QtTest>
+#include <cmath>
+#include <limits>
+#include <tuple>
+#include <vector>
 
 #include "core/calendar/chinese_calendar.h"
 #include "core/qimen/qimen_board.h"
@@ -241,6 +245,121 @@ private slots:
         if (step == "load") state.load(Qimen(Qimen::Fields{7, std::nullopt, "问", std::nullopt, std::nullopt, 1}));
         if (step == "start") state.fixMoment();
         QCOMPARE(state.questionCheck(), QString());
+    }
+
+    // A list card names the escape and ju its chart page draws: the record's
+    // zone, true solar time and school choices all move the board's moment
+    // or method, and the card follows each as the page does.
+    void theCardsJuIsTheChartPagesJu_data() {
+        QTest::addColumn<QString>("date");  // "" for a record without one
+        QTest::addColumn<QString>("zone");  // "" for a record saved before zones
+        QTest::addColumn<double>("longitude");  // NaN: clock time, no true solar time
+        QTest::addColumn<QString>("school");
+        QTest::addColumn<bool>("differsFromClock");  // the board is not the clock's at UTC+8 by the house method
+        const double clock = std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("北京时间") << "2024-06-01 12:00:00" << "Asia/Shanghai" << clock << "{}" << false;
+        QTest::newRow("saved before zones") << "2024-06-01 12:00:00" << "" << clock << "{}" << false;
+        // A new yuan begins at 23:00 on 3 June 2024 (Beijing): 阳遁5局, then 阳遁2局.
+        QTest::newRow("东京 past 23:00, Beijing before") << "2024-06-03 23:30:00" << "Asia/Tokyo" << clock << "{}"
+                                                       << true;
+        QTest::newRow("纽约 summer time, Beijing past 23:00") << "2024-06-03 11:30:00" << "America/New_York"
+                                                            << clock << "{}" << true;
+        QTest::newRow("真太阳时 乌鲁木齐, back before 23:00") << "2024-06-04 00:30:00" << "Asia/Shanghai" << 87.6
+                                                             << "{}" << true;
+        QTest::newRow("真太阳时 上海, a few minutes on") << "2024-06-01 12:00:00" << "Asia/Shanghai" << 121.47
+                                                       << "{}" << false;
+        // 置闰 draws the summer solstice's 阴遁 from 芒种's run on: 阴遁3局 where 拆补 has 阳遁3局.
+        QTest::newRow("置闰") << "2024-06-20 12:00:00" << "Asia/Shanghai" << clock << R"({"qimen.ju":"zhirun"})"
+                            << true;
+        QTest::newRow("置闰 before its leap") << "2024-06-01 12:00:00" << "Asia/Shanghai" << clock
+                                            << R"({"qimen.ju":"zhirun"})" << true;
+        QTest::newRow("a zone this system lacks") << "2024-06-01 12:00:00" << "Mars/Olympus" << clock << "{}"
+                                                  << false;
+        QTest::newRow("no date") << "" << "Asia/Shanghai" << clock << "{}" << false;
+        QTest::newRow("outside the calendar") << "2300-01-01 12:00:00" << "Asia/Shanghai" << clock << "{}" << false;
+    }
+    void theCardsJuIsTheChartPagesJu() {
+        QFETCH(QString, date);
+        QFETCH(QString, zone);
+        QFETCH(double, longitude);
+        QFETCH(QString, school);
+        QFETCH(bool, differsFromClock);
+        tarnel::test::TestLists lists;
+        Qimen::Fields f{};
+        f.id = 31;
+        f.question = "问";
+        f.createdAt = 1;
+        if (!date.isEmpty()) f.date = CivilDateTime::parse(date.toStdString());
+        if (!zone.isEmpty()) f.zone = zone.toStdString();
+        if (!std::isnan(longitude)) {
+            f.isSolar = true;
+            f.longitude = longitude;
+        }
+        f.school = school.toStdString();
+        QVERIFY(lists.qimen.add(Qimen(f)));
+        QCOMPARE(lists.qimen.count(), 1);
+        const auto role = [&](const char* name) {
+            return lists.qimen.data(lists.qimen.index(0), lists.qimen.roleNames().key(name)).toString();
+        };
+
+        FixedClock now;
+        QimenCreate page(now.fn());
+        page.setList(&lists.qimen);
+        QVERIFY(page.open(31));
+        QimenPanelModel panel;
+        panel.setSource(&page);
+        if (date.isEmpty() || date.startsWith("2300")) {
+            // No board of its own (the page of a record without a date draws
+            // the present moment): the card names no ju rather than another's.
+            QCOMPARE(role("dunJu"), QString());
+            QCOMPARE(role("title"), QString());
+            return;
+        }
+        QCOMPARE(role("dunJu"), panel.dunJuText());
+        QCOMPARE(role("title"), panel.pillarsText());
+        QVERIFY(!role("dunJu").isEmpty());
+        // The rows that move the moment or the method do change the ju: a
+        // card drawn from the clock by the house method would be wrong there.
+        const auto naive = tarnel::qimen::buildQimenBoard(*f.date, tarnel::calendar::ChineseCalendar::instance());
+        QCOMPARE(role("dunJu") != QString::fromStdString(naive.dunJu.toString()), differsFromClock);
+    }
+
+    // The list keeps board texts by what the board depends on: records of one
+    // clock time under other zones or methods keep their own ju.
+    void recordsOfOneClockTimeKeepTheirOwnJu() {
+        tarnel::test::TestLists lists;
+        const auto at = CivilDateTime::parse("2024-06-03 23:30:00");
+        std::vector<Qimen> records;
+        for (const auto& [id, zone, school] : std::vector<std::tuple<int, std::string, std::string>>{
+                 {1, "Asia/Shanghai", "{}"}, {2, "Asia/Tokyo", "{}"}, {3, "Asia/Shanghai", R"({"qimen.ju":"zhirun"})"}}) {
+            Qimen::Fields f{};
+            f.id = id;
+            f.date = at;
+            f.zone = zone;
+            f.school = school;
+            f.createdAt = id;
+            records.emplace_back(f);
+        }
+        QVERIFY(lists.qimen.addList(records));
+        QCOMPARE(lists.qimen.count(), 3);
+        QMap<qint64, QString> ju;
+        for (int row = 0; row < 3; ++row) {
+            const QModelIndex index = lists.qimen.index(row);
+            ju[lists.qimen.data(index, lists.qimen.roleNames().key("recordId")).toLongLong()] =
+                lists.qimen.data(index, lists.qimen.roleNames().key("dunJu")).toString();
+        }
+        for (const qint64 id : {1, 2, 3}) {
+            FixedClock now;
+            QimenCreate page(now.fn());
+            page.setList(&lists.qimen);
+            QVERIFY(page.open(id));
+            QimenPanelModel panel;
+            panel.setSource(&page);
+            QCOMPARE(ju.value(id), panel.dunJuText());
+        }
+        QCOMPARE(ju.value(1), QStringLiteral("阳遁2局"));
+        QCOMPARE(ju.value(2), QStringLiteral("阳遁5局"));  // 22:30 in Beijing: the yuan before
+        QVERIFY(ju.value(3) != ju.value(1));
     }
 
     void saveHandsACopyAndStartsAfresh() {

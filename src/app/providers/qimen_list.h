@@ -2,7 +2,8 @@
 // The Qimen record list: search over the question and the tags.
 //
 // Rows carry the texts of the list item, formed here once per window; the
-// pillar headings come from the calendar engine and are cached by moment.
+// pillar heading and the escape and ju ("阳遁3局") are the record's board as
+// its chart page draws it, cached by what the board depends on.
 // The chart page reaches a record by its id: `record(id)` in C++ or
 // `recordMap(id)` from QML; saving goes through `add`.
 
@@ -13,6 +14,7 @@
 
 #include "record_list_model.h"
 #include "store/model/qimen_model.h"
+#include "support/record_texts.h"
 
 class QQmlEngine;
 class QJSEngine;
@@ -33,6 +35,7 @@ protected:
                                                 const std::vector<std::int64_t>& ids) const override;
 
 private:
-    /// Computed texts by moment; bounded so a long session cannot grow it without end.
-    mutable std::unordered_map<std::string, std::string> headings_;
+    /// Computed board texts by moment, zone, solar setting and school;
+    /// bounded so a long session cannot grow it without end.
+    mutable std::unordered_map<std::string, tarnel::app::QimenCardTexts> boards_;
 };

@@ -4,6 +4,8 @@
 
 #include "core/calendar/chinese_calendar.h"
 #include "core/common/random_date.h"
+#include "core/qimen/qimen_board.h"
+#include "support/qimen_moment.h"
 
 namespace tarnel::app {
 
@@ -70,13 +72,16 @@ std::string baziDateText(const store::Bazi& r) {
     });
 }
 
-std::string qimenHeading(const store::Qimen& r) {
+QimenCardTexts qimenCardTexts(const store::Qimen& r) {
     if (!r.date()) return {};
-    return pillarsOr([&] {
-        const auto& c = cal::ChineseCalendar::instance();
-        const CivilDateTime& d = *r.date();
-        return c.yearPillar(d) + " " + c.monthPillar(d) + " " + c.dayPillar(d) + " " + c.hourPillar(d);
-    });
+    try {
+        const auto board =
+            qimen::buildQimenBoard(qimenBoardMoment(r, *r.date()), cal::ChineseCalendar::instance(),
+                                   school::storedSchool(r.school(), school::ChartKind::qimen));
+        return {board.pillarsText(), board.dunJu.toString()};
+    } catch (const std::exception&) {
+        return {};  // no board: the card names none
+    }
 }
 
 std::string qimenDateText(const store::Qimen& r) { return r.date() ? r.date()->toMinuteString() : std::string(); }

@@ -40,9 +40,17 @@ std::string liuyaoDateText(const store::Liuyao& r, const std::string& heading);
 /// entered as a lunar date, else "yyyy-MM-dd HH:mm"; "未记录出生时间" without a date.
 std::string baziDateText(const store::Bazi& r);
 
-/// The four pillars of a Qimen chart's moment, "甲辰 丙寅 戊辰 庚申" (year at
-/// the 立春 moment, month at each jie moment, day at 23:00, hour); "" without a date.
-std::string qimenHeading(const store::Qimen& r);
+/// What a Qimen card names of a stored record's board, as its chart page
+/// draws it (the board's moment of qimen_moment.h, the record's own school
+/// choices): the four pillars, "甲辰 丙寅 戊辰 庚申" (year at the 立春
+/// moment, month at each jie moment, day at 23:00, hour), and the escape and
+/// ju ("阳遁3局"). Both "" without a date or for a moment outside the
+/// calendar's years.
+struct QimenCardTexts {
+    std::string pillars;
+    std::string dunJu;
+};
+QimenCardTexts qimenCardTexts(const store::Qimen& r);
 /// The date row: "yyyy-MM-dd HH:mm", "" without a date.
 std::string qimenDateText(const store::Qimen& r);
 

@@ -10,6 +10,7 @@
 #include "core/time/clock_zone.h"
 #include "providers/app_root.h"
 #include "providers/qimen_list.h"
+#include "support/qimen_moment.h"
 #include "support/qt_text.h"
 
 using tarnel::CivilDateTime;
@@ -30,27 +31,9 @@ QimenCreate::QimenCreate(Clock now, QObject* parent)
 
 CivilDateTime QimenCreate::chartMoment() const { return record_.date().value_or(now()); }
 
-CivilDateTime QimenCreate::standardMoment() const {
-    try {
-        return tarnel::zone::toStandardTime(chartMoment(), tarnel::zone::storedZone(record_.zone())).standard;
-    } catch (const tarnel::zone::ZoneError&) {
-        return chartMoment();  // a zone this system's database lacks: the clock as it is
-    }
-}
+CivilDateTime QimenCreate::standardMoment() const { return tarnel::app::qimenStandardMoment(record_, chartMoment()); }
 
-namespace {
-
-/// Local mean solar time of a standard time at the record's longitude, when
-/// the record asks for it and has a usable one.
-CivilDateTime solarOf(const Qimen& record, const CivilDateTime& standard) {
-    if (record.isSolar() && record.longitude() && std::isfinite(*record.longitude()))
-        return tarnel::calendar::getSolarTime(standard, *record.longitude());
-    return standard;
-}
-
-}  // namespace
-
-CivilDateTime QimenCreate::boardMoment() const { return solarOf(record_, standardMoment()); }
+CivilDateTime QimenCreate::boardMoment() const { return tarnel::app::qimenBoardMoment(record_, chartMoment()); }
 
 QString QimenCreate::longitudeText() const {
     if (!record_.longitude()) return {};
@@ -100,22 +83,15 @@ std::optional<ChartSession::ChartTime> QimenCreate::chartTime() const {
     ChartTime time;
     time.clock = chartMoment();
     time.zone = tarnel::zone::storedZone(record_.zone());
-    const CivilDateTime standard = standardMoment();
-    if (const CivilDateTime solar = solarOf(record_, standard); solar != standard) time.solar = solar;
+    if (const CivilDateTime solar = boardMoment(); solar != standardMoment()) time.solar = solar;
     return time;
 }
 
 void QimenCreate::applyZone(const std::string& zone) { replace(record_.withZone(zone)); }
 
 tarnel::school::ChartGrid QimenCreate::gridAt(const tarnel::school::School& choices, const CivilDateTime& clock) const {
-    CivilDateTime standard = clock;
-    try {
-        standard = tarnel::zone::toStandardTime(clock, tarnel::zone::storedZone(record_.zone())).standard;
-    } catch (const tarnel::zone::ZoneError&) {
-        // A zone this system's database lacks: the clock as it is.
-    }
-    return tarnel::school::gridOf(
-        tarnel::qimen::buildQimenBoard(solarOf(record_, standard), tarnel::calendar::ChineseCalendar::instance(), choices));
+    return tarnel::school::gridOf(tarnel::qimen::buildQimenBoard(tarnel::app::qimenBoardMoment(record_, clock),
+                                                                 tarnel::calendar::ChineseCalendar::instance(), choices));
 }
 
 QString QimenCreate::dateText() const { return QString::fromStdString(chartMoment().toDateString()); }

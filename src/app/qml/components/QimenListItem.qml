@@ -4,13 +4,16 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tarnel
 
-// One Qimen chart in the list: the four pillars of its moment, the
+// One Qimen chart in the list: the four pillars of its moment with the
+// escape and ju of its board ("阳遁3局", as its chart page draws it), the
 // question, tags when there are any, the date. The texts come formed
 // from QimenList. Tapping emits tapped(). A dense card (a wide list) takes
 // two lines: the title with the date at its end, the question with the tags.
 ZarnCard {
     id: item
     property string title: ""
+    /// "阳遁3局"; "" for a record without a board.
+    property string dunJu: ""
     property string question: ""
     property var tags: []
     property string dateText: ""
@@ -19,7 +22,7 @@ ZarnCard {
     property string outcome: ""
     tappable: true
     innerSpacing: dense ? 4 : 8
-    accessibleName: item.title
+    accessibleName: [item.title, item.dunJu].filter(t => t.length > 0).join(" ")
     accessibleDescription: [item.question, item.tags.join(" "), item.dateText, item.outcome].filter(t => t.length > 0).join("，")
 
     RowLayout {
@@ -33,6 +36,14 @@ ZarnCard {
             wrapMode: item.dense ? Text.NoWrap : Text.Wrap
             elide: item.dense ? Text.ElideRight : Text.ElideNone
             Layout.fillWidth: true
+        }
+        Label {
+            objectName: "dunJuText"
+            visible: text.length > 0
+            text: item.dunJu
+            color: Theme.primary
+            font.pixelSize: Theme.bodyLargeSize
+            Layout.alignment: Qt.AlignVCenter
         }
         Label {
             objectName: item.dense ? "dateText" : ""  // the one on show

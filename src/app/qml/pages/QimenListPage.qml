@@ -33,6 +33,7 @@ RecordListFrame {
             required property var model
             width: ListView.view ? ListView.view.width : 0
             title: model.title ?? ""
+            dunJu: model.dunJu ?? ""
             question: model.question ?? ""
             tags: model.tags ?? []
             dateText: model.dateText ?? ""
