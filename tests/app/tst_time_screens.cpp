@@ -77,10 +77,10 @@ class TimeScreensTest : public tarnel::test::MainWindowTest {
 private slots:
     void initTestCase() { QVERIFY(loadWindow()); }
 
-    // A narrow window in both themes. (At 1280 the chart opens in the right
-    // pane, whose slide the page's settling does not yet wait for.)
-    void narrow_data() { tarnel::test::addLayoutRows({{420, 900}}); }
-    void narrow() { inputs(); }
+    // A narrow window, where the chart covers the list, and a wide one, where
+    // it opens in the right pane beside it; both themes.
+    void inputs_data() { tarnel::test::addLayoutRows({{420, 900}, {1280, 900}}); }
+    void inputs() { chartInputs(); }
 
     // The limits of the chip on the school page.
     void schoolLimits_data() { tarnel::test::addLayoutRows({{420, 900}, {1280, 900}}); }
@@ -111,7 +111,7 @@ private slots:
     }
 
 private:
-    void inputs() {
+    void chartInputs() {
         const auto [width, height, tag] = tarnel::test::applyLayoutRow(window_, QStringLiteral("time"));
 
         // Qimen: zone, daylight saving, the chip, true solar time at a longitude.

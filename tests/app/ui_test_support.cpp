@@ -35,11 +35,16 @@ bool isQmlWarning(QtMsgType type, const QMessageLogContext& ctx, const QString& 
 }
 
 void handler(QtMsgType type, const QMessageLogContext& ctx, const QString& msg) {
-    if (isQmlWarning(type, ctx, msg)) {
+    const bool qml = isQmlWarning(type, ctx, msg);
+    if (qml) {
         ++warnings;
         std::fprintf(stderr, "QML WARNING (fails the test): %s\n", qPrintable(msg));
     }
     if (previous) previous(type, ctx, msg);
+    // The function under way fails where the warning came; outside one (the
+    // window torn down after the last) the run's exit code says it.
+    if (qml && QTest::currentTestFunction() != nullptr)
+        QTest::qFail(qPrintable(QStringLiteral("QML warning: ") + msg), __FILE__, __LINE__);
 }
 }  // namespace
 
@@ -56,9 +61,26 @@ QString prepareUiTestEnvironment() {
     return homePath;
 }
 
-void failOnQmlWarnings() { previous = qInstallMessageHandler(handler); }
+void failOnQmlWarnings() {
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    previous = qInstallMessageHandler(handler);
+}
 
 int qmlWarningCount() { return warnings.load(); }
+
+int runUiTest(QObject& test, int argc, char** argv) {
+    QTest::qInit(&test, argc, argv);
+    failOnQmlWarnings();
+    int result = QTest::qRun();
+    QTest::qCleanup();
+    if (warnings.load() > 0) {
+        std::fprintf(stderr, "%d QML warning(s) seen: failing.\n", warnings.load());
+        result = std::max(result, 1);
+    }
+    return result;
+}
 
 QQuickItem* findItem(QQuickItem* root, const QString& name) {
     if (!root) return nullptr;
@@ -437,6 +459,14 @@ LayoutRow applyLayoutRow(QQuickWindow* window, const QString& prefix) {
     QFETCH(int, theme);
     Theme::instance()->setOverride(theme);
     window->resize(width, height);
+    // The platform answers a resize by an event: until it is handled the
+    // window's items keep the old size, and the layout chosen by width (one
+    // pane or two, where a chart opens) is the old one.
+    QQuickItem* content = window->contentItem();
+    if (!QTest::qWaitFor([&] { return content->width() == width && content->height() == height; }))
+        QTest::qFail(qPrintable(QStringLiteral("the window never took the size %1×%2").arg(width).arg(height)),
+                     __FILE__, __LINE__);
+    polishAll(content);
     return {width, height, QStringLiteral("%1-%2-%3").arg(prefix).arg(width).arg(theme == 1 ? "light" : "dark")};
 }
 

@@ -35,10 +35,18 @@ namespace tarnel::test {
 /// XDG_RUNTIME_DIR at fresh temporary folders; returns the data folder.
 QString prepareUiTestEnvironment();
 
-/// Installs the warning handler; QML and JavaScript warnings are counted and printed.
+/// Installs the warning handler; QML and JavaScript warnings are counted and
+/// printed, and one seen while a test function runs fails that function.
+/// QtTest puts its own handler in place when a run starts and passes nothing
+/// on, so this goes on top of it: call it once the run has begun (runUiTest
+/// does, and a Quick test's setup once its first engine is made).
 void failOnQmlWarnings();
 /// How many QML warnings were seen so far.
 int qmlWarningCount();
+/// Runs the test functions of `test` as QTest::qExec does, with QML warnings
+/// failing them (see failOnQmlWarnings); a warning seen outside any function
+/// (while the window closes at the end) fails the run.
+int runUiTest(QObject& test, int argc, char** argv);
 
 /// The first visible item below `root` (itself included) with this objectName.
 QQuickItem* findItem(QQuickItem* root, const QString& name);
@@ -259,12 +267,11 @@ QString screenshotDir();
 #define TARNEL_UI_TEST_MAIN_WITH(TestClass, accessible)      \
     int main(int argc, char** argv) {                        \
         tarnel::test::prepareUiTestEnvironment();            \
-        tarnel::test::failOnQmlWarnings();                   \
         QGuiApplication app(argc, argv);                     \
         tarnel::app::setUpApplication(app);                  \
         if (accessible) tarnel::test::enableAccessibility(); \
         TestClass test;                                      \
-        return QTest::qExec(&test, argc, argv);              \
+        return tarnel::test::runUiTest(test, argc, argv);    \
     }
 #define TARNEL_UI_TEST_MAIN(TestClass) TARNEL_UI_TEST_MAIN_WITH(TestClass, false)
 /// The same with the accessibility layer on (before any window is made).

@@ -46,9 +46,20 @@ ColumnLayout {
         }
     }
     Button {
+        id: chip
         objectName: "boundaryChip"
         visible: notes.showChip && notes.session.boundaryChip !== ""
-        Layout.maximumWidth: notes.width
+        // As wide as its text on one line, and narrower (the text wrapping)
+        // only when the column is. The column's own width is not read here:
+        // that would lay the column out again each time it gave the chip its
+        // place, a loop Qt breaks off with a warning.
+        Layout.fillWidth: true
+        Layout.maximumWidth: Math.ceil(chipLine.advanceWidth) + leftPadding + rightPadding
+        TextMetrics {
+            id: chipLine
+            font: chip.font
+            text: chip.text
+        }
         flat: true
         leftPadding: 12
         rightPadding: 12
