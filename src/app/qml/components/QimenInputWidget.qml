@@ -79,15 +79,25 @@ ColumnLayout {
                 RowLayout {
                     id: placeRow
                     Layout.fillWidth: true
-                    Label { text: "地址"; font.pixelSize: Theme.titleSmallSize; Layout.fillWidth: true }
+                    Label {
+                        text: "地址"
+                        font.pixelSize: Theme.titleSmallSize
+                        Layout.fillWidth: true
+                        Layout.minimumWidth: implicitWidth
+                    }
                     Button {
                         objectName: "regionButton"
                         text: input.session.regionText
                         flat: true
                         Material.foreground: Theme.primary
                         font.pixelSize: Theme.bodyLargeSize
-                        // A long place keeps beside its label and shrinks its text.
-                        Layout.maximumWidth: placeRow.width - Theme.titleSmallSize * 4
+                        // A long place keeps beside its label and shrinks its
+                        // text: the button gives way down to nothing, the label
+                        // never. (The row's own width is not read here: that
+                        // would lay the row out again each time it placed the
+                        // button, a loop Qt breaks off with a warning.)
+                        Layout.fillWidth: true
+                        Layout.maximumWidth: implicitWidth
                         contentItem: Label {
                             objectName: "regionText"
                             text: input.session.regionText

@@ -21,7 +21,14 @@ RowLayout {
         singleLine: row.singleLine
         width: flow.width
         spacing: flow.spacing
-        moreWidth: moreChip.width
+        // Room for the widest count the row could show, not the one shown:
+        // the shown count comes from this very width.
+        moreWidth: moreMetrics.advanceWidth + 20
+    }
+    TextMetrics {
+        id: moreMetrics
+        font: moreText.font
+        text: "+" + row.tags.length
     }
     readonly property int shownCount: fit.shownCount
     /// Tags left out of the row, counted by the "+N" chip.
