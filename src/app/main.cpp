@@ -43,6 +43,7 @@
 #include "app_setup.h"
 #include "chart_export.h"
 #include "database_client.h"
+#include "database_upgrade.h"
 #include "single_instance.h"
 #include "termination.h"
 #include "theme.h"
@@ -278,6 +279,10 @@ int main(int argc, char* argv[]) {
         case SingleInstance::Outcome::Primary: break;
         }
     }
+
+    // An older database is migrated first, in a small window that shows how
+    // far it is, so that the root opens a file of the current schema at once.
+    DatabaseUpgrade::runAtStart(paths, options.theme);
 
     // The root scope of every state holder, owned by the application object;
     // it closes the database when the event loop ends.

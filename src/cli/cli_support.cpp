@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/calendar/chinese_calendar.h"
+#include "store/database_client.h"
 
 namespace tarnel::cli {
 
@@ -281,6 +282,15 @@ int forEachInputLine(CliContext& ctx, bool asJson, const std::function<void(cons
     }
     ctx.out.flush();
     return bad ? kExitBadInput : kExitOk;
+}
+
+store::Database::MigrationProgress migrationLines(CliContext& ctx) {
+    return [&err = ctx.err, shown = std::int64_t{-1}](std::int64_t done, std::int64_t total) mutable {
+        const std::int64_t tenth = total > 0 ? done * 10 / total : 10;
+        if (tenth == shown) return;
+        shown = tenth;
+        err << store::migrationProgressText(done, total) << '\n' << std::flush;
+    };
 }
 
 }  // namespace tarnel::cli

@@ -12,6 +12,7 @@
 #include "core/school/school.h"
 #include "core/share/chart_sheet.h"
 #include "core/time/clock_zone.h"
+#include "store/database.h"
 
 namespace tarnel::cli {
 
@@ -22,6 +23,12 @@ class BadInput : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
+
+/// What a migration tells standard error as it works out the chart facts of
+/// an older database's records: a line for every tenth of the way
+/// ("正在升级数据库：已为 512/1000 条记录建立盘面索引（51%）"), so a long
+/// first run never looks stuck; the answer on standard output stays clean.
+store::Database::MigrationProgress migrationLines(CliContext& ctx);
 
 /// Terminal columns of a text: East Asian wide characters and emoji take two,
 /// so text tables line up in a terminal.

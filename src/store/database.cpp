@@ -1235,6 +1235,17 @@ Database::~Database() {
     if (!registered_.empty()) wal::unregisterOpen(registered_);
 }
 
+std::optional<int> Database::storedSchemaVersion(const fs::path& file) {
+    std::error_code ec;
+    if (!fs::is_regular_file(file, ec)) return std::nullopt;
+    try {
+        SQLite::Database db(file.string(), SQLite::OPEN_READONLY);
+        return db.execAndGet("PRAGMA user_version").getInt();
+    } catch (const SQLite::Exception&) {
+        return std::nullopt;
+    }
+}
+
 int Database::schemaVersion() const {
     return guarded([&] { return db_->execAndGet("PRAGMA user_version").getInt(); });
 }

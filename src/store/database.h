@@ -117,6 +117,11 @@ public:
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
+    /// The schema version written in `file`, read without changing it;
+    /// nothing when the file is missing or cannot be read as a database (its
+    /// open then says why).
+    [[nodiscard]] static std::optional<int> storedSchemaVersion(const std::filesystem::path& file);
+
     [[nodiscard]] const std::filesystem::path& path() const { return path_; }
     [[nodiscard]] int schemaVersion() const;
     /// What opening the file had to do that the user should hear of (a

@@ -49,7 +49,7 @@ int report(cli::CliContext& ctx, const io::IoError& error) {
 /// could not be opened.
 std::unique_ptr<store::Database> openCurrent(cli::CliContext& ctx, const store::DataPaths& paths) {
     try {
-        return store::openCurrentDatabase(paths);
+        return store::openCurrentDatabase(paths, cli::migrationLines(ctx));
     } catch (const std::exception& e) {
         ctx.err << "错误: " << e.what() << '\n';
         return nullptr;
@@ -57,11 +57,11 @@ std::unique_ptr<store::Database> openCurrent(cli::CliContext& ctx, const store::
 }
 
 /// The current database when its file exists and opens; nothing otherwise.
-std::unique_ptr<store::Database> openIfThere(const store::DataPaths& paths) {
+std::unique_ptr<store::Database> openIfThere(cli::CliContext& ctx, const store::DataPaths& paths) {
     std::error_code ec;
     if (!std::filesystem::exists(store::databaseFile(paths, store::getCurrentDBName(paths)), ec)) return nullptr;
     try {
-        return store::openCurrentDatabase(paths);
+        return store::openCurrentDatabase(paths, cli::migrationLines(ctx));
     } catch (const std::exception&) {
         return nullptr;  // a broken current database does not stop a restore from replacing it
     }
@@ -87,7 +87,7 @@ int runRestore(cli::CliContext& ctx) {
     const auto paths = pathsOf(ctx);
     // The current database, when there is one: it is kept as a snapshot
     // first, and restoring that very file reads it through its connection.
-    const auto current = openIfThere(paths);
+    const auto current = openIfThere(ctx, paths);
     const auto result = io::restoreDatabase(paths, source, current.get());
     if (!result.ok()) return report(ctx, result.error());
     if (ctx.hasFlag("--json")) {
@@ -155,7 +155,7 @@ int runUndo(cli::CliContext& ctx) {
                                               : "只有 " + std::to_string(snapshots.size()) + " 份快照，没有第 " +
                                                     std::to_string(n) + " 份");
     const auto& chosen = snapshots[n - 1];
-    const auto current = openIfThere(paths);
+    const auto current = openIfThere(ctx, paths);
     const auto result = io::restoreDatabase(paths, chosen.file, current.get(), {}, io::kBeforeUndo);
     if (!result.ok()) return report(ctx, result.error());
     if (ctx.hasFlag("--json")) {
@@ -194,7 +194,7 @@ int runDb(cli::CliContext& ctx) {
     if (const auto problem = store::Preferences(paths.preferencesFile).problem()) notices.push_back(*problem);
     if (exists) {
         try {
-            store::Database db(file);
+            store::Database db(file, store::chartFacts(), cli::migrationLines(ctx));
             notices.insert(notices.end(), db.openNotices().begin(), db.openNotices().end());
             j["schemaVersion"] = db.schemaVersion();
             j["counts"] = {{"Liuyao", db.count(ChartKind::liuyao)},

@@ -35,7 +35,7 @@ int runExport(cli::CliContext& ctx) {
 
     const auto result = [&]() -> io::Result<io::ExportReport> {
         try {
-            const auto db = store::openCurrentDatabase(paths);
+            const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
             return io::exportWorkbook(*db, target, options);
         } catch (const std::exception& e) {
             return io::IoError{io::IoErrorKind::Unreadable, e.what()};

@@ -90,7 +90,7 @@ int runImport(cli::CliContext& ctx) {
 
     const auto paths =
         store::resolveDataPaths(ctx.dataDir ? std::optional<std::filesystem::path>(*ctx.dataDir) : std::nullopt);
-    const auto db = store::openCurrentDatabase(paths);
+    const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
     // Kept first, so `db undo` can take the import back.
     if (const auto kept = io::takeSnapshot(*db, io::kBeforeImport); !kept)
         throw std::runtime_error(kept.error().message + "，没有导入");

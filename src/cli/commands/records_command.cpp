@@ -636,35 +636,35 @@ int runRecords(cli::CliContext& ctx) {
     if (action == "show") {
         // An id names one record of one table; the kind is needed only when
         // two tables hold the same id.
-        const auto db = store::openCurrentDatabase(paths);
+        const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
         if (!ctx.option("--kind")) return show(ctx, *db, std::nullopt);
         return show(ctx, *db, parseKind(ctx));
     }
     if (action == "stats") {
-        const auto db = store::openCurrentDatabase(paths);
+        const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
         if (!ctx.option("--kind")) return stats(ctx, *db, std::nullopt);
         return stats(ctx, *db, parseKind(ctx));
     }
     const auto kind = parseKind(ctx);
     if (action == "outcome") {
-        const auto db = store::openCurrentDatabase(paths);
+        const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
         return setOutcome(ctx, *db, kind);
     }
     if (action == "list") {
-        const auto db = store::openCurrentDatabase(paths);
+        const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
         return list(ctx, *db, kind);
     }
     if (action == "facts") {
-        const auto db = store::openCurrentDatabase(paths);
+        const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
         return facts(ctx, *db, kind);
     }
     if (action == "count") {
-        const auto db = store::openCurrentDatabase(paths);
+        const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
         ctx.out << db->count(kind) << '\n';
         return cli::kExitOk;
     }
     if (action == "add") {
-        const auto db = store::openCurrentDatabase(paths);
+        const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
         std::int64_t id = 0;
         switch (kind) {
         case ChartKind::liuyao: id = addLiuyao(ctx, *db); break;
@@ -684,13 +684,13 @@ int runRecords(cli::CliContext& ctx) {
             used = 0;
         }
         if (used != idText.size()) throw BadInput{"--id 应为整数：" + idText};
-        const auto db = store::openCurrentDatabase(paths);
+        const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
         db->remove(kind, id);
         return cli::kExitOk;
     }
     if (action == "clear") {
         if (!ctx.hasFlag("--yes")) throw BadInput{"清空会删除该类别的全部记录，请加上 --yes 确认"};
-        const auto db = store::openCurrentDatabase(paths);
+        const auto db = store::openCurrentDatabase(paths, cli::migrationLines(ctx));
         // Kept first, so `db undo` can bring the records back.
         if (const auto kept = io::takeSnapshot(*db, io::beforeClearing(static_cast<int>(kind))); !kept)
             throw std::runtime_error(kept.error().message + "，没有清空");
