@@ -103,7 +103,7 @@ inline std::string outcome(const std::string& archive, std::uint64_t inMemoryPar
                         out += " -";
                         continue;
                     }
-                    out += " " + std::to_string(static_cast<int>(cell->kind)) + "|" + cell->text + "|" +
+                    out += " " + std::to_string(static_cast<int>(cell->kind)) + "|" + std::string(cell->text) + "|" +
                            std::to_string(cell->number) + "|" + cell->dateTime.toIso() + "|" + cell->cachedValue;
                 }
                 out += "\n";

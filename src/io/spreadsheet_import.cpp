@@ -94,13 +94,13 @@ const Cell* cellAt(const Row& row, std::uint32_t column) {
     return column < row.cells.size() && row.cells[column] ? &*row.cells[column] : nullptr;
 }
 
-const std::string* textAt(const Row& row, std::uint32_t column) {
+const std::string_view* textAt(const Row& row, std::uint32_t column) {
     const auto* cell = cellAt(row, column);
     return cell != nullptr && cell->kind == CellKind::text ? &cell->text : nullptr;
 }
 
 std::optional<std::string> optionalText(const Row& row, std::uint32_t column) {
-    if (const auto* text = textAt(row, column)) return *text;
+    if (const auto* text = textAt(row, column)) return std::string(*text);
     return std::nullopt;
 }
 
@@ -175,7 +175,7 @@ std::optional<ClockTime> timeOfCell(const Cell* cell, std::uint32_t column) {
     const int minute = parseInteger(parts[1], column);
     const int second = parts.size() >= 3 ? parseInteger(parts[2], column) : 0;
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59)
-        throw RowFailure{column, "时间“" + cell->text + "”无效"};
+        throw RowFailure{column, "时间“" + std::string(cell->text) + "”无效"};
     return ClockTime{hour, minute, second};
 }
 
@@ -201,7 +201,7 @@ std::optional<CivilDateTime> settledDayAt(const Row& row, std::uint32_t column) 
         if (text.size() == 10 && text[4] == '-') day = CivilDateTime::parse(std::string(text));
         if (!day) day = slashDate(text, column);
     }
-    if (!day || !day->isValid()) throw RowFailure{column, "应验日期“" + cell->text + "”不是有效日期"};
+    if (!day || !day->isValid()) throw RowFailure{column, "应验日期“" + std::string(cell->text) + "”不是有效日期"};
     return CivilDateTime{day->year, day->month, day->day};
 }
 
@@ -214,7 +214,8 @@ store::Outcome outcomeAt(const Row& row, std::uint32_t first) {
         const auto text = trimmed(*verdict);
         if (!text.empty()) {
             if (!store::isVerdict(text))
-                throw RowFailure{first, "应验结果“" + *verdict + "”无效，应为 未验、应验、部分应验 或 不验"};
+                throw RowFailure{first,
+                                 "应验结果“" + std::string(*verdict) + "”无效，应为 未验、应验、部分应验 或 不验"};
             o.verdict = std::string(text);
         }
     } else if (cellAt(row, first) != nullptr) {
@@ -240,7 +241,7 @@ std::optional<std::string> zoneAt(const Row& row, std::uint32_t column) {
     const auto name = trimmed(cell->text);
     if (name.empty()) return std::nullopt;
     if (!zone::isKnownZone(name))
-        throw RowFailure{column, "时区“" + cell->text + "”未知，应为 IANA 时区名，如 Asia/Shanghai"};
+        throw RowFailure{column, "时区“" + std::string(cell->text) + "”未知，应为 IANA 时区名，如 Asia/Shanghai"};
     return std::string(name);
 }
 
@@ -255,7 +256,7 @@ bool flagAt(const Row& row, std::uint32_t column, std::string_view label) {
         if (text.empty() || text == "否") return false;
         if (text == "是") return true;
     }
-    throw RowFailure{column, std::string(label) + "应为“是”或留空（收到“" + cell->text + "”）"};
+    throw RowFailure{column, std::string(label) + "应为“是”或留空（收到“" + std::string(cell->text) + "”）"};
 }
 
 /// 出生时间不确定: the minutes either side of the birth time, a whole number
@@ -276,9 +277,9 @@ std::optional<int> uncertaintyAt(const Row& row, std::uint32_t column) {
         if (trimmed(cell->text).empty()) return std::nullopt;
         minutes = parseInteger(cell->text, column);
     }
-    if (!minutes) throw RowFailure{column, "时间误差“" + cell->text + "”应为整数分钟"};
+    if (!minutes) throw RowFailure{column, "时间误差“" + std::string(cell->text) + "”应为整数分钟"};
     if (auto problem = store::uncertaintyProblem(minutes))
-        throw RowFailure{column, *problem + "（收到“" + cell->text + "”）"};
+        throw RowFailure{column, *problem + "（收到“" + std::string(cell->text) + "”）"};
     return minutes;
 }
 
@@ -306,9 +307,9 @@ std::optional<double> longitudeAt(const Row& row, std::uint32_t column) {
         if (trimmed(cell->text).empty()) return std::nullopt;
         degrees = parseDecimal(cell->text);
     }
-    if (!degrees) throw RowFailure{column, "经度“" + cell->text + "”不是数字"};
+    if (!degrees) throw RowFailure{column, "经度“" + std::string(cell->text) + "”不是数字"};
     if (!(*degrees >= -180.0 && *degrees <= 180.0))
-        throw RowFailure{column, "经度必须在-180~180之间（收到“" + cell->text + "”）"};
+        throw RowFailure{column, "经度必须在-180~180之间（收到“" + std::string(cell->text) + "”）"};
     return degrees;
 }
 
@@ -425,7 +426,7 @@ public:
         store::Bazi::Fields f;
         const auto* name = textAt(row, B);
         if (name == nullptr) return Skip{"B列没有姓名"};
-        f.name = bounded(*name, B, "姓名", store::kMaxNameChars);
+        f.name = bounded(std::string(*name), B, "姓名", store::kMaxNameChars);
         const auto* gender = textAt(row, C);
         f.gender = gender != nullptr && *gender == "女" ? 0 : 1;
         if (const auto* d = cellAt(row, D)) f.date = dateOfCell(*d);
@@ -444,7 +445,7 @@ public:
                 if (const auto longitude = parseDecimal(place->text)) {
                     f.longitude = longitude;
                 } else {
-                    f.region = bounded(place->text, F, "出生地", store::kMaxRegionChars);
+                    f.region = bounded(std::string(place->text), F, "出生地", store::kMaxRegionChars);
                     if (services_.regions) f.longitude = services_.regions->longitude(place->text);
                 }
             } else if (place->kind == CellKind::decimal) {
@@ -460,7 +461,7 @@ public:
         // longitude off the Earth would move the true solar time by days.
         if (f.longitude && !(*f.longitude >= -180.0 && *f.longitude <= 180.0)) {
             // A number cell's text is the number as the file writes it.
-            throw RowFailure{F, "经度必须在-180~180之间（收到“" + cellAt(row, F)->text + "”）"};
+            throw RowFailure{F, "经度必须在-180~180之间（收到“" + std::string(cellAt(row, F)->text) + "”）"};
         }
         f.summary = bounded(optionalText(row, G), G, "摘要", store::kMaxSummaryChars);
         f.tags = boundedTags(tagsAt(row, H), H);

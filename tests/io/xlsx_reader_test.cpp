@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <set>
+
 #include "io_test_util.h"
 
 namespace tarnel::io::xlsx {
@@ -100,6 +103,91 @@ TEST(XlsxReader, SharedStringsRichTextPhoneticAndEscapes) {
     EXPECT_EQ(at(rows[0], 0).text, "甲子");
     EXPECT_EQ(at(rows[0], 1).text, "丙寅 甲子") << "runs joined, preserved blank kept, reading aid left out";
     EXPECT_EQ(at(rows[0], 2).text, "a\rb_x0041_");
+}
+
+// One long shared string that every cell of a sheet points at is read once:
+// each cell views the workbook's table, so a hostile sheet of a hundred
+// thousand such cells costs the string's size, not a hundred thousand copies.
+// Both readers (the in-memory scanner and the streaming parser) and both ways
+// a cell is built (in its place, and a column written twice) view the table.
+TEST(XlsxReader, ASharedStringIsExpandedOnceHoweverManyCellsUseIt) {
+    const std::string longText(32767, 's');
+    MiniWorkbook book;
+    book.sharedStrings = "<si><t>" + longText + "</t></si><si><t>另一条</t></si>";
+    constexpr int kRows = 500;
+    for (int r = 1; r <= kRows; ++r) {
+        const auto n = std::to_string(r);
+        book.sheetData += R"(<row r=")" + n + R"("><c r="A)" + n + R"(" t="s"><v>0</v></c><c r="B)" + n +
+                          R"(" t="s"><v>0</v></c><c r="C)" + n + R"(" t="s"><v>1</v></c><c r="B)" + n +
+                          R"(" t="s"><v>0</v></c><c r="D)" + n + R"(" t="inlineStr"><is><t>行)" + n +
+                          "</t></is></c></row>";
+    }
+    const auto bytes = book.bytes();
+    struct Way {
+        const char* name;
+        std::uint64_t inMemoryPartBytes;
+    };
+    for (const Way way : {Way{"scanner", Limits{}.inMemoryPartBytes}, Way{"streamed", 0}}) {
+        SCOPED_TRACE(way.name);
+        Limits limits;
+        limits.inMemoryPartBytes = way.inMemoryPartBytes;
+        const auto workbook = Workbook::fromBytes(bytes, limits);
+        const auto extent = workbook.scan("hs1");
+        std::set<const char*> longStorage;
+        std::set<const char*> shortStorage;
+        int cells = 0;
+        workbook.readRows("hs1", extent, [&](const Row& row) {
+            for (const std::uint32_t column : {0u, 1u}) {
+                ASSERT_EQ(at(row, column).text.size(), longText.size());
+                longStorage.insert(at(row, column).text.data());
+                ++cells;
+            }
+            EXPECT_EQ(at(row, 2).text, "另一条");
+            shortStorage.insert(at(row, 2).text.data());
+            // An inline string belongs to its own cell.
+            EXPECT_EQ(at(row, 3).text, "行" + std::to_string(row.index + 1));
+            EXPECT_TRUE(at(row, 3).holdsText());
+        });
+        EXPECT_EQ(cells, 2 * kRows);
+        EXPECT_EQ(longStorage.size(), 1u) << "every cell views the one copy in the table";
+        EXPECT_EQ(shortStorage.size(), 1u);
+    }
+}
+
+// A copy of a cell holds its text (the rows of readAll outlive their
+// workbook); a move keeps what the cell viewed, and a held text (a short one
+// lives inside the string object) moves with the cell.
+TEST(XlsxReader, ACopiedCellHoldsItsTextAMovedOneKeepsItsView) {
+    MiniWorkbook book;
+    book.sharedStrings = "<si><t>共享的文字</t></si>";
+    book.sheetData = R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1" t="inlineStr"><is><t>短</t></is></c></row>)";
+    const auto workbook = Workbook::fromBytes(book.bytes());
+    const auto extent = workbook.scan("hs1");
+    std::optional<Cell> copied, moved, movedShort;
+    const char* viewed = nullptr;
+    workbook.readRows("hs1", extent, [&](const Row& row) {
+        viewed = at(row, 0).text.data();
+        EXPECT_FALSE(at(row, 0).holdsText());
+        copied = at(row, 0);
+        Cell view;
+        view.viewText(at(row, 0).text);
+        moved = std::move(view);
+        EXPECT_TRUE(view.text.empty());  // NOLINT(bugprone-use-after-move): a moved cell is left empty
+        Cell inlineCopy = at(row, 1);
+        movedShort.emplace(std::move(inlineCopy));
+    });
+    ASSERT_TRUE(copied && moved && movedShort);
+    EXPECT_TRUE(copied->holdsText());
+    EXPECT_NE(copied->text.data(), viewed);
+    EXPECT_EQ(copied->text, "共享的文字");
+    EXPECT_FALSE(moved->holdsText());
+    EXPECT_EQ(moved->text.data(), viewed);
+    EXPECT_TRUE(*copied == *moved) << "cells compare by their text, not by where it is";
+    EXPECT_TRUE(movedShort->holdsText());
+    Cell assigned;
+    assigned = *movedShort;
+    movedShort.reset();
+    EXPECT_EQ(assigned.text, "短") << "an assigned copy does not view the cell it came from";
 }
 
 TEST(XlsxReader, InlineErrorStringDateAndPositionlessCells) {

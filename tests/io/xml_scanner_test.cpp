@@ -169,7 +169,7 @@ std::string outcome(const std::string& bytes, std::uint64_t inMemoryPartBytes) {
                         out += " -";
                         continue;
                     }
-                    for (const auto& field : {std::to_string(static_cast<int>(cell->kind)), cell->text,
+                    for (const auto& field : {std::to_string(static_cast<int>(cell->kind)), std::string(cell->text),
                                               std::to_string(cell->number), std::to_string(cell->integer),
                                               std::to_string(cell->boolean), cell->dateTime.toIso(), cell->cachedValue})
                         out.append(field).append("|");

@@ -422,6 +422,93 @@ std::string columnName(std::uint32_t column) {
     return name;
 }
 
+// --- cells --------------------------------------------------------------------
+
+Cell::Cell(const Cell& other)
+    : kind(other.kind),
+      number(other.number),
+      integer(other.integer),
+      boolean(other.boolean),
+      dateTime(other.dateTime),
+      cachedValue(other.cachedValue) {
+    holdText(other.text);
+}
+
+Cell::Cell(Cell&& other) noexcept
+    : kind(other.kind),
+      number(other.number),
+      integer(other.integer),
+      boolean(other.boolean),
+      dateTime(other.dateTime),
+      cachedValue(std::move(other.cachedValue)),
+      own_(std::move(other.own_)),
+      holds_(other.holds_) {
+    // A short text lives inside the string object, so a held text moves with
+    // the buffer and is viewed anew.
+    text = holds_ ? std::string_view(own_) : other.text;
+    other.text = {};
+    other.holds_ = false;
+}
+
+Cell& Cell::operator=(const Cell& other) {
+    if (this != &other) {
+        kind = other.kind;
+        number = other.number;
+        integer = other.integer;
+        boolean = other.boolean;
+        dateTime = other.dateTime;
+        cachedValue = other.cachedValue;
+        holdText(other.text);
+    }
+    return *this;
+}
+
+Cell& Cell::operator=(Cell&& other) noexcept {
+    if (this != &other) {
+        kind = other.kind;
+        number = other.number;
+        integer = other.integer;
+        boolean = other.boolean;
+        dateTime = other.dateTime;
+        cachedValue = std::move(other.cachedValue);
+        own_ = std::move(other.own_);
+        holds_ = other.holds_;
+        text = holds_ ? std::string_view(own_) : other.text;
+        other.text = {};
+        other.holds_ = false;
+    }
+    return *this;
+}
+
+void Cell::holdText(std::string_view s) {
+    own_.assign(s);
+    text = own_;
+    holds_ = true;
+}
+
+void Cell::viewText(std::string_view s) {
+    text = s;
+    holds_ = false;
+}
+
+void Cell::releaseBuffer(std::vector<std::string>& spares) {
+    text = {};
+    holds_ = false;
+    spares.push_back(std::move(own_));
+}
+
+void Cell::adoptBuffer(std::string&& buffer) {
+    own_ = std::move(buffer);
+    own_.clear();
+    text = {};
+    holds_ = false;
+}
+
+bool Cell::operator==(const Cell& other) const {
+    return kind == other.kind && text == other.text && number == other.number && integer == other.integer &&
+           boolean == other.boolean && dateTime == other.dateTime && cachedValue == other.cachedValue;
+}
+
 // --- the workbook -------------------------------------------------------------
 
 struct Workbook::Impl {
@@ -698,7 +785,7 @@ struct SheetHandler {
             for (const auto set : touched) {
                 auto& cell = row.cells[set];
                 if (!cell) continue;  // a column written twice in one row
-                spareTexts.push_back(std::move(cell->text));
+                cell->releaseBuffer(spareTexts);
                 cell.reset();
             }
             touched.clear();
@@ -770,7 +857,7 @@ struct SheetHandler {
             checkLength(formula);
             if (cell == nullptr) return true;
             cell->kind = CellKind::formula;
-            cell->text = formula;
+            cell->holdText(formula);
             cell->cachedValue = hasInline ? inlineText : value;
             decodeEscapes(cell->cachedValue);
             return true;
@@ -780,7 +867,7 @@ struct SheetHandler {
             auto& text = hasInline ? inlineText : value;
             decodeEscapes(text);
             checkLength(text);
-            if (cell != nullptr) cell->text = text;
+            if (cell != nullptr) cell->holdText(text);
             return true;
         }
         if (!hasValue || value.empty()) return false;
@@ -791,13 +878,14 @@ struct SheetHandler {
             if (ec != std::errc() || end != value.data() + value.size() || index >= book->sharedStrings.size())
                 fail(IoErrorKind::Damaged, where() + "引用的共享文字" + inQuotes(value) + "不存在（共有" +
                                                std::to_string(book->sharedStrings.size()) + "条）");
-            if (cell != nullptr) cell->text = book->sharedStrings[index];
+            // A view of the table: the string is expanded once, however many cells use it.
+            if (cell != nullptr) cell->viewText(book->sharedStrings[index]);
             return true;
         }
         case Type::formulaString:
             decodeEscapes(value);
             checkLength(value);
-            if (cell != nullptr) cell->text = value;
+            if (cell != nullptr) cell->holdText(value);
             return true;
         case Type::boolean: {
             const bool yes = value == "1" || value == "true";
@@ -813,7 +901,7 @@ struct SheetHandler {
             checkLength(value);
             if (cell != nullptr) {
                 cell->kind = CellKind::error;
-                cell->text = value;
+                cell->holdText(value);
             }
             return true;
         case Type::isoDate: isoDate(cell); return true;
@@ -872,7 +960,7 @@ struct SheetHandler {
         } else {
             cell->kind = CellKind::decimal;
         }
-        cell->text = value;
+        cell->holdText(value);
     }
 
     void endCell() {
@@ -887,13 +975,12 @@ struct SheetHandler {
             auto& slot = row.cells[column];
             Cell& cell = slot.emplace();
             if (!spareTexts.empty()) {
-                cell.text = std::move(spareTexts.back());
-                cell.text.clear();
+                cell.adoptBuffer(std::move(spareTexts.back()));
                 spareTexts.pop_back();
             }
             const bool hasCellValue = decode(&cell);
             if (!hasCellValue) {
-                spareTexts.push_back(std::move(cell.text));
+                cell.releaseBuffer(spareTexts);
                 slot.reset();
                 return;
             }

@@ -75,12 +75,21 @@ struct Limits {
 enum class CellKind { text, date, time, dateTime, integer, decimal, boolean, formula, error };
 
 /// One cell holding a value.
+///
+/// A shared string is never copied into the cells that use it: such a cell's
+/// `text` views the workbook's table of shared strings, which is read once and
+/// kept while the workbook lives, so a string that a hundred thousand cells
+/// point at costs its own size once, not a hundred thousand times. Any other
+/// text (an inline string, a number, a formula) is held by the cell itself.
+/// A copy of a cell holds its text itself (it outlives the workbook); a moved
+/// cell keeps what it viewed.
 struct Cell {
     CellKind kind = CellKind::text;
     /// text: the text; formula: the formula as written (without "="; empty for
     /// a cell sharing another's formula); error: the code such as "#DIV/0!";
-    /// integer and decimal: the number as the file writes it.
-    std::string text;
+    /// integer and decimal: the number as the file writes it. Valid while the
+    /// cell lives and, for a shared string, while the workbook does.
+    std::string_view text;
     double number = 0.0;  ///< integer, decimal; the serial for the three date kinds
     std::int64_t integer = 0;  ///< integer
     bool boolean = false;  ///< boolean
@@ -88,7 +97,31 @@ struct Cell {
     /// formula: the value the file caches for it, as text ("" when none).
     std::string cachedValue;
 
-    bool operator==(const Cell&) const = default;
+    Cell() = default;
+    Cell(const Cell& other);
+    Cell(Cell&& other) noexcept;
+    Cell& operator=(const Cell& other);
+    Cell& operator=(Cell&& other) noexcept;
+    ~Cell() = default;
+
+    /// Sets `text` to a copy of `s`, held by the cell.
+    void holdText(std::string_view s);
+    /// Sets `text` to view `s`, which the caller keeps alive (the shared strings).
+    void viewText(std::string_view s);
+    /// True when `text` is held by the cell, false when it views other storage.
+    [[nodiscard]] bool holdsText() const { return holds_; }
+
+    /// Hands the cell's own text buffer to `spares` for reuse by a later cell
+    /// (the cell's text is then empty).
+    void releaseBuffer(std::vector<std::string>& spares);
+    /// Gives the cell a buffer to hold its text in (its capacity is what counts).
+    void adoptBuffer(std::string&& buffer);
+
+    bool operator==(const Cell& other) const;
+
+private:
+    std::string own_;  // the text when holds_
+    bool holds_ = false;
 };
 
 /// A row holding at least one cell, as wide as the sheet's used columns.
@@ -135,7 +168,8 @@ public:
     void readRows(std::string_view sheet, const SheetExtent& extent,
                   const std::function<void(const Row&)>& onRow) const;
 
-    /// scan + readRows, collecting every row: for tests and small sheets.
+    /// scan + readRows, collecting every row: for tests and small sheets (the
+    /// rows are copies, so each cell holds its own text).
     [[nodiscard]] std::vector<Row> readAll(std::string_view sheet) const;
 
     struct Impl;  ///< implementation detail, shared with the reader's own parsers
