@@ -11,7 +11,8 @@
 //    city names, longitudes as text and as numbers), half the hs1 rows given
 //    by pillars instead of dates. Imported by `tarnel-cli import` and read by
 //    openpyxl, both as whole processes (start-up included), in turn, five
-//    runs each; the medians and their ratio.
+//    runs each; the medians and their ratio. Then the second pass the import
+//    leaves, the records' chart facts, timed in this process.
 // 4. A 1,000,000-row hs1 sheet: the import in a child process, its peak
 //    resident memory, and what it answered (it is refused up front by the
 //    per-sheet row limit); then the reader alone streaming every row.
@@ -431,7 +432,7 @@ void realisticWholeProcesses() {
             f);
         std::fclose(f);
     }
-    std::vector<double> importWall, importCpu, pythonWall, pythonCpu;
+    std::vector<double> importWall, importCpu, pythonWall, pythonCpu, catchUpWall, catchUpCpu;
     for (int run = 0; run < kCompareRuns; ++run) {
         // Into an empty database made beforehand, as the program's own is
         // (making one writes its schema through three synced journals, a
@@ -441,6 +442,14 @@ void realisticWholeProcesses() {
         { store::Database db(dataDir / "default.sqlite"); }
         const auto i = processSeconds({TARNEL_CLI, "--data-dir", dataDir.string(), "import", file.string()});
         const auto p = processSeconds({"/usr/bin/python3", scriptFile.string(), file.string()});
+        // The import leaves the records' chart facts to a second pass; its
+        // cost, paid by the first search by facts (or the app's worker).
+        if (i.wall >= 0) {
+            store::Database db(dataDir / "default.sqlite");
+            const auto c = timesOf([&] { db.catchUpFacts(); });
+            catchUpWall.push_back(c.wall);
+            catchUpCpu.push_back(c.cpu);
+        }
         fs::remove_all(dataDir);
         if (i.wall < 0) {
             std::printf("tarnel-cli import failed on the realistic workbook\n");
@@ -464,6 +473,10 @@ void realisticWholeProcesses() {
     std::printf("%-40s %8.3f %8.3f\n", "peer: openpyxl read-only, reading only", median(pythonWall), median(pythonCpu));
     std::printf("import / openpyxl read: %.3f (wall), %.3f (CPU); goal at most 0.2\n",
                 median(importWall) / median(pythonWall), median(importCpu) / median(pythonCpu));
+    std::printf("%-40s %8.3f %8.3f   (in-process, every processor)\n", "then the chart facts' catch-up",
+                median(catchUpWall), median(catchUpCpu));
+    std::printf("import and catch-up / openpyxl read: %.3f (wall)\n",
+                (median(importWall) + median(catchUpWall)) / median(pythonWall));
 }
 
 /// Runs `f` in a child process; its peak resident memory in MB.
