@@ -25,6 +25,7 @@
 #include <set>
 #include <thread>
 #include <type_traits>
+#include <unordered_map>
 
 namespace tarnel::store {
 
@@ -676,12 +677,30 @@ public:
         for (std::size_t i = 0; i < ids.size(); ++i)
             for (const auto& fact : facts[i]) rows.emplace_back(textId(fact), ids[i]);
         std::sort(rows.begin(), rows.end());
-        if (rows.empty()) return;
+        // Many rows a statement: each run of the statement costs about as
+        // much as the rows it inserts, so a catch-up of a few hundred
+        // thousand rows spends a fraction of the time in the calls.
+        constexpr std::size_t kRowsPerStatement = 64;
+        std::size_t at = 0;
+        if (rows.size() >= kRowsPerStatement && !insertMany_) {
+            std::string sql = "INSERT OR IGNORE INTO " + table_ + " (factId, recordId) VALUES (?, ?)";
+            for (std::size_t i = 1; i < kRowsPerStatement; ++i) sql += ", (?, ?)";
+            insertMany_.emplace(db_, sql);
+        }
+        for (; at + kRowsPerStatement <= rows.size(); at += kRowsPerStatement) {
+            insertMany_->reset();
+            for (std::size_t i = 0; i < kRowsPerStatement; ++i) {
+                insertMany_->bind(static_cast<int>(2 * i + 1), rows[at + i].first);
+                insertMany_->bind(static_cast<int>(2 * i + 2), rows[at + i].second);
+            }
+            insertMany_->exec();
+        }
+        if (at == rows.size()) return;
         if (!insert_) insert_.emplace(db_, "INSERT OR IGNORE INTO " + table_ + " (factId, recordId) VALUES (?1, ?2)");
-        for (const auto& [factId, recordId] : rows) {
+        for (; at < rows.size(); ++at) {
             insert_->reset();
-            insert_->bind(1, factId);
-            insert_->bind(2, recordId);
+            insert_->bind(1, rows[at].first);
+            insert_->bind(2, rows[at].second);
             insert_->exec();
         }
     }
@@ -711,9 +730,10 @@ private:
     std::string table_;
     std::optional<SQLite::Statement> remove_;
     std::optional<SQLite::Statement> insert_;
+    std::optional<SQLite::Statement> insertMany_;
     std::optional<SQLite::Statement> findText_;
     std::optional<SQLite::Statement> addText_;
-    std::map<std::string, std::int64_t> ids_;
+    std::unordered_map<std::string, std::int64_t> ids_;
 };
 
 class RecordWriter {
@@ -1075,10 +1095,12 @@ void storeBatch(SQLite::Database& db, ChartKind kind, const char* into, const Fa
     factIndexes.rebuild();
 }
 
-/// Records a slice of the catch-up takes in one transaction: enough for every
-/// processor to draw a few hundred charts, few enough that another writer
-/// (a record saved meanwhile) waits only a moment for the lock.
-constexpr std::int64_t kCatchUpSlice = 2048;
+/// Records a slice of the catch-up takes in one transaction: enough that its
+/// fact rows are most of the side table after an import into an empty list
+/// (and the record index is built once after them, see BulkIndexes) and that
+/// every processor draws a few hundred charts; few enough that another
+/// writer (a record saved meanwhile) waits a fraction of a second.
+constexpr std::int64_t kCatchUpSlice = 8192;
 
 /// One slice of the catch-up, in the caller's write transaction: the first
 /// pending run of `kind` (any kind when none is given) loses up to a slice of
@@ -1111,7 +1133,15 @@ std::int64_t catchUpSlice(SQLite::Database& db, const FactSource& source, std::o
             ids.push_back(st.getColumn(0).getInt64());
             records.push_back(read(st));
         }
-        FactWriter(db, of).keepNew(ids, factsInParallel(records, source));
+        auto facts = factsInParallel(records, source);
+        // A slice at least as large as what the side table holds already (the
+        // first catch-up after an import into an empty list) builds the
+        // record index once after its rows, as a large batch does.
+        std::size_t rows = 0;
+        for (const auto& f : facts) rows += f.size();
+        BulkIndexes indexes(db, factTable(of), rows);
+        FactWriter(db, of).keepNew(ids, facts);
+        indexes.rebuild();
     };
     switch (of) {
     case ChartKind::liuyao: work(kLiuyaoColumns, readLiuyao); break;
@@ -1207,7 +1237,11 @@ Database::Database(const fs::path& file, const FactSource& facts, MigrationProgr
         wal::registerOpen(registered_);
     }
     try {
-        db_ = std::make_unique<SQLite::Database>(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        // A connection is used by one thread at a time (a worker that writes
+        // opens its own), so SQLite need not lock it around every call: an
+        // import makes a few hundred thousand of them.
+        db_ = std::make_unique<SQLite::Database>(file.string(),
+                                                 SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE | SQLite::OPEN_NOMUTEX);
         // Functions with side effects and virtual tables may not be used from
         // the schema's own SQL: nothing a file brings runs with our rights.
         db_->exec("PRAGMA trusted_schema = OFF");

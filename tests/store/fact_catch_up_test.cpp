@@ -66,7 +66,8 @@ private:
     mutable std::atomic<int> asked_{0};
 };
 
-constexpr int kRecords = 3000;  // more than one slice (2048)
+constexpr int kRecords = 3000;
+constexpr int kSlice = 8192;  // records a slice of the catch-up takes
 
 }  // namespace
 
@@ -97,6 +98,9 @@ TEST(FactCatchUp, ReadsOfFactsFindWhatFactsWrittenAtOnceFind) {
     }
     EXPECT_EQ(later.pendingFacts(), 0);
     EXPECT_EQ(rowsOf(later.connection(), "BaziFact"), rowsOf(now.connection(), "BaziFact"));
+    // The catch-up into an empty side table built its record index after the rows: it is back.
+    EXPECT_EQ(
+        later.connection().execAndGet("SELECT count(*) FROM sqlite_master WHERE name = 'BaziFact_record'").getInt(), 1);
     EXPECT_EQ(later.knownFacts(ChartKind::bazi), now.knownFacts(ChartKind::bazi));
 }
 
@@ -124,24 +128,25 @@ TEST(FactCatchUp, EachReadOfFactsCatchesUpFirst) {
 TEST(FactCatchUp, AStopHalfwayLeavesTheRestForTheNextRun) {
     TempDir dir;
     const auto file = dir.path / "t.sqlite";
+    constexpr int kMore = kSlice + 500;
     {
         // The first slice commits; the second fails and takes nothing with it.
-        const FailingFrom failing(2048 + 10);
+        const FailingFrom failing(kSlice + 10);
         Database db(file, failing);
-        db.store(births(kRecords), Database::Facts::later);
+        db.store(births(kMore), Database::Facts::later);
         EXPECT_ANY_THROW(db.catchUpFacts());
-        EXPECT_EQ(db.pendingFacts(ChartKind::bazi), kRecords - 2048);
+        EXPECT_EQ(db.pendingFacts(ChartKind::bazi), kMore - kSlice);
         EXPECT_GT(rowsOf(db.connection(), "BaziFact"), 0);
     }
     // The next program to open the file finishes the work.
     Database db(file);
-    EXPECT_EQ(db.pendingFacts(), kRecords - 2048);
-    EXPECT_EQ(db.catchUpFacts(), kRecords - 2048);
+    EXPECT_EQ(db.pendingFacts(), kMore - kSlice);
+    EXPECT_EQ(db.catchUpFacts(), kMore - kSlice);
     EXPECT_EQ(db.pendingFacts(), 0);
     const auto ids = db.idsOldestFirst(ChartKind::bazi);
     const auto records = db.baziByIds(ids);
-    ASSERT_EQ(records.size(), static_cast<std::size_t>(kRecords));
-    for (std::size_t i = 0; i < ids.size(); i += 97)
+    ASSERT_EQ(records.size(), static_cast<std::size_t>(kMore));
+    for (std::size_t i = 0; i < ids.size(); i += 211)
         EXPECT_EQ(db.factsOf(ChartKind::bazi, ids[i]), chartFacts().factsOf(records[i])) << "record " << i;
 }
 
