@@ -125,6 +125,40 @@ class LiuyaoScreensTest : public QObject {
         }
     }
 
+    /// Types `text` into the pillar field `name` (its old text cleared) and
+    /// checks the suggestion list it opens: under the field, as wide as it,
+    /// inside the window and outlined; then closes it with Esc.
+    void showSuggestions(QQuickItem* input, const QString& name, const QString& text, const QString& picture) {
+        QQuickItem* pillar = findItem(input, name);
+        QVERIFY2(pillar, qPrintable(name));
+        QQuickItem* field = findItem(pillar, "field");
+        auto* list = pillar->property("suggestionList").value<QObject*>();
+        QVERIFY(field && list);
+        field->setProperty("text", QString());
+        field->forceActiveFocus();
+        QTRY_VERIFY(field->hasActiveFocus());
+        tarnel::test::typeText(window_, text);
+        QTRY_VERIFY(list->property("opened").toBool());
+        QVERIFY(!pillar->property("suggestions").toStringList().isEmpty());
+        auto* box = list->property("contentItem").value<QQuickItem*>()->parentItem();
+        QVERIFY(box);
+        tarnel::test::polishAll(window_->contentItem());
+        const QRectF r = sceneRect(box);
+        const QRectF f = sceneRect(field);
+        const QString where = name + " list" + describeRect(r) + " field" + describeRect(f);
+        QVERIFY2(r.left() >= -0.5 && r.right() <= window_->width() + 0.5 && r.bottom() <= window_->height() + 0.5,
+                 qPrintable(where));
+        QVERIFY2(qAbs(r.top() - f.bottom()) <= 1 && qAbs(r.left() - f.left()) <= 1 && qAbs(r.width() - f.width()) <= 1,
+                 qPrintable(where));
+        QVERIFY(findItem(box, "suggestion0"));
+        auto* outline = list->property("background").value<QQuickItem*>();
+        QVERIFY(outline);
+        QCOMPARE(outline->property("border").value<QObject*>()->property("width").toInt(), 1);
+        save(picture);
+        QTest::keyClick(window_, Qt::Key_Escape);
+        QTRY_VERIFY(!list->property("visible").toBool());
+    }
+
 private slots:
     void initTestCase() {
         engine_ = new QQmlEngine(this);
@@ -165,6 +199,10 @@ private slots:
         settle();
         checkInside(input, {"monthField", "dayField"}, width);
         save(tag + "-cast-pillars");
+        // Their suggestion lists, open under the fields while one types.
+        showSuggestions(input, QStringLiteral("monthField"), QStringLiteral("寅"), tag + "-cast-month-list");
+        showSuggestions(input, QStringLiteral("dayField"), QStringLiteral("甲"), tag + "-cast-day-list");
+        if (QTest::currentTestFailed()) return;
 
         // Coins: spinning, then after six throws.
         state->setPillarMode(false);
