@@ -16,6 +16,7 @@
 #include "filter_draft.h"
 #include "filter_options.h"
 #include "qimen_list.h"
+#include "record_list_model.h"
 #include "ui_test_support.h"
 
 using tarnel::test::findItem;
@@ -56,6 +57,19 @@ class FactFilterTest : public tarnel::test::MainWindowTest {
     QString countLine() const {
         QQuickItem* label = findItem(findItem(tabPage(2), "searchField"), "fieldLabel");
         return label ? label->property("text").toString() : QStringLiteral("<no label>");
+    }
+    /// The fact marks of the first card on show, and their texts.
+    QList<QQuickItem*> factMarks() const {
+        QList<QQuickItem*> out;
+        if (QQuickItem* marks = findItem(tabPage(2), "factMarks"))
+            for (QQuickItem* child : marks->childItems())
+                if (child->objectName() == QLatin1String("factMark")) out << child;
+        return out;
+    }
+    QStringList factMarksShown() const {
+        QStringList out;
+        for (QQuickItem* mark : factMarks()) out << mark->property("modelData").toString();
+        return out;
     }
     [[nodiscard]] bool openDrawer() {
         QMetaObject::invokeMethod(tabPage(2), "openFilter");
@@ -118,6 +132,13 @@ private slots:
         QTRY_COMPARE(QimenList::instance()->count(), 1);
         QTRY_COMPARE(countLine(), QStringLiteral("筛选出 1 条（共 3 条），盘面 阳遁五局、格局=三奇得使"));
         QVERIFY(findItem(tabPage(2), "filterButton")->property("checked").toBool());
+        // The card marks the facts its record matched, each named for a screen reader.
+        const QStringList chosen{"阳遁五局", "格局=三奇得使"};
+        QCOMPARE(QimenList::instance()->index(0).data(RecordListModel::kMatchedFactsRole).toStringList(), chosen);
+        QTRY_COMPARE(factMarksShown(), chosen);
+        for (QQuickItem* mark : factMarks())
+            QCOMPARE(QAccessible::queryAccessibleInterface(mark)->text(QAccessible::Name),
+                     "符合盘面 " + mark->property("modelData").toString());
 
         // Opened again: the chips are the options'; a close mark drops one.
         QVERIFY(openDrawer());
@@ -138,6 +159,36 @@ private slots:
         QTRY_COMPARE(QimenList::instance()->count(), 3);
         QVERIFY(FilterOptions::instance()->value(tarnel::ChartKind::qimen).fields().facts.empty());
         QTRY_COMPARE(countLine(), QStringLiteral("搜索(共 3 条记录)"));
+        // Without a fact filter no card marks anything.
+        QTRY_VERIFY(!findItem(tabPage(2), "factMarks"));
+        QVERIFY(QimenList::instance()->index(0).data(RecordListModel::kMatchedFactsRole).toStringList().isEmpty());
+    }
+
+    // Cards marking two matched facts lie whole in the list, narrow and
+    // wide, in both themes (TARNEL_SCREENSHOT_DIR keeps the pictures).
+    void matchedFactsFitTheCards_data() { tarnel::test::addLayoutRows({{420, 900}, {1280, 900}}); }
+    void matchedFactsFitTheCards() {
+        const auto row = tarnel::test::applyLayoutRow(window_, QStringLiteral("fact-marks"));
+        QTRY_COMPARE(root()->width(), qreal(row.width));
+        FilterOptions::instance()->set(FilterOptions::instance()->value(tarnel::ChartKind::qimen).with([](auto& f) {
+            f.facts = {"阳遁五局", "格局=三奇得使"};
+        }));
+        QTRY_COMPARE(QimenList::instance()->count(), 1);
+        QTRY_COMPARE(factMarksShown(), (QStringList{"阳遁五局", "格局=三奇得使"}));
+        QVERIFY(tarnel::test::waitForFrame(window_));
+        QQuickItem* marks = findItem(tabPage(2), "factMarks");
+        const QRectF inCard = tarnel::test::sceneRect(marks);
+        for (QQuickItem* mark : factMarks()) {
+            const QRectF r = tarnel::test::sceneRect(mark);
+            QVERIFY2(r.right() <= inCard.right() + 0.5 && r.bottom() <= inCard.bottom() + 0.5,
+                     qPrintable(tarnel::test::describeRect(r) + " in " + tarnel::test::describeRect(inCard)));
+            QVERIFY(r.right() <= row.width);
+        }
+        const QString failure = tarnel::test::saveScreenshot(window_, row.tag);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        FilterOptions::instance()->set(
+            FilterOptions::instance()->value(tarnel::ChartKind::qimen).with([](auto& f) { f.facts.clear(); }));
+        QTRY_COMPARE(QimenList::instance()->count(), 3);
     }
 
     // The list is worked from the keys as the pillar fields' lists are:

@@ -8,6 +8,7 @@
 
 #include "database_client.h"
 #include "filter_options.h"
+#include "qt_text.h"
 #include "record_count.h"
 #include "record_maps.h"
 #include "record_texts.h"
@@ -47,7 +48,10 @@ RecordListModel::RecordListModel(tarnel::ChartKind type, DatabaseClient* client,
         invalidate();
     });
     connect(options_, &FilterOptions::optionsChanged, this, [this](int kind) {
-        if (kind == static_cast<int>(type_)) invalidate();
+        if (kind != static_cast<int>(type_)) return;
+        invalidate();
+        // Rows that stay keep their delegates: their marks follow the new facts.
+        if (rowCount() > 0) emit dataChanged(index(0), index(rowCount() - 1), {kMatchedFactsRole});
     });
 }
 
@@ -62,7 +66,15 @@ QHash<int, QByteArray> RecordListModel::roleNames() const {
     QHash<int, QByteArray> names;
     const auto roles = rowRoles();
     for (int i = 0; i < roles.size(); ++i) names.insert(Qt::UserRole + 1 + i, roles[i]);
+    names.insert(kMatchedFactsRole, "matchedFacts");
     return names;
+}
+
+QStringList RecordListModel::matchedFacts() const {
+    // The list holds only records with every fact of the filter (RecordQuery::facts
+    // is a conjunction), so each row matched all of them, in the order chosen.
+    if (!options_) return {};
+    return tarnel::app::qsList(options_->value(type_).fields().facts);
 }
 
 const std::vector<QVariant>* RecordListModel::row(int index) const {
@@ -99,6 +111,7 @@ const std::vector<QVariant>* RecordListModel::row(int index) const {
 
 QVariant RecordListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid()) return {};
+    if (role == kMatchedFactsRole) return index.row() < rowCount() ? QVariant(matchedFacts()) : QVariant();
     const int column = role - Qt::UserRole - 1;
     if (column < 0) return {};
     const auto* r = row(index.row());

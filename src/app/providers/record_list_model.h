@@ -22,6 +22,7 @@
 #include <QAbstractListModel>
 #include <QCache>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariantMap>
 #include <functional>
@@ -90,6 +91,11 @@ public:
     [[nodiscard]] int rowCount(const QModelIndex& parent = QModelIndex()) const override;
     [[nodiscard]] QVariant data(const QModelIndex& index, int role) const override;
     [[nodiscard]] QHash<int, QByteArray> roleNames() const override;
+    /// The role "matchedFacts" of every row: the chart facts of the "按盘面"
+    /// filter the record matched ("日主=甲", …), which its card marks; empty
+    /// without such a filter. Apart from the kind's own roles.
+    static constexpr int kMatchedFactsRole = Qt::UserRole + 512;
+    [[nodiscard]] QStringList matchedFacts() const;
 
     /// Id of a row, or the marker for a row outside the list.
     Q_INVOKABLE qint64 idAt(int row) const;

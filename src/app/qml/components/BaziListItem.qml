@@ -18,6 +18,8 @@ ZarnCard {
     property bool dense: false
     /// The verdict of a settled reading; "" while unsettled.
     property string outcome: ""
+    /// The facts of the "按盘面" filter the record matched; none without one.
+    property var matchedFacts: []
     tappable: true
     innerSpacing: dense ? 4 : 8
     accessibleName: item.name + " " + item.siZhu
@@ -73,5 +75,11 @@ ZarnCard {
             Layout.preferredWidth: parent.width * 0.5
         }
         OutcomeMark { objectName: "outcomeMark"; verdict: item.outcome }
+    }
+    FactMarks {
+        objectName: "factMarks"
+        facts: item.matchedFacts
+        Layout.fillWidth: true
+        Layout.topMargin: item.dense ? 0 : 4
     }
 }

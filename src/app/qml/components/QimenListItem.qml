@@ -20,6 +20,8 @@ ZarnCard {
     property bool dense: false
     /// The verdict of a settled reading; "" while unsettled.
     property string outcome: ""
+    /// The facts of the "按盘面" filter the record matched; none without one.
+    property var matchedFacts: []
     tappable: true
     innerSpacing: dense ? 4 : 8
     accessibleName: [item.title, item.dunJu].filter(t => t.length > 0).join(" ")
@@ -107,5 +109,11 @@ ZarnCard {
             visible: !item.dense && verdict.length > 0
             verdict: item.outcome
         }
+    }
+    FactMarks {
+        objectName: "factMarks"
+        facts: item.matchedFacts
+        Layout.fillWidth: true
+        Layout.topMargin: item.dense ? 0 : 4
     }
 }

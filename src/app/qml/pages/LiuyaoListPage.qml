@@ -38,6 +38,7 @@ RecordListFrame {
             dateText: model.dateText ?? ""
             dense: page.denseCards
             outcome: model.outcome ?? ""
+            matchedFacts: model.matchedFacts ?? []
             selectable: page.selection.active
             selected: page.selection.contains(model.recordId, page.selection.revision)
             onTapped: page.tapRecord(model.recordId)
