@@ -390,6 +390,7 @@ GridLayout {
             font.pixelSize: Theme.bodySize
             Layout.preferredWidth: 120
             onClicked: panel.back()
+            Accessible.name: text
             Accessible.onPressAction: clicked()
         }
         Button {
@@ -405,6 +406,7 @@ GridLayout {
             ToolTip.visible: hovered
             ToolTip.delay: 600
             ToolTip.text: KeyboardShortcuts.hint("保存", KeyboardShortcuts.save)
+            Accessible.name: text
             Accessible.onPressAction: clicked()
         }
     }

@@ -41,7 +41,12 @@ Rectangle {
             flat: true
             Material.foreground: Theme.onPrimaryContainer
             Layout.alignment: Qt.AlignVCenter
-            onClicked: DatabaseClient.dismissNotice()
+            // Dismissed from the keys, the focus goes on to what follows
+            // instead of staying on a button that is gone.
+            onClicked: {
+                if (activeFocus) nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                DatabaseClient.dismissNotice()
+            }
             Accessible.name: text
             Accessible.onPressAction: clicked()
         }
