@@ -9,6 +9,8 @@
 #include <optional>
 #include <system_error>
 
+#include "core/time/clock_zone.h"
+
 namespace tarnel::io {
 
 namespace {
@@ -205,6 +207,20 @@ void writeOutcome(SheetWriter& sheet, std::size_t row, std::size_t first, const 
     sheet.optText(row, first + 2, o.note);
 }
 
+/// The zone column: the chart's IANA zone. A name the zone database here does
+/// not know (a database from a newer release, a file edited by hand) is left
+/// out and reported: the import refuses an unknown name, which would fail the
+/// whole sheet, while an empty cell reads as fixed UTC+8.
+void writeZone(SheetWriter& sheet, LossLog& losses, const std::string& sheetName, std::size_t row, std::size_t col,
+               const std::optional<std::string>& name) {
+    if (!name || name->empty()) return;
+    if (!zone::isKnownZone(*name)) {
+        losses.add(sheetName, "时区“" + *name + "”未知，未导出，导入后按固定东八区（UTC+8）读", row + 1);
+        return;
+    }
+    sheet.text(row, col, *name);
+}
+
 /// A yes/no column: "是" when set, empty otherwise (as an older sheet reads).
 void writeFlag(SheetWriter& sheet, std::size_t row, std::size_t col, bool set) {
     if (set) sheet.text(row, col, "是");
@@ -269,7 +285,7 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
             sheet.tags(row, 7, r.tags());
             sheet.optText(row, 8, schoolCell(r.school()));
             writeOutcome(sheet, row, 9, r.outcome());
-            sheet.optText(row, 12, r.zone());
+            writeZone(sheet, losses, "hs1", row, 12, r.zone());
             if (tagsHoldComma(r.tags())) losses.add("hs1", "标签含逗号，导入时会被拆开", shown);
             progress.step();
         }
@@ -282,7 +298,7 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
                       const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
     SheetWriter sheet(wb, "hs2",
                       {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签", "流派", "应验",
-                       "应验日期", "应验备注", "时区", "时辰不详", "时间误差（分钟）"},
+                       "应验日期", "应验备注", "时区", "时辰不详", "时间误差（分钟）", "真太阳时", "经度", "出生地"},
                       header, dateFmt);
     sheet.reportLossesTo(losses, "hs2");
     std::size_t row = 0;
@@ -303,26 +319,35 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
                     losses.add("hs2", "出生日期早于1900年3月1日，无法写成日期单元格，导入后没有日期", shown);
                 }
             }
+            // Older imports took any number; the import now refuses a
+            // longitude off the Earth, which would fail the whole sheet.
+            const bool onEarth = r.longitude() && *r.longitude() >= -180.0 && *r.longitude() <= 180.0;
+            if (r.longitude() && !onEarth)
+                losses.add("hs2",
+                           r.isSolar() ? "出生地经度超出-180~180，未导出（导入后不做真太阳时校正）"
+                                       : "出生地经度超出-180~180，未导出",
+                           shown);
+            // F as the layout has it, for older readers: anything there turns
+            // true solar time on, so it is written only when the switch is on.
             if (r.isSolar()) {
-                if (r.longitude() && !(*r.longitude() >= -180.0 && *r.longitude() <= 180.0)) {
-                    // Older imports took any number; the import now refuses a
-                    // longitude off the Earth, which would fail the whole sheet.
-                    losses.add("hs2", "出生地经度超出-180~180，未导出（导入后不做真太阳时校正）", shown);
-                } else if (r.longitude()) {
+                if (onEarth)
                     sheet.number(row, 5, *r.longitude());
-                    if (r.region() && !r.region()->empty())
-                        losses.add("hs2", "出生地名称不导出，已写入其经度（命盘不变）", shown);
-                } else if (r.region()) {
+                else if (r.region() && !r.region()->empty())
                     sheet.text(row, 5, *r.region());
-                }
             }
             sheet.optText(row, 6, r.summary());
             sheet.tags(row, 7, r.tags());
             sheet.optText(row, 8, schoolCell(r.school()));
             writeOutcome(sheet, row, 9, r.outcome());
-            sheet.optText(row, 12, r.zone());
+            writeZone(sheet, losses, "hs2", row, 12, r.zone());
             writeFlag(sheet, row, 13, r.hourUnknown());
             if (r.uncertainty()) sheet.number(row, 14, static_cast<double>(*r.uncertainty()));
+            // The switch, the longitude and the place each on its own, which F
+            // cannot say: the switch is always written, "否" too, because its
+            // cell is what tells the import to read these three instead of F.
+            sheet.text(row, 15, r.isSolar() ? "是" : "否");
+            if (onEarth) sheet.number(row, 16, *r.longitude());
+            sheet.optText(row, 17, r.region());
             if (r.isLunar()) losses.add("hs2", "以阴历输入的出生时间导入后按公历显示（命盘不变）", shown);
             if (tagsHoldComma(r.tags())) losses.add("hs2", "标签含逗号，导入时会被拆开", shown);
             progress.step();
@@ -362,7 +387,7 @@ std::size_t writeQimen(const Database& db, lxw_workbook* wb, lxw_format* header,
             sheet.tags(row, 5, r.tags());
             sheet.optText(row, 6, schoolCell(r.school()));
             writeOutcome(sheet, row, 7, r.outcome());
-            sheet.optText(row, 10, r.zone());
+            writeZone(sheet, losses, "hs3", row, 10, r.zone());
             writeFlag(sheet, row, 11, r.isSolar());
             if (r.longitude()) {
                 if (*r.longitude() >= -180.0 && *r.longitude() <= 180.0)

@@ -10,18 +10,21 @@
 // reading in the three columns after it ("应验", "应验日期", "应验备注": hs1 and
 // hs2 columns J–L, hs3 columns H–J; the verdict left empty while "未验"), how
 // the clock time is read after those ("时区", the IANA zone, empty for a chart
-// saved before charts had a zone: hs1 M, hs2 M, hs3 K; hs2 then "时辰不详" N
-// and "时间误差（分钟）" O; hs3 "真太阳时" L, "经度" M and "地点" N), and the
-// seconds of a moment, as a third part of the time text ("09:05:30"; a reader
-// that takes hour and minute still reads those).
+// saved before charts had a zone: hs1 M, hs2 M, hs3 K; hs2 then "时辰不详" N,
+// "时间误差（分钟）" O, "真太阳时" P (always "是" or "否"), "经度" Q and
+// "出生地" R, which carry what the layout's "出生地经度" (F) holds only
+// together; hs3 "真太阳时" L, "经度" M and "地点" N), and the seconds of a
+// moment, as a third part of the time text ("09:05:30"; a reader that takes
+// hour and minute still reads those). F is still written for older readers.
 //
 // Some things cannot survive the trip through that layout; they are counted
 // and described in the report instead of being lost without a word:
 // - a tag holding "," or "，" (the import splits tags at both commas);
 // - the lunar-entry flag of a birth chart (the birth moment is written, so the
 //   chart stays the same; only the lunar way of showing its date is lost);
-// - the birthplace name of a birth chart (its longitude is written, which
-//   keeps the chart; the name is not);
+// - a longitude off the Earth (outside -180..180), which the import refuses;
+// - a zone name the zone database here does not know (the import refuses it;
+//   left out, the chart reads as fixed UTC+8);
 // - a six-line record without a date and without month/day pillars, or whose
 //   pillar text is not three or four characters (the import skips such rows);
 // - a birth date before 1900-03-01 (a workbook date cell cannot hold it and

@@ -73,7 +73,7 @@ std::string decodeFailureMessage(std::string_view error) {
 namespace {
 
 // Columns by index: A = 0.
-enum Column : std::uint32_t { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O };
+enum Column : std::uint32_t { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R };
 
 /// A row error that fails the whole sheet: the column and what is wrong.
 struct RowFailure {
@@ -439,7 +439,17 @@ public:
         if (f.date && (f.date->year < 1 || f.date->year > 2200))
             throw RowFailure{D, "出生日期" + f.date->toDateString() + "超出历法范围（1–2200年）"};
 
-        if (const auto* place = cellAt(row, F)) {
+        if (cellAt(row, P) != nullptr) {
+            // The export writes the switch ("是" or "否"), the longitude and
+            // the place each in a column of its own, so that a switch on
+            // without a longitude, or a longitude kept while the switch is
+            // off, comes back as it was; F, which holds them only together,
+            // is then for older readers and passed over.
+            f.isSolar = flagAt(row, P, "真太阳时");
+            f.longitude = longitudeAt(row, Q);
+            f.region = bounded(optionalText(row, R), R, "出生地", store::kMaxRegionChars);
+            if (f.region && trimmed(*f.region).empty()) f.region.reset();
+        } else if (const auto* place = cellAt(row, F)) {
             if (place->kind == CellKind::text) {
                 f.isSolar = true;
                 if (const auto longitude = parseDecimal(place->text)) {

@@ -15,6 +15,7 @@
 #include "core/bazi/bazi_chart.h"
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
+#include "core/region/region_search.h"
 #include "io/spreadsheet_export.h"
 #include "io/spreadsheet_import.h"
 #include "store/database.h"
@@ -198,7 +199,6 @@ TEST(SpreadsheetExport, ReportsWhatCannotComeBack) {
         "hs1 1 条：标签含逗号，导入时会被拆开（第2行）",
         "hs1 1 条：没有日期也没有干支，导入时会跳过这些行（第3行）",
         "hs2 1 条：以阴历输入的出生时间导入后按公历显示（命盘不变）（第2行）",
-        "hs2 1 条：出生地名称不导出，已写入其经度（命盘不变）（第2行）",
         "hs2 1 条：出生日期早于1900年3月1日，无法写成日期单元格，导入后没有日期（第3行）",
         "hs2 1 条：标签含逗号，导入时会被拆开（第3行）",
     };
@@ -453,6 +453,124 @@ TEST(SpreadsheetExport, ZonesAndTimeReadingsComeBack) {
     ASSERT_EQ(births.size(), 2u);
     EXPECT_EQ(births[0].siZhu(), "戊辰 己未 己丑 乙亥") << "the pillars of the standard time, not of the clock";
     EXPECT_EQ(back.queryLiuyao(oldestFirst())[1].zone(), std::nullopt) << "no zone stays no zone";
+}
+
+}  // namespace
+
+namespace {
+
+/// A Four Pillars record of how its time is read, the pillars drawn as the
+/// import draws them (fixed UTC+8, day at 23:00).
+Bazi solarBirth(const std::string& name, bool isSolar, std::optional<double> longitude,
+                std::optional<std::string> region) {
+    auto record = bazi(name, 1, at(1990, 5, 17, 6, 40), isSolar, longitude, std::nullopt);
+    bazi::BirthInput input{record.date(), record.gender(), isSolar, longitude};
+    const auto siZhu = bazi::siZhuOf(input, {}, calendar::ChineseCalendar::instance());
+    return record.with([&](Bazi::Fields& f) {
+        f.region = std::move(region);
+        f.siZhu = siZhu;
+    });
+}
+
+// The layout's one column "出生地经度" says the switch and the longitude only
+// together: a record with true solar time on and no longitude came back with
+// it off, one with it off lost its longitude, and a place beside a longitude
+// was dropped. Each now has a column of its own; what still cannot travel (a
+// longitude off the Earth, which the import refuses) is reported.
+TEST(SpreadsheetExport, FourPillarsTrueSolarTimeLongitudeAndPlaceComeBack) {
+    struct SolarRow {
+        const char* name;
+        bool isSolar;
+        std::optional<double> longitude;
+        std::optional<std::string> region;
+        const char* loss;  ///< the report's line for the row, nothing when it comes back whole
+    };
+    const SolarRow rows[] = {
+        {"SwitchOnWithoutLongitude", true, std::nullopt, std::nullopt, nullptr},
+        {"SwitchOffKeepsItsLongitude", false, 116.4, std::nullopt, nullptr},
+        {"SwitchOffKeepsLongitudeAndPlace", false, 116.4, "北京市", nullptr},
+        {"SwitchOnWithPlaceAndLongitude", true, 121.47, "上海市", nullptr},
+        {"SwitchOnWithPlaceOnly", true, std::nullopt, "某村", nullptr},
+        {"SwitchOnWithLongitudeOnly", true, -123.1, std::nullopt, nullptr},
+        {"SwitchOffWithPlaceOnly", false, std::nullopt, "广州市", nullptr},
+        {"SwitchOffNothingElse", false, std::nullopt, std::nullopt, nullptr},
+        {"SwitchOnLongitudeOffTheEarth", true, 200.0, std::nullopt,
+         "出生地经度超出-180~180，未导出（导入后不做真太阳时校正）"},
+        {"SwitchOffLongitudeOffTheEarth", false, -1e300, "某地", "出生地经度超出-180~180，未导出"},
+    };
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    std::vector<Bazi> expected;
+    std::vector<std::string> expectedLosses;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        const auto& row = rows[i];
+        db.store(solarBirth(row.name, row.isSolar, row.longitude, row.region).with([&](Bazi::Fields& f) {
+            f.createdAt = static_cast<store::Instant>(i + 1);
+        }));
+        const bool onEarth = row.longitude && *row.longitude >= -180.0 && *row.longitude <= 180.0;
+        expected.push_back(solarBirth(row.name, row.isSolar, onEarth ? row.longitude : std::nullopt, row.region));
+        if (row.loss)
+            expectedLosses.push_back("hs2 1 条：" + std::string(row.loss) + "（第" + std::to_string(i + 2) + "行）");
+    }
+
+    const auto file = dir / "out.xlsx";
+    const auto result = io::exportWorkbook(db, file);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    auto losses = result->losses;
+    std::sort(losses.begin(), losses.end());
+    std::sort(expectedLosses.begin(), expectedLosses.end());
+    EXPECT_EQ(losses, expectedLosses);
+
+    store::Database back((dir / "back.sqlite").string());
+    auto withRegions = services();
+    withRegions.regions = region::loadIndex(std::filesystem::path(TARNEL_ASSET_DIR) / "region.json");
+    const auto report = io::importWorkbook(back, file, withRegions);
+    ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
+    const auto births = back.queryBazi(oldestFirst());
+    ASSERT_EQ(births.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(births[i].isSolar(), expected[i].isSolar());
+        EXPECT_EQ(births[i].longitude(), expected[i].longitude());
+        EXPECT_EQ(births[i].region(), expected[i].region());
+        EXPECT_TRUE(inputsOf(births[i]) == inputsOf(expected[i])) << births[i].toString();
+    }
+}
+
+// A zone name the zone database here does not know (a database from a newer
+// release, a file edited by hand) made a workbook whose import refuses the
+// whole sheet. It is left out and named in the report, and every sheet imports.
+TEST(SpreadsheetExport, AnUnknownZoneIsReportedAndEverySheetStillImports) {
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    const std::string unknown = "Mars/Olympus_Mons";
+    db.store(liuyao("乾", std::nullopt, at(2024, 3, 10, 9, 30), std::nullopt, "问", std::nullopt)
+                 .with([&](Liuyao::Fields& f) { f.zone = unknown; }));
+    db.store(bazi("某", 1, at(1990, 5, 17, 6, 40), false, std::nullopt, std::nullopt).with([&](Bazi::Fields& f) {
+        f.zone = unknown;
+    }));
+    db.store(qimen(at(2024, 6, 1, 8, 0), "问", std::nullopt).with([&](Qimen::Fields& f) { f.zone = "Europe/London"; }));
+    db.store(qimen(at(2024, 6, 2, 8, 0), "问", std::nullopt).with([&](Qimen::Fields& f) { f.zone = unknown; }));
+
+    const auto file = dir / "out.xlsx";
+    const auto result = io::exportWorkbook(db, file);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    const std::string what = "时区“Mars/Olympus_Mons”未知，未导出，导入后按固定东八区（UTC+8）读";
+    auto losses = result->losses;
+    std::sort(losses.begin(), losses.end());
+    EXPECT_EQ(losses, (std::vector<std::string>{"hs1 1 条：" + what + "（第2行）", "hs2 1 条：" + what + "（第2行）",
+                                                "hs3 1 条：" + what + "（第3行）"}));
+
+    store::Database back((dir / "back.sqlite").string());
+    const auto report = io::importWorkbook(back, file, services());
+    ASSERT_EQ(report.sheets.size(), 3u);
+    for (const auto& sheet : report.sheets) EXPECT_TRUE(sheet.ok) << sheet.sheet << ": " << sheet.error;
+    EXPECT_EQ(back.queryLiuyao({})[0].zone(), std::nullopt);
+    EXPECT_EQ(back.queryBazi({})[0].zone(), std::nullopt);
+    const auto boards = back.queryQimen(oldestFirst());
+    ASSERT_EQ(boards.size(), 2u);
+    EXPECT_EQ(boards[0].zone(), "Europe/London") << "a known zone is written as before";
+    EXPECT_EQ(boards[1].zone(), std::nullopt);
 }
 
 }  // namespace

@@ -300,6 +300,56 @@ TEST_F(SpreadsheetImport, OutcomeColumns) {
     EXPECT_EQ(liuyao()[0].outcome(), store::Outcome{});
 }
 
+// A birth chart's true solar time, longitude and place in columns of their
+// own (P–R, as the export writes them): when P holds a cell they are read and
+// the layout's "出生地经度" (F), which says the switch and the longitude only
+// together, is passed over; a place there is not looked up, so a record
+// without a longitude comes back without one. Rows without P read F as before.
+TEST_F(SpreadsheetImport, BirthTrueSolarTimeColumns) {
+    const auto report =
+        importRows({{"hs2", withHeader(kHs2Header, {
+                                                       {N(1), T("甲"), _, Date(1990, 5, 17), T("6:40"), N(116.4), _, _,
+                                                        _, _, _, _, _, _, _, T("否")},
+                                                       {N(2), T("乙"), _, Date(1990, 5, 17), T("6:40"), _, _, _, _, _,
+                                                        _, _, _, _, _, true, T(" 121.5 "), T("上海")},
+                                                       {N(3), T("丙"), _, Date(1990, 5, 17), T("6:40"), T("北京"), _, _,
+                                                        _, _, _, _, _, _, _, T("是"), _, T("北京")},
+                                                       {N(4), T("丁"), _, Date(1990, 5, 17), T("6:40"), N(116.4)},
+                                                   })}});
+    ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
+    const auto births = bazi();
+    ASSERT_EQ(births.size(), 4u);
+    EXPECT_FALSE(births[0].isSolar()) << "P says off, whatever F holds";
+    EXPECT_EQ(births[0].longitude(), std::nullopt);
+    EXPECT_TRUE(births[1].isSolar());
+    EXPECT_EQ(births[1].longitude(), 121.5);
+    EXPECT_EQ(births[1].region(), "上海");
+    EXPECT_TRUE(births[2].isSolar());
+    EXPECT_EQ(births[2].longitude(), std::nullopt) << "the place is not looked up";
+    EXPECT_EQ(births[2].region(), "北京");
+    EXPECT_TRUE(births[3].isSolar()) << "an older row: F alone";
+    EXPECT_EQ(births[3].longitude(), 116.4);
+
+    struct BadRow {
+        const char* name;
+        Value p, q;
+        const char* error;
+    };
+    const BadRow bad[] = {
+        {"NotYesOrNo", T("也许"), _, "hs2 第2行 P列：真太阳时应为“是”或留空（收到“也许”）"},
+        {"LongitudeNotANumber", T("是"), T("东经"), "hs2 第2行 Q列：经度“东经”不是数字"},
+        {"LongitudeOffTheEarth", T("否"), N(200), "hs2 第2行 Q列：经度必须在-180~180之间（收到“200”）"},
+    };
+    for (const auto& row : bad) {
+        SCOPED_TRACE(row.name);
+        const auto failed = importRows({{"hs2", withHeader(kHs2Header, {{N(1), T("戊"), _, Date(1990, 5, 17), _, _, _,
+                                                                         _, _, _, _, _, _, _, _, row.p, row.q}})}});
+        ASSERT_EQ(failed.sheets.size(), 1u);
+        EXPECT_EQ(failed.sheets[0].error, row.error);
+    }
+    EXPECT_EQ(bazi().size(), 4u) << "a failed sheet stores nothing";
+}
+
 // The time-reading columns as a user may type them: a zone with blanks
 // around it, "是"/"否" or a TRUE cell, an uncertainty as a number or as text,
 // a longitude as text; rows of the older layout, without the columns, read as
