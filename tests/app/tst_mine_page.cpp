@@ -556,6 +556,7 @@ private slots:
         QTRY_VERIFY(dialog->property("visible").toBool());
         QVERIFY(!findItem(page(), "mergeProgressRow"));
         chooseFile(dialog, file);
+        QMetaObject::invokeMethod(dialog, "close");
         // The merge has started and the window is still ours: the row is up at once.
         QVERIFY(manager->property("merging").toBool());
         QVERIFY(item("mergeProgressRow"));
@@ -587,6 +588,49 @@ private slots:
         QTRY_VERIFY(!manager->property("merging").toBool());
         expectCounts(liuyao, bazi, qimen + 600);
         QCOMPARE(item("snapshotItem0")->property("text").toString(), QString("恢复到合并导入之前"));
+    }
+
+    // The row of a running merge lies whole in the data card, narrow and
+    // wide, in both themes: its line, its bar and "取消合并" side by side
+    // (TARNEL_SCREENSHOT_DIR keeps the pictures). Each merge is stopped.
+    void mergeProgressRowFits_data() { tarnel::test::addLayoutRows({{420, 900}, {1280, 900}}); }
+    void mergeProgressRowFits() {
+        const auto row = tarnel::test::applyLayoutRow(window_, QStringLiteral("merge-progress"));
+        QTRY_COMPARE(window_->contentItem()->width(), qreal(row.width));
+        // Settled first, so the picture is taken while the merge still runs.
+        QCOMPARE(Theme::instance()->isDarkMode(), row.tag.endsWith(QLatin1String("dark")));
+        QVERIFY(tarnel::test::waitForThemeFade(window_));
+        QVERIFY(tarnel::test::waitForFrame(window_));
+        clearMessages();
+        const QString file = outside_.path() + "/停下-" + row.tag + ".sqlite";
+        {
+            Database db(file.toStdString());
+            std::vector<Qimen> records;
+            for (int i = 0; i < 600; ++i) records.push_back(Qimen(4000 + i).withQuestion("停" + std::to_string(i)));
+            db.store(records);
+        }
+        auto* manager = page()->property("dataManager").value<QObject*>();
+        chooseFile(page()->property("mergeDialog").value<QObject*>(), file);
+        QVERIFY(manager->property("merging").toBool());
+        QQuickItem* progressRow = item("mergeProgressRow");
+        QVERIFY(progressRow);
+        // Drawn at once, without the event loop (which would hear the merge
+        // end): the grab lays the window out first.
+        QVERIFY(!window_->grabWindow().isNull());
+        QVERIFY(manager->property("merging").toBool());
+        const QRectF card = tarnel::test::sceneRect(progressRow->parentItem());
+        for (const char* name : {"mergeProgressText", "mergeProgressBar", "cancelMergeButton"}) {
+            const QRectF r = tarnel::test::sceneRect(item(name));
+            QVERIFY2(r.width() > 0 && r.left() >= card.left() - 0.5 && r.right() <= card.right() + 0.5,
+                     qPrintable(QString(name) + " " + tarnel::test::describeRect(r) + " in " +
+                                tarnel::test::describeRect(card)));
+        }
+        QVERIFY(tarnel::test::sceneRect(item("mergeProgressBar")).right() <=
+                tarnel::test::sceneRect(item("cancelMergeButton")).left());
+        const QString failure = tarnel::test::saveScreenshot(window_, row.tag);
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(tarnel::test::pressAccessibly(item("cancelMergeButton")));
+        QTRY_VERIFY(!manager->property("merging").toBool());
     }
 
     // "统计" in the window: a line per kind, each the manager's counts under
