@@ -21,6 +21,7 @@
 #include "qimen_list.h"
 #include "record_count.h"
 #include "store/data_paths.h"
+#include "store/database_client.h"
 #include "theme.h"
 #include "ui_test_support.h"
 
@@ -115,6 +116,25 @@ private slots:
         client.invalidate();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(client.databaseName(), QString("1718000000000"));
+    }
+
+    void openingWorksOutTheFactsAnImportLeft() {
+        // A command-line import (or one the program's end cut short) left
+        // records without chart facts: opening the file starts their catch-up.
+        QTemporaryDir dir;
+        const auto paths = tarnel::store::dataPathsIn(dir.path().toStdString());
+        {
+            const auto db = tarnel::store::openCurrentDatabase(paths);
+            db->store(std::vector<tarnel::store::Bazi>{tarnel::store::Bazi(1).withDate(
+                          tarnel::CivilDateTime{1990, 5, 17, 10, 20})},
+                      tarnel::store::Database::Facts::later);
+            QCOMPARE(db->pendingFacts(), std::int64_t{1});
+        }
+        DatabaseClient client(paths);
+        QVERIFY(client.database());
+        QTRY_COMPARE(client.database()->pendingFacts(), std::int64_t{0});
+        const auto rows = client.database()->connection().execAndGet("SELECT count(*) FROM BaziFact");
+        QVERIFY(rows.getInt64() > 0);
     }
 
     void textScaleIsClamped() {

@@ -3,6 +3,7 @@
 #include <QDebug>
 #include <QQmlEngine>
 #include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include "store/database_client.h"
 #include "store/preferences.h"
@@ -63,6 +64,7 @@ void DatabaseClient::open() {
         status_ = Ready;
         errorText_.clear();
         for (const auto& n : db_->openNotices()) notices << QString::fromStdString(n);
+        if (db_->pendingFacts() > 0) catchUpFactsInBackground(db_->path());
         qDebug().noquote() << "数据库目录:" << databaseDir();
     } catch (const std::exception& e) {
         status_ = Failed;
@@ -71,4 +73,15 @@ void DatabaseClient::open() {
     notice_ = notices.join(QLatin1Char('\n'));
     if (!notice_.isEmpty()) qDebug().noquote() << notice_;
     emit statusChanged();
+}
+
+void DatabaseClient::catchUpFactsInBackground(const std::filesystem::path& file) {
+    (void)QtConcurrent::run([file] {
+        try {
+            tarnel::store::Database(file).catchUpFacts();
+        } catch (const std::exception&) {
+            // The file went or stayed locked: its runs stay noted as pending,
+            // and the next read of facts or opening does them.
+        }
+    });
 }

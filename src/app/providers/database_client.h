@@ -58,6 +58,12 @@ public:
     /// the main file and removes it. Later calls of database() give nullptr.
     void close();
 
+    /// Works out, on a worker over a connection of its own, the chart facts
+    /// of the records of `file` stored without them (an import's, one of the
+    /// command line, or one a stop cut short). A search by facts that comes
+    /// first does what is left itself; a failure leaves the rest pending.
+    static void catchUpFactsInBackground(const std::filesystem::path& file);
+
 signals:
     void statusChanged();
     /// The database was (re)opened or failed: every watcher reloads.

@@ -175,14 +175,7 @@ bool ExcelImport::importFile(const QUrl& file) {
             // stop leaves behind is done by the next catch-up.
             if (database->pendingFacts() > 0) {
                 database.reset();
-                (void)QtConcurrent::run([dbPath] {
-                    try {
-                        tarnel::store::Database(dbPath).catchUpFacts();
-                    } catch (const std::exception&) {
-                        // The file went or is locked: the runs stay noted
-                        // as pending, and the next read of facts does them.
-                    }
-                });
+                DatabaseClient::catchUpFactsInBackground(dbPath);
             }
             return result;
         },
