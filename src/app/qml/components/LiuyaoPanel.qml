@@ -9,7 +9,8 @@ import Tarnel
 // the summary and the tags, then "返回" (new divinations only) and "保存".
 // With "显示旺衰动变" on, a fifth column marks each line's 旺衰 by the month
 // (a tap shows every word of its reading) and the hexagram's line (卦身, 反吟,
-// 伏吟) and a legend follow the table.
+// 伏吟) and a legend follow the table: beside it where the card is wide
+// enough (a wide window or pane), else under it.
 // The texts come from LiuyaoPanelModel over the page's LiuyaoCreate.
 ColumnLayout {
     id: panel
@@ -26,8 +27,9 @@ ColumnLayout {
     readonly property real yaoWidth: chart.yaoWidth(Window.width > 0 ? Window.width : width)
     /// The table's text size: one step smaller where four columns must share a narrow window.
     readonly property int tableSize: width < 520 ? Theme.bodySize : Theme.bodyLargeSize
-    /// Room between the table's right edge and the card's (the table is centred).
-    readonly property real tableSlack: Math.max(0, (width - 40 - table.width) / 2)
+    /// Room between the table's right edge and the card's (the table is
+    /// centred); none while the marks stand beside the table.
+    readonly property real tableSlack: chartAndMarks.sideBySide ? 0 : Math.max(0, (width - 40 - table.width) / 2)
     /// The name row: one line, or two where a name's remark had to wrap.
     readonly property real nameRowHeight: Math.max(rowHeight, mainNameFlow.implicitHeight, changedNameFlow.implicitHeight)
     readonly property real rowHeight: Math.max(tableSize + 14, yaoWidth / 6 + 10)
@@ -170,273 +172,297 @@ ColumnLayout {
             Accessible.onPressAction: toggle()
         }
 
-        // The chart table: four columns, each as wide as its widest cell (the
-        // hidden spirits 70), rows of one height across the columns.
-        Row {
-            id: table
-            objectName: "chartTable"
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 12
-            Layout.bottomMargin: 4
-            spacing: panel.width < 520 ? 6 : 12
+        // The table and its marks (the hexagram's line and the legend): side
+        // by side where the card holds the table and a readable column of
+        // text beside it, else the marks under the table.
+        GridLayout {
+            id: chartAndMarks
+            objectName: "chartAndMarks"
+            readonly property bool marksShown: chart.showReadings && chart.mainName.length > 0
+            /// The marks beside the table: the table, the gap and 220 px of text fit.
+            readonly property bool sideBySide: marksShown && width >= table.width + columnSpacing + 220
+            columns: sideBySide ? 2 : 1
+            columnSpacing: 24
+            rowSpacing: 0
+            Layout.fillWidth: true
 
-            // Spirits.
-            Column {
-                objectName: "spiritColumn"
-                Item { width: 1; height: panel.rowHeight }
-                Item { width: 1; height: panel.nameRowHeight }
-                Repeater {
-                    model: 6
-                    delegate: Label {
-                        required property int index
-                        readonly property var modelData: chart.rows[index] ?? ({})
-                        objectName: "spirit" + (6 - index)
-                        height: panel.rowHeight
-                        verticalAlignment: Text.AlignVCenter
-                        text: modelData.spirit ?? ""
-                        font.pixelSize: panel.tableSize
-                        color: Theme.onBackground
-                    }
-                }
-            }
-            // Hidden spirits, grey.
-            Column {
-                objectName: "hiddenColumn"
-                width: 70
-                Item { width: 1; height: panel.rowHeight }
-                Item { width: 1; height: panel.nameRowHeight }
-                Repeater {
-                    model: 6
-                    delegate: Label {
-                        required property int index
-                        readonly property var modelData: chart.rows[index] ?? ({})
-                        objectName: "hidden" + (6 - index)
-                        width: 70
-                        height: panel.rowHeight
-                        horizontalAlignment: Text.AlignHCenter
-                        verticalAlignment: Text.AlignVCenter
-                        text: modelData.hidden ?? ""
-                        font.pixelSize: panel.tableSize
-                        fontSizeMode: Text.HorizontalFit
-                        minimumPixelSize: 9
-                        color: Theme.muted
-                    }
-                }
-            }
-            // The main hexagram: red first row, name line, then the lines.
-            Column {
-                id: mainColumn
-                objectName: "mainColumn"
-                Label {
-                    objectName: "monthDayCell"
-                    height: panel.rowHeight
-                    verticalAlignment: Text.AlignVCenter
-                    text: chart.monthDayCell
-                    font.pixelSize: panel.tableSize
-                    font.bold: true
-                    color: Theme.mark
-                }
-                Item {
-                    width: mainNameFlow.width
-                    height: panel.nameRowHeight
-                    NameFlow {
-                        id: mainNameFlow
-                        objectName: "mainName"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: Math.max(mainCells.width, 1)
-                        parts: chart.mainNameParts
-                    }
-                }
+            // The chart table: four columns, each as wide as its widest cell (the
+            // hidden spirits 70), rows of one height across the columns.
+            Row {
+                id: table
+                objectName: "chartTable"
+                Layout.alignment: chartAndMarks.sideBySide ? (Qt.AlignLeft | Qt.AlignTop) : Qt.AlignHCenter
+                Layout.topMargin: 12
+                Layout.bottomMargin: 4
+                spacing: panel.width < 520 ? 6 : 12
+
+                // Spirits.
                 Column {
-                    id: mainCells
-                Repeater {
-                    model: 6
-                    delegate: Row {
-                        id: mainCell
-                        required property int index
-                        readonly property var modelData: chart.rows[index] ?? ({})
-                        objectName: "main" + (6 - index)
-                        height: panel.rowHeight
-                        spacing: 4
-                        visible: chart.mainName.length > 0
-                        Label {
-                            anchors.verticalCenter: parent.verticalCenter
-                            text: mainCell.modelData.main ?? ""
+                    objectName: "spiritColumn"
+                    Item { width: 1; height: panel.rowHeight }
+                    Item { width: 1; height: panel.nameRowHeight }
+                    Repeater {
+                        model: 6
+                        delegate: Label {
+                            required property int index
+                            readonly property var modelData: chart.rows[index] ?? ({})
+                            objectName: "spirit" + (6 - index)
+                            height: panel.rowHeight
+                            verticalAlignment: Text.AlignVCenter
+                            text: modelData.spirit ?? ""
                             font.pixelSize: panel.tableSize
                             color: Theme.onBackground
                         }
-                        YaoWidget {
-                            objectName: "mainYao"
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: panel.yaoWidth
-                            kind: mainCell.modelData.yao ?? 0
-                            inChart: true
-                        }
-                        Label {
-                            objectName: "worldMark"
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: panel.tableSize + 2
+                    }
+                }
+                // Hidden spirits, grey.
+                Column {
+                    objectName: "hiddenColumn"
+                    width: 70
+                    Item { width: 1; height: panel.rowHeight }
+                    Item { width: 1; height: panel.nameRowHeight }
+                    Repeater {
+                        model: 6
+                        delegate: Label {
+                            required property int index
+                            readonly property var modelData: chart.rows[index] ?? ({})
+                            objectName: "hidden" + (6 - index)
+                            width: 70
+                            height: panel.rowHeight
                             horizontalAlignment: Text.AlignHCenter
-                            text: mainCell.modelData.mark ?? ""
+                            verticalAlignment: Text.AlignVCenter
+                            text: modelData.hidden ?? ""
                             font.pixelSize: panel.tableSize
-                            color: Theme.onBackground
-                        }
-                        // The moving mark and its arrow, or an equal blank.
-                        Row {
-                            anchors.verticalCenter: parent.verticalCenter
-                            width: 10 + 2 + arrow.implicitWidth
-                            spacing: 2
-                            Item {
-                                width: 10
-                                height: 10
-                                anchors.verticalCenter: parent.verticalCenter
-                                Rectangle {
-                                    visible: mainCell.modelData.yao === 2
-                                    anchors.fill: parent
-                                    radius: 5
-                                    color: "transparent"
-                                    border.width: 1.5
-                                    border.color: Theme.mark
-                                }
-                                Rectangle {
-                                    visible: mainCell.modelData.yao === 3
-                                    anchors.centerIn: parent
-                                    width: 12; height: 1.5; rotation: 45; color: Theme.mark; antialiasing: true
-                                }
-                                Rectangle {
-                                    visible: mainCell.modelData.yao === 3
-                                    anchors.centerIn: parent
-                                    width: 12; height: 1.5; rotation: -45; color: Theme.mark; antialiasing: true
-                                }
-                            }
-                            Label {
-                                id: arrow
-                                objectName: "movingArrow"
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: "→"
-                                opacity: (mainCell.modelData.movingMark ?? "").length > 0 ? 1 : 0
-                                font.pixelSize: panel.tableSize
-                                color: Theme.mark
-                            }
+                            fontSizeMode: Text.HorizontalFit
+                            minimumPixelSize: 9
+                            color: Theme.muted
                         }
                     }
                 }
-                }
-            }
-            // The changed hexagram (drawn only when a line moves).
-            Column {
-                objectName: "changedColumn"
-                Label {
-                    objectName: "voidCell"
-                    height: panel.rowHeight
-                    verticalAlignment: Text.AlignVCenter
-                    text: chart.voidCell
-                    font.pixelSize: panel.tableSize
-                    font.bold: true
-                    color: Theme.mark
-                }
-                // The name may reach past the changed lines into the free space
-                // right of the table; its remark goes to a second line when
-                // the two parts do not fit side by side.
-                Item {
-                    width: changedCells.width
-                    height: panel.nameRowHeight
-                    NameFlow {
-                        id: changedNameFlow
-                        objectName: "changedName"
-                        anchors.verticalCenter: parent.verticalCenter
-                        width: Math.max(changedCells.width + panel.tableSlack, 1)
-                        parts: chart.changedNameParts
-                    }
-                }
+                // The main hexagram: red first row, name line, then the lines.
                 Column {
-                    id: changedCells
+                    id: mainColumn
+                    objectName: "mainColumn"
+                    Label {
+                        objectName: "monthDayCell"
+                        height: panel.rowHeight
+                        verticalAlignment: Text.AlignVCenter
+                        text: chart.monthDayCell
+                        font.pixelSize: panel.tableSize
+                        font.bold: true
+                        color: Theme.mark
+                    }
+                    Item {
+                        width: mainNameFlow.width
+                        height: panel.nameRowHeight
+                        NameFlow {
+                            id: mainNameFlow
+                            objectName: "mainName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.max(mainCells.width, 1)
+                            parts: chart.mainNameParts
+                        }
+                    }
+                    Column {
+                        id: mainCells
                     Repeater {
                         model: 6
                         delegate: Row {
-                            id: changedCell
+                            id: mainCell
                             required property int index
-                        readonly property var modelData: chart.rows[index] ?? ({})
-                            objectName: "changed" + (6 - index)
+                            readonly property var modelData: chart.rows[index] ?? ({})
+                            objectName: "main" + (6 - index)
                             height: panel.rowHeight
                             spacing: 4
-                            visible: chart.hasChanged
-                            YaoWidget {
-                                anchors.verticalCenter: parent.verticalCenter
-                                width: panel.yaoWidth
-                                kind: Math.max(changedCell.modelData.changedYao ?? 0, 0)
-                                inChart: true
-                            }
+                            visible: chart.mainName.length > 0
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: changedCell.modelData.changed ?? ""
+                                text: mainCell.modelData.main ?? ""
                                 font.pixelSize: panel.tableSize
                                 color: Theme.onBackground
                             }
+                            YaoWidget {
+                                objectName: "mainYao"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: panel.yaoWidth
+                                kind: mainCell.modelData.yao ?? 0
+                                inChart: true
+                            }
+                            Label {
+                                objectName: "worldMark"
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: panel.tableSize + 2
+                                horizontalAlignment: Text.AlignHCenter
+                                text: mainCell.modelData.mark ?? ""
+                                font.pixelSize: panel.tableSize
+                                color: Theme.onBackground
+                            }
+                            // The moving mark and its arrow, or an equal blank.
+                            Row {
+                                anchors.verticalCenter: parent.verticalCenter
+                                width: 10 + 2 + arrow.implicitWidth
+                                spacing: 2
+                                Item {
+                                    width: 10
+                                    height: 10
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    Rectangle {
+                                        visible: mainCell.modelData.yao === 2
+                                        anchors.fill: parent
+                                        radius: 5
+                                        color: "transparent"
+                                        border.width: 1.5
+                                        border.color: Theme.mark
+                                    }
+                                    Rectangle {
+                                        visible: mainCell.modelData.yao === 3
+                                        anchors.centerIn: parent
+                                        width: 12; height: 1.5; rotation: 45; color: Theme.mark; antialiasing: true
+                                    }
+                                    Rectangle {
+                                        visible: mainCell.modelData.yao === 3
+                                        anchors.centerIn: parent
+                                        width: 12; height: 1.5; rotation: -45; color: Theme.mark; antialiasing: true
+                                    }
+                                }
+                                Label {
+                                    id: arrow
+                                    objectName: "movingArrow"
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: "→"
+                                    opacity: (mainCell.modelData.movingMark ?? "").length > 0 ? 1 : 0
+                                    font.pixelSize: panel.tableSize
+                                    color: Theme.mark
+                                }
+                            }
                         }
                     }
+                    }
                 }
-            }
-            // The readings: a mark per line, its words on a tap.
-            Column {
-                objectName: "readingColumn"
-                visible: chart.showReadings && chart.mainName.length > 0
-                Item { width: 1; height: panel.rowHeight }
-                Item { width: 1; height: panel.nameRowHeight }
-                Repeater {
-                    model: 6
-                    delegate: AbstractButton {
-                        id: readingMark
-                        required property int index
-                        readonly property var modelData: chart.rows[index] ?? ({})
-                        objectName: "reading" + (6 - index)
+                // The changed hexagram (drawn only when a line moves).
+                Column {
+                    objectName: "changedColumn"
+                    Label {
+                        objectName: "voidCell"
                         height: panel.rowHeight
-                        leftPadding: 2
-                        rightPadding: 2
-                        text: modelData.readingMark ?? ""
-                        enabled: (modelData.readingWords ?? "").length > 0
-                        focusPolicy: Qt.StrongFocus
-                        onClicked: panel.readingRequested(modelData.readingWords)
-                        Keys.onReturnPressed: clicked()
-                        Keys.onEnterPressed: clicked()
-                        Accessible.role: Accessible.Button
-                        Accessible.name: modelData.readingWords ?? ""
-                        Accessible.onPressAction: clicked()
-                        HoverHandler { cursorShape: Qt.PointingHandCursor }
-                        contentItem: Label {
-                            text: readingMark.text
-                            verticalAlignment: Text.AlignVCenter
-                            font.pixelSize: Theme.captionSize
-                            // A line broken by the month in red, the others grey.
-                            color: readingMark.text.indexOf("破") >= 0 ? Theme.mark : Theme.muted
+                        verticalAlignment: Text.AlignVCenter
+                        text: chart.voidCell
+                        font.pixelSize: panel.tableSize
+                        font.bold: true
+                        color: Theme.mark
+                    }
+                    // The name may reach past the changed lines into the free space
+                    // right of the table; its remark goes to a second line when
+                    // the two parts do not fit side by side.
+                    Item {
+                        width: changedCells.width
+                        height: panel.nameRowHeight
+                        NameFlow {
+                            id: changedNameFlow
+                            objectName: "changedName"
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: Math.max(changedCells.width + panel.tableSlack, 1)
+                            parts: chart.changedNameParts
                         }
-                        background: Rectangle {
-                            color: "transparent"
-                            radius: 2
-                            border.width: readingMark.visualFocus ? 2 : 0
-                            border.color: Theme.primary
+                    }
+                    Column {
+                        id: changedCells
+                        Repeater {
+                            model: 6
+                            delegate: Row {
+                                id: changedCell
+                                required property int index
+                            readonly property var modelData: chart.rows[index] ?? ({})
+                                objectName: "changed" + (6 - index)
+                                height: panel.rowHeight
+                                spacing: 4
+                                visible: chart.hasChanged
+                                YaoWidget {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    width: panel.yaoWidth
+                                    kind: Math.max(changedCell.modelData.changedYao ?? 0, 0)
+                                    inChart: true
+                                }
+                                Label {
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    text: changedCell.modelData.changed ?? ""
+                                    font.pixelSize: panel.tableSize
+                                    color: Theme.onBackground
+                                }
+                            }
+                        }
+                    }
+                }
+                // The readings: a mark per line, its words on a tap.
+                Column {
+                    objectName: "readingColumn"
+                    visible: chart.showReadings && chart.mainName.length > 0
+                    Item { width: 1; height: panel.rowHeight }
+                    Item { width: 1; height: panel.nameRowHeight }
+                    Repeater {
+                        model: 6
+                        delegate: AbstractButton {
+                            id: readingMark
+                            required property int index
+                            readonly property var modelData: chart.rows[index] ?? ({})
+                            objectName: "reading" + (6 - index)
+                            height: panel.rowHeight
+                            leftPadding: 2
+                            rightPadding: 2
+                            text: modelData.readingMark ?? ""
+                            enabled: (modelData.readingWords ?? "").length > 0
+                            focusPolicy: Qt.StrongFocus
+                            onClicked: panel.readingRequested(modelData.readingWords)
+                            Keys.onReturnPressed: clicked()
+                            Keys.onEnterPressed: clicked()
+                            Accessible.role: Accessible.Button
+                            Accessible.name: modelData.readingWords ?? ""
+                            Accessible.onPressAction: clicked()
+                            HoverHandler { cursorShape: Qt.PointingHandCursor }
+                            contentItem: Label {
+                                text: readingMark.text
+                                verticalAlignment: Text.AlignVCenter
+                                font.pixelSize: Theme.captionSize
+                                // A line broken by the month in red, the others grey.
+                                color: readingMark.text.indexOf("破") >= 0 ? Theme.mark : Theme.muted
+                            }
+                            background: Rectangle {
+                                color: "transparent"
+                                radius: 2
+                                border.width: readingMark.visualFocus ? 2 : 0
+                                border.color: Theme.primary
+                            }
                         }
                     }
                 }
             }
-        }
-        Label {
-            objectName: "guaLine"
-            visible: chart.showReadings && text.length > 0
-            text: chart.guaLine
-            font.pixelSize: Theme.bodySize
-            color: Theme.onBackground
-            wrapMode: Text.Wrap
-            Layout.fillWidth: true
-        }
-        Label {
-            objectName: "readingLegend"
-            visible: chart.showReadings && chart.mainName.length > 0
-            text: chart.readingLegend
-            font.pixelSize: Theme.captionSize
-            color: Theme.muted
-            wrapMode: Text.Wrap
-            Layout.fillWidth: true
+            ColumnLayout {
+                objectName: "chartMarks"
+                visible: chartAndMarks.marksShown
+                spacing: 8
+                Layout.fillWidth: true
+                // Beside the table: level with its lines, below its two heading rows.
+                Layout.alignment: Qt.AlignTop
+                Layout.topMargin: chartAndMarks.sideBySide ? 12 + panel.rowHeight + panel.nameRowHeight : 0
+                Label {
+                    objectName: "guaLine"
+                    visible: chart.showReadings && text.length > 0
+                    text: chart.guaLine
+                    font.pixelSize: Theme.bodySize
+                    color: Theme.onBackground
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+                Label {
+                    objectName: "readingLegend"
+                    visible: chart.showReadings && chart.mainName.length > 0
+                    text: chart.readingLegend
+                    font.pixelSize: Theme.captionSize
+                    color: Theme.muted
+                    wrapMode: Text.Wrap
+                    Layout.fillWidth: true
+                }
+            }
         }
     }
 
