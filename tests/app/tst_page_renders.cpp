@@ -194,6 +194,8 @@ private slots:
             const QString where = QStringLiteral("%1-%2-%3").arg(width).arg(zoom).arg(QString::fromLatin1(tab.name));
             QMetaObject::invokeMethod(objectProperty(window_, "navigation"), "select", Q_ARG(QVariant, tab.index));
             QTRY_VERIFY(findItem(root(), tab.listPage));
+            // A chart pushed over the list (one pane) has finished leaving.
+            QTRY_VERIFY(!objectProperty(window_, "stackView")->property("busy").toBool());
             QQuickItem* list = findItem(root(), tab.listPage);
             if (tab.chartPage) QTRY_VERIFY2(tarnel::test::topListItem(list), "the list shows its records");
             look("list-" + where);

@@ -479,6 +479,21 @@ private slots:
         QCOMPARE(theme->listPaneWidth(), 530);
         QCOMPARE(split.listWidth(), 530.0);
         QVERIFY(widthChanged.count() >= 1);
+
+        // Zoomed text: the chart's room grows with it, and two panes wait for
+        // a window that holds the rail, the narrowest list and that room.
+        QCOMPARE(split.chartMinimum(), 480.0);
+        QCOMPARE(split.twoPaneWidth(), 1100.0);
+        theme->setTextZoom(kTextZoomMax);
+        const auto unzoom = qScopeGuard([theme] { theme->resetZoom(); });
+        const double scale = theme->textScale();
+        QVERIFY(scale > 1.5);
+        QCOMPARE(split.chartMinimum(), std::ceil(480 * scale));
+        QCOMPARE(split.twoPaneWidth(), std::ceil(72 * scale) + kListPaneMin + 5 + std::ceil(480 * scale));
+        QVERIFY(split.twoPaneWidth() > 1100);
+        QCOMPARE(split.listMax(), std::max<qreal>(kListPaneMin, 1200 - std::ceil(480 * scale) - 5));
+        theme->setTextZoom(80);
+        QCOMPARE(split.chartMinimum(), 480.0);  // smaller text leaves the pane as it is
     }
 
     void narrowWindowPushesThePage() {

@@ -25,8 +25,9 @@ Page {
     ]
     /// The page of the current tab (made when the tab is first shown).
     readonly property Item currentPage: pageStack.children[currentIndex]?.item ?? null
-    /// Two panes: wide enough for the list and a chart side by side.
-    readonly property bool twoPane: width >= 1100
+    /// Two panes: wide enough for the list and a chart side by side (from
+    /// 1100, more at large text).
+    readonly property bool twoPane: width >= split.widths.twoPaneWidth
     /// The current chart tab's pane (null on 我的).
     readonly property Item currentPane: currentIndex < 3 ? (panes.children[currentIndex] ?? null) : null
     /// The pane on show: beside the list, or over it in a narrow window while
@@ -192,7 +193,7 @@ Page {
                 visible: nav.paneShown
                 currentIndex: Math.min(nav.currentIndex, 2)
                 SplitView.fillWidth: nav.paneShown
-                SplitView.minimumWidth: 480
+                SplitView.minimumWidth: split.widths.chartMinimum
 
                 ChartPane { objectName: "chartPane0" }
                 ChartPane { objectName: "chartPane1" }

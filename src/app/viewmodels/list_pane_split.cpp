@@ -8,7 +8,13 @@
 ListPaneSplit::ListPaneSplit(QObject* parent) : ListPaneSplit(Theme::instance(), parent) {}
 
 ListPaneSplit::ListPaneSplit(Theme* theme, QObject* parent) : QObject(parent), theme_(theme) {
-    if (theme_) connect(theme_, &Theme::listPaneWidthChanged, this, &ListPaneSplit::listWidthChanged);
+    if (!theme_) return;
+    connect(theme_, &Theme::listPaneWidthChanged, this, &ListPaneSplit::listWidthChanged);
+    connect(theme_, &Theme::textScaleChanged, this, [this] {
+        emit scaleChanged();
+        emit splitWidthChanged();  // the widest list moves with the chart's room
+        emit listWidthChanged();
+    });
 }
 
 void ListPaneSplit::setSplitWidth(qreal width) {
@@ -33,8 +39,17 @@ void ListPaneSplit::setResizing(bool resizing) {
     emit listWidthChanged();
 }
 
+double ListPaneSplit::growth() const { return theme_ ? std::max(1.0, theme_->textScale()) : 1.0; }
+
+qreal ListPaneSplit::chartMinimum() const { return std::ceil(kChartMinimum * growth()); }
+
+qreal ListPaneSplit::twoPaneWidth() const {
+    const qreal needed = std::ceil(kCompactRail * growth()) + kListPaneMin + kHandleWidth + chartMinimum();
+    return std::max<qreal>(kTwoPaneWidth, needed);
+}
+
 qreal ListPaneSplit::listMax() const {
-    return std::max<qreal>(kListPaneMin, splitWidth_ - kChartMinimum - kHandleWidth);
+    return std::max<qreal>(kListPaneMin, splitWidth_ - chartMinimum() - kHandleWidth);
 }
 
 qreal ListPaneSplit::listWidth() const {

@@ -175,25 +175,29 @@ ColumnLayout {
         // The table and its marks (the hexagram's line and the legend): side
         // by side where the card holds the table and a readable column of
         // text beside it, else the marks under the table.
-        GridLayout {
+        // Laid out by hand, not by a layout: a grid whose columns follow
+        // the width it is given lays its card out again and again.
+        Item {
             id: chartAndMarks
             objectName: "chartAndMarks"
             readonly property bool marksShown: chart.showReadings && chart.mainName.length > 0
-            /// The marks beside the table: the table, the gap and 220 px of text fit.
-            readonly property bool sideBySide: marksShown && width >= table.width + columnSpacing + 220
-            columns: sideBySide ? 2 : 1
-            columnSpacing: 24
-            rowSpacing: 0
+            readonly property int gap: 24
+            /// The marks beside the table: the table, the gap and 220 px of
+            /// text fit in the card (the panel's width less the card's 40 of
+            /// margins and padding).
+            readonly property bool sideBySide: marksShown && panel.width - 40 >= table.width + gap + 220
             Layout.fillWidth: true
+            Layout.topMargin: 12
+            implicitHeight: !marksShown ? table.height + 4
+                          : sideBySide ? Math.max(table.height + 4, marks.y + marks.height)
+                                       : marks.y + marks.height
 
             // The chart table: four columns, each as wide as its widest cell (the
             // hidden spirits 70), rows of one height across the columns.
             Row {
                 id: table
                 objectName: "chartTable"
-                Layout.alignment: chartAndMarks.sideBySide ? (Qt.AlignLeft | Qt.AlignTop) : Qt.AlignHCenter
-                Layout.topMargin: 12
-                Layout.bottomMargin: 4
+                x: chartAndMarks.sideBySide ? 0 : Math.max(0, (chartAndMarks.width - width) / 2)
                 spacing: panel.width < 520 ? 6 : 12
 
                 // Spirits.
@@ -436,14 +440,16 @@ ColumnLayout {
                     }
                 }
             }
-            ColumnLayout {
+            Column {
+                id: marks
                 objectName: "chartMarks"
                 visible: chartAndMarks.marksShown
-                spacing: 8
-                Layout.fillWidth: true
-                // Beside the table: level with its lines, below its two heading rows.
-                Layout.alignment: Qt.AlignTop
-                Layout.topMargin: chartAndMarks.sideBySide ? 12 + panel.rowHeight + panel.nameRowHeight : 0
+                spacing: 12
+                // Beside the table: level with its lines, below its two
+                // heading rows; else under it, the card's spacing apart.
+                x: chartAndMarks.sideBySide ? table.width + chartAndMarks.gap : 0
+                y: chartAndMarks.sideBySide ? panel.rowHeight + panel.nameRowHeight : table.height + 4 + 12
+                width: chartAndMarks.width - x
                 Label {
                     objectName: "guaLine"
                     visible: chart.showReadings && text.length > 0
@@ -451,7 +457,7 @@ ColumnLayout {
                     font.pixelSize: Theme.bodySize
                     color: Theme.onBackground
                     wrapMode: Text.Wrap
-                    Layout.fillWidth: true
+                    width: marks.width
                 }
                 Label {
                     objectName: "readingLegend"
@@ -460,7 +466,7 @@ ColumnLayout {
                     font.pixelSize: Theme.captionSize
                     color: Theme.muted
                     wrapMode: Text.Wrap
-                    Layout.fillWidth: true
+                    width: marks.width
                 }
             }
         }

@@ -82,7 +82,10 @@ ZarnCard {
             singleLine: true
             // Its share of the line, whatever the chips would take.
             Layout.fillWidth: false
-            Layout.preferredWidth: parent.width * 0.5
+            // Half the card's line (less its 8 of margin and its spacing each
+            // side), read from the card, which the list sizes, not from this
+            // row, which the card's layout sizes while it lays out.
+            Layout.preferredWidth: (item.width - 16 - 2 * item.innerSpacing) * 0.5
         }
     }
     TagRow {
