@@ -13,10 +13,15 @@
 #include <QtTest>
 
 #include "app_setup.h"
+#include "bazi_list.h"
+#include "database_client.h"
 #include "filter_draft.h"
 #include "filter_options.h"
+#include "liuyao_list.h"
 #include "qimen_list.h"
+#include "qt_text.h"
 #include "record_list_model.h"
+#include "store/database.h"
 #include "ui_test_support.h"
 
 using tarnel::test::findItem;
@@ -59,16 +64,16 @@ class FactFilterTest : public tarnel::test::MainWindowTest {
         return label ? label->property("text").toString() : QStringLiteral("<no label>");
     }
     /// The fact marks of the first card on show, and their texts.
-    QList<QQuickItem*> factMarks() const {
+    QList<QQuickItem*> factMarks(int tab = 2) const {
         QList<QQuickItem*> out;
-        if (QQuickItem* marks = findItem(tabPage(2), "factMarks"))
+        if (QQuickItem* marks = findItem(tabPage(tab), "factMarks"))
             for (QQuickItem* child : marks->childItems())
                 if (child->objectName() == QLatin1String("factMark")) out << child;
         return out;
     }
-    QStringList factMarksShown() const {
+    QStringList factMarksShown(int tab = 2) const {
         QStringList out;
-        for (QQuickItem* mark : factMarks()) out << mark->property("modelData").toString();
+        for (QQuickItem* mark : factMarks(tab)) out << mark->property("modelData").toString();
         return out;
     }
     [[nodiscard]] bool openDrawer() {
@@ -195,6 +200,51 @@ private slots:
     // Down and Up move the highlight, Enter takes the highlighted fact as a
     // chip, Esc closes the list and keeps the text, and only the next Esc
     // closes the drawer.
+    // The six-line and Four Pillars cards mark their matched facts too:
+    // two facts of a record of each, in every window and theme.
+    void everyKindsCardMarksItsFacts_data() { tarnel::test::addLayoutRows({{420, 900}, {1280, 900}}); }
+    void everyKindsCardMarksItsFacts() {
+        const auto row = tarnel::test::applyLayoutRow(window_, QStringLiteral("fact-marks-kinds"));
+        QTRY_COMPARE(root()->width(), qreal(row.width));
+        tarnel::store::Database* db = DatabaseClient::instance()->database();
+        QVERIFY(db);
+        if (LiuyaoList::instance()->count() == 0) {
+            tarnel::store::Liuyao::Fields l;
+            l.question = "问六爻";
+            l.date = *tarnel::CivilDateTime::parse("2024-06-01 08:00");
+            l.zhuaGua = "乾为天";
+            l.yaoList = std::vector<tarnel::store::YaoType>(6, tarnel::store::YaoType::shaoyang);
+            LiuyaoList::instance()->add(tarnel::store::Liuyao(std::move(l)));
+            BaziList::instance()->add(tarnel::store::Bazi(7)
+                                          .withName(std::string("问八字"))
+                                          .withDate(*tarnel::CivilDateTime::parse("1990-05-17 10:20")));
+        }
+        for (const auto kind : {tarnel::ChartKind::liuyao, tarnel::ChartKind::bazi}) {
+            const int tab = static_cast<int>(kind);
+            const auto ids = db->queryIds(kind, {});
+            QCOMPARE(ids.size(), std::size_t{1});
+            const auto held = db->factsOf(kind, ids.front());
+            QVERIFY2(held.size() >= 2, "a chart with facts");
+            const std::vector<std::string> two{held.front(), held.back()};
+            FilterOptions::instance()->set(
+                FilterOptions::instance()->value(kind).with([&](auto& f) { f.facts = two; }));
+            QMetaObject::invokeMethod(objectProperty(window_, "navigation"), "select", Q_ARG(QVariant, tab));
+            QTRY_VERIFY(tabPage(tab) != nullptr);
+            QTRY_COMPARE(factMarksShown(tab), tarnel::app::qsList(two));
+            QVERIFY(tarnel::test::waitForFrame(window_));
+            QQuickItem* marks = findItem(tabPage(tab), "factMarks");
+            const QRectF box = tarnel::test::sceneRect(marks);
+            QVERIFY2(box.right() <= row.width && box.width() > 0, qPrintable(tarnel::test::describeRect(box)));
+            const QString failure = tarnel::test::saveScreenshot(window_, row.tag + (tab == 0 ? "-liuyao" : "-bazi"));
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            FilterOptions::instance()->set(
+                FilterOptions::instance()->value(kind).with([](auto& f) { f.facts.clear(); }));
+            QTRY_VERIFY(!findItem(tabPage(tab), "factMarks"));
+        }
+        QMetaObject::invokeMethod(objectProperty(window_, "navigation"), "select", Q_ARG(QVariant, 2));
+        QTRY_VERIFY(tabPage(2) != nullptr);
+    }
+
     void suggestionsWorkFromTheKeys() {
         QVERIFY(openDrawer());
         QVERIFY(draft()->facts().isEmpty());
