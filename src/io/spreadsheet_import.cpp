@@ -17,6 +17,7 @@
 #include "core/calendar/chinese_calendar.h"
 #include "core/liuyao/gua_repository.h"
 #include "core/region/region_search.h"
+#include "core/school/school.h"
 #include "core/time/clock_zone.h"
 #include "store/database.h"
 #include "store/model/record_limits.h"
@@ -494,9 +495,11 @@ public:
         input.zone = zone::storedZone(f.zone);
         input.hourUnknown = f.hourUnknown;
         try {
-            // Imported charts take the house rule for the day, which turns at
-            // 23:00, whatever the chart page is set to: the import reads no setting.
-            f.siZhu = bazi::siZhuOf(input, now, *calendar, school::DayBoundary::at2300);
+            // The day turns where the chart's own choices (its 流派 column)
+            // say, as the chart page drew it; a row without them takes the
+            // house rule, 23:00, whatever the chart page is set to: the
+            // import reads no setting.
+            f.siZhu = bazi::siZhuOf(input, now, *calendar, school::storedSchool(f.school, ChartKind::bazi).zishi);
         } catch (const calendar::CalendarError& e) {
             throw RowFailure{D, e.what()};
         } catch (const zone::ZoneError& e) {

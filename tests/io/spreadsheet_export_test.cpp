@@ -537,6 +537,49 @@ TEST(SpreadsheetExport, FourPillarsTrueSolarTimeLongitudeAndPlaceComeBack) {
     }
 }
 
+// A birth chart drawn with the day turning at 0:00 (its own 流派) came back
+// drawn at 23:00, the house rule: a birth at 23:30 moved to the next day's
+// pillar. The import draws each chart under its own choices.
+TEST(SpreadsheetExport, ABirthsOwnDayBoundaryComesBack) {
+    struct BoundaryRow {
+        const char* name;
+        std::string school;
+        school::DayBoundary boundary;
+    };
+    const BoundaryRow rows[] = {
+        {"DayTurnsAtMidnight", R"({"bazi.zishi":"0000"})", school::DayBoundary::at0000},
+        {"HouseRule", "{}", school::DayBoundary::at2300},
+    };
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    std::vector<std::string> drawn;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        auto record = bazi(rows[i].name, 1, at(1990, 5, 17, 23, 30), false, std::nullopt, std::nullopt);
+        bazi::BirthInput input{record.date(), record.gender(), false, std::nullopt};
+        drawn.push_back(bazi::siZhuOf(input, {}, calendar::ChineseCalendar::instance(), rows[i].boundary));
+        db.store(record.with([&](Bazi::Fields& f) {
+            f.school = rows[i].school;
+            f.siZhu = drawn.back();
+            f.createdAt = static_cast<store::Instant>(i + 1);
+        }));
+    }
+    ASSERT_NE(drawn[0], drawn[1]) << "the two rules must draw this birth differently";
+
+    const auto file = dir / "out.xlsx";
+    const auto result = io::exportWorkbook(db, file);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    store::Database back((dir / "back.sqlite").string());
+    const auto report = io::importWorkbook(back, file, services());
+    ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
+    const auto births = back.queryBazi(oldestFirst());
+    ASSERT_EQ(births.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        EXPECT_EQ(births[i].school(), rows[i].school);
+        EXPECT_EQ(births[i].siZhu(), drawn[i]);
+    }
+}
+
 // A zone name the zone database here does not know (a database from a newer
 // release, a file edited by hand) made a workbook whose import refuses the
 // whole sheet. It is left out and named in the report, and every sheet imports.
