@@ -50,11 +50,13 @@ ColumnLayout {
         objectName: "boundaryChip"
         visible: notes.showChip && notes.session.boundaryChip !== ""
         // As wide as its text on one line, and narrower (the text wrapping)
-        // only when the column is. The column's own width is not read here:
-        // that would lay the column out again each time it gave the chip its
-        // place, a loop Qt breaks off with a warning.
+        // only when the column is. Neither the column's width nor the wrapped
+        // label's is read here: each follows from the chip's place, and
+        // reading one back would lay the column out again each time it gave
+        // the chip its place, a loop Qt breaks off with a warning.
+        implicitWidth: Math.ceil(chipLine.advanceWidth) + 2 + leftPadding + rightPadding
         Layout.fillWidth: true
-        Layout.maximumWidth: Math.ceil(chipLine.advanceWidth) + leftPadding + rightPadding
+        Layout.maximumWidth: implicitWidth
         TextMetrics {
             id: chipLine
             font: chip.font
