@@ -6,7 +6,8 @@ import Tarnel
 
 // One Qimen chart in the list: the four pillars of its moment with the
 // escape and ju of its board ("阳遁3局", as its chart page draws it), the
-// question, tags when there are any, the date. The texts come formed
+// question, tags when there are any, the date (the ju after it on a full
+// card). The texts come formed
 // from QimenList. Tapping emits tapped(). A dense card (a wide list) takes
 // two lines: the title with the date at its end, the question with the tags.
 ZarnCard {
@@ -39,9 +40,11 @@ ZarnCard {
             elide: item.dense ? Text.ElideRight : Text.ElideNone
             Layout.fillWidth: true
         }
+        // Dense: the ju ends the title line; else it follows the date, so a
+        // long title wraps whole pillars rather than around it.
         Label {
-            objectName: "dunJuText"
-            visible: text.length > 0
+            objectName: item.dense ? "dunJuText" : ""  // the one on show
+            visible: item.dense && text.length > 0
             text: item.dunJu
             color: Theme.primary
             font.pixelSize: Theme.bodyLargeSize
@@ -104,8 +107,16 @@ ZarnCard {
         Label {
             objectName: item.dense ? "" : "dateText"
             text: item.dateText
-            Layout.fillWidth: true
             elide: Text.ElideRight
+            Layout.maximumWidth: implicitWidth
+            Layout.fillWidth: true
+        }
+        Label {
+            objectName: item.dense ? "" : "dunJuText"
+            visible: !item.dense && text.length > 0
+            text: item.dunJu
+            color: Theme.primary
+            Layout.fillWidth: true
         }
         OutcomeMark {
             objectName: item.dense ? "" : "outcomeMark"
