@@ -168,6 +168,22 @@ private slots:
         }
     }
 
+    // The start-up step: returns once the file is migrated, the window (if
+    // it came) gone with it; a file of the current schema is left alone.
+    void runAtStartMigratesBeforeReturning() {
+        tarnel::tests::TempDir dir("tst_upgrade_start");
+        const DataPaths paths = dataPathsIn(dir.path);
+        writeOldDatabase(paths, 5000);
+        DatabaseUpgrade::runAtStart(paths, 1);
+        QCOMPARE(storedVersion(paths), Database::kSchemaVersion);
+        for (QWindow* w : QGuiApplication::topLevelWindows())
+            QVERIFY2(w->objectName() != QLatin1String("upgradeWindow") || !w->isVisible(), "the window stayed");
+        const auto file = databaseFile(paths, getCurrentDBName(paths));
+        const auto modified = std::filesystem::last_write_time(file);
+        DatabaseUpgrade::runAtStart(paths, 2);
+        QCOMPARE(std::filesystem::last_write_time(file), modified);
+    }
+
     void cleanupTestCase() { QCOMPARE(tarnel::test::qmlWarningCount(), 0); }
 };
 
