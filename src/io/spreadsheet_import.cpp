@@ -1,5 +1,7 @@
 #include "io/spreadsheet_import.h"
 
+#include <SQLiteCpp/SQLiteCpp.h>
+
 #include <charconv>
 #include <cmath>
 #include <ctime>
@@ -9,6 +11,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <thread>
 #include <variant>
 
 #include <nlohmann/json.hpp>
@@ -679,13 +682,62 @@ void writeSheet(store::Database& db, ReadSheet<Record>& sheet) {
     report.imported = sheet.records.size();
 }
 
+/// Folds the write-ahead log into the database file on a connection of its
+/// own while the import goes on. SQLite would do it in the commit of the
+/// sheet that fills the log past its bound, holding up the next sheet's
+/// write; a checkpoint on another connection runs beside a writer (it copies
+/// what was committed before it began). The import's connection checkpoints
+/// nothing itself meanwhile; its own bound comes back at the end, and what
+/// is left is folded when the last connection closes, as always.
+class LogFolder {
+public:
+    explicit LogFolder(store::Database& db) : db_(db) { setBound(0); }
+    ~LogFolder() {
+        if (folding_.joinable()) folding_.join();
+        setBound(kSqliteBound);
+    }
+    LogFolder(const LogFolder&) = delete;
+    LogFolder& operator=(const LogFolder&) = delete;
+
+    /// After a sheet's commit: folds what the log holds so far.
+    void fold() {
+        if (folding_.joinable()) folding_.join();
+        try {
+            folding_ = std::thread([file = db_.path()] {
+                try {
+                    SQLite::Database other(file.string(), SQLite::OPEN_READWRITE | SQLite::OPEN_NOMUTEX);
+                    other.exec("PRAGMA wal_checkpoint(PASSIVE)");
+                } catch (const std::exception&) {
+                    // Folded later: by the next sheet's turn or at the close.
+                }
+            });
+        } catch (const std::system_error&) {
+            setBound(kSqliteBound);  // no thread to be had: SQLite folds it as usual
+        }
+    }
+
+private:
+    static constexpr int kSqliteBound = 1000;  // pages, SQLite's default
+
+    void setBound(int pages) {
+        try {
+            db_.connection().exec("PRAGMA wal_autocheckpoint = " + std::to_string(pages));
+        } catch (const std::exception&) {
+            // A bound left as it was only moves where the log is folded.
+        }
+    }
+
+    store::Database& db_;
+    std::thread folding_;
+};
+
 /// Writes the sheets read, each while the next one is read: a sheet's write
 /// (mostly the database's own work) and the reading of the next (the
 /// workbook and the pillars) each take one processor. The store is only ever
 /// used by one thread at a time, and every write has ended when this does.
 class SheetWriter {
 public:
-    explicit SheetWriter(store::Database& db) : db_(db) {}
+    explicit SheetWriter(store::Database& db) : db_(db), log_(db) {}
     ~SheetWriter() {
         if (pending_.valid()) pending_.wait();  // on the way out of an exception: end the write, throw nothing
     }
@@ -699,6 +751,7 @@ public:
         auto job = [this, &out, read = std::make_shared<ReadSheet<Record>>(std::move(sheet))] {
             writeSheet(db_, *read);
             out = std::move(read->report);
+            log_.fold();
         };
         try {
             pending_ = std::async(std::launch::async, job);
@@ -713,6 +766,7 @@ public:
 
 private:
     store::Database& db_;
+    LogFolder log_;  // after the writes: its end waits for its fold
     std::future<void> pending_;
 };
 

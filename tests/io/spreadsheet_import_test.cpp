@@ -601,6 +601,24 @@ TEST_F(SpreadsheetImport, TwiceStoresEveryRecordTwiceInRowOrder) {
     }
 }
 
+TEST_F(SpreadsheetImport, TheLogIsFoldedBesideTheWritesAndItsBoundComesBack) {
+    // The import folds the write-ahead log on a connection of its own while
+    // it writes; afterwards its own connection folds it as SQLite does, and
+    // the file holds every sheet.
+    SheetRows rows;
+    for (int i = 1; i <= 300; ++i) rows.push_back({N(i), T("2023/5/6"), _, T(("问" + std::to_string(i)).c_str())});
+    ASSERT_TRUE(importRows({{"hs1", withHeader(kHs1Header, {{N(1), T("2023/5/6"), T("9:05"), T("乾")}})},
+                            {"hs3", withHeader(kHs3Header, rows)}})
+                    .ok());
+    EXPECT_EQ(db->connection().execAndGet("PRAGMA wal_autocheckpoint").getInt(), 1000);
+    db.reset();
+    EXPECT_FALSE(std::filesystem::exists(dir / "records.sqlite-wal")) << "folded and removed at the close";
+    SQLite::Database raw((dir / "records.sqlite").string(), SQLite::OPEN_READONLY);
+    EXPECT_EQ(raw.execAndGet("SELECT count(*) FROM Qimen").getInt(), 300);
+    EXPECT_EQ(raw.execAndGet("SELECT count(*) FROM Liuyao").getInt(), 1);
+    EXPECT_EQ(raw.execAndGet("PRAGMA integrity_check").getString(), "ok");
+}
+
 TEST_F(SpreadsheetImport, WriteFailureFailsTheSheetAndStoresNothing) {
     db->connection().exec("PRAGMA query_only = ON");
     const auto report = importRows({{"hs3", withHeader(kHs3Header, {{N(1), T("2023/5/6")}})}});
