@@ -296,10 +296,11 @@ std::size_t writeLiuyao(const Database& db, lxw_workbook* wb, lxw_format* header
 
 std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, lxw_format* dateFmt,
                       const std::vector<std::int64_t>& ids, LossLog& losses, Progress& progress) {
-    SheetWriter sheet(wb, "hs2",
-                      {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签", "流派", "应验",
-                       "应验日期", "应验备注", "时区", "时辰不详", "时间误差（分钟）", "真太阳时", "经度", "出生地"},
-                      header, dateFmt);
+    SheetWriter sheet(
+        wb, "hs2",
+        {"序号", "命主", "性别", "出生日期", "出生时间", "出生地经度", "摘要", "标签", "流派", "应验", "应验日期",
+         "应验备注", "时区", "时辰不详", "时间误差（分钟）", "真太阳时", "经度", "出生地", "阴历输入"},
+        header, dateFmt);
     sheet.reportLossesTo(losses, "hs2");
     std::size_t row = 0;
     inSlices(ids, [&](const std::vector<std::int64_t>& slice) {
@@ -312,11 +313,18 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
             if (!r.name() || r.name()->empty()) losses.add("hs2", "命主为空，导入后为“未命名”", shown);
             sheet.text(row, 2, r.gender() == 0 ? "女" : "男");
             if (r.date()) {
-                if (fitsDateCell(*r.date())) {
-                    sheet.date(row, 3, *r.date());
-                    sheet.text(row, 4, hhmm(*r.date()));
+                const auto& d = *r.date();
+                if (d.year < 1 || d.year > 2200) {
+                    // The import refuses a birth outside the calendar, which would fail the whole sheet.
+                    losses.add("hs2", "出生日期超出历法范围（1–2200年），未导出，导入后没有日期", shown);
                 } else {
-                    losses.add("hs2", "出生日期早于1900年3月1日，无法写成日期单元格，导入后没有日期", shown);
+                    if (fitsDateCell(d))
+                        sheet.date(row, 3, d);
+                    else  // read back by the import; an older reader takes no date from it
+                        sheet.text(
+                            row, 3,
+                            std::to_string(d.year) + "/" + std::to_string(d.month) + "/" + std::to_string(d.day));
+                    sheet.text(row, 4, hhmm(d));
                 }
             }
             // Older imports took any number; the import now refuses a
@@ -348,7 +356,7 @@ std::size_t writeBazi(const Database& db, lxw_workbook* wb, lxw_format* header, 
             sheet.text(row, 15, r.isSolar() ? "是" : "否");
             if (onEarth) sheet.number(row, 16, *r.longitude());
             sheet.optText(row, 17, r.region());
-            if (r.isLunar()) losses.add("hs2", "以阴历输入的出生时间导入后按公历显示（命盘不变）", shown);
+            writeFlag(sheet, row, 18, r.isLunar());
             if (tagsHoldComma(r.tags())) losses.add("hs2", "标签含逗号，导入时会被拆开", shown);
             progress.step();
         }

@@ -13,24 +13,22 @@
 // saved before charts had a zone: hs1 M, hs2 M, hs3 K; hs2 then "时辰不详" N,
 // "时间误差（分钟）" O, "真太阳时" P (always "是" or "否"), "经度" Q and
 // "出生地" R, which carry what the layout's "出生地经度" (F) holds only
-// together; hs3 "真太阳时" L, "经度" M and "地点" N), and the seconds of a
-// moment, as a third part of the time text ("09:05:30"; a reader that takes
-// hour and minute still reads those). F is still written for older readers.
+// together, and "阴历输入" S; hs3 "真太阳时" L, "经度" M and "地点" N), and the
+// seconds of a moment, as a third part of the time text ("09:05:30"; a reader
+// that takes hour and minute still reads those). F is still written for older
+// readers.
 //
 // Some things cannot survive the trip through that layout; they are counted
 // and described in the report instead of being lost without a word:
 // - a tag holding "," or "，" (the import splits tags at both commas);
-// - the lunar-entry flag of a birth chart (the birth moment is written, so the
-//   chart stays the same; only the lunar way of showing its date is lost);
 // - a longitude off the Earth (outside -180..180), which the import refuses;
 // - a zone name the zone database here does not know (the import refuses it;
 //   left out, the chart reads as fixed UTC+8);
 // - a six-line record without a date and without month/day pillars, or whose
 //   pillar text is not three or four characters (the import skips such rows);
-// - a birth date before 1900-03-01 (a workbook date cell cannot hold it and
-//   the import reads a birth date only from a date cell).
-// Six-line and Qimen dates before 1900-03-01 are written as "Y/M/D" text,
-// which the import reads back as the same date.
+// - a birth date outside the calendar's years 1–2200 (the import refuses it).
+// Dates before 1900-03-01, which a workbook date cell cannot hold, are written
+// as "Y/M/D" text, which the import reads back as the same date.
 
 #include <cstddef>
 #include <filesystem>

@@ -77,7 +77,7 @@ std::string decodeFailureMessage(std::string_view error) {
 namespace {
 
 // Columns by index: A = 0.
-enum Column : std::uint32_t { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R };
+enum Column : std::uint32_t { A, B, C, D, E, F, G, H, I, J, K, L, M, N, O, P, Q, R, S };
 
 /// A row error that fails the whole sheet: the column and what is wrong.
 struct RowFailure {
@@ -433,7 +433,11 @@ public:
         f.name = bounded(std::string(*name), B, "姓名", store::kMaxNameChars);
         const auto* gender = textAt(row, C);
         f.gender = gender != nullptr && *gender == "女" ? 0 : 1;
-        if (const auto* d = cellAt(row, D)) f.date = dateOfCell(*d);
+        if (const auto* d = cellAt(row, D)) {
+            f.date = dateOfCell(*d);
+            // A birth before 1900-03-01 cannot be a date cell: the export writes "Y/M/D".
+            if (!f.date && d->kind == CellKind::text) f.date = slashDate(d->text, D);
+        }
         if (const auto time = timeOfCell(cellAt(row, E), E)) {
             if (!f.date) throw RowFailure{E, "有出生时间但D列没有出生日期"};
             f.date->hour = time->hour;
@@ -485,7 +489,8 @@ public:
         f.zone = zoneAt(row, M);
         f.hourUnknown = flagAt(row, N, "时辰不详");
         f.uncertainty = uncertaintyAt(row, O);
-        f.isLunar = false;
+        // How the date was entered: the date itself is always the solar one.
+        f.isLunar = flagAt(row, S, "阴历输入");
         f.createdAt = clock_.next();
 
         const auto* calendar = services_.calendar;

@@ -12,7 +12,7 @@
 // After the layout's own columns the export writes the school choices and
 // what came of each reading ("应验", "应验日期", "应验备注"), then the zone of the
 // clock time ("时区") and, for a birth chart, "时辰不详", "时间误差（分钟）",
-// "真太阳时", "经度" and "出生地", for a Qimen chart "真太阳时", "经度" and
+// "真太阳时", "经度", "出生地" and "阴历输入", for a Qimen chart "真太阳时", "经度" and
 // "地点". A workbook without them (an older export, a sheet typed by hand)
 // reads the house conventions, "未验", the fixed UTC+8 of records saved before
 // charts had a zone, an exact time, and a birth chart's "出生地经度" (F) as

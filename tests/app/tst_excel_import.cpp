@@ -525,13 +525,13 @@ private slots:
     void exportWritesAWorkbookThatImportsBack() {
         resetRecords();
         seedOneOfEach();
-        // The birthplace comes back with its longitude; the lunar way of
-        // entering the date cannot survive the trip, and the report says so.
+        // The birthplace comes back with its longitude; a tag holding a comma
+        // cannot survive the trip (the import splits it), and the report says so.
         QVERIFY(BaziList::instance()->add(Bazi(2000)
                                               .withName("带出生地")
                                               .withDate(CivilDateTime{1988, 8, 8, 8, 8, 0})
                                               .withIsSolar(true)
-                                              .withIsLunar(true)
+                                              .withTags(Tags{std::vector<std::string>{"甲,乙"}})
                                               .withRegion("北京市")
                                               .withLongitude(116.4)));
         QTRY_COMPARE(counts(), (Counts{1, 2, 1}));
@@ -557,7 +557,7 @@ private slots:
         const QStringList texts = reportTexts();
         QCOMPARE(texts.value(0), QString("导出成功"));
         QCOMPARE(texts.value(1), QString("六爻 1 条、八字 2 条、奇门 1 条"));
-        QVERIFY2(texts.filter(QRegularExpression("^注意：hs2 1 条：.*阴历")).size() == 1, qPrintable(texts.join('|')));
+        QVERIFY2(texts.filter(QRegularExpression("^注意：hs2 1 条：.*逗号")).size() == 1, qPrintable(texts.join('|')));
         QCOMPARE(texts.last(), "保存位置：" + target);
 
         // What was written imports back: every record once more.

@@ -191,6 +191,9 @@ TEST(SpreadsheetExport, ReportsWhatCannotComeBack) {
     lunar.region = "北京市";
     db.store(Bazi(lunar));
     db.store(bazi("古人", 1, at(1800, 1, 1, 8, 0), false, std::nullopt, store::Tags{{"x，y"}}));
+    db.store(bazi("来者", 1, std::nullopt, false, std::nullopt, std::nullopt).with([](Bazi::Fields& f) {
+        f.date = at(2300, 1, 1, 8, 0);
+    }));
 
     const auto result = io::exportWorkbook(db, dir / "out.xlsx");
     ASSERT_TRUE(result.ok());
@@ -198,9 +201,8 @@ TEST(SpreadsheetExport, ReportsWhatCannotComeBack) {
         "hs1 1 条：干支日期不是三或四个字，导入时会跳过这些行（第4行）",
         "hs1 1 条：标签含逗号，导入时会被拆开（第2行）",
         "hs1 1 条：没有日期也没有干支，导入时会跳过这些行（第3行）",
-        "hs2 1 条：以阴历输入的出生时间导入后按公历显示（命盘不变）（第2行）",
-        "hs2 1 条：出生日期早于1900年3月1日，无法写成日期单元格，导入后没有日期（第3行）",
         "hs2 1 条：标签含逗号，导入时会被拆开（第3行）",
+        "hs2 1 条：出生日期超出历法范围（1–2200年），未导出，导入后没有日期（第4行）",
     };
     auto losses = result.value().losses;
     std::sort(losses.begin(), losses.end());
@@ -577,6 +579,53 @@ TEST(SpreadsheetExport, ABirthsOwnDayBoundaryComesBack) {
         SCOPED_TRACE(rows[i].name);
         EXPECT_EQ(births[i].school(), rows[i].school);
         EXPECT_EQ(births[i].siZhu(), drawn[i]);
+    }
+}
+
+// A birth before 1900-03-01 cannot be a workbook date cell and came back
+// without a date; a birth entered by the lunar calendar came back as entered
+// by the solar one. The first is written as "Y/M/D" text, the second has its
+// own column ("阴历输入"), and both come back as they were.
+TEST(SpreadsheetExport, EarlyBirthDatesAndLunarEntryComeBack) {
+    struct DateRow {
+        const char* name;
+        CivilDateTime date;
+        bool isLunar;
+    };
+    const DateRow rows[] = {
+        {"LongBefore1900", CivilDateTime{1800, 1, 1, 8, 0, 0, 0}, false},
+        {"TheDayBeforeDateCellsBegin", CivilDateTime{1900, 2, 28, 22, 10, 30, 0}, false},
+        {"TheFirstDayOfDateCells", CivilDateTime{1900, 3, 1, 9, 0, 0, 0}, false},
+        {"EnteredByTheLunarCalendar", CivilDateTime{2024, 2, 10, 8, 0, 0, 0}, true},
+        {"EarlyAndLunar", CivilDateTime{1875, 6, 1, 12, 0, 0, 0}, true},
+    };
+    tests::TempDir dir;
+    store::Database db((dir / "db.sqlite").string());
+    std::vector<Bazi> stored;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        stored.push_back(
+            bazi(rows[i].name, 0, rows[i].date, false, std::nullopt, std::nullopt).with([&](Bazi::Fields& f) {
+                f.isLunar = rows[i].isLunar;
+                f.createdAt = static_cast<store::Instant>(i + 1);
+            }));
+        db.store(stored.back());
+    }
+
+    const auto file = dir / "out.xlsx";
+    const auto result = io::exportWorkbook(db, file);
+    ASSERT_TRUE(result.ok()) << result.error().message;
+    EXPECT_TRUE(result->losses.empty()) << result->losses.front();
+    store::Database back((dir / "back.sqlite").string());
+    const auto report = io::importWorkbook(back, file, services());
+    ASSERT_TRUE(report.ok()) << (report.sheets.empty() ? report.error : report.sheets[0].error);
+    const auto births = back.queryBazi(oldestFirst());
+    ASSERT_EQ(births.size(), std::size(rows));
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(rows[i].name);
+        ASSERT_TRUE(births[i].date().has_value());
+        EXPECT_EQ(births[i].date()->toIso(), rows[i].date.toIso());
+        EXPECT_EQ(births[i].isLunar(), rows[i].isLunar);
+        EXPECT_TRUE(inputsOf(births[i]) == inputsOf(stored[i])) << births[i].toString();
     }
 }
 
