@@ -28,7 +28,7 @@ ZarnCard {
     RowLayout {
         spacing: 8
         Layout.fillWidth: true
-        MaterialIcon { codePoint: Icons.badge; size: 18 }
+        MaterialIcon { codePoint: Icons.badge; size: Theme.titleSmallSize }
         Label {
             objectName: "nameText"
             text: item.name
@@ -57,7 +57,7 @@ ZarnCard {
         // 8 above the tags and 8 below them; without tags an empty row keeps
         // 16; a dense card, 4.
         Layout.topMargin: item.dense ? 4 : (item.tags.length > 0 ? 8 : 16)
-        MaterialIcon { codePoint: Icons.calendarMonth; size: 18 }
+        MaterialIcon { codePoint: Icons.calendarMonth; size: Theme.titleSmallSize }
         Label {
             objectName: "dateText"
             text: item.dateText

@@ -31,7 +31,7 @@ ZarnCard {
     RowLayout {
         spacing: 8
         Layout.fillWidth: true
-        MaterialIcon { codePoint: Icons.badge; size: 18; Layout.alignment: Qt.AlignTop; Layout.topMargin: 3 }
+        MaterialIcon { codePoint: Icons.badge; size: Theme.titleSmallSize; Layout.alignment: Qt.AlignTop; Layout.topMargin: 3 }
         Label {
             objectName: "titleText"
             text: item.title
@@ -68,7 +68,7 @@ ZarnCard {
         spacing: 8
         Layout.fillWidth: true
         Layout.topMargin: item.dense ? 4 : 8
-        MaterialIcon { codePoint: Icons.liveHelp; size: 18; Layout.alignment: Qt.AlignTop; Layout.topMargin: 2 }
+        MaterialIcon { codePoint: Icons.liveHelp; size: Theme.titleSmallSize; Layout.alignment: Qt.AlignTop; Layout.topMargin: 2 }
         Label {
             objectName: "questionText"
             text: item.question
@@ -103,7 +103,7 @@ ZarnCard {
         spacing: 8
         Layout.fillWidth: true
         Layout.topMargin: 8
-        MaterialIcon { codePoint: Icons.calendarMonth; size: 18 }
+        MaterialIcon { codePoint: Icons.calendarMonth; size: Theme.titleSmallSize }
         Label {
             objectName: item.dense ? "" : "dateText"
             text: item.dateText

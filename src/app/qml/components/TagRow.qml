@@ -37,7 +37,7 @@ RowLayout {
 
     MaterialIcon {
         codePoint: Icons.sell
-        size: 18
+        size: Theme.titleSmallSize  // 18, scaled with the text beside it
         Layout.alignment: Qt.AlignTop
         Layout.topMargin: 5
     }

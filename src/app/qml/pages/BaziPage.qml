@@ -108,9 +108,10 @@ Page {
             // Clear of the scroll bar, so it never covers a card's last column.
             readonly property real room: scroller.width - (scrollBar.visible ? scrollBar.width : 0)
             // Wide windows keep the chart at a readable width instead of
-            // stretching it; a chart wide enough to stand beside its luck card
-            // takes up to 1240.
-            width: Math.min(room, page.showResult && room >= 1000 ? 1240 : 720)
+            // stretching it (720, wider with text zoomed past 100 %, so its
+            // four columns keep their cells on one line); a chart wide enough
+            // to stand beside its luck card takes up to 1240.
+            width: Math.min(room, page.showResult && room >= 1000 ? 1240 : 720 * Math.max(1, Theme.textScale))
             x: (room - width) / 2
             height: Math.max(inputLoader.visible ? inputLoader.height : 0,
                              panelLoader.visible ? panelLoader.height : 0) + 8
