@@ -10,6 +10,7 @@
 #include <QQmlContext>
 #include <QQmlEngineExtensionPlugin>
 #include <QQmlExpression>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QtTest>
@@ -148,6 +149,10 @@ private slots:
         QAccessibleInterface* node = tarnel::test::accessibleOf(filter);
         QVERIFY(node);
         QCOMPARE(node->text(QAccessible::Description), heard);
+        // The icon-only button's tip names it, and says what narrows the list.
+        const QQmlProperty tip(filter, QStringLiteral("ToolTip.text"), qmlContext(filter));
+        QVERIFY(tip.isValid());
+        QCOMPARE(tip.read().toString(), heard.isEmpty() ? QStringLiteral("筛选") : "筛选（" + heard + "）");
         QVERIFY(!findItem(tabPage(2), "noMatchState"));
     }
 

@@ -56,6 +56,11 @@ QString ListStatus::filterDescription() const {
     return by.isEmpty() ? QString() : QStringLiteral("已按%1筛选").arg(by.join(QStringLiteral("、")));
 }
 
+QString ListStatus::filterTip() const {
+    const QString by = filterDescription();
+    return by.isEmpty() ? QStringLiteral("筛选") : QStringLiteral("筛选（%1）").arg(by);
+}
+
 QString ListStatus::label() const {
     if (!count_) return {};
     if (count_->failed() || !narrowed() || !list_ || !list_->ready()) return count_->label();

@@ -28,6 +28,8 @@ class ListStatus : public QObject {
     /// What the filter narrows by, for the filter button's screen-reader
     /// description ("已按日期、盘面筛选"); empty while nothing is set.
     Q_PROPERTY(QString filterDescription READ filterDescription NOTIFY changed)
+    /// The filter button's tool tip: "筛选", or "筛选（已按日期筛选）" while a filter narrows the list.
+    Q_PROPERTY(QString filterTip READ filterTip NOTIFY changed)
     /// A search or a filter narrows the list.
     Q_PROPERTY(bool narrowed READ narrowed NOTIFY changed)
     /// The count line (the search field's label).
@@ -49,6 +51,7 @@ public:
 
     [[nodiscard]] bool filtered() const;
     [[nodiscard]] QString filterDescription() const;
+    [[nodiscard]] QString filterTip() const;
     [[nodiscard]] bool narrowed() const { return filtered() || !searchText_.trimmed().isEmpty(); }
     [[nodiscard]] QString label() const;
     [[nodiscard]] bool emptyKind() const;

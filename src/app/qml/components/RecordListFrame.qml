@@ -144,6 +144,11 @@ Page {
                     }
                 }
                 onClicked: frame.openFilter()
+                // An icon alone says little to a mouse user: the tip names it
+                // and, while a filter narrows the list, says what it keeps.
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: listStatus.filterTip
                 Keys.onLeftPressed: (event) => {
                     if (selectButton.visible) selectButton.forceActiveFocus(Qt.BacktabFocusReason)
                     else event.accepted = false
