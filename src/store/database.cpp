@@ -1103,32 +1103,37 @@ void storeBatch(SQLite::Database& db, ChartKind kind, const char* into, const Fa
 constexpr std::int64_t kCatchUpSlice = 8192;
 
 /// One slice of the catch-up, in the caller's write transaction: the first
-/// pending run of `kind` (any kind when none is given) loses up to a slice of
-/// ids from its front, and the records stored under them get their facts,
+/// pending run of `kind` (any kind when none is given) loses the ids of up to
+/// a slice of records from its front, and those records get their facts,
 /// worked out from their rows as they stand now. A record removed meanwhile
 /// is simply not there; one edited meanwhile got its facts with the edit, and
-/// the same facts again are ignored. Records done (ids of the slice); 0 when
-/// nothing is pending.
-std::int64_t catchUpSlice(SQLite::Database& db, const FactSource& source, std::optional<ChartKind> kind) {
+/// the same facts again are ignored. Records done; nothing when nothing is
+/// pending.
+std::optional<std::int64_t> catchUpSlice(SQLite::Database& db, const FactSource& source,
+                                         std::optional<ChartKind> kind) {
     SQLite::Statement first(db, kind ? "SELECT kind, fromId, toId FROM FactPending WHERE kind = ?1 "
                                        "ORDER BY kind, fromId LIMIT 1"
                                      : "SELECT kind, fromId, toId FROM FactPending ORDER BY kind, fromId LIMIT 1");
     if (kind) first.bind(1, static_cast<int>(*kind));
-    if (!first.executeStep()) return 0;
-    const auto of = static_cast<ChartKind>(first.getColumn(0).getInt());
+    if (!first.executeStep()) return std::nullopt;
+    const int ofNumber = first.getColumn(0).getInt();
+    const auto of = static_cast<ChartKind>(ofNumber);
     const auto from = first.getColumn(1).getInt64();
     const auto to = first.getColumn(2).getInt64();
     first.reset();
-    const auto end = std::min(to, from + kCatchUpSlice - 1);
 
+    // The slice is the run's next records, not its next ids: ids of records
+    // removed meanwhile cost nothing, and however wide a run a file claims,
+    // the catch-up ends once it has read the records there are.
+    std::vector<std::int64_t> ids;
     const auto work = [&](const char* columns, auto read) {
         SQLite::Statement st(db, std::string("SELECT ") + columns + " FROM " + collectionName(of) +
-                                     " WHERE id BETWEEN ?1 AND ?2 ORDER BY id");
+                                     " WHERE id BETWEEN ?1 AND ?2 ORDER BY id LIMIT ?3");
         st.bind(1, from);
-        st.bind(2, end);
+        st.bind(2, to);
+        st.bind(3, kCatchUpSlice);
         using Record = decltype(read(st));
         std::vector<Record> records;
-        std::vector<std::int64_t> ids;
         while (st.executeStep()) {
             ids.push_back(st.getColumn(0).getInt64());
             records.push_back(read(st));
@@ -1147,20 +1152,20 @@ std::int64_t catchUpSlice(SQLite::Database& db, const FactSource& source, std::o
     case ChartKind::liuyao: work(kLiuyaoColumns, readLiuyao); break;
     case ChartKind::bazi: work(kBaziColumns, readBazi); break;
     case ChartKind::qimen: work(kQimenColumns, readQimen); break;
-    }
-    if (end >= to) {
+    }  // a kind of no collection (a damaged row): nothing to do, the run goes
+    if (static_cast<std::int64_t>(ids.size()) < kCatchUpSlice || ids.back() >= to) {
         SQLite::Statement done(db, "DELETE FROM FactPending WHERE kind = ?1 AND fromId = ?2");
-        done.bind(1, static_cast<int>(of));
+        done.bind(1, ofNumber);
         done.bind(2, from);
         done.exec();
     } else {
         SQLite::Statement rest(db, "UPDATE FactPending SET fromId = ?3 WHERE kind = ?1 AND fromId = ?2");
-        rest.bind(1, static_cast<int>(of));
+        rest.bind(1, ofNumber);
         rest.bind(2, from);
-        rest.bind(3, end + 1);
+        rest.bind(3, ids.back() + 1);
         rest.exec();
     }
-    return end - from + 1;
+    return static_cast<std::int64_t>(ids.size());
 }
 
 /// Ids still waiting for their facts: of one kind, or of all.
@@ -1613,8 +1618,8 @@ std::int64_t Database::settleFacts(std::optional<ChartKind> kind, const CatchUpP
     if (progress) progress(0, total);
     for (;;) {
         const auto slice = inTransaction(*db_, [&] { return catchUpSlice(*db_, *facts_, kind); });
-        if (slice == 0) break;
-        done += slice;
+        if (!slice) break;
+        done += *slice;
         if (progress) progress(std::min(done, total), total);
     }
     return done;

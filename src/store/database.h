@@ -193,7 +193,7 @@ public:
     /// Works out the facts of the records stored without them (one kind's or
     /// all), a slice of records per transaction, so a save on another
     /// connection waits a moment at most and a stop in between keeps what
-    /// was done. Returns the ids done. Safe beside another connection doing
+    /// was done. Returns the records done. Safe beside another connection doing
     /// the same: each takes its own slices.
     std::int64_t catchUpFacts(std::optional<ChartKind> kind = {}, const CatchUpProgress& progress = {});
     /// Replaces any stored setting with the same key.

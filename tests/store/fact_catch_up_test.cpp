@@ -159,7 +159,7 @@ TEST(FactCatchUp, RecordsChangedBeforeTheCatchUpGetTheirOwnFacts) {
     db.remove(ChartKind::bazi, ids[1]);
     const auto edited = db.baziByIds({ids[2]}).at(0).withDate(CivilDateTime{2001, 3, 4, 5, 6});
     db.store(edited);
-    EXPECT_EQ(db.catchUpFacts(), 5);
+    EXPECT_EQ(db.catchUpFacts(), 4) << "the records there are";
     EXPECT_TRUE(db.factsOf(ChartKind::bazi, ids[1]).empty());
     EXPECT_EQ(db.factsOf(ChartKind::bazi, ids[2]), chartFacts().factsOf(edited)) << "no facts of the old date";
     EXPECT_EQ(db.factsOf(ChartKind::bazi, ids[0]), chartFacts().factsOf(db.baziByIds({ids[0]}).at(0)));
@@ -170,4 +170,18 @@ TEST(FactCatchUp, RecordsChangedBeforeTheCatchUpGetTheirOwnFacts) {
     db.clear(ChartKind::bazi);
     EXPECT_EQ(db.pendingFacts(ChartKind::bazi), 0);
     EXPECT_EQ(db.pendingFacts(ChartKind::qimen), 1);
+}
+
+TEST(FactCatchUp, ARunWiderThanItsRecordsEndsWithTheRecordsThereAre) {
+    // A damaged file may claim any run: the catch-up reads the records there
+    // are (a slice of records at a time, not of ids) and ends; a row of no
+    // kind goes.
+    TempDir dir;
+    Database db(dir.path / "t.sqlite");
+    db.store(births(3), Database::Facts::later);
+    db.connection().exec(
+        "DELETE FROM FactPending; INSERT INTO FactPending VALUES (1, -5, 1000000000000000), (7, 1, 10)");
+    EXPECT_EQ(db.catchUpFacts(), 3);
+    EXPECT_EQ(db.pendingFacts(), 0);
+    for (const auto id : db.idsOldestFirst(ChartKind::bazi)) EXPECT_FALSE(db.factsOf(ChartKind::bazi, id).empty());
 }
