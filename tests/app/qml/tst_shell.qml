@@ -78,9 +78,14 @@ TestCase {
         tryCompare(side, "extended", true)
         compare(side.width, 220)
         compare(nav.currentIndex, 2)
-        // Click only once the rail's column has laid its items out at the new width.
+        // Click only once the rail's column has laid its items out at the new
+        // width and height: the compact items are taller, and a click aimed
+        // while the column still holds their places lands on the wrong row.
         const item3 = findChild(side, "railItem3")
         tryCompare(item3, "width", 220 - 24)
+        tryCompare(item3, "height", 52)
+        tryVerify(() => !isPolishScheduled(item3.parent), 2000, "rail column laid out")
+        waitForRendering(win.contentItem)
         mouseClick(item3)
         compare(nav.currentIndex, 3)
         compare(findChild(nav, "pageStack").currentIndex, 3)
