@@ -23,6 +23,7 @@
 #include "theme.h"
 #include "ui_test_support.h"
 
+using tarnel::test::collectControls;
 using tarnel::test::findItem;
 using tarnel::test::objectProperty;
 using tarnel::test::sceneRect;
@@ -30,29 +31,6 @@ using tarnel::test::sceneRect;
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
-
-bool isControl(const QQuickItem* item) {
-    return item->inherits("QQuickControl") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
-}
-
-/// The part of `item` its clipping and scrolling ancestors let through: what
-/// is scrolled away is reached by scrolling.
-QRectF shownRect(QQuickItem* item) {
-    QRectF rect = sceneRect(item);
-    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-        if (p->clip() || p->inherits("QQuickFlickable")) rect = rect.intersected(sceneRect(p));
-    }
-    return rect;
-}
-
-void collectControls(QQuickItem* item, QList<std::pair<QQuickItem*, QRectF>>& out) {
-    if (!item->isVisible() || item->opacity() < 0.01) return;
-    if ((isControl(item) || item->inherits("QQuickFlickable")) && item->width() > 0 && item->height() > 0) {
-        const QRectF shown = shownRect(item);
-        if (!shown.isEmpty()) out.append({item, shown});
-    }
-    for (QQuickItem* child : item->childItems()) collectControls(child, out);
-}
 
 struct Tab {
     int index;

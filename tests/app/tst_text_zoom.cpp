@@ -17,6 +17,7 @@
 #include "theme.h"
 #include "ui_test_support.h"
 
+using tarnel::test::collectControls;
 using tarnel::test::findItem;
 using tarnel::test::objectProperty;
 using tarnel::test::sceneRect;
@@ -24,36 +25,6 @@ using tarnel::test::sceneRect;
 Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 
 namespace {
-
-/// Whether a user acts on this item: a control (button, field, combo box, tab
-/// …) or a text input.
-bool isControl(const QQuickItem* item) {
-    return item->inherits("QQuickControl") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
-}
-
-/// The part of `item` its clipping and scrolling ancestors let through, in
-/// window coordinates: a row scrolled away in a list or a page is reached by
-/// scrolling and counts only by what is shown of it.
-QRectF shownRect(QQuickItem* item) {
-    QRectF rect = sceneRect(item);
-    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
-        if (p->clip() || p->inherits("QQuickFlickable")) rect = rect.intersected(sceneRect(p));
-    }
-    return rect;
-}
-
-/// Every shown control and scrolling area below `item` (an invisible or
-/// faded-out subtree is skipped), with the part of it that is shown: a
-/// scrolling area itself must fit the window, or what it holds is lost.
-void collectControls(QQuickItem* item, QList<std::pair<QQuickItem*, QRectF>>& out) {
-    if (!item->isVisible() || item->opacity() < 0.01) return;
-    const bool scroller = item->inherits("QQuickFlickable");
-    if ((isControl(item) || scroller) && item->width() > 0 && item->height() > 0) {
-        const QRectF shown = shownRect(item);
-        if (!shown.isEmpty()) out.append({item, shown});
-    }
-    for (QQuickItem* child : item->childItems()) collectControls(child, out);
-}
 
 QString describe(QQuickItem* item, const QRectF& rect) {
     QString name = item->objectName();

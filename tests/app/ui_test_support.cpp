@@ -438,6 +438,27 @@ QString describeRect(const QRectF& r) {
     return QStringLiteral("(%1,%2 %3×%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
+bool isControl(const QQuickItem* item) {
+    return item->inherits("QQuickControl") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+QRectF shownRect(QQuickItem* item) {
+    QRectF rect = sceneRect(item);
+    for (QQuickItem* p = item->parentItem(); p; p = p->parentItem()) {
+        if (p->clip() || p->inherits("QQuickFlickable")) rect = rect.intersected(sceneRect(p));
+    }
+    return rect;
+}
+
+void collectControls(QQuickItem* item, QList<std::pair<QQuickItem*, QRectF>>& out) {
+    if (!item->isVisible() || item->opacity() < 0.01) return;
+    if ((isControl(item) || item->inherits("QQuickFlickable")) && item->width() > 0 && item->height() > 0) {
+        const QRectF shown = shownRect(item);
+        if (!shown.isEmpty()) out.append({item, shown});
+    }
+    for (QQuickItem* child : item->childItems()) collectControls(child, out);
+}
+
 void polishAll(QQuickItem* item) {
     item->ensurePolished();
     for (QQuickItem* child : item->childItems()) polishAll(child);

@@ -8,6 +8,7 @@
 // macros at the end.
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 #include <QRectF>
 #include <QString>
@@ -228,6 +229,17 @@ QRectF sceneRect(QQuickItem* item);
 QRectF paintedRect(QQuickItem* label);
 /// "(x,y w×h)", for failure messages.
 QString describeRect(const QRectF& rect);
+/// Whether a user acts on this item: a control (button, field, combo box, tab
+/// …) or a text input.
+bool isControl(const QQuickItem* item);
+/// The part of `item` its clipping and scrolling ancestors let through, in
+/// window coordinates: a row scrolled away in a list or a page is reached by
+/// scrolling and counts only by what is shown of it.
+QRectF shownRect(QQuickItem* item);
+/// Every shown control and scrolling area below `item` (an invisible or
+/// faded-out subtree is skipped), with the part of it that is shown: a
+/// scrolling area itself must fit the window, or what it holds is lost.
+void collectControls(QQuickItem* item, QList<std::pair<QQuickItem*, QRectF>>& out);
 /// Lays out everything below `item` now (positioners and layouts do it before
 /// the next frame otherwise), so the geometry read next is final.
 void polishAll(QQuickItem* item);
