@@ -32,18 +32,11 @@ Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 class TooltipTeardownTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
 
-    QQuickItem* listPage() const { return findItem(root(), QStringLiteral("page2")); }
-    QQuickItem* pane() const { return findItem(root(), QStringLiteral("chartPane2")); }
-    QQuickItem* paneChart() const {
-        QQuickItem* p = pane();
-        return p ? p->property("page").value<QQuickItem*>() : nullptr;
-    }
-    QQuickItem* listRow(int index) const {
-        QObject* view = objectProperty(listPage(), "listView");
-        QQuickItem* row = nullptr;
-        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
-        return row;
-    }
+    // The Qimen tab's list, pane and rows.
+    QQuickItem* listPage() const { return listPageOf(2); }
+    QQuickItem* pane() const { return paneOf(2); }
+    QQuickItem* paneChart() const { return paneChartOf(2); }
+    QQuickItem* listRow(int index) const { return listRowOf(2, index); }
     static QPoint centre(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
     bool tipShown(QQuickItem* owner) {
         QQmlExpression shown(qmlContext(owner), owner, QStringLiteral("ToolTip.toolTip.visible && ToolTip.toolTip.parent === this"));

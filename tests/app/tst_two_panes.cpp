@@ -36,20 +36,11 @@ Q_IMPORT_QML_PLUGIN(TarnelPlugin)
 class TwoPanesTest : public tarnel::test::MainWindowTest {
     Q_OBJECT
 
-    QQuickItem* listPage() const { return findItem(root(), QStringLiteral("page2")); }
-    QQuickItem* pane() const { return findItem(root(), QStringLiteral("chartPane2")); }
-    /// The chart page in the Qimen tab's right pane (null while it rests).
-    QQuickItem* paneChart() const {
-        QQuickItem* p = pane();
-        return p ? p->property("page").value<QQuickItem*>() : nullptr;
-    }
-    /// The list's row `index` as drawn.
-    QQuickItem* listRow(int index) const {
-        QObject* view = objectProperty(listPage(), "listView");
-        QQuickItem* row = nullptr;
-        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
-        return row;
-    }
+    // The Qimen tab's list, pane and rows.
+    QQuickItem* listPage() const { return listPageOf(2); }
+    QQuickItem* pane() const { return paneOf(2); }
+    QQuickItem* paneChart() const { return paneChartOf(2); }
+    QQuickItem* listRow(int index) const { return listRowOf(2, index); }
     /// The window's own page stack: 1 while nothing is pushed over the list.
     int windowDepth() const { return objectProperty(window_, "stackView")->property("depth").toInt(); }
     QQuickItem* windowPage() const {

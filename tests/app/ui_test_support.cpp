@@ -318,6 +318,24 @@ void MainWindowTest::type(const QString& text) { typeText(window_, text); }
 bool MainWindowTest::waitForPanel(QQuickItem* page) { return waitForChartPanel(page); }
 QQuickItem* MainWindowTest::firstListItem() const { return topListItem(root()); }
 
+QQuickItem* MainWindowTest::listPageOf(int tab) const { return findItem(root(), QStringLiteral("page%1").arg(tab)); }
+
+QQuickItem* MainWindowTest::paneOf(int tab) const {
+    return findItem(root(), QStringLiteral("chartPane%1").arg(tab));
+}
+
+QQuickItem* MainWindowTest::paneChartOf(int tab) const {
+    QQuickItem* pane = paneOf(tab);
+    return pane ? pane->property("page").value<QQuickItem*>() : nullptr;
+}
+
+QQuickItem* MainWindowTest::listRowOf(int tab, int index) const {
+    QObject* view = objectProperty(listPageOf(tab), "listView");
+    QQuickItem* row = nullptr;
+    if (view) QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, index));
+    return row;
+}
+
 QObject* MainWindowTest::currentSession() const {
     QQuickItem* page = currentPage();
     return page ? objectProperty(page, "session") : nullptr;

@@ -190,6 +190,14 @@ protected:
     [[nodiscard]] static bool waitForPanel(QQuickItem* page);
     /// See topListItem: the top record of the shown list.
     QQuickItem* firstListItem() const;
+    /// The list page of tab `tab` ("page2").
+    QQuickItem* listPageOf(int tab) const;
+    /// The right pane of tab `tab` ("chartPane2"), and the chart page in it
+    /// (null while the pane rests).
+    QQuickItem* paneOf(int tab) const;
+    QQuickItem* paneChartOf(int tab) const;
+    /// Row `index` of tab `tab`'s list as drawn; null when it is not.
+    QQuickItem* listRowOf(int tab, int index) const;
     /// The chart session of the current page (its `session`); null when the
     /// current page is not a chart page of that kind.
     template <typename Session>

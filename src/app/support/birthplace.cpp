@@ -3,8 +3,6 @@
 #include <QStringList>
 #include <exception>
 
-#include "core/region/region_search.h"
-
 namespace tarnel::app {
 
 LongitudeLookup programLongitudeLookup() {

@@ -8,11 +8,13 @@
 #include <optional>
 #include <string>
 
+#include "core/region/region_search.h"
+
 namespace tarnel::app {
 
-/// The longitude for a region the centres file does not name: the country's
-/// centre given by the data (Beijing).
-inline constexpr double kFallbackLongitude = 116.3683244;
+/// The longitude for a region the centres file does not name: the region
+/// data's own (the country's centre, Beijing).
+inline constexpr double kFallbackLongitude = region::kFallbackLongitude;
 
 /// The look-up of an area's longitude (tests replace it); nothing when not
 /// found. May throw std::runtime_error when the region data is unreadable.
